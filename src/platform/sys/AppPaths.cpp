@@ -1,0 +1,75 @@
+#include "platform/sys/AppPaths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sys/Settings.h"
+
+namespace mirevo::sys {
+namespace fs = std::filesystem;
+namespace {
+
+fs::path ensureDirectory(const fs::path& dir) {
+  std::error_code ec;
+  if (fs::create_directories(dir, ec)) {
+    fs::permissions(dir, fs::perms::owner_all, ec);
+  }
+  return dir;
+}
+
+std::string defaultDataDirectory() {
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : "/tmp") / ".mirevo").string();
+}
+
+bool writeAll(int fd, const std::string& contents) {
+  size_t written = 0;
+  while (written < contents.size()) {
+    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path AppPaths::dataDirectory() {
+  return ensureDirectory(Settings::get("DATA_DIR", defaultDataDirectory()));
+}
+
+fs::path AppPaths::documentsDirectory() { return ensureDirectory(dataDirectory() / "Documents"); }
+
+bool AppPaths::writeFileAtomically(const fs::path& path, const std::string& contents,
+                                   fs::perms mode) {
+  ensureDirectory(path.parent_path());
+  std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  const bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, contents) &&
+                  ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok || ::rename(pattern.c_str(), path.c_str()) != 0) {
+    ::unlink(pattern.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> AppPaths::readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+}  // namespace mirevo::sys

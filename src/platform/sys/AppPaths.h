@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace mirevo::sys {
+
+// Where the application keeps its files: a private data folder (setting
+// DATA_DIR, default ~/.mirevo) with the Documents folder inside it. Both are
+// created on first use with owner-only access.
+class AppPaths {
+ public:
+  static std::filesystem::path dataDirectory();
+  static std::filesystem::path documentsDirectory();
+
+  // Writes `contents` to `path` through a temporary file and a rename, so a
+  // crash mid-write leaves the old file whole. Returns false on failure.
+  static bool writeFileAtomically(const std::filesystem::path& path, const std::string& contents,
+                                  std::filesystem::perms mode = std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::owner_write);
+  static std::optional<std::string> readFile(const std::filesystem::path& path);
+};
+
+}  // namespace mirevo::sys

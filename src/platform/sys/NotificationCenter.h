@@ -1,0 +1,80 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/sys/Json.h"
+
+namespace mirevo::sys {
+
+struct Notification {
+  std::string name;
+  std::any object;  // the sender's payload ("work", a place model, ...)
+  Json userInfo;    // null when none
+};
+
+using ObserverToken = uint64_t;
+
+// Posts are synchronous on the poster's thread; observers run in the order
+// they registered, and one registered twice is called twice.
+class NotificationCenter {
+ public:
+  using Handler = std::function<void(const Notification&)>;
+
+  static NotificationCenter& defaultCenter();
+
+  ObserverToken addObserver(std::string name, Handler handler);
+  // Removed by itself once `owner` is gone.
+  ObserverToken addObserver(const std::weak_ptr<const void>& owner, std::string name,
+                            Handler handler);
+  void removeObserver(ObserverToken token);
+
+  void post(const std::string& name, std::any object = {}, Json userInfo = nullptr);
+  size_t observerCount(const std::string& name) const;
+
+ private:
+  struct Entry {
+    ObserverToken token;
+    std::string name;
+    bool hasOwner;
+    std::weak_ptr<const void> owner;
+    std::shared_ptr<Handler> handler;
+  };
+
+  mutable std::mutex mutex_;
+  std::vector<Entry> entries_;
+  ObserverToken nextToken_ = 1;
+};
+
+// Removes its observation when destroyed; hold one as a member.
+class ScopedObserver {
+ public:
+  ScopedObserver() = default;
+  ScopedObserver(NotificationCenter& center, ObserverToken token) : center_(&center), token_(token) {}
+  ~ScopedObserver() { reset(); }
+  ScopedObserver(ScopedObserver&& other) noexcept { *this = std::move(other); }
+  ScopedObserver& operator=(ScopedObserver&& other) noexcept {
+    if (this != &other) {
+      reset();
+      center_ = other.center_;
+      token_ = other.token_;
+      other.center_ = nullptr;
+    }
+    return *this;
+  }
+  void reset() {
+    if (center_) center_->removeObserver(token_);
+    center_ = nullptr;
+  }
+
+ private:
+  NotificationCenter* center_ = nullptr;
+  ObserverToken token_ = 0;
+};
+
+}  // namespace mirevo::sys

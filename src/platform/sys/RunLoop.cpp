@@ -1,0 +1,316 @@
+#include "platform/sys/RunLoop.h"
+
+#include <algorithm>
+#include <cassert>
+#include <future>
+
+namespace mirevo::sys {
+namespace {
+
+// The platform's floor for a repeating timer's interval; also keeps a zero
+// interval from spinning forever.
+constexpr Nanos kMinimumRepeatInterval = std::chrono::microseconds(100);
+
+}  // namespace
+
+// ---------------------------------------------------------------- Timer
+
+void Timer::invalidate() {
+  if (!valid_) return;
+  valid_ = false;
+  loop_.unschedule(this);
+}
+
+void Timer::fire() {
+  if (!valid_) return;
+  if (!repeats_) invalidate();
+  if (callback_) callback_(*this);
+}
+
+// ---------------------------------------------------------------- RunLoop
+
+RunLoop::RunLoop()
+    : mainThread_(std::this_thread::get_id()),
+      realStart_(std::chrono::steady_clock::now()),
+      wallStart_(std::chrono::system_clock::now()) {}
+
+RunLoop& RunLoop::main() {
+  // Lives for the whole process: threads may still post to it at exit.
+  static RunLoop* loop = new RunLoop();
+  return *loop;
+}
+
+bool RunLoop::isMainThread() const {
+  std::lock_guard lock(mutex_);
+  return std::this_thread::get_id() == mainThread_;
+}
+
+void RunLoop::bindToCurrentThread() {
+  std::lock_guard lock(mutex_);
+  mainThread_ = std::this_thread::get_id();
+}
+
+void RunLoop::post(std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  wake_.notify_all();
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(Seconds interval, bool repeats,
+                                              Timer::Callback callback, RunLoopMode mode) {
+  auto timer = std::shared_ptr<Timer>(new Timer(*this, interval, repeats, mode, std::move(callback)));
+  Nanos step = std::max(toNanos(interval), Nanos(0));
+  if (repeats) step = std::max(step, kMinimumRepeatInterval);
+  timer->fireAt_ = now() + step;
+  schedule(timer);
+  return timer;
+}
+
+void RunLoop::schedule(const std::shared_ptr<Timer>& timer) {
+  timer->order_ = ++timerOrder_;
+  timers_.emplace(std::make_pair(timer->fireAt_, timer->order_), timer);
+  wake_.notify_all();
+}
+
+void RunLoop::unschedule(Timer* timer) {
+  auto range = timers_.equal_range({timer->fireAt_, timer->order_});
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second.get() == timer) {
+      timers_.erase(it);
+      return;
+    }
+  }
+}
+
+bool RunLoop::canFire(const Timer& timer) const {
+  return mode_ == RunLoopMode::Common || timer.mode() == RunLoopMode::Common ||
+         timer.mode() == mode_;
+}
+
+std::shared_ptr<Timer> RunLoop::nextDueTimer(Nanos limit) {
+  for (const auto& [key, timer] : timers_) {
+    if (key.first > limit) break;
+    if (canFire(*timer)) return timer;
+  }
+  return nullptr;
+}
+
+std::optional<Nanos> RunLoop::nextEligibleFireTime() const {
+  for (const auto& [key, timer] : timers_) {
+    if (canFire(*timer)) return key.first;
+  }
+  return std::nullopt;
+}
+
+void RunLoop::fireTimer(const std::shared_ptr<Timer>& timer) {
+  unschedule(timer.get());
+  if (timer->repeats()) {
+    const Nanos step = std::max(toNanos(timer->interval()), kMinimumRepeatInterval);
+    const Nanos current = now();
+    // Missed intervals are skipped rather than fired in a burst.
+    do {
+      timer->fireAt_ += step;
+    } while (timer->fireAt_ <= current);
+    schedule(timer);
+  } else {
+    timer->valid_ = false;
+  }
+  measure([&] {
+    if (timer->callback_) timer->callback_(*timer);
+  });
+}
+
+void RunLoop::performAfter(const void* owner, std::string key, Seconds delay,
+                           std::function<void()> call) {
+  pruneDelayedCalls();
+  auto timer = scheduleTimer(delay, false, [call = std::move(call)](Timer&) { call(); });
+  delayedCalls_.push_back({owner, std::move(key), timer});
+}
+
+void RunLoop::cancelPerforms(const void* owner) {
+  for (auto& c : delayedCalls_) {
+    if (c.owner != owner) continue;
+    if (auto t = c.timer.lock()) t->invalidate();
+  }
+  pruneDelayedCalls();
+}
+
+void RunLoop::cancelPerform(const void* owner, const std::string& key) {
+  for (auto& c : delayedCalls_) {
+    if (c.owner != owner || c.key != key) continue;
+    if (auto t = c.timer.lock()) t->invalidate();
+  }
+  pruneDelayedCalls();
+}
+
+void RunLoop::pruneDelayedCalls() {
+  std::erase_if(delayedCalls_, [](const DelayedCall& c) {
+    auto t = c.timer.lock();
+    return !t || !t->isValid();
+  });
+}
+
+void RunLoop::useVirtualClock() {
+  virtualNow_ = now();
+  virtual_ = true;
+}
+
+void RunLoop::useRealClock() { virtual_ = false; }
+
+Nanos RunLoop::now() const {
+  if (virtual_) return virtualNow_;
+  return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - realStart_);
+}
+
+WallTime RunLoop::wallNow() const {
+  if (virtual_) return wallStart_ + std::chrono::duration_cast<WallTime::duration>(virtualNow_);
+  return std::chrono::system_clock::now();
+}
+
+void RunLoop::advance(Seconds d) {
+  assert(virtual_ && "advance() needs the virtual clock");
+  const Nanos target = virtualNow_ + std::max(toNanos(d), Nanos(0));
+  while (true) {
+    while (runOnePostedTask()) {
+    }
+    auto timer = nextDueTimer(target);
+    if (!timer) break;
+    virtualNow_ = std::max(virtualNow_, timer->fireAt_);
+    fireTimer(timer);
+  }
+  virtualNow_ = target;
+}
+
+bool RunLoop::runOnePostedTask() {
+  std::function<void()> task;
+  {
+    std::lock_guard lock(mutex_);
+    if (tasks_.empty()) return false;
+    task = std::move(tasks_.front());
+    tasks_.pop_front();
+  }
+  measure(task);
+  return true;
+}
+
+size_t RunLoop::runUntilIdle() {
+  size_t ran = 0;
+  while (true) {
+    if (runOnePostedTask()) {
+      ++ran;
+      continue;
+    }
+    auto timer = nextDueTimer(now());
+    if (!timer) break;
+    fireTimer(timer);
+    ++ran;
+  }
+  return ran;
+}
+
+void RunLoop::run() {
+  while (true) {
+    runUntilIdle();
+    std::unique_lock lock(mutex_);
+    if (stopRequested_) {
+      stopRequested_ = false;
+      return;
+    }
+    if (!tasks_.empty()) continue;
+    const auto next = virtual_ ? std::nullopt : nextEligibleFireTime();
+    auto ready = [this] { return stopRequested_ || !tasks_.empty(); };
+    if (next) {
+      wake_.wait_until(lock, realStart_ + *next, ready);
+    } else {
+      wake_.wait(lock, ready);
+    }
+  }
+}
+
+void RunLoop::stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+  }
+  wake_.notify_all();
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& condition, Seconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
+  while (true) {
+    runUntilIdle();
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::unique_lock lock(mutex_);
+    if (!tasks_.empty()) continue;
+    auto wakeAt = deadline;
+    if (!virtual_) {
+      if (auto next = nextEligibleFireTime()) wakeAt = std::min(wakeAt, realStart_ + *next);
+    }
+    // A short slice, so a condition made true by another thread without a
+    // posted task is still noticed.
+    wakeAt = std::min(wakeAt, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+    wake_.wait_until(lock, wakeAt, [this] { return !tasks_.empty(); });
+  }
+}
+
+void RunLoop::measure(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  const auto spent = std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start);
+  std::lock_guard lock(mutex_);
+  ++stats_.count;
+  stats_.total += spent;
+  stats_.longest = std::max(stats_.longest, spent);
+}
+
+TaskStats RunLoop::taskStats() const {
+  std::lock_guard lock(mutex_);
+  return stats_;
+}
+
+void RunLoop::resetTaskStats() {
+  std::lock_guard lock(mutex_);
+  stats_ = {};
+}
+
+void RunLoop::resetForTesting() {
+  auto timers = std::move(timers_);
+  timers_.clear();
+  for (auto& [key, timer] : timers) timer->valid_ = false;
+  delayedCalls_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    tasks_.clear();
+    stopRequested_ = false;
+    mainThread_ = std::this_thread::get_id();
+    stats_ = {};
+  }
+  mode_ = RunLoopMode::Default;
+  virtualNow_ = Nanos(0);
+  virtual_ = true;
+}
+
+// ---------------------------------------------------------------- MainQueue
+
+void MainQueue::async(std::function<void()> task) { RunLoop::main().post(std::move(task)); }
+
+void MainQueue::asyncAndWait(const std::function<void()>& task) {
+  auto& loop = RunLoop::main();
+  if (loop.isMainThread()) {
+    task();
+    return;
+  }
+  std::promise<void> done;
+  auto finished = done.get_future();
+  loop.post([&] {
+    task();
+    done.set_value();
+  });
+  finished.wait();
+}
+
+}  // namespace mirevo::sys

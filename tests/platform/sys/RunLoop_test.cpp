@@ -1,0 +1,148 @@
+#include "platform/sys/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sys/DispatchQueue.h"
+
+namespace mirevo::sys {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RunLoopTest : public ::testing::Test {
+ protected:
+  RunLoop& loop = RunLoop::main();
+  std::vector<std::string> fired;
+};
+
+TEST_F(RunLoopTest, AdvanceFiresTimersInTimeOrderIncludingOnesScheduledByWhatFired) {
+  auto late = loop.scheduleTimer(3s, false, [&](Timer&) { fired.push_back("late"); });
+  auto early = loop.scheduleTimer(1s, false, [&](Timer&) {
+    fired.push_back("early");
+    loop.scheduleTimer(1s, false, [&](Timer&) { fired.push_back("child"); });
+  });
+  loop.advance(2.5s);
+  EXPECT_EQ(fired, (std::vector<std::string>{"early", "child"}));
+  loop.advance(0.5s);
+  EXPECT_EQ(fired, (std::vector<std::string>{"early", "child", "late"}));
+  EXPECT_FALSE(late->isValid());
+}
+
+TEST_F(RunLoopTest, TimersOfOneInstantFireInScheduleOrder) {
+  loop.scheduleTimer(1s, false, [&](Timer&) { fired.push_back("a"); });
+  loop.scheduleTimer(1s, false, [&](Timer&) { fired.push_back("b"); });
+  loop.advance(1s);
+  EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresEachIntervalUntilInvalidated) {
+  int ticks = 0;
+  auto timer = loop.scheduleTimer(5s, true, [&](Timer&) { ++ticks; });
+  loop.advance(16s);
+  EXPECT_EQ(ticks, 3);
+  timer->invalidate();
+  loop.advance(20s);
+  EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(RunLoopTest, TimerCanInvalidateItselfWhileFiring) {
+  int ticks = 0;
+  loop.scheduleTimer(1s, true, [&](Timer& t) {
+    if (++ticks == 2) t.invalidate();
+  });
+  loop.advance(10s);
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(RunLoopTest, DefaultModeTimerWaitsWhileTrackingAndCommonModeTimerDoesNot) {
+  int defaultTicks = 0;
+  int commonTicks = 0;
+  loop.scheduleTimer(1s, true, [&](Timer&) { ++defaultTicks; }, RunLoopMode::Default);
+  loop.scheduleTimer(1s, true, [&](Timer&) { ++commonTicks; }, RunLoopMode::Common);
+  loop.setCurrentMode(RunLoopMode::Tracking);
+  loop.advance(3s);
+  EXPECT_EQ(defaultTicks, 0);
+  EXPECT_EQ(commonTicks, 3);
+  loop.setCurrentMode(RunLoopMode::Default);
+  loop.runUntilIdle();
+  EXPECT_EQ(defaultTicks, 1) << "an overdue timer fires once when its mode returns";
+}
+
+TEST_F(RunLoopTest, DelayedCallsCancelByOwnerAndByKey) {
+  int a = 0;
+  int b = 0;
+  int c = 0;
+  int ownerA = 0;
+  int ownerB = 0;
+  loop.performAfter(&ownerA, "hide", 1s, [&] { ++a; });
+  loop.performAfter(&ownerA, "show", 1s, [&] { ++b; });
+  loop.performAfter(&ownerB, "hide", 1s, [&] { ++c; });
+  loop.cancelPerform(&ownerA, "hide");
+  loop.advance(2s);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(c, 1);
+
+  loop.performAfter(&ownerA, "x", 1s, [&] { ++a; });
+  loop.performAfter(&ownerA, "y", 1s, [&] { ++a; });
+  loop.cancelPerforms(&ownerA);
+  loop.advance(2s);
+  EXPECT_EQ(a, 0);
+}
+
+TEST_F(RunLoopTest, PostedTasksFromOtherThreadsRunOnTheMainThread) {
+  std::atomic<bool> ranOnMain{false};
+  std::thread worker([&] { MainQueue::async([&] { ranOnMain = loop.isMainThread(); }); });
+  worker.join();
+  EXPECT_TRUE(loop.runUntil([&] { return ranOnMain.load(); }, 5s));
+}
+
+TEST_F(RunLoopTest, AsyncAndWaitRunsInlineOnMainAndWaitsFromOtherThreads) {
+  bool inlineRan = false;
+  MainQueue::asyncAndWait([&] { inlineRan = true; });
+  EXPECT_TRUE(inlineRan);
+
+  std::atomic<bool> workerSawResult{false};
+  int value = 0;
+  std::thread worker([&] {
+    MainQueue::asyncAndWait([&] { value = 42; });
+    workerSawResult = (value == 42);
+  });
+  EXPECT_TRUE(loop.runUntil([&] { return workerSawResult.load(); }, 5s));
+  worker.join();
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeout) {
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(loop.runUntil([] { return false; }, 0.1s));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+}
+
+TEST_F(RunLoopTest, RealClockRunFiresTimersAndStops) {
+  loop.useRealClock();
+  loop.scheduleTimer(0.02s, false, [&](Timer&) { loop.stop(); });
+  loop.run();
+  EXPECT_GE(loop.now(), std::chrono::milliseconds(20));
+}
+
+TEST_F(RunLoopTest, TaskStatsRecordTheLongestMainThreadTask) {
+  loop.resetTaskStats();
+  loop.post([] { std::this_thread::sleep_for(30ms); });
+  loop.runUntilIdle();
+  EXPECT_EQ(loop.taskStats().count, 1u);
+  EXPECT_GE(loop.taskStats().longest, 30ms);
+}
+
+TEST_F(RunLoopTest, WallClockMovesWithTheVirtualClock) {
+  const auto before = loop.wallNow();
+  loop.advance(3600s);
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(loop.wallNow() - before).count(), 3600);
+}
+
+}  // namespace
+}  // namespace mirevo::sys

@@ -1,0 +1,67 @@
+#include "platform/sys/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "platform/sys/AppPaths.h"
+#include "platform/sys/Log.h"
+
+namespace mirevo::sys {
+namespace {
+
+const Setting kExampleUrl{"EXAMPLE_TEST_URL", "https://example.invalid/"};
+
+TEST(Settings, EnvironmentOverridesTheDefaultAndATestOverrideWins) {
+  EXPECT_EQ(kExampleUrl.value(), "https://example.invalid/");
+  ::setenv("MIREVO_EXAMPLE_TEST_URL", "http://127.0.0.1:1/", 1);
+  EXPECT_EQ(kExampleUrl.value(), "http://127.0.0.1:1/");
+  Settings::overrideForTesting("EXAMPLE_TEST_URL", "http://127.0.0.1:2/");
+  EXPECT_EQ(kExampleUrl.value(), "http://127.0.0.1:2/");
+  ::unsetenv("MIREVO_EXAMPLE_TEST_URL");
+}
+
+TEST(Log, RedactsSecretsInFormJsonAndKeyValueText) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"body={}&mrvPin=jd_123&signKey=ABC", "body={}&mrvPin=***&signKey=***"},
+      {R"({"pin":"jd_123","code":"0"})", R"({"pin":"***","code":"0"})"},
+      {"password: hunter2 ok", "password: *** ok"},
+      {"A2=deadbeef", "A2=***"},
+      {"functionId=cart/addItem", "functionId=cart/addItem"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Log::redact(c.in), c.out) << c.in;
+}
+
+TEST(Log, DebugLinesOnlyWhenEnabledAndAlwaysRedacted) {
+  std::vector<std::string> lines;
+  Log::setSinkForTesting([&](Log::Level, const std::string& line) { lines.push_back(line); });
+  Log::debug("net", "pin=secret");
+  EXPECT_TRUE(lines.empty());
+  Log::setDebugEnabledForTesting(true);
+  Log::debug("net", "pin=secret");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].find("secret"), std::string::npos);
+}
+
+TEST(AppPaths, AtomicWriteReplacesWholeFileWithTheGivenMode) {
+  const auto path = AppPaths::dataDirectory() / "state.json";
+  ASSERT_TRUE(AppPaths::writeFileAtomically(path, "old"));
+  ASSERT_TRUE(AppPaths::writeFileAtomically(path, "new"));
+  EXPECT_EQ(AppPaths::readFile(path).value_or(""), "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // No temporary file is left beside it.
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(path.parent_path())) ++files;
+  EXPECT_EQ(files, 1u);
+}
+
+}  // namespace
+}  // namespace mirevo::sys
