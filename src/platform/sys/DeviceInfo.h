@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,10 +8,14 @@
 
 namespace mirevo::sys {
 
+// One network interface as the system lists it: one entry per interface
+// name (an alias suffix from ":" removed), in the order the system lists them.
 struct NetworkInterface {
-  std::string name;        // "en0", "pdp_ip0", ...
-  std::string ipv4;        // dotted text, empty when none
-  std::string hardwareAddress;  // "aa:bb:cc:dd:ee:ff", empty when none
+  std::string name;        // "en0", "pdp_ip0", "eth0", ...
+  std::string ipv4;        // dotted text of its first IPv4 address, empty when none
+  std::string hardwareAddress;  // "AA:BB:CC:DD:EE:FF", empty when none
+  bool up = false;         // the interface's "up" flag
+  bool loopback = false;
 };
 
 struct ScreenInfo {
@@ -20,27 +25,37 @@ struct ScreenInfo {
 };
 
 // Facts about the device. `DeviceInfo::current()` reads the real machine
-// (with the phone-shaped defaults below); tests replace it as a whole.
+// (with the phone-shaped defaults below, each a setting); tests replace it as
+// a whole with a subclass.
 class DeviceInfo {
  public:
   virtual ~DeviceInfo() = default;
 
+  // The object in use; stays valid until the next `setCurrentForTesting`
+  // call's replacement is itself replaced (tests only).
   static DeviceInfo& current();
+  // Replaces the object in use; nullptr returns to the default one.
   static void setCurrentForTesting(std::shared_ptr<DeviceInfo> info);
 
   virtual std::string systemName() const;      // "iOS"
-  virtual std::string systemVersion() const;   // "7.0"
+  virtual std::string systemVersion() const;   // setting SYSTEM_VERSION, "7.0"
   virtual std::string model() const;           // "iPhone"
-  virtual std::string machineName() const;     // "iPhone6,2"
-  virtual std::string localeIdentifier() const;  // "zh_CN"
-  virtual ScreenInfo screen() const;            // 320x568 at scale 2 (setting SCREEN)
-  virtual std::string identifierForVendor() const;  // UUID text, stable per installation
-  // A device identifier that survives reinstalls (kept in the keychain stand-in).
+  virtual std::string machineName() const;     // setting MACHINE_NAME, "iPhone6,2"
+  virtual std::string localeIdentifier() const;  // setting LOCALE, "zh_CN"
+  virtual ScreenInfo screen() const;            // setting SCREEN, "320x568@2"
+  // Upper-case UUID text, stable per installation (kept in user defaults, so
+  // it changes when they are lost, as on a reinstall).
+  virtual std::string identifierForVendor() const;
+  // Upper-case UUID text that survives reinstalls (kept in the keychain stand-in).
   virtual std::string persistentDeviceId() const;
   virtual std::vector<NetworkInterface> interfaces() const;  // getifaddrs
+  // Setting ADVERTISING_ID, default the all-zero identifier the platform gives
+  // when tracking is limited.
   virtual std::string advertisingIdentifier() const;
-  virtual bool advertisingTrackingEnabled() const;
-  virtual bool cameraAvailable() const;
+  virtual bool advertisingTrackingEnabled() const;  // setting ADVERTISING_TRACKING, off
+  virtual bool cameraAvailable() const;              // false: the stand-in has no camera
+  virtual std::optional<uint64_t> physicalMemory() const;  // bytes; nothing when unknown
+  virtual std::string machineArchitecture() const;        // as uname reports it ("x86_64")
 };
 
 }  // namespace mirevo::sys

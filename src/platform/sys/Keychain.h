@@ -1,19 +1,33 @@
 #pragma once
 
+#include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace mirevo::sys {
 
-// Result codes in the platform's style.
-enum class KeychainStatus { Success, DuplicateItem, ItemNotFound, IOError };
+// Result codes in the platform's style. InvalidParameter: a name that the
+// store cannot hold (text that is not UTF-8).
+enum class KeychainStatus { Success, DuplicateItem, ItemNotFound, IOError, InvalidParameter };
 
 // The keychain stand-in: generic-password items by service and account and
 // key items by tag, all in one file of mode 0600 in the private data folder,
 // written atomically. Adding an item that exists fails, as on the platform.
+// Values are arbitrary bytes. A change that cannot be written is not kept.
+// Thread-safe.
 class Keychain {
  public:
   static Keychain& shared();
+
+  // Keeps its items in `file`; the default is "keychain.json" in the private
+  // data folder, resolved on first use.
+  Keychain() = default;
+  explicit Keychain(std::filesystem::path file) : file_(std::move(file)) {}
+  Keychain(const Keychain&) = delete;
+  Keychain& operator=(const Keychain&) = delete;
 
   KeychainStatus addPassword(const std::string& service, const std::string& account,
                              const std::string& secret);
@@ -28,6 +42,24 @@ class Keychain {
   KeychainStatus addKey(const std::string& tag, const std::string& keyData);
   std::optional<std::string> key(const std::string& tag) const;
   KeychainStatus deleteKey(const std::string& tag);
+
+  static constexpr const char* kFileName = "keychain.json";
+
+ private:
+  struct Items {
+    std::map<std::pair<std::string, std::string>, std::string> passwords;
+    std::map<std::string, std::string> keys;
+  };
+  enum class Mode { Add, Update, Set };
+
+  const Items& loadedLocked() const;
+  KeychainStatus commitLocked(Items updated);
+  KeychainStatus putPassword(const std::string& service, const std::string& account,
+                             const std::string& secret, Mode mode);
+
+  mutable std::mutex mutex_;
+  mutable std::optional<std::filesystem::path> file_;
+  mutable std::optional<Items> items_;
 };
 
 }  // namespace mirevo::sys

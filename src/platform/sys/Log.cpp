@@ -1,10 +1,11 @@
 #include "platform/sys/Log.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <optional>
-#include <regex>
 
 #include "platform/sys/Settings.h"
 
@@ -22,22 +23,33 @@ LogState& state() {
   return s;
 }
 
-// Field names whose values are secrets: matched as a part of the key, any case.
-constexpr const char* kSecretKeyPattern =
-    R"((?:pin|pwd|passw|ticket|token|secret|salt|key|sign|session|cookie|a2|smscode|verifycode|authcode|uuid|mobile|phone|tel))";
+// Parts of field names whose values are secrets, matched in any case.
+constexpr std::string_view kSecretKeyParts[] = {
+    "pin",     "pwd",  "passw",  "ticket", "token",   "secret",     "salt",     "key",  "sign",
+    "session", "cookie", "a2",   "smscode", "verifycode", "authcode", "uuid", "mobile",
+    "phone",   "tel"};
 
-const std::regex& quotedPattern() {
-  static const std::regex re(std::string(R"re(("[A-Za-z0-9_]*)re") + kSecretKeyPattern +
-                                 R"re([A-Za-z0-9_]*"\s*:\s*)("(?:[^"\\]|\\.)*"|[^,}\s]+))re",
-                             std::regex::icase);
-  return re;
+bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool isSecretKey(std::string_view key) {
+  std::string lower(key);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return std::any_of(std::begin(kSecretKeyParts), std::end(kSecretKeyParts),
+                     [&](std::string_view part) { return lower.find(part) != std::string::npos; });
 }
 
-const std::regex& plainPattern() {
-  static const std::regex re(std::string(R"re((\b[A-Za-z0-9_]*)re") + kSecretKeyPattern +
-                                 R"re([A-Za-z0-9_]*\s*[=:]\s*)([^&,;\s"}]+))re",
-                             std::regex::icase);
-  return re;
+// Length of the value starting at `pos`: a quoted JSON text (escapes kept
+// inside), or a bare run up to a separator.
+size_t valueLength(std::string_view text, size_t pos) {
+  if (pos < text.size() && text[pos] == '"') {
+    size_t i = pos + 1;
+    while (i < text.size() && text[i] != '"') i += (text[i] == '\\') ? 2 : 1;
+    return std::min(i + 1, text.size()) - pos;
+  }
+  size_t i = pos;
+  while (i < text.size() && !std::strchr("&,;}\" \t\r\n", text[i])) ++i;
+  return i - pos;
 }
 
 const char* levelName(Log::Level level) {
@@ -67,8 +79,36 @@ void Log::setDebugEnabledForTesting(bool enabled) {
 }
 
 std::string Log::redact(std::string_view text) {
-  std::string out = std::regex_replace(std::string(text), quotedPattern(), "$1\"***\"");
-  return std::regex_replace(out, plainPattern(), "$1***");
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!isKeyChar(text[i]) || (i > 0 && isKeyChar(text[i - 1]))) {
+      out += text[i++];
+      continue;
+    }
+    size_t keyEnd = i;
+    while (keyEnd < text.size() && isKeyChar(text[keyEnd])) ++keyEnd;
+    const std::string_view key = text.substr(i, keyEnd - i);
+    // After the key: an optional closing quote, spaces, then "=" or ":".
+    size_t j = keyEnd;
+    const bool quoted = i > 0 && text[i - 1] == '"' && j < text.size() && text[j] == '"';
+    if (quoted) ++j;
+    while (j < text.size() && text[j] == ' ') ++j;
+    const bool separated = j < text.size() && (text[j] == '=' || text[j] == ':');
+    if (!separated || !isSecretKey(key)) {
+      out.append(text.substr(i, keyEnd - i));
+      i = keyEnd;
+      continue;
+    }
+    ++j;
+    while (j < text.size() && text[j] == ' ') ++j;
+    const size_t length = valueLength(text, j);
+    out.append(text.substr(i, j - i));
+    if (length > 0) out += (text[j] == '"') ? "\"***\"" : "***";
+    i = j + length;
+  }
+  return out;
 }
 
 void Log::setSinkForTesting(Sink sink) {

@@ -22,7 +22,7 @@ using ObserverToken = uint64_t;
 
 // Posts are synchronous on the poster's thread; observers run in the order
 // they registered, and one registered twice is called twice.
-class NotificationCenter {
+class NotificationCenter : public std::enable_shared_from_this<NotificationCenter> {
  public:
   using Handler = std::function<void(const Notification&)>;
 
@@ -51,29 +51,31 @@ class NotificationCenter {
   ObserverToken nextToken_ = 1;
 };
 
-// Removes its observation when destroyed; hold one as a member.
+// Removes its observation when destroyed; hold one as a member. Outliving
+// the centre (a test resetting the singletons) is harmless.
 class ScopedObserver {
  public:
   ScopedObserver() = default;
-  ScopedObserver(NotificationCenter& center, ObserverToken token) : center_(&center), token_(token) {}
+  ScopedObserver(NotificationCenter& center, ObserverToken token)
+      : center_(center.weak_from_this()), token_(token) {}
   ~ScopedObserver() { reset(); }
   ScopedObserver(ScopedObserver&& other) noexcept { *this = std::move(other); }
   ScopedObserver& operator=(ScopedObserver&& other) noexcept {
     if (this != &other) {
       reset();
-      center_ = other.center_;
+      center_ = std::move(other.center_);
       token_ = other.token_;
-      other.center_ = nullptr;
+      other.center_.reset();
     }
     return *this;
   }
   void reset() {
-    if (center_) center_->removeObserver(token_);
-    center_ = nullptr;
+    if (auto center = center_.lock()) center->removeObserver(token_);
+    center_.reset();
   }
 
  private:
-  NotificationCenter* center_ = nullptr;
+  std::weak_ptr<NotificationCenter> center_;
   ObserverToken token_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -9,9 +11,22 @@ namespace mirevo::sys {
 
 // The application's user defaults: typed values by key, kept in one file in
 // the private data folder and rewritten atomically on every change.
+//
+// Readers convert as the platform does: a number stored under a key reads as
+// text too ("12"), a numeric text reads as a number, and "YES"/"true"/a
+// non-zero number read as true. The file is read on first use; a damaged
+// file is moved aside (".corrupt") and the defaults start empty.
+// Thread-safe.
 class UserDefaults {
  public:
   static UserDefaults& standardUserDefaults();
+
+  // Keeps its values in `file`; the default is "Preferences.json" in the
+  // private data folder, resolved on first use.
+  UserDefaults() = default;
+  explicit UserDefaults(std::filesystem::path file) : file_(std::move(file)) {}
+  UserDefaults(const UserDefaults&) = delete;
+  UserDefaults& operator=(const UserDefaults&) = delete;
 
   std::optional<std::string> stringForKey(const std::string& key) const;
   std::optional<double> doubleForKey(const std::string& key) const;
@@ -25,8 +40,22 @@ class UserDefaults {
   void setBool(const std::string& key, bool value);
   void setObject(const std::string& key, const Json& value);
   void removeObjectForKey(const std::string& key);
-  // Writes pending changes; every setter already does.
+  // Writes pending changes; every setter already does. False when the file
+  // could not be written (the values stay in memory and a later change or
+  // call retries).
   bool synchronize();
+
+  static constexpr const char* kFileName = "Preferences.json";
+
+ private:
+  const Json& loadedLocked() const;
+  void change(const std::string& key, std::optional<Json> value);
+  bool writeLocked();
+
+  mutable std::mutex mutex_;
+  mutable std::optional<std::filesystem::path> file_;
+  mutable std::optional<Json> values_;
+  bool dirty_ = false;
 };
 
 }  // namespace mirevo::sys

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+#include "platform/sys/Singleton.h"
 #include <vector>
 
 namespace mirevo::sys {
@@ -62,6 +65,14 @@ TEST_F(NotificationCenterTest, ObserverRemovedDuringPostIsNotCalled) {
   second = center.addObserver("n", [&](const Notification&) { ++secondCalls; });
   center.post("n");
   EXPECT_EQ(secondCalls, 0);
+}
+
+TEST_F(NotificationCenterTest, ScopedObserverMayOutliveTheCentre) {
+  auto scoped = std::make_unique<ScopedObserver>(
+      center, center.addObserver("n", [](const Notification&) {}));
+  resetSingletonsForTesting();
+  scoped.reset();  // must not touch the dropped centre
+  EXPECT_EQ(NotificationCenter::defaultCenter().observerCount("n"), 0u);
 }
 
 }  // namespace

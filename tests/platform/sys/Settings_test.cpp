@@ -34,6 +34,9 @@ TEST(Log, RedactsSecretsInFormJsonAndKeyValueText) {
       {"password: hunter2 ok", "password: *** ok"},
       {"A2=deadbeef", "A2=***"},
       {"functionId=cart/addItem", "functionId=cart/addItem"},
+      {R"({"ticket":"a\"b","n":1})", R"({"ticket":"***","n":1})"},
+      {"token=", "token="},
+      {"unterminated {\"pin\":\"abc", "unterminated {\"pin\":\"***\""},
   };
   for (const auto& c : cases) EXPECT_EQ(Log::redact(c.in), c.out) << c.in;
 }

@@ -1,0 +1,110 @@
+#include "platform/sys/Keychain.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/sys/AppPaths.h"
+#include "platform/sys/Singleton.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace mirevo::sys {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path keychainFile() { return testing::testDataDirectory() / Keychain::kFileName; }
+
+TEST(Keychain, ItemsSurviveARestartInAnOwnerOnlyFile) {
+  const std::string a2("\x00\x01\xff\x80ticket", 10);  // bytes, not text
+  auto& k = Keychain::shared();
+  ASSERT_EQ(k.addPassword("com.QZ.VQLoginService", "VQLoginA2", a2), KeychainStatus::Success);
+  ASSERT_EQ(k.addPassword("com.QZ.VQLoginService", "VQLoginAccount", "user"), KeychainStatus::Success);
+  ASSERT_EQ(k.addKey("rsa.public", std::string("\x30\x81\x9f\x00", 4)), KeychainStatus::Success);
+
+  struct stat st {};
+  ASSERT_EQ(::stat(keychainFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // Secrets are not readable as text in the file.
+  EXPECT_EQ(AppPaths::readFile(keychainFile())->find("ticket"), std::string::npos);
+
+  resetSingletonsForTesting();
+  auto& again = Keychain::shared();
+  EXPECT_EQ(again.password("com.QZ.VQLoginService", "VQLoginA2"), a2);
+  EXPECT_EQ(again.password("com.QZ.VQLoginService", "VQLoginAccount"), "user");
+  EXPECT_EQ(again.key("rsa.public"), std::string("\x30\x81\x9f\x00", 4));
+  EXPECT_EQ(again.password("com.QZ.VQLoginService", "VQLoginPIN"), std::nullopt);
+  EXPECT_EQ(again.password("other.service", "VQLoginAccount"), std::nullopt);
+}
+
+TEST(Keychain, OperationsAnswerLikeThePlatform) {
+  using S = KeychainStatus;
+  auto& k = Keychain::shared();
+  struct Step {
+    const char* what;
+    std::function<S()> run;
+    S expected;
+    std::optional<std::string> stored;  // the item afterwards
+  };
+  const Step steps[] = {
+      {"update of a missing item", [&] { return k.updatePassword("s", "a", "1"); }, S::ItemNotFound, std::nullopt},
+      {"delete of a missing item", [&] { return k.deletePassword("s", "a"); }, S::ItemNotFound, std::nullopt},
+      {"add", [&] { return k.addPassword("s", "a", "1"); }, S::Success, "1"},
+      {"add when present", [&] { return k.addPassword("s", "a", "2"); }, S::DuplicateItem, "1"},
+      {"update", [&] { return k.updatePassword("s", "a", "3"); }, S::Success, "3"},
+      {"set when present", [&] { return k.setPassword("s", "a", "4"); }, S::Success, "4"},
+      {"delete", [&] { return k.deletePassword("s", "a"); }, S::Success, std::nullopt},
+      {"set when absent", [&] { return k.setPassword("s", "a", "5"); }, S::Success, "5"},
+      {"name that is not UTF-8", [&] { return k.addPassword("s", "\xff", "6"); }, S::InvalidParameter, "5"},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(step.run(), step.expected) << step.what;
+    EXPECT_EQ(k.password("s", "a"), step.stored) << step.what;
+  }
+  EXPECT_EQ(k.addKey("t", "k1"), S::Success);
+  EXPECT_EQ(k.addKey("t", "k2"), S::DuplicateItem);
+  EXPECT_EQ(k.key("t"), "k1");
+  EXPECT_EQ(k.deleteKey("t"), S::Success);
+  EXPECT_EQ(k.deleteKey("t"), S::ItemNotFound);
+}
+
+TEST(Keychain, ChangeThatCannotBeWrittenIsNotKept) {
+  const auto blocker = testing::testDataDirectory() / "blocked";
+  std::ofstream(blocker).put('x');
+  Keychain k(blocker / "keychain.json");
+  EXPECT_EQ(k.addPassword("s", "a", "secret"), KeychainStatus::IOError);
+  EXPECT_EQ(k.password("s", "a"), std::nullopt);
+}
+
+TEST(Keychain, DamagedFileStartsEmptyAndIsKeptAside) {
+  std::ofstream(keychainFile()) << R"({"passwords":[{"service":"s","account":"a","data":"zz"}],"keys":[]})";
+  auto& k = Keychain::shared();
+  EXPECT_EQ(k.password("s", "a"), std::nullopt);
+  EXPECT_TRUE(fs::exists(fs::path(keychainFile()) += ".corrupt"));
+  EXPECT_EQ(k.addPassword("s", "a", "new"), KeychainStatus::Success);
+}
+
+TEST(Keychain, ConcurrentAddsOfOneItemLetExactlyOneWin) {
+  auto& k = Keychain::shared();
+  std::atomic<int> successes{0};
+  std::atomic<int> duplicates{0};
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&, i] {
+      const auto s = k.addPassword("guid", "VQLoginGUID", std::to_string(i));
+      if (s == KeychainStatus::Success) ++successes;
+      if (s == KeychainStatus::DuplicateItem) ++duplicates;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(successes, 1);
+  EXPECT_EQ(duplicates, 7);
+}
+
+}  // namespace
+}  // namespace mirevo::sys
