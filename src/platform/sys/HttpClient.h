@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,13 +18,28 @@ namespace mirevo::sys {
 // The HTTP client's own error domain and codes.
 inline constexpr const char* kHttpErrorDomain = "HTTPClientErrorDomain";
 enum HttpErrorCode : int {
-  kHttpConnectionFailure = 1,
+  kHttpConnectionFailure = 1,  // refused, unreachable, name not found, TLS or certificate failure, reply cut off
   kHttpTimedOut = 2,
   kHttpCancelled = 4,
+  kHttpInvalidRequest = 5,  // an address or header the client refuses to send
   kHttpUnknownError = 12,
 };
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
+
+// One cookie of the session list. `domain` is written as cookie stores write
+// it: a leading "." means the cookie also goes to the domain's sub-domains.
+struct HttpCookie {
+  std::string name;
+  std::string value;
+  std::string domain;
+  std::string path = "/";
+  bool secure = false;
+  bool httpOnly = false;
+  int64_t expires = 0;  // seconds since 1970; 0 = ends with the session
+
+  friend bool operator==(const HttpCookie&, const HttpCookie&) = default;
+};
 
 struct HttpRequest {
   std::string method = "GET";
@@ -33,9 +50,12 @@ struct HttpRequest {
   HttpFields form;
   // Raw body, sent as it stands; the caller sets its Content-Type header.
   std::string body;
+  // Time the whole exchange may take; zero or less means the client's own
+  // default of 10 seconds.
   Seconds timeout{30};
   // Response cache: answer a GET from the cache while the stored reply is
-  // younger than its maximum age, and store successful replies for `cacheMaxAge`.
+  // younger than its maximum age, and store successful (2xx) replies of a GET
+  // for `cacheMaxAge`, keyed by the address.
   bool useCache = false;
   std::optional<Seconds> cacheMaxAge;
   // Keep and send the session cookie list.
@@ -76,7 +96,9 @@ class HttpClient {
   virtual HttpRequestId send(HttpRequest request, Completion completion) = 0;
   // Cancels a running request; its completion is never called.
   virtual void cancel(HttpRequestId id) = 0;
-  // Runs `request` to its end on the calling thread. Not for the main thread.
+  // Runs `request` to its end and returns its outcome, blocking the calling
+  // thread meanwhile (meant for background threads); the outcome is not
+  // posted to the main loop. Progress is not reported.
   virtual HttpResult sendSync(const HttpRequest& request) = 0;
 
   // The session cookie list ("name=value" per cookie) and the response cache.
@@ -84,27 +106,51 @@ class HttpClient {
   virtual void clearSessionCookies() = 0;
   virtual void clearCache() = 0;
 
+  // The session cookie list in full, and its replacement as a whole (so a
+  // caller can remove single cookies by domain, path and name).
+  virtual std::vector<HttpCookie> sessionCookieList() const { return {}; }
+  virtual void setSessionCookieList(const std::vector<HttpCookie>& cookies) { (void)cookies; }
+
+  // The response cache by a key of the caller's choosing (usually an
+  // address): a stored reply is given back while younger than its own
+  // maximum age.
+  virtual std::optional<HttpResponse> cachedResponse(const std::string& key) const {
+    (void)key;
+    return std::nullopt;
+  }
+  virtual void storeCachedResponse(const std::string& key, const HttpResponse& response,
+                                   Seconds maxAge) {
+    (void)key;
+    (void)response;
+    (void)maxAge;
+  }
+
   // The User-Agent sent with every request unless the request sets its own.
   virtual void setDefaultUserAgent(std::string userAgent) = 0;
 };
 
 // A queue of requests that the client runs one after another, reporting each.
+// Once started, it also runs what is added later, in turn. Used on the main thread.
 class HttpRequestQueue {
  public:
   explicit HttpRequestQueue(HttpClient& client = HttpClient::shared()) : client_(client) {}
   ~HttpRequestQueue() { cancelAll(); }
+  HttpRequestQueue(const HttpRequestQueue&) = delete;
+  HttpRequestQueue& operator=(const HttpRequestQueue&) = delete;
 
   void add(HttpRequest request, HttpClient::Completion completion);
   void start();
+  // Cancels the running request and drops the waiting ones; none reports.
   void cancelAll();
-  size_t pending() const { return queue_.size(); }
+  // Requests not yet finished: the waiting ones and the running one.
+  size_t pending() const { return queue_.size() + (running_ ? 1 : 0); }
 
  private:
   void startNext();
 
   HttpClient& client_;
-  std::vector<std::pair<HttpRequest, HttpClient::Completion>> queue_;
-  size_t next_ = 0;
+  std::deque<std::pair<HttpRequest, HttpClient::Completion>> queue_;
+  bool started_ = false;
   std::optional<HttpRequestId> running_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,0 +1,115 @@
+#include "platform/sys/HttpClient.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "platform/sys/CurlHttpClient.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Singleton.h"
+
+namespace mirevo::sys {
+namespace {
+
+struct SharedClient {
+  std::mutex mutex;
+  std::shared_ptr<HttpClient> client;
+  bool resetRegistered = false;
+};
+
+SharedClient& sharedClient() {
+  // libcurl (with its TLS library) and the log are made ready first, so that
+  // at exit the shared client, and with it the transfer thread, goes before them.
+  static const bool ready = (CurlHttpClient::initializeLibrary(), Log::debugEnabled(), true);
+  (void)ready;
+  static SharedClient slot;
+  return slot;
+}
+
+// Called with the slot's lock held.
+void registerReset(SharedClient& slot) {
+  if (slot.resetRegistered) return;
+  slot.resetRegistered = true;
+  registerSingletonReset([] {
+    auto& s = sharedClient();
+    std::shared_ptr<HttpClient> dropped;
+    {
+      std::lock_guard lock(s.mutex);
+      dropped.swap(s.client);
+      s.resetRegistered = false;
+    }
+    // `dropped` goes here, outside the lock: its destructor joins a thread.
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.size() == name.size() &&
+        std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        })) {
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+HttpClient& HttpClient::shared() {
+  auto& slot = sharedClient();
+  std::lock_guard lock(slot.mutex);
+  if (!slot.client) {
+    slot.client = std::make_shared<CurlHttpClient>();
+    registerReset(slot);
+  }
+  return *slot.client;
+}
+
+void HttpClient::setSharedForTesting(std::shared_ptr<HttpClient> client) {
+  auto& slot = sharedClient();
+  std::shared_ptr<HttpClient> dropped;
+  std::lock_guard lock(slot.mutex);
+  dropped.swap(slot.client);
+  slot.client = std::move(client);
+  registerReset(slot);
+}
+
+// ---------------------------------------------------------------- HttpRequestQueue
+
+void HttpRequestQueue::add(HttpRequest request, HttpClient::Completion completion) {
+  queue_.emplace_back(std::move(request), std::move(completion));
+  if (started_) startNext();
+}
+
+void HttpRequestQueue::start() {
+  started_ = true;
+  startNext();
+}
+
+void HttpRequestQueue::cancelAll() {
+  started_ = false;
+  queue_.clear();
+  if (running_) {
+    const HttpRequestId id = *running_;
+    running_.reset();
+    client_.cancel(id);
+  }
+}
+
+void HttpRequestQueue::startNext() {
+  if (!started_ || running_ || queue_.empty()) return;
+  auto entry = std::move(queue_.front());
+  queue_.pop_front();
+  std::weak_ptr<bool> alive = alive_;
+  running_ = client_.send(std::move(entry.first),
+                          [this, alive, completion = std::move(entry.second)](const HttpResult& result) {
+                            if (alive.expired()) return;
+                            running_.reset();
+                            // The completion may drop the queue itself.
+                            if (completion) completion(result);
+                            if (!alive.expired()) startNext();
+                          });
+}
+
+}  // namespace mirevo::sys

@@ -1,0 +1,351 @@
+#include "tests/gateway/LoopbackServer.h"
+
+#include <httplib.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <csignal>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/socket.h>
+
+namespace mirevo::testing {
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::optional<std::string> find(const Fields& fields, std::string_view name, bool anyCase) {
+  for (const auto& [key, value] : fields) {
+    if (anyCase ? equalsIgnoringCase(key, name) : key == name) return value;
+  }
+  return std::nullopt;
+}
+
+// The server library listens with a backlog of 5: more simultaneous
+// connections than that wait a second for a SYN retransmission. Listening
+// again on the bound socket widens the backlog.
+template <class Base>
+struct WideBacklog : Base {
+  using Base::Base;
+  void widenBacklog() { ::listen(this->svr_sock_, SOMAXCONN); }
+};
+
+// Set by the server itself, not sent by the client.
+bool isServerPseudoHeader(const std::string& name) {
+  return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+         name == "LOCAL_PORT";
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::queryValue(std::string_view name) const {
+  return find(query, name, false);
+}
+
+std::optional<std::string> RecordedRequest::formValue(std::string_view name) const {
+  return find(form, name, false);
+}
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const {
+  return find(headers, name, true);
+}
+
+Reply Reply::json(std::string body, int status) {
+  Reply r;
+  r.status = status;
+  r.body = std::move(body);
+  return r;
+}
+
+Reply Reply::text(std::string body, int status) {
+  Reply r = json(std::move(body), status);
+  r.contentType = "text/plain";
+  return r;
+}
+
+// ---------------------------------------------------------------- LoopbackServer
+
+struct LoopbackServer::Impl {
+  std::unique_ptr<httplib::Server> server;
+  std::function<void()> widenBacklog;
+  bool tls = false;
+  int port = 0;
+  std::thread thread;
+  std::atomic<bool> listenEnded{false};
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  bool stopping = false;
+  std::map<std::string, Handler, std::less<>> handlers;
+  Handler fallback;
+  std::vector<RecordedRequest> records;
+
+  void start() {
+    if (!server->is_valid()) throw std::runtime_error("loopback server: bad certificate or key");
+    auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
+    server->Get(".*", dispatch);
+    server->Post(".*", dispatch);
+    server->Put(".*", dispatch);
+    server->Patch(".*", dispatch);
+    server->Delete(".*", dispatch);
+    server->Options(".*", dispatch);
+    // A stopping server closes idle kept-alive connections only when their
+    // wait ends, so the wait is kept short.
+    server->set_keep_alive_timeout(1);
+    // Headers and body leave in separate writes; without this the body waits
+    // for the client's delayed acknowledgement of the headers.
+    server->set_tcp_nodelay(true);
+    port = server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
+    widenBacklog();
+    thread = std::thread([this] {
+      server->listen_after_bind();
+      listenEnded = true;
+    });
+    // stop() is a no-op until the accept loop runs, so wait for it.
+    while (!server->is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      if (stopping) return;
+      stopping = true;
+    }
+    changed.notify_all();
+    server->stop();
+    if (thread.joinable()) thread.join();
+  }
+
+  // Waits up to `d`; false when the server stops meanwhile.
+  bool pause(std::chrono::milliseconds d) {
+    std::unique_lock lock(mutex);
+    return !changed.wait_for(lock, d, [this] { return stopping; });
+  }
+
+  RecordedRequest record(const httplib::Request& req) {
+    RecordedRequest r;
+    r.method = req.method;
+    r.path = req.path;
+    r.target = req.target;
+    if (const size_t q = req.target.find('?'); q != std::string::npos) {
+      r.query = parseQuery(std::string_view(req.target).substr(q + 1));
+    }
+    for (const auto& [name, value] : req.headers) {
+      if (!isServerPseudoHeader(name)) r.headers.emplace_back(name, value);
+    }
+    r.body = req.body;
+    if (req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+      r.form = parseQuery(req.body);
+    }
+    return r;
+  }
+
+  void serve(const httplib::Request& req, httplib::Response& res) {
+    const RecordedRequest recorded = record(req);
+    Handler handler;
+    {
+      std::lock_guard lock(mutex);
+      records.push_back(recorded);
+      if (auto it = handlers.find(recorded.path); it != handlers.end()) {
+        handler = it->second;
+      } else {
+        handler = fallback;
+      }
+    }
+    changed.notify_all();
+
+    Reply reply;
+    if (handler) {
+      try {
+        reply = handler(recorded);
+      } catch (const std::exception& e) {
+        reply = Reply::text(std::string("handler failed: ") + e.what(), 500);
+      }
+    } else {
+      reply = Reply::text("", 404);
+    }
+    if (reply.delay.count() > 0 && !pause(reply.delay)) return;
+    write(reply, res);
+  }
+
+  void write(Reply reply, httplib::Response& res) {
+    res.status = reply.status;
+    bool encoded = false;
+    for (const auto& [name, value] : reply.headers) {
+      res.set_header(name, value);
+      encoded = encoded || equalsIgnoringCase(name, "Content-Encoding");
+    }
+    if (reply.gzip) {
+      reply.body = gzip(reply.body);
+      res.set_header("Content-Encoding", "gzip");
+      encoded = true;
+    }
+    // The server would compress a JSON or text body again for a client that
+    // accepts gzip; a body sent through a provider it leaves alone.
+    if (!encoded && !reply.dropAfterBytes && reply.pieceSize == 0) {
+      res.set_content(reply.body, reply.contentType);
+      return;
+    }
+    auto body = std::make_shared<std::string>(std::move(reply.body));
+    const size_t limit = std::min(reply.dropAfterBytes.value_or(body->size()), body->size());
+    const size_t piece = reply.pieceSize > 0 ? reply.pieceSize : body->size();
+    const auto pieceDelay = reply.pieceDelay;
+    res.set_content_provider(
+        body->size(), reply.contentType,
+        [this, body, limit, piece, pieceDelay](size_t offset, size_t length, httplib::DataSink& sink) {
+          if (offset >= limit) return false;  // cut the connection here
+          if (offset > 0 && pieceDelay.count() > 0 && !pause(pieceDelay)) return false;
+          const size_t n = std::min({piece, length, limit - offset});
+          return sink.write(body->data() + offset, n);
+        });
+  }
+};
+
+LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
+  // A client hanging up mid-reply must not end the whole test process.
+  std::signal(SIGPIPE, SIG_IGN);
+  auto server = std::make_unique<WideBacklog<httplib::Server>>();
+  impl_->widenBacklog = [s = server.get()] { s->widenBacklog(); };
+  impl_->server = std::move(server);
+  impl_->start();
+}
+
+LoopbackServer::LoopbackServer(Tls tls) : impl_(std::make_unique<Impl>()) {
+  std::signal(SIGPIPE, SIG_IGN);
+  auto server = std::make_unique<WideBacklog<httplib::SSLServer>>(tls.certificate.c_str(), tls.key.c_str());
+  impl_->widenBacklog = [s = server.get()] { s->widenBacklog(); };
+  impl_->server = std::move(server);
+  impl_->tls = true;
+  impl_->start();
+}
+
+LoopbackServer::~LoopbackServer() { stop(); }
+
+void LoopbackServer::stop() { impl_->stop(); }
+
+int LoopbackServer::port() const { return impl_->port; }
+
+std::string LoopbackServer::url(std::string_view pathAndQuery) const {
+  std::string out = std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" +
+                    std::to_string(impl_->port);
+  if (!pathAndQuery.starts_with('/')) out.push_back('/');
+  out += pathAndQuery;
+  return out;
+}
+
+void LoopbackServer::handle(const std::string& path, Handler handler) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->handlers.insert_or_assign(path, std::move(handler));
+}
+
+void LoopbackServer::reply(const std::string& path, Reply reply) {
+  handle(path, [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+}
+
+void LoopbackServer::setFallback(Handler handler) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->fallback = std::move(handler);
+}
+
+std::vector<RecordedRequest> LoopbackServer::requests() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->records;
+}
+
+std::vector<RecordedRequest> LoopbackServer::requests(std::string_view path) const {
+  std::vector<RecordedRequest> out;
+  std::lock_guard lock(impl_->mutex);
+  for (const auto& r : impl_->records) {
+    if (r.path == path) out.push_back(r);
+  }
+  return out;
+}
+
+size_t LoopbackServer::requestCount() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->records.size();
+}
+
+bool LoopbackServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->changed.wait_for(lock, timeout, [&] { return impl_->records.size() >= count; });
+}
+
+void LoopbackServer::clearRequests() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->records.clear();
+}
+
+std::string LoopbackServer::gzip(std::string_view data) {
+  z_stream z{};
+  // 16 + window bits: a gzip wrapper rather than a bare zlib stream.
+  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("gzip: deflateInit2 failed");
+  }
+  std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 32, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  const int rc = deflate(&z, Z_FINISH);
+  deflateEnd(&z);
+  if (rc != Z_STREAM_END) throw std::runtime_error("gzip: deflate failed");
+  out.resize(z.total_out);
+  return out;
+}
+
+std::string LoopbackServer::percentDecode(std::string_view text, bool plusIsBlank) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+      i += 2;
+    } else if (c == '+' && plusIsBlank) {
+      out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+Fields LoopbackServer::parseQuery(std::string_view text) {
+  Fields out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('&', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view pair = text.substr(start, end - start);
+    if (!pair.empty()) {
+      const size_t eq = pair.find('=');
+      const std::string_view name = pair.substr(0, eq);
+      const std::string_view value = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
+      out.emplace_back(percentDecode(name, true), percentDecode(value, true));
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace mirevo::testing

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "tests/gateway/SelfSignedCertificate.h"
+
+namespace mirevo::testing {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// One request as the server received it.
+struct RecordedRequest {
+  std::string method;
+  std::string path;    // decoded, without the query
+  std::string target;  // as sent: path and query
+  Fields query;        // decoded, in the order sent
+  Fields form;         // decoded, when the body is application/x-www-form-urlencoded
+  Fields headers;
+  std::string body;    // as sent
+
+  std::optional<std::string> queryValue(std::string_view name) const;
+  std::optional<std::string> formValue(std::string_view name) const;
+  std::optional<std::string> header(std::string_view name) const;  // any case
+};
+
+// What the server answers.
+struct Reply {
+  int status = 200;
+  std::string body;
+  std::string contentType = "application/json";
+  Fields headers;
+  std::chrono::milliseconds delay{0};  // wait before answering (cut short when the server stops)
+  bool gzip = false;                   // send the body gzip-compressed, marked Content-Encoding: gzip
+  // Announce the whole body, send only this many bytes of it, then close the
+  // connection (0: headers only).
+  std::optional<size_t> dropAfterBytes;
+  // Send the body in pieces of this size with `pieceDelay` between them.
+  size_t pieceSize = 0;
+  std::chrono::milliseconds pieceDelay{0};
+
+  static Reply json(std::string body, int status = 200);
+  static Reply text(std::string body, int status = 200);
+};
+
+// An HTTP (or HTTPS) server on an ephemeral port of 127.0.0.1, serving on
+// threads of its own from construction to destruction. Handlers are
+// registered per path; every request is recorded before it is answered.
+class LoopbackServer {
+ public:
+  using Handler = std::function<Reply(const RecordedRequest&)>;
+
+  struct Tls {
+    std::filesystem::path certificate;
+    std::filesystem::path key;
+  };
+
+  LoopbackServer();
+  explicit LoopbackServer(Tls tls);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  int port() const;
+  // "http://127.0.0.1:<port>" followed by `pathAndQuery` ("https" for TLS).
+  std::string url(std::string_view pathAndQuery = "/") const;
+
+  // Answers every method on `path` (exact match) with `handler`.
+  void handle(const std::string& path, Handler handler);
+  // Answers `path` with the same reply each time.
+  void reply(const std::string& path, Reply reply);
+  // Answers paths without a handler of their own (404 with an empty body when unset).
+  void setFallback(Handler handler);
+
+  std::vector<RecordedRequest> requests() const;
+  std::vector<RecordedRequest> requests(std::string_view path) const;
+  size_t requestCount() const;
+  // Blocks until at least `count` requests have arrived or `timeout` passes.
+  bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
+  void clearRequests();
+
+  // Stops serving; delayed replies end at once. Also done by the destructor.
+  void stop();
+
+  // Helpers for handlers and tests.
+  static std::string gzip(std::string_view data);
+  static std::string percentDecode(std::string_view text, bool plusIsBlank);
+  static Fields parseQuery(std::string_view text);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mirevo::testing
