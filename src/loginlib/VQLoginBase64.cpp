@@ -1,0 +1,81 @@
+#include "loginlib/VQLoginBase64.h"
+
+#include <nettle/base64.h>
+
+#include <cstring>
+
+namespace mirevo {
+namespace {
+
+constexpr size_t kLineLength = 76;
+
+bool isSymbol(unsigned char c, bool urlSafe) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return urlSafe ? (c == '-' || c == '_') : (c == '+' || c == '/');
+}
+
+}  // namespace
+
+std::string vqlogin_base64_encode(const uint8_t* bytes, size_t length, int flags) {
+  if (length == 0 || bytes == nullptr) return {};
+  base64_encode_ctx ctx;
+  if (flags & kVQLoginBase64URLSafe) {
+    base64url_encode_init(&ctx);
+  } else {
+    base64_encode_init(&ctx);
+  }
+  std::string encoded(BASE64_ENCODE_LENGTH(length) + BASE64_ENCODE_FINAL_LENGTH, '\0');
+  size_t n = base64_encode_update(&ctx, encoded.data(), length, bytes);
+  n += base64_encode_final(&ctx, encoded.data() + n);
+  encoded.resize(n);
+  if (flags & kVQLoginBase64NoPadding) {
+    while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();
+  }
+  if (flags & kVQLoginBase64OneLine) return encoded;
+
+  const char* lineBreak = (flags & kVQLoginBase64CRLF) ? "\r\n" : "\n";
+  std::string lines;
+  lines.reserve(encoded.size() + encoded.size() / kLineLength * 2);
+  for (size_t i = 0; i < encoded.size(); i += kLineLength) {
+    if (i > 0) lines += lineBreak;
+    lines.append(encoded, i, kLineLength);
+  }
+  return lines;
+}
+
+VQLoginBytes vqlogin_base64_decode(const char* text, size_t length, int flags) {
+  if (text == nullptr) return {};
+  if (length == SIZE_MAX) length = std::strlen(text);
+  const bool urlSafe = (flags & kVQLoginBase64URLSafe) != 0;
+  std::string symbols;
+  symbols.reserve(length);
+  for (size_t i = 0; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) return {};
+    if (isSymbol(c, urlSafe)) symbols.push_back(static_cast<char>(c));
+  }
+  if (symbols.empty()) return {};
+
+  base64_decode_ctx ctx;
+  if (urlSafe) {
+    base64url_decode_init(&ctx);
+  } else {
+    base64_decode_init(&ctx);
+  }
+  VQLoginBytes out(BASE64_DECODE_LENGTH(symbols.size()));
+  size_t n = out.size();
+  if (!base64_decode_update(&ctx, &n, out.data(), symbols.size(), symbols.data())) return {};
+  // No final check: left-over symbols that do not make a whole byte are dropped.
+  out.resize(n);
+  return out;
+}
+
+std::string VQLoginBase64::base64StringFromData(const VQLoginBytes& data, int flags) {
+  return vqlogin_base64_encode(data.data(), data.size(), flags);
+}
+
+VQLoginBytes VQLoginBase64::dataFromBase64String(std::string_view text, int flags) {
+  return vqlogin_base64_decode(text.data(), text.size(), flags);
+}
+
+}  // namespace mirevo

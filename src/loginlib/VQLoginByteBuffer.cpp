@@ -1,0 +1,133 @@
+#include "loginlib/VQLoginByteBuffer.h"
+
+namespace mirevo {
+
+bool vqloginIsValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t extra = 0;
+    uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      extra = 1;
+      cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      extra = 2;
+      cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      extra = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i <= extra) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      const unsigned char cc = p[i + k];
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+        (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
+      return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+std::string_view vqloginUtf8Bytes(std::string_view text) {
+  return vqloginIsValidUtf8(text) ? text : std::string_view();
+}
+
+void VQLoginByteBuffer::pushBigEndian(uint64_t value, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) data.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+std::optional<uint64_t> VQLoginByteBuffer::popBigEndian(size_t loc, int bytes) const {
+  if (!holds(loc, static_cast<size_t>(bytes))) return std::nullopt;
+  uint64_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = (value << 8) | data[loc + static_cast<size_t>(i)];
+  return value;
+}
+
+void VQLoginByteBuffer::pushByte(uint8_t value) { data.push_back(value); }
+void VQLoginByteBuffer::pushInt16(int16_t value) { pushBigEndian(static_cast<uint16_t>(value), 2); }
+void VQLoginByteBuffer::pushInt32(int32_t value) { pushBigEndian(static_cast<uint32_t>(value), 4); }
+void VQLoginByteBuffer::pushInt64(int64_t value) { pushBigEndian(static_cast<uint64_t>(value), 8); }
+
+void VQLoginByteBuffer::pushString(std::string_view text) {
+  const std::string_view bytes = vqloginUtf8Bytes(text);
+  data.insert(data.end(), bytes.begin(), bytes.end());
+}
+
+void VQLoginByteBuffer::pushData(const VQLoginBytes& bytes) { data.insert(data.end(), bytes.begin(), bytes.end()); }
+
+void VQLoginByteBuffer::pushData(const uint8_t* bytes, size_t length) {
+  if (bytes != nullptr) data.insert(data.end(), bytes, bytes + length);
+}
+
+std::optional<uint8_t> VQLoginByteBuffer::popByteAtLoc(size_t loc) const {
+  if (auto v = popBigEndian(loc, 1)) return static_cast<uint8_t>(*v);
+  return std::nullopt;
+}
+
+std::optional<int16_t> VQLoginByteBuffer::popInt16AtLoc(size_t loc) const {
+  if (auto v = popBigEndian(loc, 2)) return static_cast<int16_t>(static_cast<uint16_t>(*v));
+  return std::nullopt;
+}
+
+std::optional<int32_t> VQLoginByteBuffer::popInt32AtLoc(size_t loc) const {
+  if (auto v = popBigEndian(loc, 4)) return static_cast<int32_t>(static_cast<uint32_t>(*v));
+  return std::nullopt;
+}
+
+std::optional<int64_t> VQLoginByteBuffer::popInt64(size_t loc) const {
+  if (auto v = popBigEndian(loc, 8)) return static_cast<int64_t>(*v);
+  return std::nullopt;
+}
+
+std::optional<std::string> VQLoginByteBuffer::popStringAtLoc(size_t loc, size_t length) const {
+  if (!holds(loc, length)) return std::nullopt;
+  std::string text(reinterpret_cast<const char*>(data.data()) + loc, length);
+  if (!vqloginIsValidUtf8(text)) return std::nullopt;
+  return text;
+}
+
+std::optional<std::string> VQLoginByteBuffer::popStringAtLoc(size_t loc) const {
+  if (loc > data.size()) return std::nullopt;
+  return popStringAtLoc(loc, data.size() - loc);
+}
+
+std::optional<VQLoginBytes> VQLoginByteBuffer::popDataAtLoc(size_t loc, size_t length) const {
+  if (!holds(loc, length)) return std::nullopt;
+  const auto first = data.begin() + static_cast<std::ptrdiff_t>(loc);
+  return VQLoginBytes(first, first + static_cast<std::ptrdiff_t>(length));
+}
+
+std::optional<VQLoginBytes> VQLoginByteBuffer::popDataAtLoc(size_t loc) const {
+  if (loc > data.size()) return std::nullopt;
+  return popDataAtLoc(loc, data.size() - loc);
+}
+
+bool VQLoginByteBuffer::replaceWithInt16(int16_t value, size_t loc) {
+  if (!holds(loc, 2)) return false;
+  const auto v = static_cast<uint16_t>(value);
+  data[loc] = static_cast<uint8_t>(v >> 8);
+  data[loc + 1] = static_cast<uint8_t>(v);
+  return true;
+}
+
+bool VQLoginByteBuffer::replaceWithInt32(int32_t value, size_t loc) {
+  if (!holds(loc, 4)) return false;
+  const auto v = static_cast<uint32_t>(value);
+  for (size_t i = 0; i < 4; ++i) data[loc + i] = static_cast<uint8_t>(v >> (8 * (3 - i)));
+  return true;
+}
+
+}  // namespace mirevo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirevo {
+
+using VQLoginBytes = std::vector<uint8_t>;
+
+// True when `text` is well-formed UTF-8 (no overlongs, surrogates or values
+// above U+10FFFF).
+bool vqloginIsValidUtf8(std::string_view text);
+
+// The bytes a text is sent as: its UTF-8 form, or nothing when it is not
+// valid UTF-8. Field lengths are computed from the same conversion, so a
+// length field always matches the bytes written.
+std::string_view vqloginUtf8Bytes(std::string_view text);
+
+// A growable big-endian byte buffer through which every login message is
+// written and read. Reads never move a position (callers keep their own
+// offset) and never reach outside the held bytes: a read that would is
+// answered with no value.
+class VQLoginByteBuffer {
+ public:
+  VQLoginByteBuffer() = default;
+  explicit VQLoginByteBuffer(VQLoginBytes data) : data(std::move(data)) {}
+
+  const VQLoginBytes& getBuffer() const { return data; }
+  size_t getLength() const { return data.size(); }
+
+  void pushByte(uint8_t value);
+  void pushInt16(int16_t value);
+  void pushInt32(int32_t value);
+  void pushInt64(int64_t value);
+  // The text's UTF-8 bytes, no length prefix, no terminator.
+  void pushString(std::string_view text);
+  void pushData(const VQLoginBytes& bytes);
+  void pushData(const uint8_t* bytes, size_t length);
+
+  std::optional<uint8_t> popByteAtLoc(size_t loc) const;
+  std::optional<int16_t> popInt16AtLoc(size_t loc) const;
+  std::optional<int32_t> popInt32AtLoc(size_t loc) const;
+  std::optional<int64_t> popInt64(size_t loc) const;
+  // No value when the bytes run past the end or are not valid UTF-8.
+  std::optional<std::string> popStringAtLoc(size_t loc, size_t length) const;
+  std::optional<std::string> popStringAtLoc(size_t loc) const;
+  std::optional<VQLoginBytes> popDataAtLoc(size_t loc, size_t length) const;
+  std::optional<VQLoginBytes> popDataAtLoc(size_t loc) const;
+
+  // Overwrite in place; false (nothing written) when it would pass the end.
+  bool replaceWithInt16(int16_t value, size_t loc);
+  bool replaceWithInt32(int32_t value, size_t loc);
+
+  // True when `length` bytes starting at `loc` lie inside the data.
+  bool holds(size_t loc, size_t length) const { return loc <= data.size() && length <= data.size() - loc; }
+
+  VQLoginBytes data;
+
+ private:
+  void pushBigEndian(uint64_t value, int bytes);
+  std::optional<uint64_t> popBigEndian(size_t loc, int bytes) const;
+};
+
+}  // namespace mirevo

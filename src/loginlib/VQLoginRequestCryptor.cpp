@@ -1,0 +1,59 @@
+#include "loginlib/VQLoginRequestCryptor.h"
+
+#include <cstring>
+
+#include "loginlib/VQLoginBase64.h"
+#include "loginlib/VQLoginRandom.h"
+#include "loginlib/VQLoginTea.h"
+
+namespace mirevo {
+namespace {
+
+constexpr char kKeyAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr unsigned kAlphabetSize = 62;
+
+}  // namespace
+
+std::string VQLoginRequestCryptor::getRandomKey() {
+  std::string key;
+  key.reserve(kKeyLength);
+  while (key.size() < kKeyLength) {
+    uint8_t bytes[32];
+    VQLoginRandom::fill(bytes, sizeof bytes);
+    for (uint8_t b : bytes) {
+      // 248 = 4 × 62: dropping the bytes above it keeps every character equally likely.
+      if (b >= 248) continue;
+      key.push_back(kKeyAlphabet[b % kAlphabetSize]);
+      if (key.size() == kKeyLength) break;
+    }
+  }
+  return key;
+}
+
+std::optional<std::string> VQLoginRequestCryptor::encryptMsg(const VQLoginBytes& message, std::string_view key) {
+  if (key.size() < kKeyLength) return std::nullopt;
+  const auto* keyBytes = reinterpret_cast<const uint8_t*>(key.data());
+  const auto n = static_cast<uint32_t>(message.size());
+  VQLoginBytes request(kKeyLength + tea_padded_length(n));
+  std::memcpy(request.data(), keyBytes, kKeyLength);
+  uint32_t outLength = 0;
+  tea_encrypt_message(message.data(), n, keyBytes, request.data() + kKeyLength, &outLength);
+  request.resize(kKeyLength + outLength);
+  return VQLoginBase64::base64StringFromData(request, kVQLoginBase64MessageFlags);
+}
+
+std::optional<VQLoginBytes> VQLoginRequestCryptor::decryptMsg(std::string_view reply, std::string_view key) {
+  if (key.size() < kKeyLength) return std::nullopt;
+  const VQLoginBytes cipher = VQLoginBase64::dataFromBase64String(reply, kVQLoginBase64MessageFlags);
+  if (cipher.size() > UINT32_MAX) return std::nullopt;
+  VQLoginBytes out(cipher.size());
+  uint32_t outLength = static_cast<uint32_t>(out.size());
+  if (!tea_decrypt_message(cipher.data(), static_cast<uint32_t>(cipher.size()),
+                           reinterpret_cast<const uint8_t*>(key.data()), out.data(), &outLength)) {
+    return std::nullopt;
+  }
+  out.resize(outLength);
+  return out;
+}
+
+}  // namespace mirevo
