@@ -27,7 +27,7 @@ LogState& state() {
 constexpr std::string_view kSecretKeyParts[] = {
     "pin",     "pwd",  "passw",  "ticket", "token",   "secret",     "salt",     "key",  "sign",
     "session", "cookie", "a2",   "smscode", "verifycode", "authcode", "uuid", "mobile",
-    "phone",   "tel"};
+    "phone",   "tel",  "uid", "deviceid"};
 
 bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 

@@ -1,0 +1,22 @@
+// The HTML unescaper over any bytes; escaping then unescaping gives the text back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "Common/NetworkCommon/URICode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::string plain = mirevo::URICode::unescapeHTML(text);
+  // "&#133;" (6 characters) grows to "..." at most; nothing else grows.
+  if (plain.size() > text.size()) std::abort();
+  if (mirevo::URICode::unescapeHTML(mirevo::URICode::escapeHTML(text)) != text) std::abort();
+  return 0;
+}
+
+extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
+  static const char* const seeds[] = {"R&D", "&amp;lt;", "&#133;&#12345;", "&abcdefgh;", "&&nbsp;&quot;x;"};
+  *count = sizeof seeds / sizeof *seeds;
+  return seeds;
+}

@@ -1,0 +1,149 @@
+// Any reply body through the whole product-gateway road: the worker's JSON
+// rules, the client, and each address service's result building and models.
+// The HTTP client is replaced by one that answers every request with the
+// input, on the main loop, as the real one does.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "Classes/Address/AddressManager.h"
+#include "Classes/Address/AddressModel.h"
+#include "Common/NetworkCommon/BrisaNetWork.h"
+#include "Common/NetworkCommon/QZModel.h"
+#include "platform/sys/HttpClient.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/sys/Settings.h"
+
+namespace {
+
+using namespace mirevo;
+
+class AnsweringClient : public sys::HttpClient {
+ public:
+  std::string body;
+
+  sys::HttpRequestId send(sys::HttpRequest, Completion completion) override {
+    const sys::HttpRequestId id = ++next_;
+    sys::RunLoop::main().post([completion = std::move(completion), reply = body] {
+      sys::HttpResponse response;
+      response.status = 200;
+      response.body = reply;
+      completion(sys::HttpResult(response));
+    });
+    return id;
+  }
+  void cancel(sys::HttpRequestId) override {}
+  sys::HttpResult sendSync(const sys::HttpRequest&) override {
+    return sys::Error{sys::kHttpErrorDomain, sys::kHttpUnknownError, "not here"};
+  }
+  std::vector<std::string> sessionCookies() const override { return {}; }
+  void clearSessionCookies() override {}
+  void clearCache() override {}
+  void setDefaultUserAgent(std::string) override {}
+
+ private:
+  sys::HttpRequestId next_ = 0;
+};
+
+std::shared_ptr<AnsweringClient> setUp() {
+  // Keep the account database and defaults out of the user's folder. The
+  // folder's name outlives every static, so the exit handler can remove it.
+  static const std::string* dir = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mirevo-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    auto* kept = new std::string(pattern);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(*dir, ec);
+    });
+    return kept;
+  }();
+  sys::Settings::overrideForTesting("DATA_DIR", *dir);
+  sys::Settings::overrideForTesting("PRODUCT_GATEWAY_URL", "http://127.0.0.1:9/client?functionId=");
+  sys::RunLoop::main().bindToCurrentThread();
+  auto client = std::make_shared<AnsweringClient>();
+  sys::HttpClient::setSharedForTesting(client);
+  return client;
+}
+
+// Touches every field, so a wrong read shows under the sanitizers.
+size_t weigh(const std::shared_ptr<AddressModel>& model) {
+  if (!model) return 0;
+  size_t n = 0;
+  for (const auto* field : {&model->addressName, &model->addressId, &model->name, &model->mobile, &model->poi,
+                            &model->fullAddress, &model->longitude, &model->latitude, &model->cityId}) {
+    n += field->value_or("").size();
+  }
+  return n + static_cast<size_t>(model->open & 1) + (model->selected ? 1 : 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const auto client = setUp();
+  client->body.assign(reinterpret_cast<const char*>(data), size);
+
+  std::optional<sys::Error> error;
+  if (const auto value = BrisaNetWorkBase::parserJsonWithData(client->body, error)) {
+    (void)weigh(AddressModel::initWithJsonDictionary(*value));
+    (void)QZModel::modelWithDic<QZModel>(*value);
+  }
+
+  auto& manager = AddressManager::sharedAddressManager();
+  size_t completions = 0;
+  size_t weight = 0;
+  const auto list = [&](bool, const std::string& msg, const std::optional<AddressManager::AddressList>& models) {
+    ++completions;
+    weight += msg.size();
+    if (models) {
+      for (const auto& model : *models) weight += weigh(model);
+    }
+  };
+  const auto json = [&](bool, const std::string&, const std::optional<Json>& result) {
+    ++completions;
+    weight += result ? result->size() : 0;
+  };
+  const auto text = [&](bool, const std::string&, const std::optional<std::string>& result) {
+    ++completions;
+    weight += result ? result->size() : 0;
+  };
+  manager.getAddressList(nullptr, nullptr, "POST", list);
+  manager.getQZAddressModelByPin(Json{{"pin", "p"}}, nullptr, "POST", list);
+  manager.getLastUeserAddress(Json{{"pin", "p"}}, nullptr, "POST",
+                              [&](bool, const std::string&, const std::shared_ptr<AddressModel>& model) {
+                                ++completions;
+                                weight += weigh(model);
+                              });
+  manager.addDeliveryAddressWithAddressModel(AddressModel(), text);
+  manager.checkArea(nullptr, nullptr, "POST", [&](bool, const std::string&, bool) { ++completions; });
+  manager.getPoiAddressByLongitude(nullptr, nullptr, "POST", text);
+  manager.getAddressLLByCity(nullptr, nullptr, "POST", json);
+  manager.getPoiAddressByKeyword(nullptr, nullptr, "POST", json);
+  manager.getStroreIdInCoordinatorAndType(nullptr, nullptr, "GET", json);
+  manager.deleteDeliveryAddressWithAddressModel(nullptr, nullptr, "POST", [&](bool, const std::string&) {
+    ++completions;
+  });
+  sys::RunLoop::main().runUntilIdle();
+  // Every request ends, exactly once, whatever the reply.
+  if (completions != 10) std::abort();
+  return static_cast<int>(weight & 0);
+}
+
+extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
+  static const char* const seeds[] = {
+      R"({"code":"0","msg":"ok","result":[{"id":1001,"name":"张三","mobile":13800001111,"longitude":116.4,"latitude":39.9,"open":1,"selected":"1","cityId":2,"poi":"国贸"}]})",
+      R"({"code":"0","result":{"id":123,"location":{"lng":116.4,"lat":39.9},"pois":[{"title":"国贸大厦"}]}})",
+      R"({"code":0,"result":null})",
+      R"({"code":"1","msg":"失败","result":"oops"})",
+      R"({"code":"0","result":true})",
+      "{}",
+      "[]",
+      R"([{"id":null,"open":"x","selected":null}])",
+  };
+  *count = sizeof seeds / sizeof *seeds;
+  return seeds;
+}

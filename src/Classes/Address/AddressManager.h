@@ -1,0 +1,106 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes/Address/AddressModel.h"
+#include "Common/NetworkCommon/BrisaNetWork.h"
+#include "platform/sys/Json.h"
+#include "platform/sys/Settings.h"
+
+namespace mirevo {
+
+// The place-suggestion service: a full address ending in "/address/getAvailableRegion?".
+extern const sys::Setting kPlaceSuggestionUrl;
+
+// The current delivery context, kept in memory for the run: the chosen
+// delivery location, the device position and the server's last-used
+// address. Also the one client of the address services. Used on the main
+// thread.
+class AddressManager : public std::enable_shared_from_this<AddressManager> {
+ public:
+  using AddressList = std::vector<std::shared_ptr<AddressModel>>;
+  // Completions get (success, the reply's "msg" or the empty text, result).
+  using DoneBlock = std::function<void(bool success, const std::string& msg)>;
+  using JsonBlock = std::function<void(bool success, const std::string& msg, const std::optional<Json>& result)>;
+  using ListBlock = std::function<void(bool success, const std::string& msg, const std::optional<AddressList>& list)>;
+  using ModelBlock = std::function<void(bool success, const std::string& msg, const std::shared_ptr<AddressModel>& model)>;
+  using TextBlock = std::function<void(bool success, const std::string& msg, const std::optional<std::string>& text)>;
+  using FlagBlock = std::function<void(bool success, const std::string& msg, bool flag)>;
+
+  static AddressManager& sharedAddressManager();
+  AddressManager();
+
+  // --- the current delivery location
+  std::string address;
+  std::string longitude;
+  std::string latitude;
+  std::shared_ptr<AddressModel> addrModel;
+  // Short place name; empty means no delivery location is chosen yet.
+  std::string poiAddress;
+  // --- the device position
+  std::string gpsLontitude;
+  std::string gpsLatitude;
+  std::string gpsAddress;
+  std::string gpsAreaName;
+  // --- the server's last-used address
+  std::string lastAddress;
+  std::string lastLatitude;
+  std::string lastLongitude;
+  std::atomic<bool> isFromGps{false};
+  std::atomic<bool> isGetAddress{false};
+
+  // "longitude_latitude", or the empty text when either part is shorter
+  // than 3 characters.
+  std::string getCurrentLocation() const;
+  std::string getCurrentAddress() const { return address; }
+  std::shared_ptr<AddressModel> getCurrentAddressModel() const { return addrModel; }
+  void saveCurrentAddressWithModel(const std::shared_ptr<AddressModel>& model);
+  void removeCurrentAddress();
+
+  // --- address services (parameters and extra fields are objects, or null
+  // for none; the method is passed on unchanged)
+  void getAddressLLByCity(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
+                          JsonBlock completion);
+  void getAddressList(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
+                      ListBlock completion);
+  void getQZAddressModelByPin(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
+                              ListBlock completion);
+  void getLastUeserAddress(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
+                           ModelBlock completion);
+  void deleteDeliveryAddressWithAddressModel(const Json& params, const Json& specialParams,
+                                             const std::string& reqeustMethod, DoneBlock completion);
+  void exportQZAddressWithAddressModel(const AddressModel& model, DoneBlock completion);
+  // Completes with the new address's id.
+  void addDeliveryAddressWithAddressModel(const AddressModel& model, TextBlock completion);
+  void updateDeliveryAddressWithAddressModel(const AddressModel& model, DoneBlock completion);
+  // Completes with whether the address lies in the restaurant's area.
+  void checkArea(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
+                 FlagBlock completion);
+  // Completes with the place name of the first nearby place.
+  void getPoiAddressByLongitude(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
+                                TextBlock completion);
+  void updateLastUsedAddressTime(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
+                                 DoneBlock completion);
+  void getPoiAddressByKeyword(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
+                              JsonBlock completion);
+  void getStroreIdInCoordinatorAndType(const Json& params, const Json& specialParams,
+                                       const std::string& reqeustMethod, JsonBlock completion);
+
+  // The fields an add or update request sends from a model (unset ones left out).
+  static Json addressFields(const AddressModel& model);
+
+ private:
+  using Finish = std::function<void(const Json* reply)>;
+  void send(const std::string& functionId, const Json& params, const Json& specialParams,
+            const std::string& reqeustMethod, Finish finish, bool isMrvService = true,
+            const std::string& serverURL = {});
+
+  std::shared_ptr<BrisaNetWork> brisaNetWork_;
+};
+
+}  // namespace mirevo

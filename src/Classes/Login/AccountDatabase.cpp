@@ -1,0 +1,108 @@
+#include "Classes/Login/AccountDatabase.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/sys/Log.h"
+
+namespace mirevo {
+namespace {
+
+constexpr const char* kComponent = "AccountDatabase";
+
+// Creates the file owner-only, or narrows an existing one, before SQLite
+// makes it with its own wider default.
+bool prepareFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool ok = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
+}
+
+struct StatementCloser {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
+
+}  // namespace
+
+std::unique_ptr<AccountDatabase> AccountDatabase::open(const std::filesystem::path& path) {
+  if (!prepareFile(path)) {
+    sys::Log::error(kComponent, "cannot create the account database file");
+    return nullptr;
+  }
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    sys::Log::error(kComponent, std::string("cannot open the account database: ") + sqlite3_errstr(rc));
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  return std::unique_ptr<AccountDatabase>(new AccountDatabase(db));
+}
+
+AccountDatabase::~AccountDatabase() { sqlite3_close(db_); }
+
+void AccountDatabase::logFailure(std::string_view what) const {
+  // SQLite's message names the statement's problem, never the bound values.
+  sys::Log::debug(kComponent, std::string(what) + ": " + sqlite3_errmsg(db_));
+}
+
+bool AccountDatabase::execute(std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    logFailure(sql);
+    return false;
+  }
+  Statement statement(raw);
+  int rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    logFailure(sql);
+    return false;
+  }
+  return true;
+}
+
+bool AccountDatabase::executeWithBlob(std::string_view sql, std::string_view blob) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    logFailure(sql);
+    return false;
+  }
+  Statement statement(raw);
+  if (sqlite3_bind_blob64(statement.get(), 1, blob.data(), blob.size(), SQLITE_TRANSIENT) != SQLITE_OK ||
+      sqlite3_step(statement.get()) != SQLITE_DONE) {
+    logFailure(sql);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> AccountDatabase::selectBlobs(std::string_view sql) {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
+    logFailure(sql);
+    return std::nullopt;
+  }
+  Statement statement(raw);
+  std::vector<std::string> rows;
+  int rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    const void* bytes = sqlite3_column_blob(statement.get(), 0);
+    const int size = sqlite3_column_bytes(statement.get(), 0);
+    rows.emplace_back(bytes ? static_cast<const char*>(bytes) : "", bytes ? static_cast<size_t>(size) : 0);
+  }
+  if (rc != SQLITE_DONE) {
+    logFailure(sql);
+    return std::nullopt;
+  }
+  return rows;
+}
+
+}  // namespace mirevo

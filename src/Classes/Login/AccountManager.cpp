@@ -1,0 +1,237 @@
+#include "Classes/Login/AccountManager.h"
+
+#include <uuid/uuid.h>
+
+#include <mutex>
+
+#include "Classes/Login/AccountDatabase.h"
+#include "Common/CommonUtilityTable.h"
+#include "Common/WaitDialog.h"
+#include "Common/NetworkCommon/BrisaRequestSetupModel.h"
+#include "platform/sys/AppPaths.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/sys/Singleton.h"
+
+namespace mirevo {
+namespace {
+
+constexpr const char* kComponent = "AccountManager";
+constexpr const char* kCreateTable = "create table accountTable(data)";
+constexpr const char* kDropTable = "DROP TABLE accountTable";
+constexpr const char* kInsertRow = "Insert into accountTable values(?)";
+constexpr const char* kSelectRows = "select * from accountTable";
+
+struct Links {
+  std::mutex mutex;
+  AccountManager::DeliveryContextLink delivery;
+  std::function<void(std::string_view)> writeStepHook;
+};
+
+Links& links() {
+  static Links l;
+  return l;
+}
+
+AccountManager::DeliveryContextLink deliveryLink() {
+  auto& l = links();
+  std::lock_guard lock(l.mutex);
+  return l.delivery;
+}
+
+void writeStepReached(std::string_view step) {
+  std::function<void(std::string_view)> hook;
+  {
+    auto& l = links();
+    std::lock_guard lock(l.mutex);
+    hook = l.writeStepHook;
+  }
+  if (hook) hook(step);
+}
+
+// The request layer sends the signed-in account's pin; it sits below this
+// layer, so the account plugs itself in wherever it is linked.
+const bool kPinSourceLinked = [] {
+  BrisaNetWork::setPinSource([] {
+    const auto& record = AccountManager::shareInstance().userDataDic;
+    const auto it = record.find("pin");
+    return it == record.end() ? std::string() : it->second;
+  });
+  return true;
+}();
+
+// A stored flag is on when its text reads as a non-zero integer (" 1" and
+// "2" count, "" and "x1" do not).
+bool nonZeroInteger(const AccountManager::Record& record, const std::string& key) {
+  const auto it = record.find(key);
+  return it != record.end() && integerOfValue(Json(it->second)) != 0;
+}
+
+std::string textOr(const AccountManager::Record& record, const std::string& key) {
+  const auto it = record.find(key);
+  return it == record.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+void AccountManager::setDeliveryContextLink(DeliveryContextLink link) {
+  auto& l = links();
+  std::lock_guard lock(l.mutex);
+  l.delivery = std::move(link);
+}
+
+void AccountManager::setWriteStepHookForTesting(std::function<void(std::string_view)> hook) {
+  auto& l = links();
+  std::lock_guard lock(l.mutex);
+  l.writeStepHook = std::move(hook);
+}
+
+AccountManager& AccountManager::shareInstance() {
+  (void)kPinSourceLinked;
+  return sys::Singleton<AccountManager>::get();
+}
+
+AccountManager::AccountManager() : brisaNetWork_(std::make_shared<BrisaNetWork>()) {
+  getUuid();
+  createTable();
+  userDataDic["pin"] = "";
+  userDataDic["tel"] = "";
+  userDataDic["login"] = "";
+  isGps = false;
+  readTable();
+}
+
+std::filesystem::path AccountManager::databasePath() {
+  return sys::AppPaths::documentsDirectory() / "data.db";
+}
+
+void AccountManager::getUuid() {
+  uuid_t raw;
+  uuid_generate_random(raw);
+  char text[37];
+  uuid_unparse_upper(raw, text);
+  uuid = text;
+}
+
+void AccountManager::createTable() {
+  auto db = AccountDatabase::open(databasePath());
+  if (!db) return;
+  // Fails harmlessly when the table is there already.
+  db->execute(kCreateTable);
+}
+
+std::string AccountManager::encodeRecord(const Record& record) {
+  Json object = Json::object();
+  for (const auto& [key, value] : record) object[key] = value;
+  // A text that is not UTF-8 is stored with replacement characters rather
+  // than losing the whole record.
+  return object.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+AccountManager::Record AccountManager::decodeRecord(std::string_view blob) {
+  Record record;
+  const Json parsed = Json::parse(blob.begin(), blob.end(), nullptr, false);
+  if (!parsed.is_object()) return record;
+  for (const auto& [key, value] : parsed.items()) {
+    if (value.is_string()) record[key] = value.get<std::string>();
+  }
+  return record;
+}
+
+bool AccountManager::storeRecord(const Record& record) {
+  auto db = AccountDatabase::open(databasePath());
+  if (!db) return false;
+  // The drop, the create and the insert stand or fall together: a crash or
+  // a failed step leaves the previous record in place.
+  if (!db->execute("BEGIN IMMEDIATE")) return false;
+  db->execute(kDropTable);  // a missing table is fine
+  writeStepReached("dropped");
+  if (!db->execute(kCreateTable)) {
+    db->execute("ROLLBACK");
+    return false;
+  }
+  writeStepReached("created");
+  if (!db->executeWithBlob(kInsertRow, encodeRecord(record))) {
+    db->execute("ROLLBACK");
+    return false;
+  }
+  writeStepReached("inserted");
+  if (!db->execute("COMMIT")) {
+    db->execute("ROLLBACK");
+    return false;
+  }
+  return true;
+}
+
+void AccountManager::writeTable(const Record& record) {
+  if (!storeRecord(record)) sys::Log::error(kComponent, "the account could not be stored");
+  readTable();
+}
+
+void AccountManager::readTable() {
+  Record stored;
+  if (auto db = AccountDatabase::open(databasePath())) {
+    if (auto rows = db->selectBlobs(kSelectRows); rows && !rows->empty()) {
+      // Older builds could leave several rows; the last one wins.
+      stored = decodeRecord(rows->back());
+    }
+  }
+  for (const auto& [key, value] : stored) userDataDic[key] = value;
+  isLogin = nonZeroInteger(stored, "login");
+  isQZLogin = nonZeroInteger(stored, "isQzLogin");
+  qzPin = textOr(stored, "qzPin");
+  pin = textOr(stored, "pin");
+  tel = textOr(stored, "tel");
+  userName = textOr(stored, "userName");
+}
+
+bool AccountManager::exitAccount() {
+  for (const char* key : {"userName", "pin", "tel", "login", "qzPin", "isQzLogin"}) userDataDic[key] = "";
+  if (!storeRecord(userDataDic)) sys::Log::error(kComponent, "the logged-out account could not be stored");
+  readTable();
+  if (const auto link = deliveryLink(); link.fallBackToDevicePosition) link.fallBackToDevicePosition();
+  sys::NotificationCenter::defaultCenter().post("exitAccount");
+  return tel.empty();
+}
+
+bool AccountManager::checkRequestBack(const Json& reply) { return reply.is_object(); }
+
+void AccountManager::getStoreIdWithSuccessBlock(ReplyBlock successBlock, ReplyBlock failBlock) {
+  success = std::move(successBlock);
+  fail = std::move(failBlock);
+  const auto link = deliveryLink();
+  const DeliveryPoint point = link.currentPoint ? link.currentPoint() : DeliveryPoint{};
+
+  Json params = Json::object();
+  params["openXWIndustryName"] = Json::array({"1", "3"});
+  // An unset coordinate is left out rather than sent as a placeholder.
+  if (!point.longitude.empty()) params["longitude"] = point.longitude;
+  if (!point.latitude.empty()) params["latitude"] = point.latitude;
+  if (!point.poiAddress.empty()) params["address"] = point.poiAddress;
+  params["coordType"] = point.poiAddress.empty() ? "1" : "2";
+
+  auto setup = BrisaRequestSetupModel::model();
+  setup->functionId = "address/getStroreIdInCoordinatorAndType";
+  setup->reqeustMethod = "GET";
+  setup->params = std::move(params);
+  setup->specialParams = Json::object();
+  brisaNetWork_->startWithSetup(
+      setup,
+      [weak = weak_from_this()](const sys::Result<Json>& outcome) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!outcome.ok() || !checkRequestBack(outcome.value())) {
+          WaitDialog::sharedWaitDialog().showFailDialogWithMsg("您的网络故障！");
+          return;
+        }
+        const Json& reply = outcome.value();
+        if (const Json& code = valueForKey(reply, "code"); code.is_string() && code.get<std::string>() == "0") {
+          if (self->success) self->success(reply);
+        } else if (self->fail) {
+          self->fail(Json{{"status", "fail"}});
+        }
+      },
+      [] {});
+}
+
+}  // namespace mirevo

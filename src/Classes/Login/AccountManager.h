@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Common/NetworkCommon/BrisaNetWork.h"
+#include "platform/sys/Json.h"
+
+namespace mirevo {
+
+// The current account and the application's login gate. The account is one
+// record of texts kept as the only row of `accountTable` in "data.db" (an
+// owner-only file in the private data folder) and read back at start. Only
+// the login screens write it (`writeTable`); the Mine tab logs out
+// (`exitAccount`). Used on the main thread.
+class AccountManager : public std::enable_shared_from_this<AccountManager> {
+ public:
+  using Record = std::map<std::string, std::string>;
+  using ReplyBlock = std::function<void(const Json&)>;
+
+  // The delivery location as the account sees it. The address layer sits
+  // above this one and links itself in when it is created.
+  struct DeliveryPoint {
+    std::string longitude;
+    std::string latitude;
+    std::string poiAddress;
+  };
+  struct DeliveryContextLink {
+    // Moves the delivery location back to the device position (logout).
+    std::function<void()> fallBackToDevicePosition;
+    std::function<DeliveryPoint()> currentPoint;
+  };
+  static void setDeliveryContextLink(DeliveryContextLink link);
+
+  static AccountManager& shareInstance();
+  // Creation: a request client, a new uuid, the table, the empty "pin",
+  // "tel" and "login" entries, then the stored record.
+  AccountManager();
+
+  // New at each launch; the login overlay sends it as "deviceToken".
+  std::string uuid;
+  // The record the login screens fill and save: "userName", "pin", "tel",
+  // "login", "qzPin", "isQzLogin".
+  Record userDataDic;
+  std::atomic<bool> isLogin{false};
+  std::atomic<bool> isQZLogin{false};
+  std::string pin;
+  std::string tel;
+  std::string userName;
+  std::string qzPin;
+  std::atomic<bool> isGps{false};
+  std::atomic<bool> isNetWork{false};
+  std::atomic<int> netType{0};
+  ReplyBlock success;
+  ReplyBlock fail;
+
+  void getUuid();
+  void createTable();
+  // Stores `record` as the only row, in one transaction (a crash midway
+  // leaves the previous record), then reloads the properties.
+  void writeTable(const Record& record);
+  void readTable();
+  // Logs out: empties the six keys, stores the record, falls back to the
+  // device position and posts "exitAccount". Returns whether `tel` is empty.
+  bool exitAccount();
+  // The first test of a reply: a dictionary.
+  static bool checkRequestBack(const Json& reply);
+
+  // Asks which stores serve the current delivery point; no screen calls it.
+  void getStoreIdWithSuccessBlock(ReplyBlock successBlock, ReplyBlock failBlock);
+
+  static std::filesystem::path databasePath();
+
+  // The record's stored form and its reading; an unreadable blob gives an
+  // empty record.
+  static std::string encodeRecord(const Record& record);
+  static Record decodeRecord(std::string_view blob);
+
+  // Called after each step of a write ("dropped", "created", "inserted"),
+  // so a test can stop the process between them.
+  static void setWriteStepHookForTesting(std::function<void(std::string_view step)> hook);
+
+ private:
+  bool storeRecord(const Record& record);
+  std::shared_ptr<BrisaNetWork> brisaNetWork_;
+};
+
+}  // namespace mirevo

@@ -1,0 +1,295 @@
+#include "Common/NetworkCommon/BrisaNetWorkBase.h"
+
+#include <cctype>
+#include <utility>
+
+#include "Common/CommonUtilityTable.h"
+#include "Common/JsonWriter.h"
+#include "Common/NetworkCommon/URICode.h"
+#include "Common/codec/Utf8.h"
+#include "platform/sys/Bundle.h"
+#include "platform/sys/DeviceInfo.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/RunLoop.h"
+
+namespace mirevo {
+namespace {
+
+constexpr const char* kComponent = "BrisaNetWorkBase";
+constexpr const char* kFunctionIdSuffix = "?functionId=";
+// Deeper replies are refused before parsing: nothing the gateway sends nests
+// this far, and the models walk what they are given.
+constexpr int kMaxNesting = 256;
+// Refused as the reader refuses any text it cannot read.
+constexpr int kTooDeepErrorCode = 1;
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// A field value as it travels: lists and dictionaries as their JSON text (an
+// empty list as nothing), texts as they are, numbers as their decimal text.
+// Nothing for a null: a missing value is never sent as a placeholder.
+struct FieldValue {
+  std::optional<std::string> text;
+  bool isText = false;  // only texts go into a GET query
+};
+
+FieldValue convert(const Json& value) {
+  if (value.is_array()) return {commonUtilityTable.jsonStringFromArray(value), true};
+  if (value.is_object()) return {commonUtilityTable.jsonStringFromDictionary(value), true};
+  if (value.is_string()) return {value.get<std::string>(), true};
+  if (value.is_boolean()) return {std::string(value.get<bool>() ? "1" : "0"), false};
+  if (value.is_number()) return {JsonWriter::write(value), false};
+  return {};
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool exceedsNesting(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxNesting) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+std::string userAgent() {
+  const auto& device = sys::DeviceInfo::current();
+  const auto& bundle = sys::Bundle::mainBundle();
+  std::string version = bundle.shortVersion();
+  if (const std::string build = bundle.version(); build != version) version += " rv:" + build;
+  return "Brisa " + version + " (" + device.model() + "; " + device.systemName() + " " +
+         device.systemVersion() + "; " + device.localeIdentifier() + ")";
+}
+
+}  // namespace
+
+BrisaNetWorkBase::BrisaNetWorkBase(std::weak_ptr<BrisaNetworkBaseDelegate> delegateIn)
+    : delegate(std::move(delegateIn)) {}
+
+BrisaNetWorkBase::~BrisaNetWorkBase() {
+  delegate.reset();
+  cancel();
+}
+
+sys::HttpRequest BrisaNetWorkBase::createRequestInstanceWithSetup(const BrisaRequestSetup& setup,
+                                                                  const Json& params) {
+  const auto field = [&params](const char* key) -> const Json* {
+    const auto it = params.find(key);
+    return it == params.end() ? nullptr : &*it;
+  };
+
+  std::string base = kProductGatewayUrl.value();
+  if (const Json* url = field("serverUrl"); url && commonUtilityTable.isNonEmptyString(*url)) {
+    base = url->get<std::string>();
+  }
+
+  // The parts in order: the body, then the extra and client fields.
+  std::vector<std::pair<std::string, const Json*>> entries;
+  const Json braces = "{}";
+  if (const Json* body = field("body"); body && !body->empty() && (body->is_object() || body->is_array())) {
+    entries.emplace_back("body", body);
+  } else if (setup.isMrvService) {
+    entries.emplace_back("body", &braces);
+  }
+  if (const Json* extra = field("specialParams"); extra && extra->is_object()) {
+    for (const auto& [key, value] : extra->items()) entries.emplace_back(key, &value);
+  }
+
+  std::string query;
+  sys::HttpFields form;
+  bool first = true;
+  for (const auto& [key, value] : entries) {
+    // The separator counts every field, also one the query leaves out.
+    const std::string separator = first ? "" : "&";
+    first = false;
+    const FieldValue converted = convert(*value);
+    if (!converted.text) continue;
+    form.emplace_back(key, *converted.text);
+    if (converted.isText && !converted.text->empty()) {
+      query += separator + key + "=" + URICode::escapeURIComponent(*converted.text);
+    }
+  }
+
+  std::string address = base;
+  if (endsWith(base, kFunctionIdSuffix) && !setup.functionId.empty()) {
+    address = base + setup.functionId;
+    query = "&" + query;
+  }
+
+  sys::HttpRequest request;
+  const Json* method = field("method");
+  if (method && method->is_string() && method->get<std::string>() == "POST") {
+    request.method = "POST";
+    request.url = address;
+    setupRequestByPostWithRequest(request, [&form] {
+      Json fields = Json::object();
+      for (auto& [key, value] : form) fields[key] = value;
+      return fields;
+    }());
+  } else {
+    request.method = "GET";
+    request.url = address + query;
+  }
+  if (base.empty()) request.url.clear();
+  request.timeout = sys::Seconds(setup.timeOutSeconds == 0 ? 30.0 : setup.timeOutSeconds);
+
+  bool callerAgent = false;
+  if (const Json* headers = field("requestHeader"); headers && headers->is_object()) {
+    for (const auto& [name, value] : headers->items()) {
+      const FieldValue converted = convert(value);
+      if (!converted.text) continue;
+      if (equalsIgnoringCase(name, "User-Agent")) callerAgent = true;
+      request.headers.emplace_back(name, *converted.text);
+    }
+  }
+  if (!callerAgent) request.headers.emplace_back("User-Agent", userAgent());
+  // One connection per request: nothing is kept open between requests.
+  request.headers.emplace_back("Connection", "close");
+  request.useCache = false;
+  return request;
+}
+
+void BrisaNetWorkBase::setupRequestByPostWithRequest(sys::HttpRequest& request, const Json& data) {
+  if (data.is_string()) {
+    request.body += data.get<std::string>();
+    return;
+  }
+  if (!data.is_object()) return;
+  for (const auto& [key, value] : data.items()) {
+    if (key.empty()) continue;
+    const FieldValue converted = convert(value);
+    if (converted.text) request.form.emplace_back(key, *converted.text);
+  }
+}
+
+void BrisaNetWorkBase::requestWithSetup(const std::shared_ptr<BrisaRequestSetup>& setupIn,
+                                        const Json& params) {
+  request_ = createRequestInstanceWithSetup(*setupIn, params);
+  requestSetupModel_ = setupIn;
+  std::weak_ptr<BrisaNetWorkBase> weak = weak_from_this();
+  if (request_.url.empty()) {
+    // Nothing to send to: end the request all the same, later on the main
+    // loop like every other outcome, so its caller is never left waiting.
+    sys::Log::error(kComponent, "request without an address: " + setupIn->functionId);
+    sys::RunLoop::main().post([weak] {
+      if (auto self = weak.lock(); self && self->requestSetupModel_) {
+        self->didRequestFailed(sys::Error{sys::kHttpErrorDomain, sys::kHttpInvalidRequest,
+                                          "no address to send the request to"});
+      }
+    });
+    return;
+  }
+  requestId_ = sys::HttpClient::shared().send(request_, [weak](const sys::HttpResult& result) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->requestId_.reset();
+    if (result.ok()) {
+      self->didRequestFinished(result.value());
+    } else {
+      self->didRequestFailed(result.error());
+    }
+  });
+}
+
+void BrisaNetWorkBase::cancel() {
+  if (requestId_) {
+    sys::HttpClient::shared().cancel(*requestId_);
+    requestId_.reset();
+  }
+  // A pending "no address" report is dropped with the description.
+  requestSetupModel_.reset();
+}
+
+void BrisaNetWorkBase::didRequestFinished(const sys::HttpResponse& response) {
+  BrisaReport report;
+  report.requestSetupModel = requestSetupModel_;
+  report.requestHeader = request_.headers;
+  std::optional<sys::Error> error;
+  report.resultData = parserJsonWithData(response.body, error);
+  auto receiver = delegate.lock();
+  if (!receiver) return;
+  if (error) {
+    report.error = std::move(error);
+    receiver->networkDidFail(*this, report);
+  } else {
+    receiver->networkDidSuccess(*this, report);
+  }
+}
+
+void BrisaNetWorkBase::didRequestFailed(const sys::Error& error) {
+  auto receiver = delegate.lock();
+  if (!receiver) return;
+  BrisaReport report;
+  report.requestSetupModel = requestSetupModel_;
+  report.error = error;
+  receiver->networkDidFail(*this, report);
+}
+
+std::optional<Json> BrisaNetWorkBase::parserJsonWithData(std::string_view data,
+                                                         std::optional<sys::Error>& errorMsg) {
+  std::optional<Json> value;
+  const bool text = codec::isValidUtf8(data);
+  const bool object = text && data.size() >= 2 && data.front() == '{' && data.back() == '}';
+  const bool array = text && data.size() >= 2 && data.front() == '[' && data.back() == ']';
+  if (object || array) {
+    if (exceedsNesting(data)) {
+      errorMsg = sys::Error{kJsonReaderErrorDomain, kTooDeepErrorCode, "the reply nests too deeply"};
+      return std::nullopt;
+    }
+    auto parsed = object ? commonUtilityTable.dictionaryFromJsonString(data)
+                         : commonUtilityTable.arrayFromJsonString(data);
+    if (!parsed.ok()) {
+      errorMsg = parsed.error();
+      return std::nullopt;
+    }
+    value = std::move(parsed).value();
+  }
+  if (!value) {
+    errorMsg = sys::Error{kParserJsonErrorDomain, 1, "无法解析JSON数据"};
+    return std::nullopt;
+  }
+  if (data == "{}" || data == "[]") {
+    errorMsg = sys::Error{kParserJsonErrorDomain, 2, "服务器返回空数据"};
+  }
+  return value;
+}
+
+std::optional<Json> BrisaNetWorkBase::parseXMLWithData(std::string_view data,
+                                                       std::optional<sys::Error>& errorMsg) {
+  auto parsed = commonUtilityTable.dictionaryFromXmlString(data);
+  if (!parsed.ok()) {
+    errorMsg = parsed.error();
+    return std::nullopt;
+  }
+  if (!parsed.value().is_object()) {
+    errorMsg = sys::Error{kPaserXMLErrorDomain, 1, "无法解析XML数据"};
+    return std::nullopt;
+  }
+  return std::move(parsed).value();
+}
+
+}  // namespace mirevo

@@ -1,0 +1,70 @@
+#include "Common/codec/Utf8.h"
+
+#include <cstdint>
+
+namespace mirevo::codec {
+namespace {
+
+// Reads one code point at `at`; returns its length in bytes, or 0 when the
+// sequence there is malformed.
+size_t decodeOne(std::string_view s, size_t at, char32_t& cp) {
+  const auto b0 = static_cast<uint8_t>(s[at]);
+  size_t length;
+  char32_t min;
+  if (b0 < 0x80) {
+    cp = b0;
+    return 1;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    length = 2, cp = b0 & 0x1F, min = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    length = 3, cp = b0 & 0x0F, min = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    length = 4, cp = b0 & 0x07, min = 0x10000;
+  } else {
+    return 0;
+  }
+  if (at + length > s.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<uint8_t>(s[at + i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes) {
+  for (size_t at = 0; at < bytes.size();) {
+    char32_t cp;
+    const size_t n = decodeOne(bytes, at, cp);
+    if (n == 0) return false;
+    at += n;
+  }
+  return true;
+}
+
+std::u16string utf16Units(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t cp;
+    size_t n = decodeOne(utf8, at, cp);
+    if (n == 0) {
+      cp = 0xFFFD;
+      n = 1;
+    }
+    at += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+}  // namespace mirevo::codec

@@ -1,0 +1,478 @@
+#include "platform/ui/Driver.h"
+
+#include <cmath>
+
+#include "platform/sys/RunLoop.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertPresenter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/DisplayCycle.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Utf8.h"
+#include "platform/ui/ViewDumper.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+namespace mirevo::ui {
+namespace {
+
+// The part of `view` on the screen, cut by every clipping ancestor and its
+// window; null when nothing of it shows.
+Rect visibleRect(const View& view) {
+  Rect r = view.convertRectToScreen(view.bounds());
+  for (const View* a = view.superviewPtr(); a; a = a->superviewPtr()) {
+    if (a->clipsToBounds || !a->superviewPtr()) {
+      r = r.intersection(a->convertRectToScreen(a->bounds()));
+      if (r.isNull()) return r;
+    }
+  }
+  return r;
+}
+
+void collect(const std::shared_ptr<View>& v, const std::function<bool(const View&)>& match,
+             std::vector<std::shared_ptr<View>>& out) {
+  if (v->isHidden() || v->alpha() < 0.01 || v->isInternal()) return;
+  if (match(*v) && Driver::isVisible(*v)) out.push_back(v);
+  for (const auto& c : v->subviews()) collect(c, match, out);
+}
+
+}  // namespace
+
+bool Driver::fail(std::string why) {
+  error_ = std::move(why);
+  return false;
+}
+
+// ---------------------------------------------------------------- finding
+
+bool Driver::isVisible(const View& view) {
+  Window* w = view.window();
+  if (!w || w->isHidden()) return false;
+  for (const View* v = &view; v; v = v->superviewPtr()) {
+    if (v->isHidden() || v->alpha() < 0.01) return false;
+  }
+  const Rect r = visibleRect(view);
+  return !r.isNull() && r.width() > 0 && r.height() > 0;
+}
+
+std::vector<std::shared_ptr<View>> Driver::findAll(const std::function<bool(const View&)>& match) const {
+  DisplayCycle::shared().flush();
+  std::vector<std::shared_ptr<View>> out;
+  for (const auto& w : Application::sharedApplication().visibleWindowsTopFirst()) collect(w, match, out);
+  return out;
+}
+
+std::shared_ptr<View> Driver::findByText(const std::string& text) const {
+  auto all = findAllByText(text);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<std::shared_ptr<View>> Driver::findAllByText(const std::string& text) const {
+  return findAll([&](const View& v) { return v.showsText(text); });
+}
+
+std::shared_ptr<View> Driver::findByTag(int tag) const {
+  auto all = findAll([&](const View& v) { return v.tag == tag; });
+  return all.empty() ? nullptr : all.front();
+}
+
+std::shared_ptr<View> Driver::findByAccessibility(const std::string& name) const {
+  auto all = findAll([&](const View& v) { return v.accessibilityLabel == name || v.accessibilityIdentifier == name; });
+  return all.empty() ? nullptr : all.front();
+}
+
+std::shared_ptr<View> Driver::findByClassName(const std::string& name) const {
+  auto all = findAll([&](const View& v) { return v.className() == name; });
+  return all.empty() ? nullptr : all.front();
+}
+
+// ---------------------------------------------------------------- touching
+
+std::optional<Driver::Hit> Driver::hitAt(Point p) const {
+  for (const auto& w : Application::sharedApplication().visibleWindowsTopFirst()) {
+    const Point inWindow = w->convertPointFromScreen(p);
+    if (!w->bounds().contains(inWindow)) continue;
+    if (auto hit = w->hitTest(inWindow, nullptr)) return Hit{w, inWindow, hit};
+  }
+  return std::nullopt;
+}
+
+bool Driver::reaches(const View& target, const View& hit) const {
+  if (&hit == &target || hit.isDescendantOf(&target)) return true;
+  if (!target.isDescendantOf(&hit)) return false;
+  // A touch on a view that takes no touches falls to the ancestor that does.
+  for (const View* v = &target; v && v != &hit; v = v->superviewPtr()) {
+    if (!v->userInteractionEnabled) return true;
+  }
+  return false;
+}
+
+std::optional<Point> Driver::touchPointFor(const View& view, std::string& why) const {
+  const Rect r = visibleRect(view);
+  const Point candidates[] = {r.center(),
+                              {r.minX() + r.width() * 0.25, r.midY()},
+                              {r.minX() + r.width() * 0.75, r.midY()},
+                              {r.midX(), r.minY() + r.height() * 0.25},
+                              {r.midX(), r.minY() + r.height() * 0.75}};
+  std::string blocker;
+  for (const auto& p : candidates) {
+    auto hit = hitAt(p);
+    if (!hit) {
+      blocker = "nothing takes touches there";
+      continue;
+    }
+    if (reaches(view, *hit->view)) return p;
+    blocker = ViewDumper::describe(*hit->view);
+  }
+  why = view.className() + " cannot be touched: it is covered by " + blocker;
+  return std::nullopt;
+}
+
+bool Driver::startTouch(const std::shared_ptr<View>&, Point screenPoint) {
+  auto hit = hitAt(screenPoint);
+  if (!hit) return fail("no window takes a touch at " + toString(screenPoint));
+  dragWindow_ = hit->window;
+  dragPoint_ = hit->inWindow;
+  dragWindow_->touchBegan(hit->inWindow);
+  return true;
+}
+
+bool Driver::tap(const std::shared_ptr<View>& view) {
+  settle();
+  if (!view) return fail("tap: no view");
+  if (!isVisible(*view)) return fail("tap: " + view->className() + " is not visible (hidden, transparent, clipped or in no window)");
+  std::string why;
+  const auto p = touchPointFor(*view, why);
+  if (!p) return fail("tap: " + why);
+  return tapAt(*p);
+}
+
+bool Driver::tapText(const std::string& text) {
+  auto v = findByText(text);
+  if (!v) return fail("tap: no visible view shows \"" + text + "\"");
+  return tap(v);
+}
+
+bool Driver::tapAt(Point screenPoint) {
+  settle();
+  auto hit = hitAt(screenPoint);
+  if (!hit) return fail("tap: nothing takes a touch at " + toString(screenPoint));
+  hit->window->touchBegan(hit->inWindow);
+  hit->window->touchEnded(hit->inWindow);
+  dragWindow_.reset();
+  settle();
+  return true;
+}
+
+bool Driver::drag(const std::shared_ptr<View>& view, Point from, Point to, int steps) {
+  settle();
+  if (!view) return fail("drag: no view");
+  if (!isVisible(*view)) return fail("drag: " + view->className() + " is not visible");
+  // Points count from the view's top-left corner as it shows, so a scroll
+  // view's are not moved by its scroll position.
+  const Point origin = view->bounds().origin;
+  const Point a = view->convertPointToScreen(from + origin);
+  const Point b = view->convertPointToScreen(to + origin);
+  auto hit = hitAt(a);
+  if (!hit || !reaches(*view, *hit->view)) {
+    return fail("drag: " + view->className() + " cannot be touched at " + toString(from) +
+                (hit ? ": covered by " + ViewDumper::describe(*hit->view) : ""));
+  }
+  dragWindow_ = hit->window;
+  dragPoint_ = hit->inWindow;
+  dragWindow_->touchBegan(dragPoint_);
+  steps = std::max(1, steps);
+  for (int i = 1; i <= steps; ++i) {
+    const double t = static_cast<double>(i) / steps;
+    const Point p{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    dragPoint_ = dragWindow_->convertPointFromScreen(p);
+    dragWindow_->touchMoved(dragPoint_);
+  }
+  settle();
+  return true;
+}
+
+bool Driver::release(Point velocity) {
+  if (!dragWindow_) return fail("release: no finger is down");
+  auto w = std::move(dragWindow_);
+  w->touchEnded(dragPoint_, velocity);
+  settle();
+  return true;
+}
+
+bool Driver::swipe(const std::shared_ptr<View>& view, Point from, Point to, Point velocity) {
+  return drag(view, from, to) && release(velocity);
+}
+
+bool Driver::scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point velocity) {
+  if (!view) return fail("scroll: no view");
+  settle();
+  const Point before = view->contentOffset();
+  const Rect r = visibleRect(*view);
+  if (r.isNull()) return fail("scroll: the scroll view is not visible");
+  // A distance longer than the view takes several strokes, as a finger does.
+  const double maxX = std::max(1.0, r.width() * 0.8);
+  const double maxY = std::max(1.0, r.height() * 0.8);
+  const int strokes = static_cast<int>(std::max({1.0, std::ceil(std::fabs(delta.x) / maxX), std::ceil(std::fabs(delta.y) / maxY)}));
+  const Point step{delta.x / strokes, delta.y / strokes};
+  for (int i = 0; i < strokes; ++i) {
+    const Point startOnScreen{r.midX() + step.x / 2, r.midY() + step.y / 2};
+    const Point from = view->convertPointFromScreen(startOnScreen) - view->bounds().origin;
+    const Point to{from.x - step.x, from.y - step.y};
+    if (!drag(view, from, to)) return false;
+    if (!release(i + 1 == strokes ? velocity : Point{})) return false;
+  }
+  if (view->contentOffset() == before && !view->isDecelerating()) return fail("scroll: the content did not move");
+  return true;
+}
+
+// ---------------------------------------------------------------- typing
+
+bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
+  if (!field) return fail("type: no field");
+  auto tf = std::dynamic_pointer_cast<TextField>(field);
+  auto tv = std::dynamic_pointer_cast<TextView>(field);
+  if (!tf && !tv) return fail("type: " + field->className() + " takes no text");
+  const bool editing = tf ? tf->isEditing() : tv->isEditing();
+  if (!editing && !tap(field)) return false;
+  if (!(tf ? tf->isEditing() : tv->isEditing())) return fail("type: " + field->className() + " did not start editing");
+  for (char32_t c : utf8::decode(text)) {
+    if (tf) tf->insertText(utf8::encode(c));
+    else tv->insertText(utf8::encode(c));
+  }
+  settle();
+  return true;
+}
+
+bool Driver::compose(const std::shared_ptr<View>& field, const std::string& marked) {
+  auto tf = std::dynamic_pointer_cast<TextField>(field);
+  auto tv = std::dynamic_pointer_cast<TextView>(field);
+  if (!tf && !tv) return fail("compose: not a text input");
+  const bool editing = tf ? tf->isEditing() : tv->isEditing();
+  if (!editing && !tap(field)) return false;
+  if (tf) tf->setMarkedText(marked);
+  else tv->setMarkedText(marked);
+  settle();
+  return true;
+}
+
+bool Driver::deleteBackward(const std::shared_ptr<View>& field, int count) {
+  auto tf = std::dynamic_pointer_cast<TextField>(field);
+  auto tv = std::dynamic_pointer_cast<TextView>(field);
+  if (!tf && !tv) return fail("delete: not a text input");
+  if (!(tf ? tf->isEditing() : tv->isEditing()) && !tap(field)) return false;
+  for (int i = 0; i < count; ++i) {
+    if (tf) tf->deleteBackward();
+    else tv->deleteBackward();
+  }
+  settle();
+  return true;
+}
+
+bool Driver::pressReturn() {
+  auto* r = Responder::current();
+  if (auto* tf = dynamic_cast<TextField*>(r)) {
+    tf->pressReturn();
+  } else if (auto* tv = dynamic_cast<TextView*>(r)) {
+    tv->pressReturn();
+  } else {
+    return fail("return: nothing is being edited");
+  }
+  settle();
+  return true;
+}
+
+bool Driver::dismissKeyboard() {
+  auto* r = Responder::current();
+  if (!r) return fail("dismiss keyboard: nothing is being edited");
+  r->resignFirstResponder();
+  settle();
+  return true;
+}
+
+// ---------------------------------------------------------------- lists and pickers
+
+bool Driver::selectRow(const std::shared_ptr<TableView>& table, IndexPath ip) {
+  if (!table) return fail("select row: no table");
+  settle();
+  if (ip.section >= table->numberOfSections() || ip.row >= table->numberOfRowsInSection(ip.section)) {
+    return fail("select row: the table has no row " + ip.description());
+  }
+  table->scrollToRowAtIndexPath(ip, TableViewScrollPosition::None, false);
+  settle();
+  auto cell = table->cellForRowAtIndexPath(ip);
+  if (!cell) return fail("select row: row " + ip.description() + " has no cell on screen");
+  const Rect r = visibleRect(*cell);
+  if (r.isNull()) return fail("select row: row " + ip.description() + " is not visible");
+  // Somewhere on the row that no control inside it takes.
+  for (double fx : {0.5, 0.05, 0.95, 0.25, 0.75}) {
+    const Point p{r.minX() + r.width() * fx, r.midY()};
+    auto hit = hitAt(p);
+    if (!hit || !reaches(*cell, *hit->view)) continue;
+    bool control = false;
+    for (View* v = hit->view.get(); v && v != cell.get(); v = v->superviewPtr()) {
+      if (dynamic_cast<Control*>(v) || !v->gestureRecognizers().empty()) control = true;
+    }
+    if (control) continue;
+    return tapAt(p);
+  }
+  return fail("select row: every spot of row " + ip.description() + " is covered or taken by a control");
+}
+
+bool Driver::swipeToDelete(const std::shared_ptr<TableView>& table, IndexPath ip) {
+  if (!table) return fail("swipe: no table");
+  table->scrollToRowAtIndexPath(ip, TableViewScrollPosition::None, false);
+  settle();
+  auto cell = table->cellForRowAtIndexPath(ip);
+  if (!cell) return fail("swipe: row " + ip.description() + " has no cell on screen");
+  const Rect b = cell->bounds();
+  if (!swipe(cell, {b.width() - 20, b.midY()}, {b.width() - 140, b.midY()})) return false;
+  if (table->swipedRow() != ip) return fail("swipe: row " + ip.description() + " offers no delete button");
+  return true;
+}
+
+bool Driver::selectItem(const std::shared_ptr<CollectionView>& collection, IndexPath ip) {
+  if (!collection) return fail("select item: no collection view");
+  settle();
+  if (ip.section >= collection->numberOfSections() || ip.row >= collection->numberOfItemsInSection(ip.section)) {
+    return fail("select item: no item " + ip.description());
+  }
+  collection->scrollToItemAtIndexPath(ip, false);
+  settle();
+  auto cell = collection->cellForItemAtIndexPath(ip);
+  if (!cell) return fail("select item: item " + ip.description() + " has no cell on screen");
+  return tap(cell);
+}
+
+bool Driver::selectPickerRow(const std::shared_ptr<PickerView>& picker, int component, int row) {
+  if (!picker) return fail("picker: no picker");
+  settle();
+  if (!isVisible(*picker)) return fail("picker: not visible");
+  if (!picker->userSelectRow(row, component)) return fail("picker: no row " + std::to_string(row) + " in column " +
+                                                          std::to_string(component));
+  settle();
+  return true;
+}
+
+bool Driver::pickDate(const std::shared_ptr<DatePicker>& picker, std::chrono::system_clock::time_point date) {
+  if (!picker) return fail("date: no date picker");
+  settle();
+  if (!isVisible(*picker)) return fail("date: the date picker is not visible");
+  if (!picker->isEnabled()) return fail("date: the date picker is disabled");
+  picker->userSetDate(date);
+  settle();
+  return true;
+}
+
+// ---------------------------------------------------------------- alerts, navigation, tabs
+
+std::optional<AlertInfo> Driver::alert() const {
+  auto top = AlertPresenter::shared().top();
+  if (auto a = std::dynamic_pointer_cast<AlertView>(top)) {
+    AlertInfo info{a->title(), a->message(), {}};
+    for (int i = 0; i < a->numberOfButtons(); ++i) info.buttons.push_back(a->buttonTitleAtIndex(i));
+    return info;
+  }
+  if (auto s = std::dynamic_pointer_cast<ActionSheet>(top)) {
+    AlertInfo info{s->title(), "", {}};
+    for (int i = 0; i < s->numberOfButtons(); ++i) info.buttons.push_back(s->buttonTitleAtIndex(i));
+    return info;
+  }
+  return std::nullopt;
+}
+
+bool Driver::tapAlertButton(const std::string& title) {
+  settle();
+  auto top = AlertPresenter::shared().top();
+  if (!top) return fail("alert: none is shown");
+  std::shared_ptr<Button> button;
+  if (auto a = std::dynamic_pointer_cast<AlertView>(top)) {
+    for (int i = 0; i < a->numberOfButtons(); ++i) {
+      if (a->buttonTitleAtIndex(i) == title) button = a->buttonAtIndex(i);
+    }
+  } else if (auto s = std::dynamic_pointer_cast<ActionSheet>(top)) {
+    for (int i = 0; i < s->numberOfButtons(); ++i) {
+      if (s->buttonTitleAtIndex(i) == title) button = s->buttonAtIndex(i);
+    }
+  }
+  if (!button) return fail("alert: no button \"" + title + "\"");
+  return tap(button);
+}
+
+bool Driver::goBack() {
+  auto bars = findAllOf<NavigationBar>();
+  if (bars.empty()) return fail("back: no navigation bar is visible");
+  // The front-most bar of the top window.
+  std::shared_ptr<NavigationBar> bar = bars.front();
+  for (auto& b : bars) {
+    if (b->window() == bars.front()->window()) bar = b;
+  }
+  settle();
+  if (!bar->leftViews().empty()) return tap(bar->leftViews().front());
+  if (bar->backButton()) return tap(bar->backButton());
+  return fail("back: the navigation bar has no back button");
+}
+
+bool Driver::switchTab(size_t index) {
+  auto bar = find<TabBar>();
+  if (!bar) return fail("tab: no tab bar is visible");
+  settle();
+  const auto& buttons = bar->itemButtons();
+  if (index >= buttons.size()) return fail("tab: there is no tab " + std::to_string(index));
+  return tap(buttons[index]);
+}
+
+bool Driver::switchTab(const std::string& title) {
+  auto bar = find<TabBar>();
+  if (!bar) return fail("tab: no tab bar is visible");
+  for (size_t i = 0; i < bar->items().size(); ++i) {
+    if (bar->items()[i]->title() == title) return switchTab(i);
+  }
+  return fail("tab: no tab \"" + title + "\"");
+}
+
+bool Driver::followLink(const std::shared_ptr<WebView>& webView, const std::string& url) {
+  if (!webView) return fail("link: no web view");
+  if (!isVisible(*webView)) return fail("link: the web view is not visible");
+  webView->simulateNavigation(url, WebViewNavigationType::LinkClicked);
+  settle();
+  return true;
+}
+
+// ---------------------------------------------------------------- time and screen
+
+void Driver::settle() {
+  auto& loop = sys::RunLoop::main();
+  for (int round = 0; round < 100; ++round) {
+    const size_t ran = loop.runUntilIdle();
+    DisplayCycle::shared().flush();
+    if (ran == 0 && !DisplayCycle::shared().isScheduled()) break;
+  }
+}
+
+void Driver::advance(double seconds) {
+  settle();
+  auto& loop = sys::RunLoop::main();
+  if (loop.isVirtualClock()) {
+    loop.advance(sys::Seconds(seconds));
+  } else {
+    loop.runUntil([] { return false; }, sys::Seconds(seconds));
+  }
+  settle();
+}
+
+std::string Driver::dump() const {
+  DisplayCycle::shared().flush();
+  return ViewDumper::dumpScreen();
+}
+
+}  // namespace mirevo::ui

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/IndexPath.h"
+
+namespace mirevo::ui {
+
+class CollectionView;
+class DatePicker;
+class PickerView;
+class ScrollView;
+class TableView;
+class View;
+class WebView;
+class Window;
+
+// What an alert or action sheet in front shows.
+struct AlertInfo {
+  std::string title;
+  std::string message;
+  std::vector<std::string> buttons;
+};
+
+// Plays a user on the stand-in's screen, for tests and for the terminal
+// driver: finds views the user can see, touches them through hit testing
+// (a hidden or covered view cannot be touched), types, drags, and reads the
+// screen back as text. Every action lets the main loop settle afterwards
+// (posted work and the layout pass run; the clock does not move) and says
+// whether it could be done; `lastError` says why not.
+class Driver {
+ public:
+  // --- finding: visible views, windows searched from the top one down
+  std::shared_ptr<View> findByText(const std::string& text) const;
+  std::vector<std::shared_ptr<View>> findAllByText(const std::string& text) const;
+  std::shared_ptr<View> findByTag(int tag) const;
+  // Accessibility label or identifier.
+  std::shared_ptr<View> findByAccessibility(const std::string& name) const;
+  // The run-time class name ("TableViewCell", "LoginView").
+  std::shared_ptr<View> findByClassName(const std::string& name) const;
+  std::vector<std::shared_ptr<View>> findAll(const std::function<bool(const View&)>& match) const;
+  template <class T>
+  std::shared_ptr<T> find() const {
+    for (auto& v : findAll([](const View& view) { return dynamic_cast<const T*>(&view) != nullptr; })) {
+      return std::dynamic_pointer_cast<T>(v);
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<std::shared_ptr<T>> findAllOf() const {
+    std::vector<std::shared_ptr<T>> out;
+    for (auto& v : findAll([](const View& view) { return dynamic_cast<const T*>(&view) != nullptr; })) {
+      out.push_back(std::dynamic_pointer_cast<T>(v));
+    }
+    return out;
+  }
+  // Whether the user can see the view (in a visible window, nothing of its
+  // chain hidden or transparent, not clipped away).
+  static bool isVisible(const View& view);
+
+  // --- touching
+  bool tap(const std::shared_ptr<View>& view);
+  bool tapText(const std::string& text);
+  // A tap at a point of the screen.
+  bool tapAt(Point screenPoint);
+  // Finger down on `view` at `from`, moved to `to`; both count from the
+  // view's top-left corner as it shows (a scroll view's offset aside).
+  bool drag(const std::shared_ptr<View>& view, Point from, Point to, int steps = 8);
+  // Lifts the finger of a drag at the given speed (points per second).
+  bool release(Point velocity = {});
+  bool swipe(const std::shared_ptr<View>& view, Point from, Point to, Point velocity = {});
+  // Drags the content of a scroll view by `delta` (content moves by delta:
+  // positive y scrolls down the content) and lets go without speed.
+  bool scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point velocity = {});
+
+  // --- typing (the view is tapped first when it is not being edited)
+  bool type(const std::shared_ptr<View>& field, const std::string& text);
+  bool compose(const std::shared_ptr<View>& field, const std::string& marked);
+  bool deleteBackward(const std::shared_ptr<View>& field, int count = 1);
+  bool pressReturn();
+  // Closes the keyboard as the user does by tapping elsewhere: the first
+  // responder resigns.
+  bool dismissKeyboard();
+
+  // --- lists and pickers
+  bool selectRow(const std::shared_ptr<TableView>& table, IndexPath indexPath);
+  bool swipeToDelete(const std::shared_ptr<TableView>& table, IndexPath indexPath);
+  bool selectItem(const std::shared_ptr<CollectionView>& collection, IndexPath indexPath);
+  bool selectPickerRow(const std::shared_ptr<PickerView>& picker, int component, int row);
+  // Spins a date picker to `date` (it lands on the minute interval).
+  bool pickDate(const std::shared_ptr<DatePicker>& picker, std::chrono::system_clock::time_point date);
+
+  // --- alerts, navigation, tabs, web pages
+  std::optional<AlertInfo> alert() const;
+  bool tapAlertButton(const std::string& title);
+  bool goBack();
+  bool switchTab(size_t index);
+  bool switchTab(const std::string& title);
+  // The page asks to go to `url` as if the user followed a link.
+  bool followLink(const std::shared_ptr<WebView>& webView, const std::string& url);
+
+  // --- time and screen
+  void advance(double seconds);
+  void settle();
+  std::string dump() const;
+
+  const std::string& lastError() const { return error_; }
+
+ private:
+  bool fail(std::string why);
+  // The window and window point that a touch at `screenPoint` goes to, and
+  // the view it hits.
+  struct Hit {
+    std::shared_ptr<Window> window;
+    Point inWindow;
+    std::shared_ptr<View> view;
+  };
+  std::optional<Hit> hitAt(Point screenPoint) const;
+  // A point of `view` that a touch reaches it at, or why none does.
+  std::optional<Point> touchPointFor(const View& view, std::string& why) const;
+  bool reaches(const View& target, const View& hit) const;
+  bool startTouch(const std::shared_ptr<View>& view, Point screenPoint);
+
+  std::shared_ptr<Window> dragWindow_;
+  Point dragPoint_;
+  std::string error_;
+};
+
+}  // namespace mirevo::ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ui/Driver.h"
+
+namespace mirevo::ui {
+
+// Commands for the terminal driver of the application, one a line:
+//   dump                      the screen as text
+//   tap <text>|#<tag>|@<name> tap what shows the text, has the tag or the
+//                             accessibility name
+//   type <#tag|@name> <text>  type into a field
+//   return                    the return key of the field being edited
+//   back                      the navigation bar's back button
+//   tab <index|title>         switch tab
+//   alert <button>            tap a button of the alert in front
+//   row <section> <row>       select a row of the first visible table
+//   scroll <dx> <dy>          drag the first visible scroll view's content
+//   advance <seconds>         let time pass
+//   help
+// Each answers with text: the dump, "ok", or what went wrong.
+class DriverConsole {
+ public:
+  explicit DriverConsole(Driver& driver) : driver_(driver) {}
+  std::string run(const std::string& line);
+
+ private:
+  std::shared_ptr<View> target(const std::string& wanted) const;
+  Driver& driver_;
+};
+
+}  // namespace mirevo::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Image.h"
+
+namespace mirevo::ui {
+
+// The application's named images. Names are looked up with and without
+// ".png" and "@2x": first among images registered by size (tests, the
+// terminal driver), then as files in the resource folder, whose PNG, GIF or
+// JPEG header gives the size ("name@2x.png" counts at scale 2).
+class ImageBundle {
+ public:
+  static ImageBundle& shared();
+
+  void registerImage(std::string_view name, Size size, double scale = 2);
+  void setResourceDirectory(std::filesystem::path dir);
+  Image image(std::string_view name);
+
+  // "learn_1.png" and "learn_1@2x.png" are both "learn_1".
+  static std::string baseName(std::string_view name);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, Image> registered_;
+  std::filesystem::path directory_;
+};
+
+}  // namespace mirevo::ui

@@ -1,0 +1,37 @@
+#include "platform/ui/TabBarItem.h"
+
+#include "platform/ui/View.h"
+
+namespace mirevo::ui {
+
+void TabBarItem::setTitle(std::string title) {
+  title_ = std::move(title);
+  changed();
+}
+void TabBarItem::setImage(std::optional<Image> image) {
+  image_ = std::move(image);
+  changed();
+}
+void TabBarItem::setSelectedImage(std::optional<Image> image) {
+  selectedImage_ = std::move(image);
+  changed();
+}
+void TabBarItem::setBadgeValue(std::string badge) {
+  badge_ = std::move(badge);
+  changed();
+}
+void TabBarItem::setTitleTextAttributes(const TextAttributes& attrs, ControlState state) {
+  attributes_[state] = attrs;
+  changed();
+}
+TextAttributes TabBarItem::titleTextAttributes(ControlState state) const {
+  auto it = attributes_.find(state);
+  if (it != attributes_.end()) return it->second;
+  it = attributes_.find(kControlStateNormal);
+  return it != attributes_.end() ? it->second : TextAttributes{};
+}
+void TabBarItem::changed() {
+  if (auto bar = owner_.lock()) bar->setNeedsLayout();
+}
+
+}  // namespace mirevo::ui

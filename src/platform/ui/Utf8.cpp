@@ -1,0 +1,114 @@
+#include "platform/ui/Utf8.h"
+
+namespace mirevo::ui::utf8 {
+namespace {
+
+// Decodes one character at `i`, moving `i` past it.
+char32_t next(std::string_view s, size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  auto cont = [&](size_t k) -> int {
+    if (i + k >= s.size()) return -1;
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
+  };
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int need = 0;
+  char32_t c = 0;
+  if ((b0 & 0xE0) == 0xC0) {
+    need = 1;
+    c = b0 & 0x1F;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    need = 2;
+    c = b0 & 0x0F;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    need = 3;
+    c = b0 & 0x07;
+  } else {
+    ++i;
+    return 0xFFFD;
+  }
+  for (int k = 1; k <= need; ++k) {
+    const int v = cont(static_cast<size_t>(k));
+    if (v < 0) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | static_cast<char32_t>(v);
+  }
+  i += static_cast<size_t>(need) + 1;
+  return c;
+}
+
+// Byte offset of character `index` (or the end).
+size_t offsetOf(std::string_view s, size_t index) {
+  size_t i = 0;
+  for (size_t n = 0; n < index && i < s.size(); ++n) next(s, i);
+  return i;
+}
+
+}  // namespace
+
+std::vector<char32_t> decode(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) out.push_back(next(text, i));
+  return out;
+}
+
+std::string encode(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string encode(const std::vector<char32_t>& chars) {
+  std::string out;
+  for (char32_t c : chars) out += encode(c);
+  return out;
+}
+
+size_t length(std::string_view text) {
+  size_t n = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    next(text, i);
+    ++n;
+  }
+  return n;
+}
+
+std::string substr(std::string_view text, size_t from, size_t count) {
+  const size_t a = offsetOf(text, from);
+  if (count == std::string::npos) return std::string(text.substr(a));
+  const size_t b = a + offsetOf(text.substr(a), count);
+  return std::string(text.substr(a, b - a));
+}
+
+std::string replace(std::string_view text, size_t from, size_t count, std::string_view replacement) {
+  const size_t a = offsetOf(text, from);
+  const size_t b = a + offsetOf(text.substr(a), count);
+  std::string out(text.substr(0, a));
+  out += replacement;
+  out += text.substr(b);
+  return out;
+}
+
+}  // namespace mirevo::ui::utf8

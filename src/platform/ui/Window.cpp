@@ -1,0 +1,95 @@
+#include "platform/ui/Window.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TouchDispatcher.h"
+#include "platform/ui/ViewController.h"
+
+namespace mirevo::ui {
+
+Window::Window() : Window(Screen::main().bounds()) {}
+
+Window::Window(const Rect& frame) : View(frame), touches_(std::make_unique<TouchDispatcher>(*this)) {
+  View::setHidden(true);
+}
+
+Window::~Window() = default;
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+  if (controller == root_) return;
+  auto old = root_;
+  const bool visible = !isHidden();
+  if (controller) controller->view();
+  if (old && visible && rootShown_) old->beginAppearanceTransition(false, false);
+  if (controller && visible) controller->beginAppearanceTransition(true, false);
+  if (old && old->isViewLoaded()) {
+    old->view()->removeFromSuperview();
+  }
+  root_ = controller;
+  rootShown_ = false;
+  if (controller) {
+    auto v = controller->view();
+    v->setFrame(bounds());
+    v->autoresizingMask = kFlexibleWidth | kFlexibleHeight;
+    addSubview(v);
+  }
+  if (old && visible) old->endAppearanceTransition();
+  if (controller && visible) {
+    controller->endAppearanceTransition();
+    rootShown_ = true;
+  }
+  setNeedsLayout();
+}
+
+void Window::appearRoot() {
+  if (!root_ || rootShown_) return;
+  rootShown_ = true;
+  root_->beginAppearanceTransition(true, false);
+  root_->endAppearanceTransition();
+}
+
+void Window::makeKeyAndVisible() {
+  Application::sharedApplication().registerWindow(std::static_pointer_cast<Window>(shared_from_this()));
+  makeKeyWindow();
+  setHidden(false);
+}
+
+void Window::makeKeyWindow() {
+  Application::sharedApplication().setKeyWindow(std::static_pointer_cast<Window>(shared_from_this()));
+}
+
+bool Window::isKeyWindow() const { return Application::sharedApplication().keyWindow().get() == this; }
+
+void Window::setHidden(bool hidden) {
+  const bool was = isHidden();
+  View::setHidden(hidden);
+  if (weak_from_this().expired()) return;
+  if (!hidden) Application::sharedApplication().registerWindow(std::static_pointer_cast<Window>(shared_from_this()));
+  if (was && !hidden) {
+    appearRoot();
+  } else if (!was && hidden && root_ && rootShown_) {
+    rootShown_ = false;
+    root_->beginAppearanceTransition(false, false);
+    root_->endAppearanceTransition();
+  }
+}
+
+Responder* Window::nextResponder() const { return &Application::sharedApplication(); }
+
+void Window::layoutSubviews() {
+  if (root_ && root_->isViewLoaded()) root_->view()->setFrame(bounds());
+}
+
+void Window::describeState(std::vector<std::string>& out) const {
+  View::describeState(out);
+  if (isKeyWindow()) out.push_back("key");
+  if (windowLevel != kWindowLevelNormal) out.push_back("level=" + formatNumber(windowLevel));
+}
+
+std::shared_ptr<View> Window::touchBegan(Point p) { return touches_->began(p); }
+void Window::touchMoved(Point p) { touches_->moved(p); }
+void Window::touchEnded(Point p, Point velocity) { touches_->ended(p, velocity); }
+void Window::touchCancelled() { touches_->cancelled(); }
+bool Window::isTouching() const { return touches_->active(); }
+
+}  // namespace mirevo::ui

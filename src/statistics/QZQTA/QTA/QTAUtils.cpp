@@ -1,0 +1,115 @@
+#include "statistics/QZQTA/QTA/QTAUtils.h"
+
+#include <nettle/md5.h>
+#include <sys/utsname.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sys/Bundle.h"
+#include "platform/sys/DeviceInfo.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/UserDefaults.h"
+#include "statistics/QZQTA/QTA/QTACheckNetwork.h"
+#include "statistics/QZQTA/QTA/QTADES.h"
+#include "statistics/QZQTA/QTA/QTAText.h"
+#include "statistics/QZQTA/QTA/UIDeviceQTACategory.h"
+
+namespace mirevo {
+namespace {
+
+// The platform's writer accepts only finite numbers.
+bool allNumbersFinite(const Json& value) {
+  if (value.is_number_float()) return std::isfinite(value.get<double>());
+  if (value.is_structured()) {
+    for (const auto& item : value) {
+      if (!allNumbersFinite(item)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string QTAUtils::networkTypeForStatus(int32_t status) {
+  switch (status) {
+    case kQTAReachableViaWiFi: return "WIFI";
+    case kQTAReachableVia4G: return "4G";
+    case kQTAReachableVia3G: return "3G";
+    case kQTAReachableVia2G: return "2G";
+    default: return {};
+  }
+}
+
+std::string QTAUtils::getNetWorkType() {
+  return networkTypeForStatus(QTACheckNetwork::sharedQTACheckNetwork().internetConnectionStatus());
+}
+
+std::optional<std::string> QTAUtils::stringFromJson(const Json& object) {
+  if (!object.is_structured() || !allNumbersFinite(object)) return std::nullopt;
+  try {
+    return object.dump();
+  } catch (const Json::exception& error) {
+    sys::Log::error("QTA", std::string("Json encode error: ") + error.what());
+    return std::nullopt;
+  }
+}
+
+std::string QTAUtils::getOSVersion() { return sys::DeviceInfo::current().systemVersion(); }
+
+std::string QTAUtils::getDModel() { return UIDeviceQTACategory::machine(); }
+
+std::string QTAUtils::getDeviceModel() { return sys::DeviceInfo::current().model(); }
+
+std::string QTAUtils::getClientVersion() {
+  return sys::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleShortVersionString").value_or("1.0");
+}
+
+std::optional<std::string> QTAUtils::getUserPin() {
+  const auto stored = sys::UserDefaults::standardUserDefaults().stringForKey("kUserEnPin");
+  if (!stored) return std::nullopt;
+  const std::string pin = QTADES::doDecryptWithString(*stored, kQTAPinKey.value());
+  if (!qta::isValidUtf8(pin)) return std::nullopt;
+  return pin;
+}
+
+std::string QTAUtils::getSharedDeviceId() { return sys::DeviceInfo::current().persistentDeviceId(); }
+
+std::string QTAUtils::getResolution() {
+  const auto screen = sys::DeviceInfo::current().screen();
+  return std::to_string(static_cast<int>(screen.width * screen.scale)) + "*" +
+         std::to_string(static_cast<int>(screen.height * screen.scale));
+}
+
+std::string QTAUtils::md5(std::string_view text, std::string_view key) {
+  std::string joined = std::string(text) + std::string(key);
+  joined.resize(std::strlen(joined.c_str()));  // up to the first zero byte
+  md5_ctx ctx;
+  md5_init(&ctx);
+  md5_update(&ctx, joined.size(), reinterpret_cast<const uint8_t*>(joined.data()));
+  uint8_t digest[MD5_DIGEST_SIZE];
+  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
+  std::string hex;
+  char byte[3];
+  for (const uint8_t b : digest) {
+    std::snprintf(byte, sizeof byte, "%02x", b);
+    hex += byte;
+  }
+  return hex;
+}
+
+std::string QTAUtils::machineNameFromField(const char* field) {
+  if (!field || !*field) return {};
+  const std::string name = field;
+  if (name == "x86_64" || name == "i386") return "iPhone Simultator";
+  return name;
+}
+
+std::string QTAUtils::machineName() {
+  utsname info{};
+  if (uname(&info) != 0) return {};
+  return machineNameFromField(info.machine);
+}
+
+}  // namespace mirevo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/sys/Json.h"
+#include "platform/sys/Settings.h"
+
+namespace mirevo {
+
+// The key the application enciphers the stored pin with (its first 8 bytes
+// are the DES key).
+inline const sys::Setting kQTAPinKey{"PIN_KEY", "mrv8Q2x7Lk4Tz9Wc3Bn6Hd1Vf5Gj0Rp2Ys7A"};
+
+// Device and application facts of the statistics library; all read afresh.
+class QTAUtils {
+ public:
+  // "WIFI", "4G", "3G", "2G" or the empty text.
+  static std::string getNetWorkType();
+  static std::string networkTypeForStatus(int32_t status);
+  // The compact JSON text of an object or array; nothing for any other value.
+  static std::optional<std::string> stringFromJson(const Json& object);
+
+  static std::string getOSVersion();
+  static std::string getDModel();
+  static std::string getDeviceModel();
+  static std::string getClientVersion();
+  static std::optional<std::string> getUserPin();
+  static std::string getSharedDeviceId();
+  static std::string getResolution();
+  // md5:withKey: — 32 lower-case hexadecimal digits.
+  static std::string md5(std::string_view text, std::string_view key);
+  static std::string machineName();
+  // The machine field of the system identification, as `machineName` reports it.
+  static std::string machineNameFromField(const char* field);
+};
+
+}  // namespace mirevo

@@ -1,0 +1,229 @@
+// The record store of QZQTA: the SQLite file, the store step with its cap,
+// the queries of the upload policy and the deletion of delivered rows.
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/sys/AppPaths.h"
+#include "platform/sys/RunLoop.h"
+#include "statistics/QZQTA/QTA/QTAText.h"
+#include "statistics/QZQTA/QTA/QTAUtils.h"
+#include "statistics/QZQTA/QTA/QZQTA.h"
+
+namespace mirevo {
+namespace {
+
+std::string createTableStatement(const std::string& table, const std::vector<std::string>& columns) {
+  const std::string blanks(41, ' ');
+  std::string sql = "CREATE TABLE if not exists '" + table + "' (";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) sql += ",";
+    sql += blanks + columns[i];
+  }
+  return sql + ")";
+}
+
+// The leading decimal integer of a text (after blanks, with a sign); 0 when
+// there is none, clamped at the ends of the range.
+int64_t leadingInteger(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const long long value = std::strtoll(begin, &end, 10);
+  return end == begin ? 0 : static_cast<int64_t>(value);
+}
+
+int64_t nowWholeSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(sys::RunLoop::main().wallNow().time_since_epoch()).count();
+}
+
+bool isKnownTable(const std::string& table) {
+  return table == kQTAPerformancePVTable || table == kQTANetworkAbnormalTable;
+}
+
+}  // namespace
+
+std::shared_ptr<QTADatabaseQueue> QZQTA::databaseQueue() {
+  std::lock_guard lock(databaseMutex_);
+  if (databaseQueue_) return databaseQueue_;
+  const auto path = sys::AppPaths::dataDirectory() / kQTADatabaseFileName;
+  log("database path is " + path.string());
+  databaseQueue_ = QTADatabaseQueue::databaseQueueWithPath(path);
+  if (!databaseQueue_) return nullptr;
+  databaseQueue_->inDatabase([this](SqliteDatabase& db) {
+    const std::pair<std::string, std::vector<std::string>> tables[] = {
+        {kQTANetworkAbnormalTable,
+         {"'id' INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT", "'occurTime' integer NOT NULL", "'data' text NULL"}},
+        {kQTAPerformancePVTable,
+         {"'id' INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT", "'type' varchar(8) not null",
+          "'occurTime' integer not null", "'data' text NULL"}},
+    };
+    for (const auto& [table, columns] : tables) {
+      const bool created = db.execute(createTableStatement(table, columns));
+      log((created ? "success creating table " : "error when creating table ") + table);
+    }
+  });
+  return databaseQueue_;
+}
+
+void QZQTA::insertPerformancePVWithData(const Json& data, const std::string& type) {
+  if (!data.is_object() || data.empty() || type.empty()) return;
+  int64_t occurTime = nowWholeSeconds();
+  if (const auto it = data.find("occurTime"); it != data.end()) {
+    occurTime = it->is_string() ? leadingInteger(it->get<std::string>())
+                                : (it->is_number() ? it->get<int64_t>() : 0);
+  }
+  const std::string logged = qta::redactIdentifiers(data).dump(-1, ' ', false, Json::error_handler_t::replace);
+  const auto json = QTAUtils::stringFromJson(data);
+  if (!json) {
+    log("json serialization failed for " + logged);
+    return;
+  }
+  const uint64_t generation = generation_;
+  operateQueue().addOperation(
+      [this, type, occurTime, json = *json, logged, generation] { storeStep(type, occurTime, json, logged, generation); });
+}
+
+void QZQTA::storeStep(const std::string& type, int64_t occurTime, const std::string& json, const std::string& logged,
+                      uint64_t generation) {
+  const auto queue = databaseQueue();
+  if (!queue) return;
+  bool stored = false;
+  queue->inDatabase([&](SqliteDatabase& db) {
+    std::ostringstream connection;
+    connection << static_cast<const void*>(db.handle());
+    log("inDatabase called db is" + connection.str());
+    // Count, cap and insert commit together, so a crash leaves either the
+    // whole step or none of it.
+    SqliteTransaction transaction(db);
+    const int64_t count = rowCount(db);
+    log("inDatabase called count is " + std::to_string(count));
+    int64_t removed = 0;
+    if (count >= kQTAMaxStoredRecords) {
+      if (db.execute("delete from performancepv where id in (select id from performancepv order by id limit 1)")) {
+        removed = db.changes();
+      } else {
+        log("delete old performancepv data failed");
+      }
+    }
+    auto insert = db.prepare("insert into 'performancepv' ('type', 'occurTime', 'data') values (?, ?, ?)");
+    const bool inserted = insert && insert->bind(1, type) && insert->bind(2, occurTime) && insert->bind(3, json) &&
+                          insert->run();
+    stored = inserted && (!transaction.began() || transaction.commit());
+    if (stored) {
+      rememberRowCount(db, count - removed + 1);
+    } else {
+      rowCount_.reset();
+    }
+  });
+  log((stored ? "record data success with data " : "record data failed with data ") + logged);
+  if (stored && generation == generation_) {
+    operateQueue().addOperation([this, generation] { checkAndSend(generation); });
+  }
+}
+
+int64_t QZQTA::rowCount(SqliteDatabase& db) {
+  if (rowCount_ && rowCount_->stamp == db.totalChanges()) return rowCount_->count;
+  const int64_t count = countPerformancePV(db);
+  rememberRowCount(db, count);
+  return count;
+}
+
+void QZQTA::rememberRowCount(SqliteDatabase& db, int64_t count) { rowCount_ = RowCount{count, db.totalChanges()}; }
+
+int64_t QZQTA::countPerformancePV(SqliteDatabase& db) {
+  auto statement = db.prepare("SELECT count(*) FROM performancepv");
+  if (!statement || statement->step() != SqliteStatement::Step::Row) return 0;
+  return statement->columnInt64(0);
+}
+
+std::optional<int64_t> QZQTA::oldestOccurTime(SqliteDatabase& db) {
+  auto statement = db.prepare("select occurTime from performancepv order by id limit 1");
+  if (!statement || statement->step() != SqliteStatement::Step::Row) return std::nullopt;
+  return leadingInteger(statement->columnText(0));
+}
+
+std::vector<Json> QZQTA::oldestPerformancePV(SqliteDatabase& db, int64_t count) {
+  std::vector<Json> batch;
+  auto statement = db.prepare("select id, type, data from performancepv order by id limit ?");
+  if (!statement || !statement->bind(1, count)) return batch;
+  while (statement->step() == SqliteStatement::Step::Row) {
+    batch.push_back(recordFromRow(statement->columnText(0), statement->columnText(1), statement->columnText(2)));
+  }
+  return batch;
+}
+
+Json QZQTA::recordFromRow(std::string_view id, std::string_view type, std::string_view data) {
+  // A row must always make a writable upload and be deletable afterwards:
+  // text that is not UTF-8 would make every upload behind this row fail, and
+  // a stored field named `id` would send the deletion after another row, so
+  // that the same batch went out without end.
+  Json record = Json::object();
+  record["id"] = qta::makeValidUtf8(id);
+  record["type"] = qta::makeValidUtf8(type);
+  const Json fields = Json::parse(data, nullptr, false);
+  if (fields.is_object()) {
+    for (const auto& [key, value] : fields.items()) {
+      if (value.is_null() || key == "id") continue;
+      record[key] = value;
+    }
+  }
+  return record;
+}
+
+void QZQTA::removeSentDataByIDs(const std::vector<std::string>& ids, const std::string& table) {
+  removeSentData(ids, table, generation_);
+}
+
+void QZQTA::removeSentData(const std::vector<std::string>& ids, const std::string& table, uint64_t generation) {
+  QTAStrategy* strategy = table == kQTAPerformancePVTable ? &performancePVStrategy() : nullptr;
+  if (strategy) {
+    strategy->isDeletingData = true;
+    // After a lifecycle event the flag belongs to the uploads that came since.
+    if (generation == generation_) strategy->isSendingData = false;
+  }
+  std::string list;
+  for (const auto& id : ids) list += id + ",";
+  if (!list.empty()) list.pop_back();
+
+  bool deleted = false;
+  const auto queue = databaseQueue();
+  const auto unit = [&](SqliteDatabase& db) {
+    // The ids come back from the stored rows: they are bound, never spliced
+    // into the statement, and only the library's own tables are touched.
+    if (!ids.empty() && isKnownTable(table)) {
+      std::string sql = "DELETE FROM " + table + " where id in (";
+      for (size_t i = 0; i < ids.size(); ++i) sql += i == 0 ? "?" : ",?";
+      sql += ")";
+      auto statement = db.prepare(sql);
+      bool bound = statement.has_value();
+      for (size_t i = 0; bound && i < ids.size(); ++i) {
+        const int index = static_cast<int>(i + 1);
+        const auto& id = ids[i];
+        const bool integral = !id.empty() && id.find_first_not_of("-0123456789") == std::string::npos;
+        bound = integral ? statement->bind(index, leadingInteger(id)) : statement->bind(index, id);
+      }
+      const std::optional<int64_t> before =
+          table == kQTAPerformancePVTable ? std::optional<int64_t>(rowCount(db)) : std::nullopt;
+      deleted = bound && statement->run();
+      if (deleted && before) {
+        rememberRowCount(db, *before - db.changes());
+      } else {
+        rowCount_.reset();
+      }
+    }
+    if (strategy) strategy->isDeletingData = false;
+  };
+  if (queue) {
+    queue->inDatabase(unit);
+  } else if (strategy) {
+    strategy->isDeletingData = false;
+  }
+  if (!deleted) {
+    log("Remove data " + list + " failed from DB");
+    return;
+  }
+  log("Remove data " + list + " success from DB");
+  if (generation == generation_) operateQueue().addOperation([this, generation] { checkAndSend(generation); });
+}
+
+}  // namespace mirevo

@@ -1,0 +1,254 @@
+#include "Classes/Login/AccountManager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sys/Log.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/sys/Singleton.h"
+
+namespace mirevo {
+namespace {
+
+using Record = AccountManager::Record;
+
+// Reaches the database file directly, as an older build or a damaged disk
+// would have left it.
+class RawTable {
+ public:
+  RawTable() { sqlite3_open(AccountManager::databasePath().c_str(), &db_); }
+  ~RawTable() { sqlite3_close(db_); }
+
+  void exec(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+  void insert(const std::string& blob) {
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, "insert into accountTable values(?)", -1, &statement, nullptr), SQLITE_OK);
+    sqlite3_bind_blob(statement, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+  }
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, "select data from accountTable", -1, &statement, nullptr) != SQLITE_OK) return out;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+      out.emplace_back(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+Record phoneLogin() {
+  return {{"userName", "13800001111"}, {"pin", "pin-0042"}, {"tel", "13800001111"},
+          {"login", "1"},             {"qzPin", ""},        {"isQzLogin", "0"}};
+}
+
+// A fresh process start: every singleton forgotten, the same data folder.
+AccountManager& restart() {
+  sys::resetSingletonsForTesting();
+  return AccountManager::shareInstance();
+}
+
+class AccountManagerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    AccountManager::setDeliveryContextLink({});
+    AccountManager::setWriteStepHookForTesting(nullptr);
+  }
+};
+
+TEST_F(AccountManagerTest, FirstStartIsLoggedOutWithEmptyEntries) {
+  auto& account = AccountManager::shareInstance();
+  EXPECT_FALSE(account.isLogin);
+  EXPECT_FALSE(account.isQZLogin);
+  EXPECT_FALSE(account.isGps);
+  EXPECT_EQ(account.pin, "");
+  EXPECT_EQ(account.userDataDic, (Record{{"pin", ""}, {"tel", ""}, {"login", ""}}));
+  EXPECT_THAT(account.uuid, ::testing::MatchesRegex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"));
+  EXPECT_TRUE(RawTable().rows().empty());
+}
+
+TEST_F(AccountManagerTest, DatabaseFileIsOwnerOnly) {
+  AccountManager::shareInstance().writeTable(phoneLogin());
+  struct stat info {};
+  ASSERT_EQ(::stat(AccountManager::databasePath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(AccountManager::databasePath().filename(), "data.db");
+}
+
+TEST_F(AccountManagerTest, WrittenAccountSurvivesARestart) {
+  const std::string firstUuid = AccountManager::shareInstance().uuid;
+  AccountManager::shareInstance().writeTable(phoneLogin());
+
+  auto& account = restart();
+  EXPECT_TRUE(account.isLogin);
+  EXPECT_FALSE(account.isQZLogin);
+  EXPECT_EQ(account.pin, "pin-0042");
+  EXPECT_EQ(account.tel, "13800001111");
+  EXPECT_EQ(account.userName, "13800001111");
+  EXPECT_EQ(account.userDataDic.at("pin"), "pin-0042");
+  EXPECT_NE(account.uuid, firstUuid);  // new at each launch
+  EXPECT_EQ(RawTable().rows().size(), 1u);
+}
+
+TEST_F(AccountManagerTest, LoginFlagsReadTheLeadingInteger) {
+  struct Case {
+    std::optional<std::string> login;
+    bool loggedIn;
+  };
+  AccountManager::shareInstance();  // makes the table
+  const std::vector<Case> cases = {{"1", true},   {"2", true},  {" 1", true},    {"+3x", true}, {"-1", true},
+                                   {"0", false},  {"", false},  {"abc", false},  {"x1", false}, {std::nullopt, false}};
+  for (const auto& c : cases) {
+    Record record = {{"pin", "p"}, {"isQzLogin", c.login.value_or("0")}};
+    if (c.login) record["login"] = *c.login;
+    RawTable raw;
+    raw.exec("delete from accountTable");
+    raw.insert(AccountManager::encodeRecord(record));
+    auto& account = restart();
+    EXPECT_EQ(account.isLogin, c.loggedIn) << "login " << c.login.value_or("(missing)");
+    EXPECT_EQ(account.isQZLogin, c.login ? c.loggedIn : false) << "isQzLogin " << c.login.value_or("0");
+  }
+}
+
+TEST_F(AccountManagerTest, LastRowOfAnOlderTableWins) {
+  AccountManager::shareInstance();
+  RawTable raw;
+  raw.insert(AccountManager::encodeRecord({{"pin", "old"}, {"login", "1"}}));
+  raw.insert(AccountManager::encodeRecord({{"pin", "newest"}, {"login", "1"}}));
+  EXPECT_EQ(restart().pin, "newest");
+}
+
+TEST_F(AccountManagerTest, UnreadableRecordLeavesTheAccountLoggedOut) {
+  AccountManager::shareInstance();
+  RawTable().insert(std::string("\x00\xff{not a record", 16));
+  auto& account = restart();
+  EXPECT_FALSE(account.isLogin);
+  EXPECT_EQ(account.pin, "");
+  EXPECT_EQ(account.userDataDic.at("login"), "");
+}
+
+TEST_F(AccountManagerTest, WriteRecreatesAMissingTableWithOneRow) {
+  auto& account = AccountManager::shareInstance();
+  RawTable().exec("drop table accountTable");
+  account.writeTable(phoneLogin());
+  EXPECT_TRUE(account.isLogin);
+  EXPECT_EQ(RawTable().rows().size(), 1u);
+}
+
+TEST_F(AccountManagerTest, ReadKeepsEntriesTheStoredRecordLacks) {
+  auto& account = AccountManager::shareInstance();
+  account.writeTable(phoneLogin());
+  account.userDataDic["draft"] = "kept";
+  account.readTable();
+  EXPECT_EQ(account.userDataDic.at("draft"), "kept");
+}
+
+TEST_F(AccountManagerTest, ExitAccountLogsOutAndFallsBackToTheDevicePosition) {
+  int fallBacks = 0;
+  AccountManager::setDeliveryContextLink({[&] { ++fallBacks; }, nullptr});
+  int posted = 0;
+  int fallBacksWhenPosted = -1;
+  auto token = sys::NotificationCenter::defaultCenter().addObserver("exitAccount", [&](const sys::Notification&) {
+    ++posted;
+    fallBacksWhenPosted = fallBacks;
+  });
+
+  auto& account = AccountManager::shareInstance();
+  Record record = phoneLogin();
+  record["qzPin"] = "qz-1";
+  record["isQzLogin"] = "1";
+  account.writeTable(record);
+  ASSERT_TRUE(account.isLogin);
+
+  EXPECT_TRUE(account.exitAccount());
+  EXPECT_FALSE(account.isLogin);
+  EXPECT_FALSE(account.isQZLogin);
+  EXPECT_EQ(account.pin, "");
+  EXPECT_EQ(account.qzPin, "");
+  EXPECT_EQ(fallBacks, 1);
+  EXPECT_EQ(posted, 1);
+  EXPECT_EQ(fallBacksWhenPosted, 1);  // the location moved before anyone heard of the logout
+  const auto rows = RawTable().rows();
+  ASSERT_EQ(rows.size(), 1u);
+  for (const char* key : {"userName", "pin", "tel", "login", "qzPin", "isQzLogin"}) {
+    EXPECT_EQ(AccountManager::decodeRecord(rows[0]).at(key), "") << key;
+  }
+  EXPECT_FALSE(restart().isLogin);
+  sys::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(AccountManagerTest, PinAndPhoneNeverReachTheLog) {
+  std::vector<std::string> lines;
+  sys::Log::setDebugEnabledForTesting(true);
+  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
+  auto& account = AccountManager::shareInstance();
+  account.writeTable(phoneLogin());
+  RawTable().exec("drop table accountTable");  // makes the next read log a failure
+  account.readTable();
+  account.exitAccount();
+  for (const auto& line : lines) {
+    EXPECT_EQ(line.find("pin-0042"), std::string::npos) << line;
+    EXPECT_EQ(line.find("13800001111"), std::string::npos) << line;
+  }
+}
+
+// The write runs in a child process that is killed between two of its
+// steps; the next start must find the record from before the write.
+class AccountCrashTest : public AccountManagerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AccountCrashTest, KilledWriteLeavesThePreviousRecord) {
+  AccountManager::shareInstance().writeTable(phoneLogin());
+
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    const std::string stopAt = GetParam();
+    AccountManager::setWriteStepHookForTesting([&](std::string_view step) {
+      if (step != stopAt) return;
+      const char byte = 1;
+      (void)!::write(ready[1], &byte, 1);
+      for (;;) ::pause();
+    });
+    AccountManager::shareInstance().writeTable({{"pin", "half-written"}, {"login", "1"}});
+    ::_exit(3);  // the hook never returns; reaching here means the step was skipped
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child never reached " << GetParam();
+  ::close(ready[0]);
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto& account = restart();
+  EXPECT_TRUE(account.isLogin);
+  EXPECT_EQ(account.pin, "pin-0042");
+  EXPECT_EQ(RawTable().rows().size(), 1u);
+
+  // The database is usable again after the crash.
+  account.writeTable({{"pin", "after-crash"}, {"login", "1"}});
+  EXPECT_EQ(restart().pin, "after-crash");
+}
+
+INSTANTIATE_TEST_SUITE_P(BetweenSteps, AccountCrashTest, ::testing::Values("dropped", "created", "inserted"));
+
+}  // namespace
+}  // namespace mirevo

@@ -1,0 +1,392 @@
+#include "Common/NetworkCommon/BrisaNetWork.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Common/CommonUtilityTable.h"
+#include "Common/NSStringMD5.h"
+#include "platform/sys/Bundle.h"
+#include "platform/sys/DeviceInfo.h"
+#include "platform/sys/HttpClient.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/Settings.h"
+#include "tests/Common/NetworkCommon/BrisaGatewayFixture.h"
+
+namespace mirevo::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Pair;
+
+std::vector<std::string> names(const Fields& fields) {
+  std::vector<std::string> out;
+  for (const auto& [name, value] : fields) out.push_back(name);
+  return out;
+}
+
+using GatewayClient = BrisaGatewayTest;
+
+TEST_F(GatewayClient, GetCarriesBodyAndClientFieldsInTheQuery) {
+  gateway.answer("cart/getCart", Json{{"total", 2}});
+  auto setup = describe("cart/getCart", Json{{"storeId", "77"}, {"note", "a/b"}});
+  setup->specialParams = Json{{"lng", "116.4"}};
+  const auto outcome = roundTrip(setup);
+
+  ASSERT_TRUE(outcome->reply) << (outcome->error ? outcome->error->message : "");
+  EXPECT_EQ((*outcome->reply)["code"], "0");
+  EXPECT_EQ((*outcome->reply)["result"]["total"], 2);
+  const auto calls = gateway.calls("cart/getCart");
+  ASSERT_EQ(calls.size(), 1u);
+  const auto& call = calls[0];
+  EXPECT_THAT(call.problems, ::testing::IsEmpty());
+  EXPECT_EQ(call.raw.method, "GET");
+  EXPECT_THAT(names(call.fields), ElementsAre("body", "lng", "appName", "screen", "partner", "channel", "platCode",
+                                              "platVersion", "appVersion", "deviceId", "deviceModel", "networkType"));
+  // One writer for every body: "/" travels as "\/".
+  EXPECT_EQ(call.field("body"), R"({"storeId":"77","note":"a\/b"})");
+  EXPECT_EQ(call.field("screen"), "2.000000");
+  EXPECT_EQ(call.field("platVersion"), sys::DeviceInfo::current().systemVersion());
+  EXPECT_EQ(call.field("appVersion"), sys::Bundle::mainBundle().shortVersion());
+  EXPECT_EQ(call.field("deviceId"), sys::DeviceInfo::current().identifierForVendor());
+  EXPECT_EQ(call.raw.target.rfind("/client?functionId=cart/getCart&body=", 0), 0u) << call.raw.target;
+}
+
+TEST_F(GatewayClient, PostSendsASignedFormAndTheFunctionIdOnlyInTheAddress) {
+  gateway.answer("cart/addItem", nullptr);
+  auto setup = describe("cart/addItem", Json{{"skuId", "1001"}, {"num", 1}, {"tags", {"x", "y"}}}, "POST");
+  setup->specialParams = Json{{"cartId", "c-9"}, {"count", 3}};
+  const auto outcome = roundTrip(setup);
+
+  ASSERT_TRUE(outcome->reply);
+  const auto call = gateway.calls("cart/addItem").at(0);
+  EXPECT_THAT(call.problems, ::testing::IsEmpty());  // the gateway checked signKey
+  EXPECT_EQ(call.raw.method, "POST");
+  EXPECT_THAT(call.raw.query, ElementsAre(Pair("functionId", "cart/addItem")));
+  const std::string body = R"({"skuId":"1001","num":1,"tags":["x","y"]})";
+  EXPECT_EQ(call.field("body"), body);
+  EXPECT_EQ(call.field("signKey"), NSStringMD5::MD5String(body + ProductGatewayServer::kDefaultSalt));
+  EXPECT_EQ(call.field("count"), "3");  // a number goes as its decimal text in a form
+}
+
+struct FieldCase {
+  const char* name;
+  std::string method;
+  Json params;
+  bool isMrvService;
+  std::string pin;
+  std::optional<std::string> body;    // the "body" field, or none
+  std::optional<std::string> mrvPin;  // the "mrvPin" field, or none
+  std::optional<std::string> signedText;  // what signKey covers, or no signKey
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.name; }
+
+class GatewayClientFields : public BrisaGatewayTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(GatewayClientFields, BodyPinAndSignatureFollowTheDescription) {
+  const auto& c = GetParam();
+  pin = c.pin;
+  gateway.answer("user/info", nullptr);
+  auto setup = describe("user/info", c.params, c.method);
+  setup->isMrvService = c.isMrvService;
+  ASSERT_TRUE(roundTrip(setup)->reply);
+  const auto call = gateway.calls("user/info").at(0);
+  EXPECT_THAT(call.problems, ::testing::IsEmpty());
+  EXPECT_EQ(call.field("body"), c.body);
+  EXPECT_EQ(call.field("mrvPin"), c.mrvPin);
+  if (c.signedText) {
+    EXPECT_EQ(call.field("signKey"), NSStringMD5::MD5String(*c.signedText + ProductGatewayServer::kDefaultSalt));
+  } else {
+    EXPECT_EQ(call.field("signKey"), std::nullopt);
+  }
+  EXPECT_EQ(call.field("deviceToken"), std::nullopt);  // no session gives a push token
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, GatewayClientFields,
+    ::testing::Values(
+        FieldCase{"LoggedOutSendsNoPin", "GET", Json::object(), true, "", "{}", std::nullopt, std::nullopt},
+        FieldCase{"LoggedInSendsThePin", "GET", Json::object(), true, "pin-7", "{}", "pin-7", std::nullopt},
+        FieldCase{"OtherServiceSendsNoPinAndNoBody", "GET", Json::object(), false, "pin-7", std::nullopt,
+                  std::nullopt, std::nullopt},
+        FieldCase{"PostWithEmptyParamsSignsBraces", "POST", Json::object(), true, "", "{}", std::nullopt, "{}"},
+        FieldCase{"PostWithoutMrvSignsBracesButSendsNoBody", "POST", Json::object(), false, "pin-7", std::nullopt,
+                  std::nullopt, "{}"},
+        FieldCase{"LowerCasePostIsAGet", "post", Json{{"a", "1"}}, true, "", R"({"a":"1"})", std::nullopt,
+                  std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GatewayClient, ClientFieldsReplaceTheCallersFieldsOfTheSameName) {
+  gateway.answer("x/y", nullptr);
+  auto setup = describe("x/y");
+  setup->specialParams = Json{{"appName", "Other"}, {"deviceId", "forged"}, {"keep", "me"}};
+  ASSERT_TRUE(roundTrip(setup)->reply);
+  const auto call = gateway.calls("x/y").at(0);
+  EXPECT_EQ(call.field("appName"), "Mirevo");
+  EXPECT_EQ(call.field("deviceId"), sys::DeviceInfo::current().identifierForVendor());
+  EXPECT_EQ(call.field("keep"), "me");
+  EXPECT_FALSE(setup->specialParams.contains("platCode"));  // the description itself is not changed
+}
+
+TEST_F(GatewayClient, GetQueryHoldsOnlyNonEmptyTextsEscaped) {
+  gateway.answer("search/goods", nullptr);
+  auto setup = describe("search/goods");
+  setup->isMrvService = false;  // no body, so the first field decides the separator
+  setup->specialParams =
+      Json{{"page", 2}, {"key", "牛奶 & 面包=/?"}, {"empty", ""}, {"none", Json::array()}, {"nothing", nullptr}};
+  ASSERT_TRUE(roundTrip(setup)->reply);
+  const auto call = gateway.calls("search/goods").at(0);
+  EXPECT_EQ(call.field("page"), std::nullopt);
+  EXPECT_EQ(call.field("empty"), std::nullopt);
+  EXPECT_EQ(call.field("none"), std::nullopt);
+  EXPECT_EQ(call.field("nothing"), std::nullopt);
+  EXPECT_EQ(call.field("key"), "牛奶 & 面包=/?");
+  // The number left out still counted as the first field: two "&" follow the function id.
+  EXPECT_EQ(call.raw.target.rfind("/client?functionId=search/goods&&key=%E7%89%9B%E5%A5%B6%20%26%20", 0), 0u)
+      << call.raw.target;
+}
+
+TEST_F(GatewayClient, PostFormLeavesOutEmptyListsAndNulls) {
+  gateway.answer("cart/remove", nullptr);
+  auto setup = describe("cart/remove", Json{{"id", "1"}}, "POST");
+  setup->specialParams = Json{{"none", Json::array()}, {"nothing", nullptr}, {"blank", ""}};
+  ASSERT_TRUE(roundTrip(setup)->reply);
+  const auto call = gateway.calls("cart/remove").at(0);
+  EXPECT_EQ(call.field("none"), std::nullopt);
+  EXPECT_EQ(call.field("nothing"), std::nullopt);
+  EXPECT_EQ(call.field("blank"), "");
+}
+
+TEST_F(GatewayClient, FullAddressIsUsedUnchangedWithoutTheFunctionId) {
+  gateway.answer("/address/getAvailableRegion", Json::array({"a"}), "0");
+  auto setup = describe("ignored/op", Json{{"key", "国贸"}});
+  setup->serverURL = gateway.url("/address/getAvailableRegion?");
+  setup->isMrvService = false;
+  ASSERT_TRUE(roundTrip(setup)->reply);
+  const auto call = gateway.calls("/address/getAvailableRegion").at(0);
+  EXPECT_EQ(call.raw.target.rfind("/address/getAvailableRegion?body=", 0), 0u) << call.raw.target;
+  EXPECT_EQ(call.raw.target.find("ignored"), std::string::npos);
+}
+
+TEST_F(GatewayClient, DescriptionWithoutFunctionIdFollowsTheGatewayAddressDirectly) {
+  gateway.answer("body={}", nullptr);  // the gateway reads the first field as the function id
+  auto setup = describe("");
+  ASSERT_TRUE(roundTrip(setup)->reply);
+  EXPECT_EQ(gateway.calls().at(0).raw.target.rfind("/client?functionId=body=%7B%7D&appName=", 0), 0u);
+}
+
+TEST_F(GatewayClient, HeadersOfTheDescriptionAndTheUserAgentAreSent) {
+  gateway.answer("h/1", nullptr);
+  auto setup = describe("h/1");
+  setup->requestHeader = Json{{"X-Trace", "t-1"}};
+  ASSERT_TRUE(roundTrip(setup)->reply);
+  const auto call = gateway.calls("h/1").at(0);
+  EXPECT_EQ(call.raw.header("X-Trace"), "t-1");
+  const auto& device = sys::DeviceInfo::current();
+  const auto& bundle = sys::Bundle::mainBundle();
+  std::string version = bundle.shortVersion();
+  if (bundle.version() != version) version += " rv:" + bundle.version();
+  EXPECT_EQ(call.raw.header("User-Agent"), "Brisa " + version + " (" + device.model() + "; " + device.systemName() +
+                                               " " + device.systemVersion() + "; " + device.localeIdentifier() + ")");
+}
+
+TEST_F(GatewayClient, DeviceTokenIsSentOnlyWhenTheSessionHasOne) {
+  gateway.answer("t/1", nullptr);
+  BrisaNetWork::setDeviceTokenSource([] { return std::string("push-token"); });
+  ASSERT_TRUE(roundTrip(describe("t/1"))->reply);
+  EXPECT_EQ(gateway.calls("t/1").at(0).field("deviceToken"), "push-token");
+}
+
+struct ReplyCase {
+  const char* name;
+  Reply reply;
+  std::optional<std::string> errorDomain;  // none: success
+  int errorCode;
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.name; }
+
+class GatewayClientReplies : public BrisaGatewayTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(GatewayClientReplies, ReplyRulesDecideTheOutcome) {
+  const auto& c = GetParam();
+  gateway.answerRaw("r/1", c.reply);
+  const auto outcome = roundTrip(describe("r/1"));
+  EXPECT_EQ(outcome->calls, 1);
+  EXPECT_TRUE(outcome->onMainThread);
+  if (!c.errorDomain) {
+    ASSERT_TRUE(outcome->reply);
+    EXPECT_FALSE(outcome->error);
+    return;
+  }
+  ASSERT_TRUE(outcome->error);
+  EXPECT_FALSE(outcome->reply);  // a value that came with the error is not passed on
+  EXPECT_EQ(outcome->error->domain, *c.errorDomain);
+  EXPECT_EQ(outcome->error->code, c.errorCode);
+  if (c.errorCode == 2) {
+    EXPECT_EQ(outcome->error->message, "服务器返回空数据");
+  }
+  if (c.errorCode == 1 && *c.errorDomain == "ParserJsonErrorDomain") {
+    EXPECT_EQ(outcome->error->message, "无法解析JSON数据");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, GatewayClientReplies,
+    ::testing::Values(ReplyCase{"EmptyObject", Reply::json("{}"), "ParserJsonErrorDomain", 2},
+                      ReplyCase{"EmptyArray", Reply::json("[]"), "ParserJsonErrorDomain", 2},
+                      ReplyCase{"HtmlPage", Reply::text("<html>down</html>", 502), "ParserJsonErrorDomain", 1},
+                      ReplyCase{"BlankBeforeBrace", Reply::json(" {\"code\":\"0\"}"), "ParserJsonErrorDomain", 1},
+                      ReplyCase{"NotUtf8", Reply::json("{\"msg\":\"\xff\"}"), "ParserJsonErrorDomain", 1},
+                      ReplyCase{"BrokenJson", Reply::json("{\"code\":}"), kJsonReaderErrorDomain, 1},
+                      ReplyCase{"BlankInsideBraces", Reply::json("{ }"), std::nullopt, 0},
+                      ReplyCase{"ServerErrorCode", Reply::json(R"({"code":"3","msg":"库存不足"})"), std::nullopt, 0},
+                      ReplyCase{"HttpErrorWithJson", Reply::json(R"({"code":"0"})", 500), std::nullopt, 0},
+                      ReplyCase{"ArrayReply", Reply::json(R"([1,2])"), std::nullopt, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GatewayClient, NonZeroCodeReachesTheCallerAsTheEnvelope) {
+  gateway.answer("order/orderCancel", nullptr, "7", "订单已发货");
+  const auto outcome = roundTrip(describe("order/orderCancel"));
+  ASSERT_TRUE(outcome->reply);
+  EXPECT_EQ((*outcome->reply)["code"], "7");
+  EXPECT_EQ((*outcome->reply)["msg"], "订单已发货");
+}
+
+TEST_F(GatewayClient, SecondIdenticalRequestReplacesTheFirst) {
+  Reply slow = ProductGatewayServer::envelope("0", "", "late");
+  slow.delay = std::chrono::milliseconds(300);
+  gateway.answerRaw("slow/op", slow);
+  std::vector<std::string> lines;
+  sys::Log::setDebugEnabledForTesting(true);
+  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
+
+  auto client = std::make_shared<BrisaNetWork>();
+  const auto first = start(*client, describe("slow/op", Json{{"a", "1"}}));
+  const auto second = start(*client, describe("slow/op", Json{{"a", "1"}}));
+  ASSERT_TRUE(waitFor([&] { return second->calls > 0; }));
+  settle(0.5);
+  EXPECT_EQ(first->calls, 0);
+  EXPECT_EQ(second->calls, 1);
+  EXPECT_EQ(client->requestCount(), 1u);
+  EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("replaces")));
+}
+
+TEST_F(GatewayClient, DifferentParametersRunSideBySide) {
+  gateway.answer("p/1", nullptr);
+  auto client = std::make_shared<BrisaNetWork>();
+  const auto a = start(*client, describe("p/1", Json{{"page", "1"}}));
+  const auto b = start(*client, describe("p/1", Json{{"page", "2"}}));
+  ASSERT_TRUE(waitFor([&] { return a->calls > 0 && b->calls > 0; }));
+  EXPECT_EQ(client->requestCount(), 2u);
+}
+
+TEST_F(GatewayClient, SameRequestOnTwoClientsRunsTwice) {
+  gateway.answer("p/2", nullptr);
+  auto one = std::make_shared<BrisaNetWork>();
+  auto two = std::make_shared<BrisaNetWork>();
+  const auto a = start(*one, describe("p/2"));
+  const auto b = start(*two, describe("p/2"));
+  ASSERT_TRUE(waitFor([&] { return a->calls > 0 && b->calls > 0; }));
+  settle();
+  EXPECT_EQ(a->calls, 1);
+  EXPECT_EQ(b->calls, 1);
+}
+
+TEST_F(GatewayClient, CancelIsSilentAndCountsFinishedRequests) {
+  gateway.answer("fast/op", nullptr);
+  Reply slow = ProductGatewayServer::envelope("0", "", nullptr);
+  slow.delay = std::chrono::milliseconds(200);
+  gateway.answerRaw("slow/op", slow);
+  std::vector<std::string> lines;
+  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
+
+  auto client = std::make_shared<BrisaNetWork>();
+  client->cancel();
+  EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("销毁了0个请求")));
+
+  const auto done = start(*client, describe("fast/op"));
+  ASSERT_TRUE(waitFor([&] { return done->calls > 0; }));
+  const auto running = start(*client, describe("slow/op"));
+  ASSERT_TRUE(gateway.waitForCalls(2));
+  client->cancel();  // the finished worker stays listed until now
+  EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("销毁了2个请求")));
+  settle(0.5);
+  EXPECT_EQ(running->calls, 0);
+  EXPECT_EQ(done->calls, 1);
+  EXPECT_EQ(client->requestCount(), 0u);
+}
+
+TEST_F(GatewayClient, DestroyingTheClientDropsItsRequestsSilently) {
+  Reply slow = ProductGatewayServer::envelope("0", "", nullptr);
+  slow.delay = std::chrono::milliseconds(200);
+  gateway.answerRaw("slow/op", slow);
+  auto client = std::make_shared<BrisaNetWork>();
+  const auto outcome = start(*client, describe("slow/op"));
+  ASSERT_TRUE(gateway.waitForCalls(1));
+  client.reset();
+  settle(0.5);
+  EXPECT_EQ(outcome->calls, 0);
+}
+
+TEST_F(GatewayClient, CallbackMayDropItsOwnClient) {
+  gateway.answer("a/b", nullptr);
+  auto client = std::make_shared<BrisaNetWork>();
+  int calls = 0;
+  client->startWithSetup(
+      describe("a/b"), [&](const sys::Result<Json>&) { ++calls, client.reset(); }, nullptr);
+  ASSERT_TRUE(waitFor([&] { return calls > 0; }));
+  settle();
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GatewayClient, TimeOutEndsTheRequestWithTheClientsError) {
+  Reply slow = ProductGatewayServer::envelope("0", "", nullptr);
+  slow.delay = std::chrono::milliseconds(3000);
+  gateway.answerRaw("slow/op", slow);
+  auto setup = describe("slow/op");
+  setup->timeOutSeconds = 0.3;
+  const auto outcome = roundTrip(setup);
+  ASSERT_TRUE(outcome->error);
+  EXPECT_EQ(outcome->error->domain, sys::kHttpErrorDomain);
+  EXPECT_EQ(outcome->error->code, sys::kHttpTimedOut);
+}
+
+TEST_F(GatewayClient, RefusedConnectionEndsTheRequestWithTheClientsError) {
+  gateway.stop();
+  const auto outcome = roundTrip(describe("any/op"));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_EQ(outcome->error->domain, sys::kHttpErrorDomain);
+  EXPECT_EQ(outcome->error->code, sys::kHttpConnectionFailure);
+}
+
+TEST_F(GatewayClient, RequestWithoutAnAddressStillEnds) {
+  sys::Settings::overrideForTesting("PRODUCT_GATEWAY_URL", "");
+  auto setup = describe("any/op");
+  setup->serverURL = "";
+  auto client = std::make_shared<BrisaNetWork>();
+  const auto outcome = start(*client, setup);
+  EXPECT_EQ(outcome->calls, 0);  // never inside the start itself
+  ASSERT_TRUE(waitFor([&] { return outcome->calls > 0; }));
+  ASSERT_TRUE(outcome->error);
+  EXPECT_EQ(outcome->error->domain, sys::kHttpErrorDomain);
+  EXPECT_TRUE(outcome->onMainThread);
+}
+
+TEST_F(GatewayClient, RequestKeyIsTheMd5OfAddressFunctionAndParameters) {
+  auto setup = describe("cart/addItem", Json{{"b", "2"}, {"a", "1"}});
+  setup->serverURL = "https://x/client?functionId=";
+  const std::string text = "https://x/client?functionId=cart/addItem" + std::string(R"({"b":"2","a":"1"})");
+  std::string lower = NSStringMD5::MD5String(text);
+  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(BrisaNetWork::requestKey(*setup), lower);
+  setup->params = Json::object();
+  EXPECT_NE(BrisaNetWork::requestKey(*setup), lower);
+}
+
+}  // namespace
+}  // namespace mirevo::testing

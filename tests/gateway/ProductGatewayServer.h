@@ -1,0 +1,94 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sys/Json.h"
+#include "tests/gateway/CallRecorder.h"
+#include "tests/gateway/LoopbackServer.h"
+
+namespace mirevo::testing {
+
+// One request as the product gateway understood it.
+struct GatewayCall {
+  RecordedRequest raw;
+  // The operation named after "?functionId=" (empty for a full address of
+  // another service, which `operation` then names by its path).
+  std::string functionId;
+  std::string operation;
+  // The query fields of a GET (without "functionId") or the form of a POST.
+  Fields fields;
+  // The "body" field read as JSON, when sent.
+  std::optional<Json> body;
+  // What the gateway's checks found wrong; empty for a well-formed request.
+  std::vector<std::string> problems;
+
+  std::optional<std::string> field(std::string_view name) const;
+};
+
+// The loopback product gateway. It checks the client fields and, on POST,
+// the body signature of every request it receives, and answers with the
+// JSON envelope {"code", "msg", "result"}. A request that fails the checks
+// is answered with code "-1" and the problems as "msg".
+class ProductGatewayServer {
+ public:
+  using Handler = std::function<Reply(const GatewayCall&)>;
+
+  static constexpr const char* kDefaultSalt = "LOOPBACKGATEWAYSALT0123456789ABC";
+  static constexpr const char* kGatewayPath = "/client";
+
+  explicit ProductGatewayServer(std::string salt = kDefaultSalt);
+  ~ProductGatewayServer();
+  ProductGatewayServer(const ProductGatewayServer&) = delete;
+  ProductGatewayServer& operator=(const ProductGatewayServer&) = delete;
+
+  // Points this process's product-gateway settings (address and signature
+  // salt) at this server.
+  void useAsProductGateway() const;
+
+  // "http://127.0.0.1:<port>/client?functionId="
+  std::string gatewayUrl() const;
+  // A full address on this server, for services named by their path.
+  std::string url(std::string_view pathAndQuery) const;
+
+  // Answers an operation (a function id, or the path of a full address).
+  void on(const std::string& operation, Handler handler);
+  // Answers an operation with the same envelope each time.
+  void answer(const std::string& operation, const Json& result, const std::string& code = "0",
+              const std::string& msg = "");
+  // Answers an operation with a raw reply (any body, status, delay).
+  void answerRaw(const std::string& operation, Reply reply);
+
+  static Reply envelope(const Json& code, const std::string& msg, const Json& result);
+
+  std::vector<GatewayCall> calls() const { return calls_.all(); }
+  std::vector<GatewayCall> calls(std::string_view operation) const { return calls_.matching(operation); }
+  bool waitForCalls(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+    return calls_.waitFor(count, timeout);
+  }
+  void clearCalls() { calls_.clear(); }
+
+  // The signature the gateway expects for a body text.
+  std::string signatureOf(std::string_view bodyText) const;
+
+  LoopbackServer& server() { return server_; }
+  void stop() { server_.stop(); }
+
+ private:
+  Reply serve(const RecordedRequest& request);
+  GatewayCall understand(const RecordedRequest& request) const;
+
+  std::string salt_;
+  LoopbackServer server_;
+  mutable std::mutex mutex_;
+  std::map<std::string, Handler> handlers_;
+  CallRecorder<GatewayCall> calls_;
+};
+
+}  // namespace mirevo::testing

@@ -1,0 +1,96 @@
+#include "platform/ui/Application.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sys/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DriverConsole.h"
+#include "platform/ui/Label.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace mirevo::ui {
+namespace {
+
+class AppLog : public ApplicationDelegate {
+ public:
+  std::vector<std::string> log;
+  bool didFinishLaunchingWithOptions(Application&, const Json&) override {
+    log.push_back("launch");
+    return true;
+  }
+  void applicationDidBecomeActive(Application&) override { log.push_back("active"); }
+  void applicationWillResignActive(Application&) override { log.push_back("resign"); }
+  void applicationDidEnterBackground(Application&) override { log.push_back("background"); }
+  void applicationWillEnterForeground(Application&) override { log.push_back("foreground"); }
+  void didRegisterForRemoteNotificationsWithDeviceToken(Application&, const std::string& token) override {
+    log.push_back("token " + std::to_string(token.size()));
+  }
+  void didFailToRegisterForRemoteNotificationsWithError(Application&, const sys::Error& e) override {
+    log.push_back("no token " + e.message);
+  }
+  void didReceiveRemoteNotification(Application&, const Json& payload) override {
+    log.push_back("push " + payload["aps"]["alert"].get<std::string>());
+  }
+};
+
+TEST(Application, LifecycleReachesTheDelegateAndTheNotificationCentreInOrder) {
+  auto& app = Application::sharedApplication();
+  auto d = std::make_shared<AppLog>();
+  app.delegate = d;
+  int actives = 0;
+  auto token = sys::NotificationCenter::defaultCenter().addObserver(
+      kApplicationDidBecomeActiveNotification, [&](const sys::Notification&) { ++actives; });
+  app.simulateLaunch();
+  app.simulateEnterBackground();
+  app.simulateEnterForeground();
+  EXPECT_EQ(d->log, (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active"}));
+  EXPECT_EQ(actives, 2);
+  sys::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST(Application, PushTokenComesOnlyAfterRegistrationAndPayloadsAreDelivered) {
+  auto& app = Application::sharedApplication();
+  auto d = std::make_shared<AppLog>();
+  app.delegate = d;
+  app.simulateDeviceToken(std::string(32, '\x01'));
+  EXPECT_TRUE(d->log.empty());
+  app.registerUserNotificationSettings(kRemoteNotificationBadge | kRemoteNotificationSound | kRemoteNotificationAlert);
+  app.registerForRemoteNotifications();
+  app.simulateDeviceToken(std::string(32, '\x01'));
+  app.simulateRegistrationFailure({"", 3010, "no network"});
+  app.simulateRemoteNotification(Json{{"aps", {{"alert", "您的订单已发货"}}}});
+  EXPECT_EQ(d->log, (std::vector<std::string>{"token 32", "no token no network", "push 您的订单已发货"}));
+  EXPECT_EQ(app.registeredNotificationTypes(), 7u);
+}
+
+TEST(Application, OpenedAddressesAreRecorded) {
+  auto& app = Application::sharedApplication();
+  EXPECT_TRUE(app.openURL("tel://4006061234"));
+  EXPECT_FALSE(app.openURL("no scheme here"));
+  EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"tel://4006061234"}));
+}
+
+class ConsoleTest : public testing::UiTest {};
+
+TEST_F(ConsoleTest, TerminalCommandsDriveTheScreen) {
+  auto label = std::make_shared<Label>(Rect{20, 100, 200, 30});
+  label->setText("Mirevo 为你而来");
+  rootView()->addSubview(label);
+  int taps = 0;
+  auto go = std::make_shared<Button>(Rect{20, 140, 100, 44});
+  go->setTitle("开始");
+  go->tag = 12;
+  go->addAction([&](Control&) { ++taps; }, kControlEventTouchUpInside);
+  rootView()->addSubview(go);
+  DriverConsole console(driver);
+  EXPECT_NE(console.run("dump").find("\"Mirevo 为你而来\""), std::string::npos);
+  EXPECT_EQ(console.run("tap 开始"), "ok");
+  EXPECT_EQ(console.run("tap #12"), "ok");
+  EXPECT_EQ(taps, 2);
+  EXPECT_EQ(console.run("tap 没有"), "error: nothing visible matches 没有");
+  EXPECT_EQ(console.run("advance 1.5"), "ok");
+  EXPECT_EQ(console.run("fly"), "error: unknown command fly (try help)");
+}
+
+}  // namespace
+}  // namespace mirevo::ui

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/TabBarController.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace mirevo::ui {
+namespace {
+
+using testing::RecordingController;
+
+class NavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::main().setForTesting({320, 568}, 2);
+    window = std::make_shared<Window>();
+  }
+  std::shared_ptr<RecordingController> make(const std::string& name) {
+    return std::make_shared<RecordingController>(name, &log);
+  }
+  void show(const std::shared_ptr<ViewController>& root) {
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    driver.settle();
+    log.clear();
+  }
+  std::vector<std::string> log;
+  std::shared_ptr<Window> window;
+  Driver driver;
+};
+
+TEST_F(NavigationTest, PushAndPopCallTheAppearanceMethodsInOrder) {
+  auto a = make("A"), b = make("B");
+  auto nav = NavigationController::withRootViewController(a);
+  show(nav);
+  nav->pushViewController(b, false);
+  EXPECT_EQ(log, (std::vector<std::string>{"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear",
+                                           "B.didAppear"}));
+  log.clear();
+  nav->popViewControllerAnimated(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"B.willDisappear", "A.willAppear"}));
+  driver.advance(NavigationController::kTransitionDuration);
+  EXPECT_EQ(log, (std::vector<std::string>{"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}));
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
+  EXPECT_EQ(b->parentViewController(), nullptr);
+}
+
+TEST_F(NavigationTest, ANewPushCompletesTheRunningAnimatedOne) {
+  auto a = make("A"), b = make("B"), c = make("C");
+  auto nav = NavigationController::withRootViewController(a);
+  show(nav);
+  nav->pushViewController(b, true);
+  nav->pushViewController(c, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear",
+                                           "B.didAppear", "C.didLoad", "B.willDisappear", "C.willAppear"}));
+  driver.advance(1);
+  EXPECT_EQ(log.back(), "C.didAppear");
+  EXPECT_EQ(nav->topViewController(), c);
+}
+
+TEST_F(NavigationTest, ControllersPushedOffScreenAppearOnlyWithTheirContainer) {
+  auto a = make("A"), b = make("B");
+  auto nav = NavigationController::withRootViewController(a);
+  nav->pushViewController(b, false);
+  EXPECT_EQ(log, (std::vector<std::string>{}));
+  window->setRootViewController(nav);
+  window->makeKeyAndVisible();
+  EXPECT_EQ(log, (std::vector<std::string>{"B.didLoad", "B.willAppear", "B.didAppear"}));
+  EXPECT_EQ(a->isViewLoaded(), false);
+}
+
+TEST_F(NavigationTest, TabSwitchDisappearsTheOldTabFirst) {
+  auto home = make("Home"), orders = make("Orders");
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({NavigationController::withRootViewController(home),
+                            NavigationController::withRootViewController(orders)});
+  show(tabs);
+  ASSERT_TRUE(driver.switchTab(1));
+  EXPECT_EQ(log, (std::vector<std::string>{"Orders.didLoad", "Home.willDisappear", "Orders.willAppear",
+                                           "Home.didDisappear", "Orders.didAppear"}));
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+}
+
+class Refuser : public TabBarControllerDelegate {
+ public:
+  int asked = 0;
+  bool shouldSelectViewController(TabBarController&, ViewController&) override {
+    ++asked;
+    return false;
+  }
+};
+
+TEST_F(NavigationTest, ShouldSelectIsAskedForTapsButNotForSelectionInCode) {
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({make("A"), make("B")});
+  auto refuser = std::make_shared<Refuser>();
+  tabs->delegate = refuser;
+  show(tabs);
+  ASSERT_TRUE(driver.switchTab(1));
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+  EXPECT_EQ(refuser->asked, 1);
+  tabs->setSelectedIndex(1);
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+  EXPECT_EQ(refuser->asked, 1);
+}
+
+TEST_F(NavigationTest, TabBarHidesWhileAPushedControllerAsksForIt) {
+  auto root = make("Root");
+  auto nav = NavigationController::withRootViewController(root);
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({nav});
+  show(tabs);
+  EXPECT_TRUE(driver.find<TabBar>());
+  auto detail = make("Detail");
+  detail->hidesBottomBarWhenPushed = true;
+  nav->pushViewController(detail, false);
+  driver.settle();
+  EXPECT_FALSE(driver.find<TabBar>());
+  ASSERT_TRUE(driver.goBack());
+  driver.advance(1);
+  EXPECT_TRUE(driver.find<TabBar>());
+}
+
+TEST_F(NavigationTest, PresentAndDismissCoverTheWholeScreenAndReportInOrder) {
+  auto a = make("A"), modal = make("Modal");
+  auto nav = NavigationController::withRootViewController(a);
+  show(nav);
+  a->presentViewController(modal, true);
+  EXPECT_EQ(log, (std::vector<std::string>{"Modal.didLoad", "A.willDisappear", "Modal.willAppear"}));
+  driver.advance(0.4);
+  EXPECT_EQ(log.back(), "Modal.didAppear");
+  EXPECT_EQ(nav->presentedViewController(), modal);
+  EXPECT_EQ(modal->presentingViewController(), nav);
+  log.clear();
+  bool done = false;
+  modal->dismissViewControllerAnimated(false, [&] { done = true; });
+  EXPECT_EQ(log, (std::vector<std::string>{"Modal.willDisappear", "A.willAppear", "Modal.didDisappear", "A.didAppear"}));
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(nav->presentedViewController());
+}
+
+TEST_F(NavigationTest, SwappingTheRootDisappearsTheOldRootFirst) {
+  auto launch = make("Launch");
+  show(launch);
+  auto tabs = make("Tabs");
+  window->setRootViewController(tabs);
+  EXPECT_EQ(log, (std::vector<std::string>{"Tabs.didLoad", "Launch.willDisappear", "Tabs.willAppear",
+                                           "Launch.didDisappear", "Tabs.didAppear"}));
+  EXPECT_FALSE(launch->view()->superview());
+}
+
+TEST_F(NavigationTest, BackButtonNamesThePreviousScreenAndACustomLeftItemReplacesIt) {
+  auto a = make("A"), b = make("B");
+  a->setTitle("订单列表");
+  b->setTitle("订单详情");
+  auto nav = NavigationController::withRootViewController(a);
+  show(nav);
+  nav->pushViewController(b, false);
+  driver.settle();
+  EXPECT_TRUE(driver.findByText("订单详情"));
+  EXPECT_TRUE(driver.findByText("订单列表"));  // the back button
+  int customBacks = 0;
+  auto button = std::make_shared<Button>(Rect{0, 0, 22, 44});
+  button->setImage(Image::named("nav_back"));
+  button->addAction([&](Control&) { ++customBacks; }, kControlEventTouchUpInside);
+  auto spacer = BarButtonItem::withSystemItem(BarButtonSystemItem::FixedSpace);
+  spacer->width = -6;
+  b->navigationItem()->setLeftBarButtonItems({spacer, BarButtonItem::withCustomView(button)});
+  driver.settle();
+  EXPECT_FALSE(driver.findByText("订单列表"));
+  EXPECT_EQ(button->frame().minX(), NavigationBar::kEdgeMargin - 6);
+  ASSERT_TRUE(driver.goBack());
+  EXPECT_EQ(customBacks, 1);
+  EXPECT_EQ(nav->topViewController(), b);
+}
+
+TEST_F(NavigationTest, ViewLoadsOnceAndAMemoryWarningReachesEveryController) {
+  struct Warned : ViewController {
+    int loads = 0, warnings = 0;
+    void viewDidLoad() override { ++loads; }
+    void didReceiveMemoryWarning() override { ++warnings; }
+  };
+  auto a = std::make_shared<Warned>(), b = std::make_shared<Warned>();
+  auto nav = NavigationController::withRootViewController(a);
+  show(nav);
+  nav->pushViewController(b, false);
+  a->view();
+  a->view();
+  EXPECT_EQ(a->loads, 1);
+  Application::sharedApplication().simulateMemoryWarning();
+  EXPECT_EQ(a->warnings, 1);
+  EXPECT_EQ(b->warnings, 1);
+}
+
+class OnlyWithTwo : public GestureRecognizerDelegate {
+ public:
+  std::weak_ptr<NavigationController> nav;
+  int asked = 0;
+  bool gestureRecognizerShouldBegin(GestureRecognizer&) override {
+    ++asked;
+    return nav.lock()->viewControllers().size() != 1;
+  }
+};
+
+TEST_F(NavigationTest, SwipeFromTheLeftEdgePopsAndAsksTheGestureDelegate) {
+  auto a = make("A"), b = make("B");
+  auto nav = NavigationController::withRootViewController(a);
+  show(nav);
+  auto gate = std::make_shared<OnlyWithTwo>();
+  gate->nav = nav;
+  nav->interactivePopGestureRecognizer()->delegate = gate;
+  nav->pushViewController(b, false);
+  ASSERT_TRUE(driver.swipe(nav->view(), {5, 300}, {100, 300}));
+  EXPECT_EQ(nav->topViewController(), b);  // not far enough
+  ASSERT_TRUE(driver.swipe(nav->view(), {5, 300}, {250, 300}));
+  driver.advance(1);
+  EXPECT_EQ(nav->topViewController(), a);
+  EXPECT_EQ(gate->asked, 2);
+  // With one controller left the gesture does not begin at all.
+  ASSERT_TRUE(driver.swipe(nav->view(), {5, 300}, {250, 300}));
+  EXPECT_EQ(gate->asked, 2);
+}
+
+TEST_F(NavigationTest, ContentGoesUnderATranslucentBarAndBelowAnOpaqueOne) {
+  auto a = make("A");
+  auto nav = NavigationController::withRootViewController(a);
+  show(nav);
+  EXPECT_EQ(a->view()->frame(), (Rect{0, 0, 320, 568}));
+  nav->navigationBar()->translucent = false;
+  nav->view()->setNeedsLayout();
+  driver.settle();
+  EXPECT_EQ(a->view()->frame(), (Rect{0, 64, 320, 504}));
+  nav->setNavigationBarHidden(true);
+  driver.settle();
+  EXPECT_EQ(a->view()->frame(), (Rect{0, 0, 320, 568}));
+}
+
+}  // namespace
+}  // namespace mirevo::ui

@@ -1,0 +1,155 @@
+#include "platform/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Button.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace mirevo::ui {
+namespace {
+
+class Recorder : public ScrollViewDelegate {
+ public:
+  std::vector<std::string> log;
+  int scrolls = 0;
+  void scrollViewDidScroll(ScrollView&) override { ++scrolls; }
+  void scrollViewWillBeginDragging(ScrollView&) override { log.push_back("willBeginDragging"); }
+  void scrollViewWillEndDragging(ScrollView&, Point, Point*) override { log.push_back("willEndDragging"); }
+  void scrollViewDidEndDragging(ScrollView&, bool decelerate) override {
+    log.push_back(decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
+  }
+  void scrollViewWillBeginDecelerating(ScrollView&) override { log.push_back("willBeginDecelerating"); }
+  void scrollViewDidEndDecelerating(ScrollView&) override { log.push_back("didEndDecelerating"); }
+  void scrollViewDidEndScrollingAnimation(ScrollView&) override { log.push_back("didEndScrollingAnimation"); }
+};
+
+class ScrollViewTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    scroll = std::make_shared<ScrollView>(Rect{0, 0, 320, 150});
+    scroll->setContentSize({960, 150});
+    rootView()->addSubview(scroll);
+    recorder = std::make_shared<Recorder>();
+    scroll->setDelegate(recorder);
+  }
+  std::shared_ptr<ScrollView> scroll;
+  std::shared_ptr<Recorder> recorder;
+};
+
+TEST_F(ScrollViewTest, DragMovesTheContentUnderTheFingerAndObserversHearBeforeAndAfter) {
+  std::vector<std::string> changes;
+  auto observation = scroll->observe("contentOffset", kObserveNew | kObserveOld | kObservePrior,
+                                     [&](const KeyValueChange& c) {
+                                       changes.push_back(c.isPrior ? "prior" : "after");
+                                       if (!c.isPrior) {
+                                         EXPECT_TRUE(c.newAs<Point>());
+                                       }
+                                     });
+  ASSERT_TRUE(driver.drag(scroll, {300, 75}, {200, 75}, 4));
+  EXPECT_TRUE(scroll->isDragging());
+  EXPECT_EQ(scroll->contentOffset(), (Point{100, 0}));
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes[0], "prior");
+  EXPECT_EQ(changes[1], "after");
+  ASSERT_TRUE(driver.release());
+  EXPECT_EQ(recorder->log, (std::vector<std::string>{"willBeginDragging", "willEndDragging", "didEndDragging"}));
+  observation.reset();
+  const size_t seen = changes.size();
+  scroll->setContentOffset({0, 0});
+  EXPECT_EQ(changes.size(), seen);
+}
+
+TEST_F(ScrollViewTest, PagingSettlesOnTheNextPageAfterTheDeceleration) {
+  scroll->pagingEnabled = true;
+  scroll->setContentOffset({320, 0});
+  recorder->log.clear();
+  ASSERT_TRUE(driver.swipe(scroll, {250, 75}, {200, 75}, {-500, 0}));
+  EXPECT_TRUE(scroll->isDecelerating());
+  driver.advance(0.25);
+  EXPECT_GT(scroll->contentOffset().x, 370);
+  EXPECT_LT(scroll->contentOffset().x, 640);
+  driver.advance(0.25);
+  EXPECT_EQ(scroll->contentOffset(), (Point{640, 0}));
+  EXPECT_EQ(recorder->log, (std::vector<std::string>{"willBeginDragging", "willEndDragging", "didEndDragging(decelerate)",
+                                                     "willBeginDecelerating", "didEndDecelerating"}));
+  // A short drag without speed falls back to the nearest page.
+  ASSERT_TRUE(driver.swipe(scroll, {100, 75}, {200, 75}));
+  driver.advance(0.5);
+  EXPECT_EQ(scroll->contentOffset(), (Point{640, 0}));
+}
+
+TEST_F(ScrollViewTest, DefaultModeTimersWaitWhileTheUserScrolls) {
+  int ticksDefault = 0, ticksCommon = 0;
+  auto& loop = sys::RunLoop::main();
+  auto a = loop.scheduleTimer(sys::Seconds(0.1), true, [&](sys::Timer&) { ++ticksDefault; });
+  auto b = loop.scheduleTimer(sys::Seconds(0.1), true, [&](sys::Timer&) { ++ticksCommon; }, sys::RunLoopMode::Common);
+  ASSERT_TRUE(driver.drag(scroll, {300, 75}, {200, 75}));
+  driver.advance(1);
+  EXPECT_EQ(ticksDefault, 0);
+  EXPECT_EQ(ticksCommon, 10);
+  ASSERT_TRUE(driver.release({-800, 0}));
+  driver.advance(0.45);  // decelerating: still tracking
+  EXPECT_EQ(ticksDefault, 0);
+  driver.advance(0.4);
+  EXPECT_GT(ticksDefault, 0);
+  a->invalidate();
+  b->invalidate();
+}
+
+TEST_F(ScrollViewTest, AnimatedOffsetEndsWithTheScrollingAnimationCallback) {
+  scroll->setContentOffset({640, 0}, true);
+  EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+  driver.advance(0.3);
+  EXPECT_EQ(scroll->contentOffset(), (Point{640, 0}));
+  EXPECT_EQ(recorder->log, (std::vector<std::string>{"didEndScrollingAnimation"}));
+  EXPECT_GT(recorder->scrolls, 5);
+}
+
+TEST_F(ScrollViewTest, ADragAlongAnAxisTheContentCannotMoveOnGoesToTheOuterScrollView) {
+  auto outer = std::make_shared<ScrollView>(Rect{0, 200, 320, 300});
+  outer->setContentSize({320, 1000});
+  rootView()->addSubview(outer);
+  auto inner = std::make_shared<ScrollView>(Rect{0, 0, 320, 150});
+  inner->setContentSize({960, 150});
+  outer->addSubview(inner);
+  ASSERT_TRUE(driver.swipe(inner, {160, 120}, {160, 20}));
+  EXPECT_EQ(inner->contentOffset(), (Point{0, 0}));
+  EXPECT_EQ(outer->contentOffset(), (Point{0, 100}));
+  // Only its lower part shows now.
+  ASSERT_TRUE(driver.swipe(inner, {300, 120}, {100, 120}));
+  EXPECT_EQ(inner->contentOffset(), (Point{200, 0}));
+}
+
+TEST_F(ScrollViewTest, PulledPastTheTopItRestsWithinInsetsSetWhileItBouncesBack) {
+  auto list = std::make_shared<ScrollView>(Rect{0, 200, 320, 300});
+  list->setContentSize({320, 1000});
+  list->alwaysBounceVertical = true;
+  rootView()->addSubview(list);
+  // A refresh control pins its view once the finger has let go past 65.
+  auto pin = list->observe("contentOffset", kObserveNew, [&](const KeyValueChange& c) {
+    if (list->isDecelerating() && !list->isDragging() && c.newAs<Point>()->y < -65) {
+      list->setContentInset({65, 0, 0, 0});
+    }
+  });
+  ASSERT_TRUE(driver.drag(list, {160, 50}, {160, 116}));
+  EXPECT_EQ(list->contentOffset(), (Point{0, -66}));
+  ASSERT_TRUE(driver.release());
+  driver.advance(1);
+  EXPECT_EQ(list->contentInset().top, 65);
+  EXPECT_EQ(list->contentOffset(), (Point{0, -65}));
+}
+
+TEST_F(ScrollViewTest, ScrollingCancelsTheTouchOfAButtonInside) {
+  std::vector<std::string> events;
+  auto b = std::make_shared<Button>(Rect{0, 0, 320, 150});
+  b->addAction([&](Control&) { events.push_back("down"); }, kControlEventTouchDown);
+  b->addAction([&](Control&) { events.push_back("cancel"); }, kControlEventTouchCancel);
+  b->addAction([&](Control&) { events.push_back("up"); }, kControlEventTouchUpInside);
+  scroll->addSubview(b);
+  ASSERT_TRUE(driver.swipe(b, {300, 75}, {100, 75}));
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "cancel"}));
+}
+
+}  // namespace
+}  // namespace mirevo::ui

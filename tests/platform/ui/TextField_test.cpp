@@ -1,0 +1,184 @@
+#include "platform/ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sys/NotificationCenter.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Utf8.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace mirevo::ui {
+namespace {
+
+// Keeps the text to 11 characters, like a phone number field.
+class LimitDelegate : public TextFieldDelegate {
+ public:
+  std::vector<std::string> log;
+  std::optional<bool> shouldReturn;
+  std::optional<bool> shouldChangeCharactersInRange(TextField& f, Range r, const std::string& s) override {
+    log.push_back("change " + std::to_string(r.location) + "," + std::to_string(r.length) + " '" + s + "'");
+    return utf8::length(f.text()) - r.length + utf8::length(s) <= 11;
+  }
+  void textFieldDidBeginEditing(TextField&) override { log.push_back("begin"); }
+  void textFieldDidEndEditing(TextField&) override { log.push_back("end"); }
+  std::optional<bool> textFieldShouldReturn(TextField&) override {
+    log.push_back("return");
+    return shouldReturn;
+  }
+};
+
+class TextFieldTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    field = std::make_shared<TextField>(Rect{20, 100, 220, 29});
+    field->setPlaceholder("输入手机号");
+    field->addAction([this](Control&) { ++changed; }, kControlEventEditingChanged);
+    rootView()->addSubview(field);
+    delegate = std::make_shared<LimitDelegate>();
+    field->delegate = delegate;
+  }
+  std::shared_ptr<TextField> field;
+  std::shared_ptr<LimitDelegate> delegate;
+  int changed = 0;
+};
+
+TEST_F(TextFieldTest, TypingFiresEditingEventsButAssignmentDoesNot) {
+  int notified = 0;
+  auto token = sys::NotificationCenter::defaultCenter().addObserver(kTextFieldTextDidChangeNotification,
+                                                                    [&](const sys::Notification&) { ++notified; });
+  ASSERT_TRUE(driver.type(field, "138"));
+  EXPECT_EQ(field->text(), "138");
+  EXPECT_EQ(changed, 3);
+  EXPECT_EQ(notified, 3);
+  EXPECT_EQ(delegate->log, (std::vector<std::string>{"begin", "change 0,0 '1'", "change 1,0 '3'", "change 2,0 '8'"}));
+  field->setText("13800001111");
+  EXPECT_EQ(changed, 3);
+  EXPECT_EQ(notified, 3);
+  sys::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(TextFieldTest, DelegateRefusingAChangeKeepsTheText) {
+  field->setText("13800001111");
+  ASSERT_TRUE(driver.type(field, "2"));
+  EXPECT_EQ(field->text(), "13800001111");
+  EXPECT_EQ(changed, 0);
+  ASSERT_TRUE(driver.deleteBackward(field));
+  EXPECT_EQ(field->text(), "1380000111");
+  EXPECT_EQ(changed, 1);
+}
+
+TEST_F(TextFieldTest, ReturnAsksTheDelegateAndEndOnExitClosesTheField) {
+  int exits = 0;
+  field->addAction([&](Control&) { ++exits; }, kControlEventEditingDidEndOnExit);
+  ASSERT_TRUE(driver.type(field, "1"));
+  delegate->shouldReturn = false;
+  ASSERT_TRUE(driver.pressReturn());
+  EXPECT_EQ(exits, 0);
+  EXPECT_TRUE(field->isEditing());
+  delegate->shouldReturn = std::nullopt;  // not answered: as without a delegate
+  ASSERT_TRUE(driver.pressReturn());
+  EXPECT_EQ(exits, 1);
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_EQ(delegate->log.back(), "end");
+}
+
+TEST_F(TextFieldTest, CompositionShowsMarkedTextUntilItIsChosen) {
+  Keyboard::shared().inputLanguage = "zh-Hans";
+  ASSERT_TRUE(driver.compose(field, "ni"));
+  EXPECT_EQ(field->text(), "ni");
+  EXPECT_EQ(field->markedTextRange(), (Range{0, 2}));
+  ASSERT_TRUE(driver.type(field, "你"));
+  EXPECT_EQ(field->text(), "你");
+  EXPECT_FALSE(field->markedTextRange());
+  EXPECT_EQ(field->textInputModePrimaryLanguage(), "zh-Hans");
+}
+
+TEST_F(TextFieldTest, KeyboardComesUpWithFramesAndGoesDownWhenEditingEnds) {
+  std::vector<std::string> seen;
+  Rect endFrame;
+  auto& center = sys::NotificationCenter::defaultCenter();
+  std::vector<sys::ObserverToken> tokens;
+  for (const char* name : {kKeyboardWillShowNotification, kKeyboardDidShowNotification, kKeyboardWillHideNotification,
+                           kKeyboardWillChangeFrameNotification}) {
+    tokens.push_back(center.addObserver(name, [&, name](const sys::Notification& n) {
+      seen.push_back(name);
+      endFrame = Keyboard::rectFromJson(n.userInfo[kKeyboardFrameEndUserInfoKey]);
+    }));
+  }
+  auto bar = std::make_shared<Toolbar>(Rect{0, 0, 320, 44});
+  field->setInputAccessoryView(bar);
+  ASSERT_TRUE(driver.tap(field));
+  EXPECT_EQ(seen, (std::vector<std::string>{kKeyboardWillChangeFrameNotification, kKeyboardWillShowNotification}));
+  EXPECT_EQ(endFrame, (Rect{0, 568 - 260, 320, 260}));
+  driver.advance(0.25);
+  EXPECT_EQ(seen.back(), kKeyboardDidShowNotification);
+  // The keyboard covers what lies beneath it.
+  auto low = std::make_shared<TextField>(Rect{0, 400, 320, 40});
+  rootView()->addSubview(low);
+  EXPECT_FALSE(driver.tap(low));
+  seen.clear();
+  field->resignFirstResponder();
+  EXPECT_EQ(seen, (std::vector<std::string>{kKeyboardWillChangeFrameNotification, kKeyboardWillHideNotification}));
+  EXPECT_EQ(endFrame.minY(), 568);
+  for (auto t : tokens) center.removeObserver(t);
+}
+
+TEST_F(TextFieldTest, MovingToAnotherFieldKeepsTheKeyboardUp) {
+  auto second = std::make_shared<TextField>(Rect{20, 140, 220, 29});
+  rootView()->addSubview(second);
+  int hides = 0;
+  auto token = sys::NotificationCenter::defaultCenter().addObserver(kKeyboardWillHideNotification,
+                                                                    [&](const sys::Notification&) { ++hides; });
+  ASSERT_TRUE(driver.tap(field));
+  ASSERT_TRUE(driver.tap(second));
+  EXPECT_TRUE(second->isEditing());
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_EQ(hides, 0);
+  EXPECT_TRUE(Keyboard::shared().isVisible());
+  rootView()->endEditing(true);
+  EXPECT_EQ(hides, 1);
+  sys::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(TextFieldTest, SecureTextNeverShowsInTheDump) {
+  field->traits.secureTextEntry = true;
+  field->setText("secret-pw");
+  const std::string dump = driver.dump();
+  EXPECT_EQ(dump.find("secret-pw"), std::string::npos);
+  EXPECT_NE(dump.find("\xE2\x80\xA2\xE2\x80\xA2"), std::string::npos);
+  EXPECT_FALSE(driver.findByText("secret-pw"));
+}
+
+class ReturnEndsEditing : public TextViewDelegate {
+ public:
+  std::optional<bool> shouldChangeTextInRange(TextView& v, Range, const std::string& s) override {
+    if (s == "\n") {
+      v.resignFirstResponder();
+      return false;
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_F(TextFieldTest, TextViewGrowsWithItsTextAndReturnGoesThroughTheDelegate) {
+  auto tv = std::make_shared<TextView>(Rect{0, 200, 80, 50});
+  tv->setFont(Font::systemFont(10));
+  tv->setPlaceholder("请输入对商品的特殊要求");
+  rootView()->addSubview(tv);
+  auto d = std::make_shared<ReturnEndsEditing>();
+  tv->setDelegate(d);
+  EXPECT_TRUE(driver.findByText("请输入对商品的特殊要求"));
+  ASSERT_TRUE(driver.type(tv, "one two three four"));
+  driver.settle();
+  // 70 points of line: "one two three" / "four": two lines of 12, and 16 of insets.
+  EXPECT_EQ(tv->contentSize(), (Size{80, 40}));
+  ASSERT_TRUE(driver.pressReturn());
+  EXPECT_FALSE(tv->isEditing());
+  EXPECT_EQ(tv->text(), "one two three four");
+}
+
+}  // namespace
+}  // namespace mirevo::ui

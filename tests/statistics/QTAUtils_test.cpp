@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sys/DeviceInfo.h"
+#include "platform/sys/Log.h"
+#include "platform/sys/UserDefaults.h"
+#include "statistics/QZQTA/QTA/QTADES.h"
+#include "statistics/QZQTA/QTA/QTAText.h"
+#include "statistics/QZQTA/QTA/QTAUtils.h"
+#include "statistics/QZQTA/QTA/UIDeviceQTACategory.h"
+
+namespace mirevo {
+namespace {
+
+class FakeDevice : public sys::DeviceInfo {
+ public:
+  sys::ScreenInfo screen() const override { return {375, 667, 2}; }
+  std::vector<sys::NetworkInterface> interfaces() const override { return interfaces_; }
+  std::vector<sys::NetworkInterface> interfaces_;
+};
+
+TEST(QTAUtils, StringFromJsonWritesOnlyObjectsAndArraysCompactly) {
+  std::vector<std::string> lines;
+  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
+
+  EXPECT_EQ(QTAUtils::stringFromJson(Json{{"a", "1/2"}, {"b", Json::array({1, 2})}}), R"({"a":"1/2","b":[1,2]})");
+  EXPECT_EQ(QTAUtils::stringFromJson(Json::array()), "[]");
+  EXPECT_FALSE(QTAUtils::stringFromJson(Json("text")));
+  EXPECT_FALSE(QTAUtils::stringFromJson(Json(3)));
+  // A value the writer cannot take (here a number that is not finite) gives nothing, silently.
+  EXPECT_FALSE(QTAUtils::stringFromJson(Json{{"x", std::numeric_limits<double>::quiet_NaN()}}));
+  EXPECT_TRUE(lines.empty());
+
+  // Text that is not UTF-8 fails in the writer itself, which is logged.
+  EXPECT_FALSE(QTAUtils::stringFromJson(Json{{"x", std::string("\xC3\x28")}}));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Json encode error: "), std::string::npos);
+}
+
+TEST(QTAUtils, DeviceFacts) {
+  auto device = std::make_shared<FakeDevice>();
+  device->interfaces_ = {{"lo", "127.0.0.1", "", true, true}, {"en0", "10.0.0.2", "aa:bb:cc:dd:ee:0f", true, false}};
+  sys::DeviceInfo::setCurrentForTesting(device);
+
+  EXPECT_EQ(QTAUtils::getResolution(), "750*1334");
+  EXPECT_EQ(UIDeviceQTACategory::macaddress(), "AABBCCDDEE0F");
+  device->interfaces_ = {{"eth0", "10.0.0.2", "aa:bb:cc:dd:ee:0f", true, false}};
+  EXPECT_EQ(UIDeviceQTACategory::macaddress(), std::nullopt) << "no en0";
+
+  EXPECT_EQ(QTAUtils::machineNameFromField("x86_64"), "iPhone Simultator");
+  EXPECT_EQ(QTAUtils::machineNameFromField("i386"), "iPhone Simultator");
+  EXPECT_EQ(QTAUtils::machineNameFromField("iPhone7,2"), "iPhone7,2");
+  EXPECT_EQ(QTAUtils::machineNameFromField(""), "");
+  EXPECT_FALSE(QTAUtils::getClientVersion().empty());
+}
+
+TEST(QTAUtils, Md5JoinsTextAndKey) {
+  EXPECT_EQ(QTAUtils::md5("abc", ""), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_EQ(QTAUtils::md5("ab", "c"), QTAUtils::md5("abc", ""));
+  // Only the bytes before a zero byte count.
+  EXPECT_EQ(QTAUtils::md5(std::string("abc\0def", 7), ""), QTAUtils::md5("abc", ""));
+}
+
+TEST(QTADES, EnciphersWithSingleDesInEcbModeWithPadding) {
+  EXPECT_EQ(QTADES::doEncryptWithString("hello", "12345678"), "uhbGoCVxJa8=");
+  // Only the first 8 bytes of a longer key count.
+  EXPECT_EQ(QTADES::doEncryptWithString("hello", "12345678-and-more"), "uhbGoCVxJa8=");
+  EXPECT_EQ(QTADES::doDecryptWithString("uhbGoCVxJa8=", "12345678"), "hello");
+  EXPECT_EQ(QTADES::doCipher(std::string("hello"), std::string("12345678"), QTADES::kEncrypt), "uhbGoCVxJa8=");
+  EXPECT_EQ(QTADES::doCipher(std::string("uhbGoCVxJa8="), std::string("12345678"), QTADES::kDecrypt), "hello");
+  const std::string chinese = QTADES::doEncryptWithString("用户名", "12345678");
+  EXPECT_EQ(QTADES::doDecryptWithDataKeyStr(chinese, "12345678"), "用户名");
+}
+
+TEST(QTADES, OneCallFormNamesTheCipherStatusInsteadOfAResult) {
+  // The same key deciphers a block whose padding is then wrong.
+  const std::string wrongKey = QTADES::doEncryptWithString("hello", "87654321");
+  EXPECT_EQ(QTADES::doCipher(wrongKey, std::string("12345678"), QTADES::kDecrypt), "DECODE ERROR");
+  EXPECT_EQ(QTADES::doCipher(std::string("AAAA"), std::string("12345678"), QTADES::kDecrypt), "ALIGNMENT");
+  EXPECT_EQ(QTADES::doCipher(std::string("hello"), std::string("short"), QTADES::kEncrypt), "PARAM ERROR");
+  EXPECT_EQ(QTADES::doCipher(std::string("not base64!"), std::string("12345678"), QTADES::kDecrypt),
+            "DECODE ERROR");
+}
+
+TEST(QTADES, CoreReturnsWhatItWroteWhenAStepFails) {
+  const uint32_t options = QTADES::kOptionPKCS7Padding | QTADES::kOptionECBMode;
+  EXPECT_EQ(QTADES::doCipher(std::nullopt, std::string("12345678"), QTADES::kDecrypt, &options), "");
+  EXPECT_EQ(QTADES::doCipher(std::string("abc"), std::nullopt, QTADES::kEncrypt, &options), "");
+  EXPECT_EQ(QTADES::doCipher(std::string("abc"), std::string("1234"), QTADES::kEncrypt, &options), "");
+  // Sixteen bytes whose last block carries no valid padding: the first block survives.
+  const auto two = qta::base64Decode(QTADES::doEncryptWithString("12345678", "12345678")).value();
+  ASSERT_EQ(two.size(), 16u);
+  const std::string broken = two.substr(0, 8) + two.substr(0, 8);
+  EXPECT_EQ(QTADES::doCipher(broken, std::string("12345678"), QTADES::kDecrypt, &options), "12345678");
+}
+
+TEST(QTAUtils, UserPinIsDecipheredFromTheStoredDefault) {
+  EXPECT_EQ(QTAUtils::getUserPin(), std::nullopt);
+  const std::string key = kQTAPinKey.value();
+  ASSERT_EQ(key.size(), 36u);
+  sys::UserDefaults::standardUserDefaults().setString("kUserEnPin", QTADES::doEncryptWithString("jd_pin_42", key));
+  EXPECT_EQ(QTAUtils::getUserPin(), "jd_pin_42");
+}
+
+TEST(QTAText, Utf8AndCharsets) {
+  EXPECT_TRUE(qta::isValidUtf8("plain 中文 \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(qta::isValidUtf8("\xC0\xAF"));          // overlong "/"
+  EXPECT_FALSE(qta::isValidUtf8("\xED\xA0\x80"));      // a surrogate
+  EXPECT_FALSE(qta::isValidUtf8("\xE4\xB8"));          // cut short
+  EXPECT_EQ(qta::makeValidUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(qta::convertCharset("中文", "UTF-8", "GB18030"), std::string("\xD6\xD0\xCE\xC4"));
+  EXPECT_EQ(qta::convertCharset("\xFF", "UTF-8", "GB18030"), std::nullopt);
+  EXPECT_EQ(qta::base64Decode("aGk="), "hi");
+  EXPECT_EQ(qta::base64Decode("aGk"), std::nullopt) << "padding is required";
+  EXPECT_EQ(qta::base64Decode("a=Gk"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace mirevo
