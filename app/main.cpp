@@ -3,9 +3,13 @@
 // end of input quits.
 #include <csignal>
 #include <iostream>
+#include <set>
+#include <string_view>
+#include <unistd.h>
 #include <string>
 #include <thread>
 
+#include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
 
@@ -13,11 +17,22 @@ namespace {
 
 using mirevo::sys::RunLoop;
 
+// Every peer address the environment points somewhere, then the built-in
+// ones this executable knows of.
 void printPeers() {
+  std::set<std::string, std::less<>> shown;
   std::cout << "mirevo: peers\n";
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view line(*entry);
+    const auto equals = line.find('=');
+    const auto name = line.substr(0, equals);
+    if (equals == std::string_view::npos || !name.starts_with("MIREVO_") || !name.ends_with("_URL")) continue;
+    shown.emplace(name.substr(7));
+    std::cout << "  " << name.substr(7) << " = " << line.substr(equals + 1) << '\n';
+  }
   for (const auto* setting : mirevo::sys::Setting::all()) {
     const auto name = setting->name();
-    if (name.ends_with("_URL") || name.ends_with("_HOST")) {
+    if ((name.ends_with("_URL") || name.ends_with("_HOST")) && !shown.contains(name)) {
       std::cout << "  " << name << " = " << setting->value() << '\n';
     }
   }
@@ -57,6 +72,7 @@ int main() {
 
   auto& loop = RunLoop::main();
   loop.bindToCurrentThread();
+  mirevo::sys::NetworkConditions::shared().startWatchingInterfaces();
   printPeers();
   std::cout << "> " << std::flush;
 

@@ -1,7 +1,5 @@
 #include "Common/CommonUtilityTable.h"
 
-#include <uuid/uuid.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -15,6 +13,7 @@
 #include <mutex>
 
 #include "Common/JsonWriter.h"
+#include "platform/sys/Uuid.h"
 #include "Common/UIColorQZCategory.h"
 #include "Common/UIDeviceQZCategory.h"
 #include "Common/XMLReader.h"
@@ -144,13 +143,7 @@ bool hasContent(const Json& value) {
   return false;
 }
 
-std::string newUuidString() {
-  uuid_t id;
-  uuid_generate_random(id);
-  char text[37];
-  uuid_unparse_upper(id, text);
-  return text;
-}
+std::string newUuidString() { return sys::newUuidText(); }
 
 std::string sharedDeviceId() { return sys::DeviceInfo::current().persistentDeviceId(); }
 

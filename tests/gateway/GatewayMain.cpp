@@ -1,17 +1,17 @@
 // The loopback peers for `make run`: starts them, prints one
-// "MIREVO_<NAME>=<url>" line per peer and then "ready" on standard output,
-// and serves until SIGINT or SIGTERM.
+// "MIREVO_<NAME>=<value>" line per setting the application needs to reach
+// them and then "ready" on standard output, and serves until SIGINT or SIGTERM.
 #include <pthread.h>
 #include <signal.h>
 
-#include <cstdio>
 #include <iostream>
 
-#include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/LoginServer.h"
+#include "tests/gateway/ProductGatewayServer.h"
+#include "tests/gateway/PushServer.h"
+#include "tests/gateway/StatsCollectorServer.h"
 
-using mirevo::testing::LoopbackServer;
-using mirevo::testing::RecordedRequest;
-using mirevo::testing::Reply;
+using namespace mirevo::testing;
 
 int main() {
   // Blocked before any server thread starts, so only sigwait below sees them.
@@ -22,14 +22,18 @@ int main() {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    LoopbackServer productGateway;
-    // Every operation succeeds with an empty result until the gateway learns its operations.
-    productGateway.handle("/client.action", [](const RecordedRequest&) {
-      return Reply::json(R"({"code":"0","msg":"","result":{}})");
-    });
+    ProductGatewayServer productGateway;
+    LoginServer login;
+    StatsCollectorServer collector;
+    PushServer push;
 
-    std::cout << "MIREVO_PRODUCT_GATEWAY_URL=" << productGateway.url("/client.action?functionId=")
-              << "\n"
+    std::cout << "MIREVO_PRODUCT_GATEWAY_URL=" << productGateway.gatewayUrl() << "\n"
+              << "MIREVO_PRODUCT_GATEWAY_SIGN_SALT=" << ProductGatewayServer::kDefaultSalt << "\n"
+              << "MIREVO_LOGIN_SERVER_URL=" << login.baseUrl() << "\n"
+              << "MIREVO_LOGIN_MONITOR_URL=" << login.baseUrl() << "\n"
+              << "MIREVO_CA_FILE=" << login.caFile() << "\n"
+              << "MIREVO_STATISTICS_COLLECTOR_URL=" << collector.baseUrl() << "\n"
+              << "MIREVO_PUSH_SERVICE_URL=" << push.baseUrl() << "\n"
               << "ready" << std::endl;
 
     int received = 0;

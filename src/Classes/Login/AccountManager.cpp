@@ -1,7 +1,5 @@
 #include "Classes/Login/AccountManager.h"
 
-#include <uuid/uuid.h>
-
 #include <mutex>
 
 #include "Classes/Login/AccountDatabase.h"
@@ -12,6 +10,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Singleton.h"
+#include "platform/sys/Uuid.h"
 
 namespace mirevo {
 namespace {
@@ -105,13 +104,7 @@ std::filesystem::path AccountManager::databasePath() {
   return sys::AppPaths::documentsDirectory() / "data.db";
 }
 
-void AccountManager::getUuid() {
-  uuid_t raw;
-  uuid_generate_random(raw);
-  char text[37];
-  uuid_unparse_upper(raw, text);
-  uuid = text;
-}
+void AccountManager::getUuid() { uuid = sys::newUuidText(); }
 
 void AccountManager::createTable() {
   auto db = AccountDatabase::open(databasePath());

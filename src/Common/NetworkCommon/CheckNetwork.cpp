@@ -7,7 +7,7 @@ namespace mirevo {
 namespace {
 
 // The host whose reachability the change-report service watches.
-const sys::Setting kMainGatewayHost{"MAIN_GATEWAY_HOST", "gw.mirevo.example"};
+const sys::Setting kMainGatewayHost{"MAIN_GATEWAY_HOST", "gw.mirevo.com"};
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include <netpacket/packet.h>
 #include <sys/utsname.h>
 #include <unistd.h>
-#include <uuid/uuid.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +15,7 @@
 #include "platform/sys/Keychain.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
+#include "platform/sys/Uuid.h"
 #include "platform/sys/Singleton.h"
 #include "platform/sys/UserDefaults.h"
 
@@ -32,14 +32,6 @@ const Setting kAdvertisingTracking{"ADVERTISING_TRACKING", "0"};
 constexpr const char* kVendorIdKey = "sys.identifierForVendor";
 constexpr const char* kDeviceIdService = "mirevo.sys.device";
 constexpr const char* kDeviceIdAccount = "persistentDeviceId";
-
-std::string newUuidText() {
-  uuid_t uuid;
-  uuid_generate_random(uuid);
-  char text[37];
-  uuid_unparse_upper(uuid, text);
-  return text;
-}
 
 struct CurrentInfo {
   std::mutex mutex;
