@@ -12,10 +12,32 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/DriverConsole.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
 using mirevo::sys::RunLoop;
+namespace ui = mirevo::ui;
+
+// The first screen until the application shell takes over start-up.
+class WelcomeViewController : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    setTitle("Mirevo");
+    auto welcome = std::make_shared<ui::Label>(ui::Rect{0, 200, view()->bounds().size.width, 30});
+    welcome->setText("Mirevo 为你而来");
+    welcome->setTextAlignment(ui::TextAlignment::Center);
+    view()->addSubview(welcome);
+  }
+};
+
+ui::Driver& driver() {
+  static ui::Driver d;
+  return d;
+}
 
 // Every peer address the environment points somewhere, then the built-in
 // ones this executable knows of.
@@ -41,14 +63,15 @@ void printPeers() {
 
 void handleCommand(const std::string& line) {
   if (line == "help") {
-    std::cout << "commands: help, peers, quit\n";
+    std::cout << "commands: help, peers, quit; and the screen's:\n"
+              << ui::DriverConsole(driver()).run("help") << '\n';
   } else if (line == "peers") {
     printPeers();
   } else if (line == "quit") {
     RunLoop::main().stop();
     return;
   } else if (!line.empty()) {
-    std::cout << "unknown command: " << line << " (try help)\n";
+    std::cout << ui::DriverConsole(driver()).run(line) << '\n';
   }
   std::cout << "> " << std::flush;
 }
@@ -74,7 +97,13 @@ int main() {
   loop.bindToCurrentThread();
   mirevo::sys::NetworkConditions::shared().startWatchingInterfaces();
   printPeers();
-  std::cout << "> " << std::flush;
+
+  auto window = std::make_shared<ui::Window>();
+  window->setRootViewController(
+      ui::NavigationController::withRootViewController(std::make_shared<WelcomeViewController>()));
+  window->makeKeyAndVisible();
+  loop.runUntilIdle();
+  std::cout << driver().dump() << "> " << std::flush;
 
   std::thread([] {
     std::string line;
