@@ -77,26 +77,40 @@ TEST(QTADES, EnciphersWithSingleDesInEcbModeWithPadding) {
   EXPECT_EQ(QTADES::doDecryptWithDataKeyStr(chinese, "12345678"), "用户名");
 }
 
-TEST(QTADES, OneCallFormNamesTheCipherStatusInsteadOfAResult) {
+TEST(QTADES, CipherFailuresGiveNothingRatherThanAStatusNameOrLeftoverBytes) {
   // The same key deciphers a block whose padding is then wrong.
   const std::string wrongKey = QTADES::doEncryptWithString("hello", "87654321");
-  EXPECT_EQ(QTADES::doCipher(wrongKey, std::string("12345678"), QTADES::kDecrypt), "DECODE ERROR");
-  EXPECT_EQ(QTADES::doCipher(std::string("AAAA"), std::string("12345678"), QTADES::kDecrypt), "ALIGNMENT");
-  EXPECT_EQ(QTADES::doCipher(std::string("hello"), std::string("short"), QTADES::kEncrypt), "PARAM ERROR");
-  EXPECT_EQ(QTADES::doCipher(std::string("not base64!"), std::string("12345678"), QTADES::kDecrypt),
-            "DECODE ERROR");
+  EXPECT_EQ(QTADES::doCipher(wrongKey, std::string("12345678"), QTADES::kDecrypt), std::nullopt)
+      << "a failure is not handed back as if it were the plain text";
+  EXPECT_EQ(QTADES::doDecryptWithString(wrongKey, "12345678"), "") << "no leftover bytes pass for a pin";
+  struct Case {
+    const char* text;
+    const char* key;
+    uint32_t action;
+  };
+  const Case failures[] = {
+      {"AAAA", "12345678", QTADES::kDecrypt},         // not a whole block
+      {"hello", "short", QTADES::kEncrypt},           // key under 8 bytes
+      {"not base64!", "12345678", QTADES::kDecrypt},  // not Base64 at all
+      {"hello", "12345678", 7},                       // no such operation
+  };
+  for (const auto& c : failures) {
+    EXPECT_EQ(QTADES::doCipher(std::string(c.text), std::string(c.key), c.action), std::nullopt) << c.text;
+  }
+  EXPECT_EQ(QTADES::statusName(QTADES::kDecodeError), "DECODE ERROR");
 }
 
-TEST(QTADES, CoreReturnsWhatItWroteWhenAStepFails) {
+TEST(QTADES, CoreGivesNothingWhenAStepFails) {
   const uint32_t options = QTADES::kOptionPKCS7Padding | QTADES::kOptionECBMode;
   EXPECT_EQ(QTADES::doCipher(std::nullopt, std::string("12345678"), QTADES::kDecrypt, &options), "");
   EXPECT_EQ(QTADES::doCipher(std::string("abc"), std::nullopt, QTADES::kEncrypt, &options), "");
   EXPECT_EQ(QTADES::doCipher(std::string("abc"), std::string("1234"), QTADES::kEncrypt, &options), "");
-  // Sixteen bytes whose last block carries no valid padding: the first block survives.
+  // Sixteen bytes whose last block carries no valid padding: the block
+  // before it must not pass for plain text.
   const auto two = qta::base64Decode(QTADES::doEncryptWithString("12345678", "12345678")).value();
   ASSERT_EQ(two.size(), 16u);
   const std::string broken = two.substr(0, 8) + two.substr(0, 8);
-  EXPECT_EQ(QTADES::doCipher(broken, std::string("12345678"), QTADES::kDecrypt, &options), "12345678");
+  EXPECT_EQ(QTADES::doCipher(broken, std::string("12345678"), QTADES::kDecrypt, &options), "");
 }
 
 TEST(QTAUtils, UserPinIsDecipheredFromTheStoredDefault) {

@@ -24,8 +24,8 @@ class QTADES {
     kUnimplemented = -4305,
   };
 
-  // The core: every check only leaves a note, and the bytes written before a
-  // failing step are returned.
+  // The core: odd arguments leave a note in the log; a failing cipher gives
+  // nothing (a wrong key or damaged input must not pass for plain text).
   static std::string doCipher(const std::optional<std::string>& bytes, const std::optional<std::string>& key,
                               uint32_t operation, const uint32_t* options);
 
@@ -38,8 +38,8 @@ class QTADES {
   static std::string doDecryptWithDataKeyStr(const std::string& base64, const std::string& key);
 
   // The one-call form: deciphers Base64 text to UTF-8 text or enciphers text
-  // to Base64; a cipher failure gives the status's name as the result.
-  // Nothing when the deciphered bytes are not UTF-8.
+  // to Base64. Nothing when the cipher fails (its status name is logged) or
+  // the deciphered bytes are not UTF-8.
   static std::optional<std::string> doCipher(const std::string& text, const std::string& key, uint32_t action);
 
   static std::string statusName(int32_t status);

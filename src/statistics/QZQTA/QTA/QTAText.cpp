@@ -1,13 +1,15 @@
 #include "statistics/QZQTA/QTA/QTAText.h"
 
 #include <iconv.h>
-#include <nettle/base64.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <vector>
+
+#include "Common/codec/Base64.h"
+#include "Common/codec/Utf8.h"
 
 namespace mirevo::qta {
 
@@ -47,14 +49,7 @@ size_t sequenceLength(std::string_view bytes, size_t i) {
 
 }  // namespace
 
-bool isValidUtf8(std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size();) {
-    const size_t length = sequenceLength(bytes, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
+bool isValidUtf8(std::string_view bytes) { return codec::isValidUtf8(bytes); }
 
 std::string makeValidUtf8(std::string_view bytes) {
   std::string out;
@@ -102,37 +97,12 @@ std::optional<std::string> convertCharset(std::string_view text, const std::stri
   return output;
 }
 
-std::string base64Encode(std::string_view bytes) {
-  std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
-  base64_encode_raw(reinterpret_cast<char*>(out.data()), bytes.size(),
-                    reinterpret_cast<const uint8_t*>(bytes.data()));
-  return out;
-}
+std::string base64Encode(std::string_view bytes) { return codec::base64Encode(bytes); }
 
 std::optional<std::string> base64Decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  size_t padding = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '+' || c == '/';
-    if (c == '=') {
-      ++padding;
-    } else if (!alphabet || padding > 0) {
-      return std::nullopt;
-    }
-  }
-  if (padding > 2) return std::nullopt;
-  base64_decode_ctx ctx;
-  base64_decode_init(&ctx);
-  std::string out(BASE64_DECODE_LENGTH(text.size()), '\0');
-  size_t length = out.size();
-  if (!base64_decode_update(&ctx, &length, reinterpret_cast<uint8_t*>(out.data()), text.size(), text.data()) ||
-      !base64_decode_final(&ctx)) {
-    return std::nullopt;
-  }
-  out.resize(length);
-  return out;
+  auto bytes = codec::base64Decode(text);
+  if (!bytes) return std::nullopt;
+  return asText(*bytes);
 }
 
 namespace {
