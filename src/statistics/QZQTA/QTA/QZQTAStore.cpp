@@ -202,11 +202,12 @@ void QZQTA::removeSentData(const std::vector<std::string>& ids, const std::strin
         const bool integral = !id.empty() && id.find_first_not_of("-0123456789") == std::string::npos;
         bound = integral ? statement->bind(index, leadingInteger(id)) : statement->bind(index, id);
       }
-      const std::optional<int64_t> before =
-          table == kQTAPerformancePVTable ? std::optional<int64_t>(rowCount(db)) : std::nullopt;
+      // Only the page-view table's row count is kept in memory.
+      const bool counted = table == kQTAPerformancePVTable;
+      const int64_t before = counted ? rowCount(db) : 0;
       deleted = bound && statement->run();
-      if (deleted && before) {
-        rememberRowCount(db, *before - db.changes());
+      if (deleted && counted) {
+        rememberRowCount(db, before - db.changes());
       } else {
         rowCount_.reset();
       }
