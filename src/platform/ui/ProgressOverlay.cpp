@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sys/DispatchQueue.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Label.h"
@@ -159,17 +158,6 @@ void ProgressOverlay::finishHiding() {
   loading = false;
   auto keep = weak_from_this().lock();
   if (auto d = delegate.lock()) d->hudWasHidden(*this);
-}
-
-void ProgressOverlay::showWhileExecuting(std::function<void()> task, bool animated) {
-  if (!loading) show(animated);
-  std::weak_ptr<View> weak = weak_from_this();
-  sys::DispatchQueue::global().async([task = std::move(task), weak, animated] {
-    if (task) task();
-    sys::MainQueue::async([weak, animated] {
-      if (auto self = std::static_pointer_cast<ProgressOverlay>(weak.lock())) self->hide(animated);
-    });
-  });
 }
 
 std::shared_ptr<View> ProgressOverlay::hitTest(Point p, const Event*) {

@@ -62,9 +62,7 @@ class ProgressOverlay : public View {
 
   void show(bool animated);
   void hide(bool animated);
-  // Shows (unless already loading), runs `task` on a background thread and
-  // hides on the main loop when it returns.
-  void showWhileExecuting(std::function<void()> task, bool animated);
+  // A task run while shown is ProgressTask::showWhileExecuting.
 
   // Where taps count, in the overlay's coordinates.
   Rect boxRect() const;

@@ -1,4 +1,5 @@
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ProgressTask.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,13 @@ TEST_F(ProgressOverlayTest, AnimatedHideFadesAndThenReportsOnce) {
 TEST_F(ProgressOverlayTest, TaskRunsOffTheMainThreadAndTheOverlayHidesAfterIt) {
   std::atomic<bool> ran{false};
   std::atomic<bool> onMain{true};
-  overlay->showWhileExecuting([&] {
-    onMain = sys::RunLoop::main().isMainThread();
-    ran = true;
-  }, false);
+  ProgressTask::showWhileExecuting(
+      overlay,
+      [&](ProgressTask&) {
+        onMain = sys::RunLoop::main().isMainThread();
+        ran = true;
+      },
+      false);
   EXPECT_TRUE(overlay->loading);
   ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return log->hidden == 1; }, sys::Seconds(5)));
   EXPECT_TRUE(ran);
