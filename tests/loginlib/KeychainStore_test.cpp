@@ -103,6 +103,7 @@ class TicketAge : public ::testing::Test {
     // Start on a whole second: the stored creation time keeps whole seconds only.
     const auto sinceSecond = now().time_since_epoch() % std::chrono::seconds(1);
     if (sinceSecond.count() != 0) age(1 - std::chrono::duration<double>(sinceSecond).count());
+    ASSERT_EQ(now().time_since_epoch() % std::chrono::seconds(1), std::chrono::seconds(0));
     VQLoginKeychainStore::saveAccount("alice", "pw", "pin", bytesOf({1, 2}), now(), 86400, 3600);
   }
   static void age(double seconds) { sys::RunLoop::main().advance(sys::Seconds(seconds)); }

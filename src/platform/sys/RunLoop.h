@@ -162,6 +162,7 @@ struct MainQueue {
   static void asyncAndWait(const std::function<void()>& task);
 };
 
-inline Nanos toNanos(Seconds s) { return std::chrono::duration_cast<Nanos>(s); }
+// Rounded, not truncated: 0.3 s must be 300 ms exactly, not a nanosecond short.
+inline Nanos toNanos(Seconds s) { return std::chrono::round<Nanos>(s); }
 
 }  // namespace mirevo::sys

@@ -8,8 +8,6 @@
 namespace mirevo::ui {
 namespace {
 
-double nowSeconds() { return std::chrono::duration<double>(sys::RunLoop::main().now()).count(); }
-
 // Only one scroll at a time runs in the tracking mode, as the finger does.
 int& trackingScrolls() {
   static int n = 0;
@@ -23,7 +21,7 @@ ScrollView::ScrollView() { setupPan(); }
 ScrollView::ScrollView(const Rect& frame) : View(frame) { setupPan(); }
 
 ScrollView::~ScrollView() {
-  if (ticker_) ticker_->invalidate();
+  stopTimers();
   setTrackingMode(false);
 }
 
@@ -243,29 +241,36 @@ void ScrollView::endDrag(Point fingerVelocity) {
 
 // ---------------------------------------------------------------- scrolling on the clock
 
+void ScrollView::stopTimers() {
+  for (auto* timer : {&ticker_, &lastFrame_}) {
+    if (*timer) (*timer)->invalidate();
+    timer->reset();
+  }
+}
+
 void ScrollView::scrollTo(Point target, double duration, bool deceleration) {
-  if (ticker_) ticker_->invalidate();
+  stopTimers();
   if (!deceleration) easeInOut_ = false;
   animating_ = !deceleration;
   from_ = contentOffset();
   to_ = target;
-  startTime_ = nowSeconds();
+  startTime_ = sys::RunLoop::main().now();
   duration_ = duration;
   std::weak_ptr<View> weak = weak_from_this();
-  ticker_ = sys::RunLoop::main().scheduleTimer(
-      sys::Seconds(1.0 / 60), true,
-      [weak](sys::Timer&) {
-        if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) self->tick();
-      },
-      sys::RunLoopMode::Common);
+  auto frame = [weak](sys::Timer&) {
+    if (auto self = std::static_pointer_cast<ScrollView>(weak.lock())) self->tick();
+  };
+  auto& loop = sys::RunLoop::main();
+  ticker_ = loop.scheduleTimer(sys::Seconds(1.0 / 60), true, frame, sys::RunLoopMode::Common);
+  lastFrame_ = loop.scheduleTimer(sys::Seconds(std::max(duration, 0.0)), false, frame, sys::RunLoopMode::Common);
 }
 
 void ScrollView::tick() {
   auto keep = weak_from_this().lock();
-  // Within a millisecond of the end counts as the end: ticks fall on a
-  // 1/60 s grid that does not meet every duration exactly.
-  const double elapsed = nowSeconds() - startTime_;
-  const double t = (duration_ <= 0 || elapsed >= duration_ - 1e-3) ? 1.0 : elapsed / duration_;
+  // Compared in whole nanoseconds, so the last frame, due exactly at the end, ends it.
+  const sys::Nanos elapsed = sys::RunLoop::main().now() - startTime_;
+  const sys::Nanos total = sys::toNanos(sys::Seconds(duration_));
+  const double t = elapsed >= total ? 1.0 : std::chrono::duration<double>(elapsed) / std::chrono::duration<double>(total);
   // A flick slows down (ease out); content pulled past an edge starts back
   // slowly, as a spring does (ease in and out).
   const double eased = easeInOut_ ? (t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2)
@@ -279,8 +284,7 @@ void ScrollView::tick() {
 }
 
 void ScrollView::finishScrolling() {
-  if (ticker_) ticker_->invalidate();
-  ticker_.reset();
+  stopTimers();
   const bool wasDecelerating = decelerating_;
   const bool wasAnimating = animating_;
   decelerating_ = false;
@@ -293,8 +297,7 @@ void ScrollView::finishScrolling() {
 }
 
 void ScrollView::stopScrolling() {
-  if (ticker_) ticker_->invalidate();
-  ticker_.reset();
+  stopTimers();
   if (decelerating_) setTrackingMode(false);
   decelerating_ = false;
   animating_ = false;

@@ -112,6 +112,7 @@ class ScrollView : public View {
   void scrollTo(Point target, double duration, bool deceleration);
   void stopScrolling();
   void tick();
+  void stopTimers();
   void finishScrolling();
   void setTrackingMode(bool on);
   void setupPan();
@@ -133,9 +134,10 @@ class ScrollView : public View {
   Point from_;
   Point to_;
   Point projected_;  // where the release aimed, before the edges
-  double startTime_ = 0;
+  sys::Nanos startTime_{0};
   double duration_ = 0;
-  std::shared_ptr<sys::Timer> ticker_;
+  std::shared_ptr<sys::Timer> ticker_;     // frames on a 1/60 s grid
+  std::shared_ptr<sys::Timer> lastFrame_;  // the end, exactly on time
 };
 
 }  // namespace mirevo::ui

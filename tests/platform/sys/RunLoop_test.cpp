@@ -144,5 +144,13 @@ TEST_F(RunLoopTest, WallClockMovesWithTheVirtualClock) {
   EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(loop.wallNow() - before).count(), 3600);
 }
 
+TEST_F(RunLoopTest, FractionalSecondsAddUpExactly) {
+  // 0.3 and 0.7 are not exact in binary; truncating them would lose a nanosecond each time.
+  const Nanos start = loop.now();
+  for (int i = 0; i < 10; ++i) loop.advance(Seconds(0.3));
+  loop.advance(Seconds(0.7));
+  EXPECT_EQ(loop.now() - start, Nanos(3'700'000'000));
+}
+
 }  // namespace
 }  // namespace mirevo::sys
