@@ -12,10 +12,11 @@ export CCACHE_NOHASHDIR := 1
 deps:
 	@bash scripts/install-deps.sh
 
-$(RELEASE)/build.ninja: | deps
+# Also made anew when this file changes, so new flags reach an existing build folder.
+$(RELEASE)/build.ninja: Makefile | deps
 	cmake -S . -B $(RELEASE) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 
-$(ASAN)/build.ninja: | deps
+$(ASAN)/build.ninja: Makefile | deps
 	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DMIREVO_SANITIZE=ON \
 	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 

@@ -64,6 +64,14 @@ bool AppPaths::writeFileAtomically(const fs::path& path, const std::string& cont
   return true;
 }
 
+fs::path AppPaths::moveAside(const fs::path& path) {
+  fs::path aside = path;
+  aside += ".corrupt";
+  std::error_code ec;
+  fs::rename(path, aside, ec);
+  return aside;
+}
+
 std::optional<std::string> AppPaths::readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

@@ -20,6 +20,9 @@ class AppPaths {
                                   std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                                 std::filesystem::perms::owner_write);
   static std::optional<std::string> readFile(const std::filesystem::path& path);
+  // Renames a damaged file to "<name>.corrupt", kept for inspection rather
+  // than overwritten by the next change; returns the new name.
+  static std::filesystem::path moveAside(const std::filesystem::path& path);
 };
 
 }  // namespace mirevo::sys

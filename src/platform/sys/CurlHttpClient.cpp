@@ -24,20 +24,8 @@ constexpr size_t kMaxLoggedChars = 2000;
 
 using Progress = std::function<void(int64_t, int64_t)>;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool hasField(const HttpFields& fields, std::string_view name) {
-  return std::any_of(fields.begin(), fields.end(),
-                     [&](const auto& f) { return equalsIgnoringCase(f.first, name); });
 }
 
 bool hasControlBreak(std::string_view s) {
@@ -112,7 +100,8 @@ std::string describe(const HttpRequest& request) {
   for (const auto& [name, value] : request.headers) out << "\n" << name << ": " << value;
   if (sendsBody(request)) {
     if (!request.body.empty()) {
-      out << "\n" << request.body;
+      const bool isForm = fieldValue(request.headers, "Content-Type") == "application/x-www-form-urlencoded";
+      out << "\n" << (isForm ? percentDecode(request.body) : request.body);
     } else if (!request.form.empty()) {
       out << "\n";
       bool first = true;
@@ -459,8 +448,9 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   const Seconds timeout = request.timeout > Seconds(0) ? request.timeout : kDefaultTimeout;
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
-                   std::max<long>(1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(timeout).count())));
+  // Rounded: 1.001 s as a double is a hair under 1001 ms.
+  const auto timeoutMs = std::chrono::round<std::chrono::milliseconds>(timeout).count();
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max<long>(1, static_cast<long>(timeoutMs)));
   curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent().c_str());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);

@@ -98,7 +98,9 @@ std::string DeviceInfo::machineName() const { return kMachineName.value(); }
 std::string DeviceInfo::localeIdentifier() const { return kLocale.value(); }
 
 ScreenInfo DeviceInfo::screen() const {
-  const std::string text = kScreen.value();
+  std::string text = kScreen.value();
+  std::lock_guard lock(screenMutex_);
+  if (parsedScreen_ && parsedScreen_->text == text) return parsedScreen_->info;
   ScreenInfo s;
   char rest = 0;
   // "320x568@2"; a missing "@scale" means scale 1.
@@ -106,8 +108,9 @@ ScreenInfo DeviceInfo::screen() const {
   if (n == 2) s.scale = 1;
   if ((n != 2 && n != 3) || !(s.width > 0) || !(s.height > 0) || !(s.scale > 0)) {
     Log::error("DeviceInfo", "setting SCREEN \"" + text + "\" is not WIDTHxHEIGHT@SCALE; using 320x568@2");
-    return ScreenInfo{};
+    s = ScreenInfo{};
   }
+  parsedScreen_ = ParsedScreen{std::move(text), s};
   return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ class DeviceInfo {
   virtual bool cameraAvailable() const;              // false: the stand-in has no camera
   virtual std::optional<uint64_t> physicalMemory() const;  // bytes; nothing when unknown
   virtual std::string machineArchitecture() const;        // as uname reports it ("x86_64")
+
+ private:
+  // The SCREEN setting is read on every draw: parse it (and complain about
+  // it) only when its text changes.
+  struct ParsedScreen {
+    std::string text;
+    ScreenInfo info;
+  };
+  mutable std::mutex screenMutex_;
+  mutable std::optional<ParsedScreen> parsedScreen_;
 };
 
 }  // namespace mirevo::sys

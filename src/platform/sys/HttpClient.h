@@ -27,6 +27,12 @@ enum HttpErrorCode : int {
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
+// Header names compare in any case.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// The first field named `name`, in any case.
+std::optional<std::string> fieldValue(const HttpFields& fields, std::string_view name);
+inline bool hasField(const HttpFields& fields, std::string_view name) { return fieldValue(fields, name).has_value(); }
+
 // One cookie of the session list. `domain` is written as cookie stores write
 // it: a leading "." means the cookie also goes to the domain's sub-domains.
 struct HttpCookie {
@@ -80,7 +86,8 @@ using HttpRequestId = uint64_t;
 
 // The platform's HTTP client. Asynchronous requests move data on the client's
 // own transfer thread and report on the main run loop; synchronous requests
-// run on the calling (background) thread. Certificate checks are always on.
+// block the calling (background) thread until they end. Certificate checks
+// are always on.
 class HttpClient {
  public:
   using Completion = std::function<void(const HttpResult&)>;

@@ -73,11 +73,7 @@ const Keychain::Items& Keychain::loadedLocked() const {
     for (const auto& item : doc.at("keys")) loaded.keys[textField(item, "tag")] = dataField(item);
     items_ = std::move(loaded);
   } catch (const std::exception& e) {
-    // Keep the damaged file aside instead of overwriting it with the next change.
-    std::filesystem::path aside = *file_;
-    aside += ".corrupt";
-    std::error_code ec;
-    std::filesystem::rename(*file_, aside, ec);
+    const auto aside = AppPaths::moveAside(*file_);
     Log::error(kComponent, std::string("stored items are damaged (") + e.what() +
                                "); starting empty, kept as " + aside.filename().string());
   }

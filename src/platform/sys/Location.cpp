@@ -70,12 +70,7 @@ void LocationSource::deliverFix(const Location& location) {
     return;
   }
   Location fix = location;
-  if (fix.timestamp == WallTime{}) {
-    // The loop's calendar moves with the virtual clock in tests; other threads
-    // must not read it.
-    fix.timestamp = RunLoop::main().isMainThread() ? RunLoop::main().wallNow()
-                                                   : std::chrono::system_clock::now();
-  }
+  if (fix.timestamp == WallTime{}) fix.timestamp = RunLoop::main().wallNow();
   publish(LocationUpdate{fix, std::nullopt});
 }
 
@@ -91,14 +86,13 @@ LocationUpdate LocationSource::current() const {
   return current_;
 }
 
+// Both post while holding the lock, so the main loop delivers updates in the
+// order they were made and a new manager's first fix is never older than the
+// next one it is told.
 void LocationSource::publish(LocationUpdate update) {
-  std::vector<std::weak_ptr<LocationManager>> managers;
-  {
-    std::lock_guard lock(mutex_);
-    current_ = update;
-    managers = managers_.live();
-  }
-  MainQueue::async([managers = std::move(managers), update = std::move(update)] {
+  std::lock_guard lock(mutex_);
+  current_ = update;
+  MainQueue::async([managers = managers_.live(), update = std::move(update)] {
     for (const auto& weak : managers) {
       if (auto manager = weak.lock()) manager->deliver(update);
     }
@@ -109,6 +103,11 @@ void LocationSource::publish(LocationUpdate update) {
 void LocationSource::addManager(const std::weak_ptr<LocationManager>& manager) {
   std::lock_guard lock(mutex_);
   managers_.add(manager);
+  // What the source already knows comes first, as the platform's cached fix does.
+  if (!current_.location && !current_.error) return;
+  MainQueue::async([manager, known = current_] {
+    if (auto self = manager.lock()) self->deliver(known);
+  });
 }
 
 void LocationSource::removeManager(const LocationManager* manager) {

@@ -4,14 +4,7 @@ namespace mirevo::sys {
 
 void LocationManager::startUpdatingLocation() {
   if (updating_.exchange(true)) return;
-  auto& source = LocationSource::shared();
-  source.addManager(weak_from_this());
-  // What the source already knows comes first, as the platform's cached fix does.
-  const LocationUpdate known = source.current();
-  if (!known.location && !known.error) return;
-  MainQueue::async([weak = weak_from_this(), known] {
-    if (auto self = weak.lock()) self->deliver(known);
-  });
+  LocationSource::shared().addManager(weak_from_this());
 }
 
 void LocationManager::stopUpdatingLocation() {

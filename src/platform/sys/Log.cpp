@@ -23,20 +23,43 @@ LogState& state() {
   return s;
 }
 
-// Parts of field names whose values are secrets, matched in any case.
+// Parts of field names whose values are secrets, matched in any case
+// anywhere in the name.
 constexpr std::string_view kSecretKeyParts[] = {
-    "pin",     "pwd",  "passw",  "ticket", "token",   "secret",     "salt",     "key",  "sign",
-    "session", "cookie", "a2",   "smscode", "verifycode", "authcode", "uuid", "mobile",
-    "phone",   "tel",  "uid", "deviceid"};
+    "pwd",     "passw",  "ticket",  "token",      "secret",   "salt", "key",    "sign",  "session",
+    "cookie",  "a2",     "smscode", "verifycode", "authcode", "uuid", "udid",   "idfa",  "idfv",
+    "imei",    "mobile", "phone",   "deviceid"};
+// Short parts that also hide inside ordinary names ("shippingFee", "skuId",
+// "hotel"): they count only where a part of the name starts.
+constexpr std::string_view kSecretWordStarts[] = {"pin", "uid", "tel"};
+// Names too short to look for inside others ("product", "machine").
+constexpr std::string_view kSecretKeys[] = {"ct", "mac"};
 
 bool isKeyChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// A part of a name starts at its beginning, after a separator, or at a
+// capital that follows a small letter or digit ("mrvPin", "user_pin").
+bool startsNamePart(std::string_view key, size_t at) {
+  if (at == 0) return true;
+  const auto here = static_cast<unsigned char>(key[at]);
+  const auto before = static_cast<unsigned char>(key[at - 1]);
+  return !std::isalnum(before) || (std::isupper(here) && !std::isupper(before));
+}
 
 bool isSecretKey(std::string_view key) {
   std::string lower(key);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return std::any_of(std::begin(kSecretKeyParts), std::end(kSecretKeyParts),
-                     [&](std::string_view part) { return lower.find(part) != std::string::npos; });
+  auto contains = [&](std::string_view part) { return lower.find(part) != std::string::npos; };
+  auto startsAPart = [&](std::string_view word) {
+    for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+      if (startsNamePart(key, at)) return true;
+    }
+    return false;
+  };
+  return std::any_of(std::begin(kSecretKeyParts), std::end(kSecretKeyParts), contains) ||
+         std::any_of(std::begin(kSecretWordStarts), std::end(kSecretWordStarts), startsAPart) ||
+         std::find(std::begin(kSecretKeys), std::end(kSecretKeys), lower) != std::end(kSecretKeys);
 }
 
 // Length of the value starting at `pos`: a quoted JSON text (escapes kept

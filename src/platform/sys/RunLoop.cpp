@@ -165,19 +165,19 @@ Nanos RunLoop::now() const {
 }
 
 WallTime RunLoop::wallNow() const {
-  if (virtual_) return wallStart_ + std::chrono::duration_cast<WallTime::duration>(virtualNow_);
+  if (virtual_) return wallStart_ + std::chrono::duration_cast<WallTime::duration>(virtualNow_.load());
   return std::chrono::system_clock::now();
 }
 
 void RunLoop::advance(Seconds d) {
   assert(virtual_ && "advance() needs the virtual clock");
-  const Nanos target = virtualNow_ + std::max(toNanos(d), Nanos(0));
+  const Nanos target = virtualNow_.load() + std::max(toNanos(d), Nanos(0));
   while (true) {
     while (runOnePostedTask()) {
     }
     auto timer = nextDueTimer(target);
     if (!timer) break;
-    virtualNow_ = std::max(virtualNow_, timer->fireAt_);
+    virtualNow_ = std::max(virtualNow_.load(), timer->fireAt_);
     fireTimer(timer);
   }
   virtualNow_ = target;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -147,8 +148,10 @@ class RunLoop {
   uint64_t timerOrder_ = 0;
   std::deque<DelayedCall> delayedCalls_;
 
-  bool virtual_ = false;
-  Nanos virtualNow_{0};
+  // Atomic: any thread may read the clock (`now`, `wallNow`); only the main
+  // thread moves it.
+  std::atomic<bool> virtual_{false};
+  std::atomic<Nanos> virtualNow_{Nanos(0)};
   std::chrono::steady_clock::time_point realStart_;
   WallTime wallStart_;
 

@@ -65,12 +65,7 @@ const Json& UserDefaults::loadedLocked() const {
     values_ = std::move(parsed);
     return *values_;
   }
-  // Keep the damaged file for inspection rather than overwriting it with the
-  // next change.
-  std::filesystem::path aside = *file_;
-  aside += ".corrupt";
-  std::error_code ec;
-  std::filesystem::rename(*file_, aside, ec);
+  const auto aside = AppPaths::moveAside(*file_);
   Log::error(kComponent, "stored defaults are damaged; starting empty (kept as " +
                              aside.filename().string() + ")");
   return *values_;
@@ -84,6 +79,10 @@ bool UserDefaults::writeLocked() {
     Log::error(kComponent, std::string("cannot encode defaults: ") + e.what());
     return false;
   }
+  return writeTextLocked(text);
+}
+
+bool UserDefaults::writeTextLocked(const std::string& text) {
   dirty_ = !AppPaths::writeFileAtomically(*file_, text);
   if (dirty_) Log::error(kComponent, "cannot write " + file_->string());
   return !dirty_;
@@ -100,14 +99,15 @@ void UserDefaults::change(const std::string& key, std::optional<Json> value) {
   }
   // A value the file cannot hold (text that is not UTF-8) is refused whole,
   // so memory and file never disagree about it.
+  std::string text;
   try {
-    (void)updated.dump();
+    text = updated.dump();
   } catch (const Json::exception& e) {
     Log::error(kComponent, "refused a value for \"" + key + "\": " + e.what());
     return;
   }
   values_ = std::move(updated);
-  writeLocked();
+  writeTextLocked(text);
 }
 
 std::optional<Json> UserDefaults::objectForKey(const std::string& key) const {

@@ -51,6 +51,7 @@ class UserDefaults {
   const Json& loadedLocked() const;
   void change(const std::string& key, std::optional<Json> value);
   bool writeLocked();
+  bool writeTextLocked(const std::string& text);
 
   mutable std::mutex mutex_;
   mutable std::optional<std::filesystem::path> file_;

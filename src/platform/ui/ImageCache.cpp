@@ -3,37 +3,34 @@
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
+#include "platform/ui/UrlSyntax.h"
 
 namespace mirevo::ui {
 
 ImageCache& ImageCache::shared() { return sys::Singleton<ImageCache>::get(); }
 
 bool ImageCache::isLoadableUrl(const std::string& url) {
-  const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-  if (!scheme) return false;
-  const auto hostStart = url.find("://") + 3;
-  if (hostStart >= url.size()) return false;
-  for (char c : url) {
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') return false;
+  for (std::string_view scheme : {"http://", "https://"}) {
+    // Something must follow the scheme: "http://" alone names no host.
+    if (url.starts_with(scheme) && url.size() > scheme.size()) return !hasUrlWhitespace(url);
   }
-  return true;
+  return false;
 }
 
-ImageCache::Ticket ImageCache::load(const std::string& url, Completion completion) {
-  const Ticket ticket = ++next_;
+std::optional<ImageCache::Ticket> ImageCache::load(const std::string& url, Completion completion) {
   if (auto it = memory_.find(url); it != memory_.end()) {
     if (completion) completion(it->second);
-    return ticket;
+    return std::nullopt;
   }
-  if (!isLoadableUrl(url)) {
-    sys::RunLoop::main().post([completion] {
-      if (completion) completion(std::nullopt);
-    });
-    return ticket;
-  }
+  const Ticket ticket = ++next_;
   auto& waiters = waiting_[url];
   waiters.push_back({ticket, std::move(completion)});
   if (waiters.size() > 1) return ticket;  // joins the download under way
+  if (!isLoadableUrl(url)) {
+    // Fails on the main loop like a download would, so the ticket can still be cancelled.
+    sys::RunLoop::main().post([url] { ImageCache::shared().finished(url, std::nullopt); });
+    return ticket;
+  }
   requests_.push_back(url);
   sys::HttpRequest request;
   request.method = "GET";
@@ -70,14 +67,6 @@ void ImageCache::cancel(Ticket ticket) {
     }
   }
 }
-
-std::optional<Image> ImageCache::cachedImage(const std::string& url) const {
-  auto it = memory_.find(url);
-  if (it == memory_.end()) return std::nullopt;
-  return it->second;
-}
-
-void ImageCache::store(const std::string& url, const Image& image) { memory_[url] = image; }
 
 void ImageCache::clearMemory() { memory_.clear(); }
 

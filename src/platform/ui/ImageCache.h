@@ -25,13 +25,12 @@ class ImageCache {
 
   // Calls `completion` on the main loop with the image, or none when the
   // address is not an http(s) address, the download fails or the bytes are
-  // no image. A cached image is handed over at once, before returning.
-  Ticket load(const std::string& url, Completion completion);
+  // no image. A cached image is handed over at once, before returning, and
+  // then there is no ticket: nothing is left to cancel.
+  std::optional<Ticket> load(const std::string& url, Completion completion);
   // The completion of `ticket` will not be called.
   void cancel(Ticket ticket);
 
-  std::optional<Image> cachedImage(const std::string& url) const;
-  void store(const std::string& url, const Image& image);
   void clearMemory();
 
   // Addresses downloaded so far, in order.

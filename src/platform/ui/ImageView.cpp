@@ -41,18 +41,13 @@ void ImageView::setImageWithURL(const std::string& url, std::optional<Image> pla
   setNeedsDisplay();
   std::weak_ptr<ImageView> weak =
       weak_from_this().expired() ? std::weak_ptr<ImageView>() : std::static_pointer_cast<ImageView>(shared_from_this());
-  const auto ticket = ImageCache::shared().load(url, [weak, url](const std::optional<Image>& loaded) {
+  ticket_ = ImageCache::shared().load(url, [weak, url](const std::optional<Image>& loaded) {
     auto self = weak.lock();
     if (!self || self->url_ != url) return;
     self->ticket_.reset();
+    if (loaded) self->image_ = loaded;
     self->setNeedsDisplay();
-    if (loaded) {
-      self->image_ = loaded;
-      self->setNeedsDisplay();
-    }
   });
-  // A cached image arrived synchronously: nothing is pending.
-  if (!image_ || image_->sourceUrl() != url) ticket_ = ticket;
 }
 
 Size ImageView::sizeThatFits(Size) const { return image_ ? image_->size() : Size{}; }

@@ -44,11 +44,10 @@ struct KeyValueChange {
 using KeyValueHandler = std::function<void(const KeyValueChange&)>;
 
 // The observers of an object's observable properties.
-class PropertyObservers : public std::enable_shared_from_this<PropertyObservers> {
+class PropertyObservers {
  public:
   uint64_t add(std::string keyPath, unsigned options, KeyValueHandler handler);
   void remove(uint64_t id);
-  bool has(const std::string& keyPath) const;
   // Tells the observers of `keyPath` before a change.
   void willChange(const std::string& keyPath, const ObservedValue& oldValue) const;
   // Tells them after it.
@@ -61,6 +60,9 @@ class PropertyObservers : public std::enable_shared_from_this<PropertyObservers>
     unsigned options;
     std::shared_ptr<KeyValueHandler> handler;
   };
+  // Calls `report` for each observer of `keyPath`, skipping one removed by an
+  // earlier observer during the same report.
+  void forEachObserver(const std::string& keyPath, const std::function<void(const Entry&)>& report) const;
   std::vector<Entry> entries_;
   uint64_t next_ = 0;
 };

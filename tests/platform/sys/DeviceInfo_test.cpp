@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/Singleton.h"
 #include "platform/sys/UserDefaults.h"
@@ -75,6 +76,15 @@ TEST(DeviceInfo, ScreenSettingIsReadOrFallsBackToTheDefault) {
     EXPECT_EQ(s.height, c.height) << c.setting;
     EXPECT_EQ(s.scale, c.scale) << c.setting;
   }
+}
+
+TEST(DeviceInfo, AMalformedScreenSettingIsReportedOnceNotOnEveryRead) {
+  int errors = 0;
+  Log::setSinkForTesting([&](Log::Level level, const std::string&) { errors += level == Log::Level::Error; });
+  Settings::overrideForTesting("SCREEN", "wide");
+  for (int frame = 0; frame < 3; ++frame) DeviceInfo::current().screen();
+  Log::setSinkForTesting(nullptr);
+  EXPECT_EQ(errors, 1);
 }
 
 // A reinstall loses the user defaults but not the keychain.

@@ -620,12 +620,17 @@ TEST_F(HttpClientTest, DebugLogOfRequestsAndRepliesHoldsNoSecrets) {
   HttpRequest query =
       get(server.url("/client.action?functionId=cart&body=%7B%22pin%22%3A%22GET_SECRET%22%7D&mrvPin=Q_SECRET"));
   ASSERT_TRUE(roundTrip(query).ok());
+  // A body its caller escaped as a form is read unescaped, so nested fields are masked too.
+  HttpRequest escaped = post(server.url("/client.action"), {});
+  escaped.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+  escaped.body = "v=%7B%22uid%22%3A%22UID_SECRET%22%2C%22skuId%22%3A%22SKU_1001%22%7D";
+  ASSERT_TRUE(roundTrip(escaped).ok());
 
   std::lock_guard lock(mutex);
   EXPECT_THAT(logged, HasSubstr("signKey")) << "the request is logged, its secrets masked";
-  EXPECT_THAT(logged, HasSubstr("skuId"));
+  EXPECT_THAT(logged, HasSubstr(R"("skuId":"SKU_1001")")) << "ordinary fields stay readable";
   for (const char* secret : {"TOKEN_SECRET", "PIN_SECRET", "MRVPIN_SECRET", "SIGN_SECRET",
-                             "COOKIE_SECRET", "GET_SECRET", "Q_SECRET"}) {
+                             "COOKIE_SECRET", "GET_SECRET", "Q_SECRET", "UID_SECRET"}) {
     EXPECT_THAT(logged, Not(HasSubstr(secret)));
   }
 }

@@ -37,6 +37,12 @@ TEST(Log, RedactsSecretsInFormJsonAndKeyValueText) {
       {R"({"ticket":"a\"b","n":1})", R"({"ticket":"***","n":1})"},
       {"token=", "token="},
       {"unterminated {\"pin\":\"abc", "unterminated {\"pin\":\"***\""},
+      // Short words count where a part of the name starts, not inside ordinary names.
+      {"uid=1&kUid=2&user_pin=3&USER_PIN=4&mobileTel=5", "uid=***&kUid=***&user_pin=***&USER_PIN=***&mobileTel=***"},
+      {R"({"skuId":"1001","shippingFee":"5","hotel":"h"})", R"({"skuId":"1001","shippingFee":"5","hotel":"h"})"},
+      // Device identifiers, and the names too short to look for inside others.
+      {R"({"udid":"9C4","ct":"0aff","mac":"02:00","openudid":"x"})", R"({"udid":"***","ct":"***","mac":"***","openudid":"***"})"},
+      {"product=7&machine=x", "product=7&machine=x"},
   };
   for (const auto& c : cases) EXPECT_EQ(Log::redact(c.in), c.out) << c.in;
 }
