@@ -1,11 +1,11 @@
 #include "platform/ui/Application.h"
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Singleton.h"
+#include "platform/ui/UrlSyntax.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -34,8 +34,8 @@ void Application::registerWindow(const std::shared_ptr<Window>& window) {
   std::erase_if(windows_, [](const auto& w) { return w.expired(); });
   const bool known = std::any_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w.lock() == window; });
   if (!known) windows_.push_back(window);
-  std::erase_if(shownOrder_, [&](const auto& e) { return e.first.expired() || e.first.lock() == window; });
-  shownOrder_.push_back({window, ++order_});
+  std::erase_if(shownOrder_, [&](const auto& w) { return w.expired() || w.lock() == window; });
+  shownOrder_.push_back(window);
 }
 
 void Application::setKeyWindow(const std::shared_ptr<Window>& window) {
@@ -44,26 +44,17 @@ void Application::setKeyWindow(const std::shared_ptr<Window>& window) {
 }
 
 std::vector<std::shared_ptr<Window>> Application::visibleWindowsTopFirst() const {
-  std::vector<std::pair<std::shared_ptr<Window>, uint64_t>> list;
-  for (const auto& [w, order] : shownOrder_) {
-    auto s = w.lock();
-    if (s && !s->isHidden()) list.push_back({s, order});
-  }
-  std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-    if (a.first->windowLevel != b.first->windowLevel) return a.first->windowLevel > b.first->windowLevel;
-    return a.second > b.second;
-  });
+  // The latest shown first; a higher level goes above, whenever it was shown.
   std::vector<std::shared_ptr<Window>> out;
-  for (auto& e : list) out.push_back(e.first);
+  for (auto it = shownOrder_.rbegin(); it != shownOrder_.rend(); ++it) {
+    auto w = it->lock();
+    if (w && !w->isHidden()) out.push_back(std::move(w));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->windowLevel > b->windowLevel; });
   return out;
 }
 
-bool Application::canOpenURL(const std::string& url) const {
-  const auto colon = url.find(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  return std::all_of(url.begin(), url.begin() + static_cast<long>(colon),
-                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; });
-}
+bool Application::canOpenURL(const std::string& url) const { return hasUrlScheme(url); }
 
 bool Application::openURL(const std::string& url) {
   if (!canOpenURL(url)) return false;

@@ -121,8 +121,8 @@ class Application : public Responder {
   std::vector<std::string> opened_;
   bool registered_ = false;
   unsigned types_ = 0;
-  uint64_t order_ = 0;
-  std::vector<std::pair<std::weak_ptr<Window>, uint64_t>> shownOrder_;
+  // Windows in the order they were last shown, the latest last.
+  std::vector<std::weak_ptr<Window>> shownOrder_;
 };
 
 }  // namespace mirevo::ui

@@ -41,9 +41,7 @@ std::string BarButtonItem::systemTitle(BarButtonSystemItem item) {
     case BarButtonSystemItem::Add: return "+";
     case BarButtonSystemItem::Undo: return "Undo";
     case BarButtonSystemItem::Redo: return "Redo";
-    case BarButtonSystemItem::FlexibleSpace:
-    case BarButtonSystemItem::FixedSpace: return "";
-    default: return "";
+    default: return "";  // spaces, and the system items drawn as icons
   }
 }
 
@@ -72,10 +70,7 @@ void BarButtonItem::setTitleTextAttributes(const TextAttributes& attrs, ControlS
   changed();
 }
 TextAttributes BarButtonItem::titleTextAttributes(ControlState state) const {
-  auto it = titleAttributes_.find(state);
-  if (it != titleAttributes_.end()) return it->second;
-  it = titleAttributes_.find(kControlStateNormal);
-  return it != titleAttributes_.end() ? it->second : TextAttributes{};
+  return valueForState(titleAttributes_, state).value_or(TextAttributes{});
 }
 
 void BarButtonItem::press() {

@@ -5,6 +5,17 @@
 #include <numbers>
 
 namespace mirevo::ui {
+namespace {
+
+double segmentLength(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+double polylineLength(const std::vector<Point>& pts) {
+  double len = 0;
+  for (size_t i = 1; i < pts.size(); ++i) len += segmentLength(pts[i - 1], pts[i]);
+  return len;
+}
+
+}  // namespace
 
 BezierPath BezierPath::rect(const Rect& r) {
   BezierPath p;
@@ -130,21 +141,16 @@ std::vector<Point> BezierPath::flatten(int samples) const {
   return pts;
 }
 
-double BezierPath::length() const {
-  const auto pts = flatten();
-  double len = 0;
-  for (size_t i = 1; i < pts.size(); ++i) len += std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
-  return len;
-}
+double BezierPath::length() const { return polylineLength(flatten()); }
 
 Point BezierPath::pointAtFraction(double fraction) const {
   const auto pts = flatten();
   if (pts.empty()) return {};
-  const double total = length();
+  const double total = polylineLength(pts);
   if (total <= 0 || fraction <= 0) return pts.front();
   double want = std::min(fraction, 1.0) * total;
   for (size_t i = 1; i < pts.size(); ++i) {
-    const double seg = std::hypot(pts[i].x - pts[i - 1].x, pts[i].y - pts[i - 1].y);
+    const double seg = segmentLength(pts[i - 1], pts[i]);
     if (seg >= want && seg > 0) {
       const double t = want / seg;
       return {pts[i - 1].x + t * (pts[i].x - pts[i - 1].x), pts[i - 1].y + t * (pts[i].y - pts[i - 1].y)};

@@ -12,6 +12,9 @@ namespace {
 // The system tint the platform gives system buttons.
 const Color kSystemTint = Color::rgba(0, 122.0 / 255, 1, 1);
 
+// The font a button's title starts with.
+Font defaultTitleFont(ButtonType type) { return Font::systemFont(type == ButtonType::System ? 15 : 18); }
+
 }  // namespace
 
 Button::Button(ButtonType type) : type_(type) {}
@@ -20,9 +23,18 @@ Button::Button(const Rect& frame, ButtonType type) : Control(frame), type_(type)
 
 std::shared_ptr<Button> Button::buttonWithType(ButtonType type) { return std::make_shared<Button>(type); }
 
-Button::~Button() {
-  for (auto& [s, t] : imageTickets_) ImageCache::shared().cancel(t);
-  for (auto& [s, t] : backgroundTickets_) ImageCache::shared().cancel(t);
+Button::~Button() = default;
+
+Button::StateImages::~StateImages() {
+  for (const auto& [state, ticket] : tickets) ImageCache::shared().cancel(ticket);
+}
+
+void Button::StateImages::stopLoading(unsigned state) {
+  if (auto it = tickets.find(state); it != tickets.end()) {
+    ImageCache::shared().cancel(it->second);
+    tickets.erase(it);
+  }
+  urls.erase(state);
 }
 
 template <class V>
@@ -56,66 +68,49 @@ void Button::setTitleShadowColor(std::optional<Color> color, unsigned state) {
   stateChanged();
 }
 
-void Button::setImage(std::optional<Image> image, unsigned state) {
-  if (auto it = imageTickets_.find(state); it != imageTickets_.end()) {
-    ImageCache::shared().cancel(it->second);
-    imageTickets_.erase(it);
-  }
-  imageUrls_.erase(state);
-  if (image) images_[state] = *image;
-  else images_.erase(state);
+void Button::setStateImage(StateImages& slot, std::optional<Image> image, unsigned state) {
+  slot.stopLoading(state);
+  if (image) slot.images[state] = *image;
+  else slot.images.erase(state);
   stateChanged();
 }
-std::optional<Image> Button::imageForState(unsigned state) const { return lookup(images_, state); }
+
+void Button::setImage(std::optional<Image> image, unsigned state) { setStateImage(images_, std::move(image), state); }
+std::optional<Image> Button::imageForState(unsigned state) const { return lookup(images_.images, state); }
 
 void Button::setBackgroundImage(std::optional<Image> image, unsigned state) {
-  if (auto it = backgroundTickets_.find(state); it != backgroundTickets_.end()) {
-    ImageCache::shared().cancel(it->second);
-    backgroundTickets_.erase(it);
-  }
-  backgroundUrls_.erase(state);
-  if (image) backgrounds_[state] = *image;
-  else backgrounds_.erase(state);
-  stateChanged();
+  setStateImage(backgrounds_, std::move(image), state);
 }
-std::optional<Image> Button::backgroundImageForState(unsigned state) const { return lookup(backgrounds_, state); }
+std::optional<Image> Button::backgroundImageForState(unsigned state) const {
+  return lookup(backgrounds_.images, state);
+}
 
-void Button::loadInto(std::map<unsigned, Image>& slot, std::map<unsigned, ImageCache::Ticket>& tickets,
-                      std::map<unsigned, std::string>& urls, const std::string& url, unsigned state,
+void Button::loadInto(StateImages Button::*which, const std::string& url, unsigned state,
                       std::optional<Image> placeholder) {
-  if (auto it = tickets.find(state); it != tickets.end()) {
-    ImageCache::shared().cancel(it->second);
-    tickets.erase(it);
-  }
-  urls[state] = url;
-  if (placeholder) slot[state] = *placeholder;
-  else slot.erase(state);
-  stateChanged();
+  setStateImage(this->*which, std::move(placeholder), state);
+  (this->*which).urls[state] = url;
   if (weak_from_this().expired()) return;
   std::weak_ptr<Button> weak = std::static_pointer_cast<Button>(shared_from_this());
-  const bool background = &slot == &backgrounds_;
-  const auto ticket = ImageCache::shared().load(url, [weak, url, state, background](const std::optional<Image>& img) {
+  const auto ticket = ImageCache::shared().load(url, [weak, which, url, state](const std::optional<Image>& img) {
     auto self = weak.lock();
     if (!self) return;
-    auto& u = background ? self->backgroundUrls_ : self->imageUrls_;
-    auto& t = background ? self->backgroundTickets_ : self->imageTickets_;
-    auto& s = background ? self->backgrounds_ : self->images_;
-    if (auto it = u.find(state); it == u.end() || it->second != url) return;
-    t.erase(state);
+    StateImages& slot = self.get()->*which;
+    if (auto it = slot.urls.find(state); it == slot.urls.end() || it->second != url) return;
+    slot.tickets.erase(state);
     if (img) {
-      s[state] = *img;
+      slot.images[state] = *img;
       self->stateChanged();
     }
   });
-  if (urls.count(state) && !(slot.count(state) && slot[state].sourceUrl() == url)) tickets[state] = ticket;
+  if (ticket) (this->*which).tickets[state] = *ticket;
 }
 
 void Button::setImageWithURL(const std::string& url, unsigned state, std::optional<Image> placeholder) {
-  loadInto(images_, imageTickets_, imageUrls_, url, state, std::move(placeholder));
+  loadInto(&Button::images_, url, state, std::move(placeholder));
 }
 
 void Button::setBackgroundImageWithURL(const std::string& url, unsigned state, std::optional<Image> placeholder) {
-  loadInto(backgrounds_, backgroundTickets_, backgroundUrls_, url, state, std::move(placeholder));
+  loadInto(&Button::backgrounds_, url, state, std::move(placeholder));
 }
 
 std::string Button::currentTitle() const { return titleForState(state()).value_or(""); }
@@ -135,7 +130,7 @@ std::optional<Image> Button::currentBackgroundImage() const { return backgroundI
 std::shared_ptr<Label> Button::titleLabel() {
   if (!titleLabel_) {
     titleLabel_ = std::make_shared<Label>();
-    titleLabel_->setFont(Font::systemFont(type_ == ButtonType::System ? 15 : 18));
+    titleLabel_->setFont(defaultTitleFont(type_));
     titleLabel_->setLineBreakMode(LineBreakMode::TruncateMiddle);
     addInternalSubview(titleLabel_);
     setNeedsLayout();
@@ -173,12 +168,12 @@ void Button::stateChanged() {
 Size Button::titleSize() const {
   const std::string t = currentTitle();
   if (t.empty()) return {};
-  const Font font = titleLabel_ ? titleLabel_->font() : Font::systemFont(type_ == ButtonType::System ? 15 : 18);
+  const Font font = titleLabel_ ? titleLabel_->font() : defaultTitleFont(type_);
   const Size s = TextMetrics::size(t, font);
   return {std::ceil(s.width - 1e-9), std::ceil(s.height - 1e-9)};
 }
 
-Rect Button::contentRectForBounds(const Rect& b) const { return insetRect(b, contentInsets_); }
+Rect Button::contentRectForBounds(const Rect& b) const { return b.inset(contentInsets_); }
 
 namespace {
 

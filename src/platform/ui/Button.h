@@ -83,21 +83,26 @@ class Button : public Control {
  private:
   template <class V>
   static std::optional<V> lookup(const std::map<unsigned, V>& m, unsigned state);
-  void loadInto(std::map<unsigned, Image>& slot, std::map<unsigned, ImageCache::Ticket>& tickets,
-                std::map<unsigned, std::string>& urls, const std::string& url, unsigned state,
-                std::optional<Image> placeholder);
+  // The pictures of one kind (foreground or background) per state, with
+  // the addresses still loading into them.
+  struct StateImages {
+    std::map<unsigned, Image> images;
+    std::map<unsigned, std::string> urls;
+    std::map<unsigned, ImageCache::Ticket> tickets;
+    // Forgets the load under way for `state`, if any.
+    void stopLoading(unsigned state);
+    ~StateImages();
+  };
+  void setStateImage(StateImages& slot, std::optional<Image> image, unsigned state);
+  void loadInto(StateImages Button::*slot, const std::string& url, unsigned state, std::optional<Image> placeholder);
   Size titleSize() const;
 
   ButtonType type_;
   std::map<unsigned, std::string> titles_;
   std::map<unsigned, Color> titleColors_;
   std::map<unsigned, Color> shadowColors_;
-  std::map<unsigned, Image> images_;
-  std::map<unsigned, Image> backgrounds_;
-  std::map<unsigned, std::string> imageUrls_;
-  std::map<unsigned, std::string> backgroundUrls_;
-  std::map<unsigned, ImageCache::Ticket> imageTickets_;
-  std::map<unsigned, ImageCache::Ticket> backgroundTickets_;
+  StateImages images_;
+  StateImages backgrounds_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<ImageView> imageView_;
   EdgeInsets titleInsets_;

@@ -12,7 +12,7 @@ CollectionView::CollectionView(const Rect& frame, std::shared_ptr<CollectionView
 }
 
 CollectionView::~CollectionView() {
-  for (auto& [ip, cell] : visible_) cell->collection_ = nullptr;
+  for (const auto& [ip, cell] : shown_.map()) cell->collection_ = nullptr;
   for (auto& [id, views] : reuse_) {
     for (auto& v : views) {
       if (auto* c = dynamic_cast<CollectionViewCell*>(v.get())) c->collection_ = nullptr;
@@ -124,8 +124,7 @@ int CollectionView::numberOfItemsInSection(int section) {
 
 void CollectionView::reloadData() {
   selected_.clear();
-  for (auto& [ip, cell] : std::map(visible_)) enqueue(cell);
-  visible_.clear();
+  shown_.removeIf([](IndexPath) { return true; }, [this](IndexPath, const auto& cell) { enqueue(cell); });
   for (auto& [k, v] : std::map(supplementary_)) enqueue(v);
   supplementary_.clear();
   dirty_ = true;
@@ -134,24 +133,15 @@ void CollectionView::reloadData() {
 
 void CollectionView::reloadItemsAtIndexPaths(const std::vector<IndexPath>& items) {
   for (const auto& ip : items) {
-    if (auto it = visible_.find(ip); it != visible_.end()) {
-      enqueue(it->second);
-      visible_.erase(it);
-    }
+    if (auto cell = shown_.take(ip)) enqueue(cell);
   }
   dirty_ = true;
   setNeedsLayout();
 }
 
 void CollectionView::reloadSections(const std::set<int>& sections) {
-  for (auto it = visible_.begin(); it != visible_.end();) {
-    if (sections.count(it->first.section)) {
-      enqueue(it->second);
-      it = visible_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  shown_.removeIf([&](IndexPath ip) { return sections.count(ip.section) > 0; },
+                  [this](IndexPath, const auto& cell) { enqueue(cell); });
   dirty_ = true;
   setNeedsLayout();
 }
@@ -213,17 +203,6 @@ void CollectionView::layoutSubviews() {
     if (a.kind == CollectionViewFlowLayout::Attributes::Kind::Cell) neededCells[a.indexPath] = a.frame;
     else neededSupplementary[{a.kind == CollectionViewFlowLayout::Attributes::Kind::Header ? 0 : 1, a.indexPath}] = a.frame;
   }
-  for (auto it = visible_.begin(); it != visible_.end();) {
-    if (neededCells.count(it->first)) {
-      ++it;
-      continue;
-    }
-    auto cell = it->second;
-    const IndexPath ip = it->first;
-    it = visible_.erase(it);
-    if (d) d->didEndDisplayingCell(*this, *cell, ip);
-    enqueue(cell);
-  }
   for (auto it = supplementary_.begin(); it != supplementary_.end();) {
     if (neededSupplementary.count(it->first)) {
       ++it;
@@ -232,25 +211,27 @@ void CollectionView::layoutSubviews() {
     enqueue(it->second);
     it = supplementary_.erase(it);
   }
-  const size_t base = backgroundView_ ? 1 : 0;
-  for (const auto& [ip, frame] : neededCells) {
-    if (auto it = visible_.find(ip); it != visible_.end()) {
-      it->second->setFrame(frame);
-      continue;
-    }
-    if (!ds) break;
-    auto cell = ds->cellForItemAtIndexPath(*this, ip);
-    if (!cell) {
-      sys::Log::error("ui", "collection view: the data source gave no cell for " + ip.description());
-      continue;
-    }
-    cell->collection_ = this;
-    cell->setFrame(frame);
-    cell->setSelected(selected_.count(ip) > 0);
-    insertSubview(cell, base);
-    visible_[ip] = cell;
-    if (d) d->willDisplayCell(*this, *cell, ip);
-  }
+  shown_.keepOnly(
+      neededCells, *this, backgroundView_ ? 1 : 0,
+      [&](IndexPath ip, const std::shared_ptr<CollectionViewCell>& cell) {
+        if (d) d->didEndDisplayingCell(*this, *cell, ip);
+        enqueue(cell);
+      },
+      [&](IndexPath ip, const Rect& frame) -> std::shared_ptr<CollectionViewCell> {
+        if (!ds) return nullptr;
+        auto cell = ds->cellForItemAtIndexPath(*this, ip);
+        if (!cell) {
+          sys::Log::error("ui", "collection view: the data source gave no cell for " + ip.description());
+          return nullptr;
+        }
+        cell->collection_ = this;
+        cell->setFrame(frame);
+        cell->setSelected(selected_.count(ip) > 0);
+        return cell;
+      },
+      [&](IndexPath ip, CollectionViewCell& cell) {
+        if (d) d->willDisplayCell(*this, cell, ip);
+      });
   for (const auto& [key, frame] : neededSupplementary) {
     if (auto it = supplementary_.find(key); it != supplementary_.end()) {
       it->second->setFrame(frame);
@@ -276,17 +257,17 @@ std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const {
 void CollectionView::selectItemAtIndexPath(IndexPath ip, bool) {
   if (!allowsMultipleSelection) {
     for (const auto& old : selected_) {
-      if (auto it = visible_.find(old); it != visible_.end()) it->second->setSelected(false);
+      if (auto cell = shown_.at(old)) cell->setSelected(false);
     }
     selected_.clear();
   }
   selected_.insert(ip);
-  if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(true);
+  if (auto cell = shown_.at(ip)) cell->setSelected(true);
 }
 
 void CollectionView::deselectItemAtIndexPath(IndexPath ip, bool) {
   selected_.erase(ip);
-  if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(false);
+  if (auto cell = shown_.at(ip)) cell->setSelected(false);
 }
 
 void CollectionView::scrollToItemAtIndexPath(IndexPath ip, bool animated) {

@@ -108,14 +108,12 @@ class CollectionView : public ScrollView {
   void ensureLayout();
   void enqueue(const std::shared_ptr<CollectionReusableView>& view);
   void cellTouch(CollectionViewCell& cell, TouchPhase phase);
-  void contentOffsetChanged() override { setNeedsLayout(); }
   std::vector<int> counts_;
 
   std::weak_ptr<CollectionViewDelegate> delegate_;
   std::shared_ptr<CollectionViewFlowLayout> layout_;
   bool dirty_ = true;
   VisibleCells<CollectionViewCell> shown_;
-  std::map<IndexPath, std::shared_ptr<CollectionViewCell>>& visible_ = shown_.map();
   std::map<std::pair<int, IndexPath>, std::shared_ptr<CollectionReusableView>> supplementary_;
   std::map<std::string, std::vector<std::shared_ptr<CollectionReusableView>>> reuse_;
   std::map<std::string, std::function<std::shared_ptr<CollectionViewCell>()>> cellClasses_;

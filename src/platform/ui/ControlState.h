@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <optional>
+
 namespace mirevo::ui {
 
 // States of a control (bits; normal is none) and the events it sends.
@@ -9,6 +12,16 @@ enum ControlState : unsigned {
   kControlStateDisabled = 1 << 1,
   kControlStateSelected = 1 << 2,
 };
+
+// A value set per state (a title's attributes, say): the state's own, else
+// the normal state's, else none.
+template <class V>
+std::optional<V> valueForState(const std::map<unsigned, V>& values, unsigned state) {
+  auto it = values.find(state);
+  if (it == values.end()) it = values.find(kControlStateNormal);
+  if (it == values.end()) return std::nullopt;
+  return it->second;
+}
 
 enum ControlEvent : unsigned {
   kControlEventTouchDown = 1 << 0,

@@ -47,6 +47,4 @@ std::string DatePicker::formattedDate() const {
   return buf;
 }
 
-void DatePicker::layoutSubviews() {}
-
 }  // namespace mirevo::ui

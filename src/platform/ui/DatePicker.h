@@ -8,8 +8,6 @@
 
 namespace mirevo::ui {
 
-class Label;
-
 enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
 
 // Wheels for a date and/or time. The date stays between the minimum and
@@ -32,7 +30,6 @@ class DatePicker : public Control {
 
   // "HH:mm", "yyyy-MM-dd" or "yyyy-MM-dd HH:mm" by mode, local time.
   std::string formattedDate() const;
-  void layoutSubviews() override;
   std::optional<std::string> displayedText() const override { return formattedDate(); }
 
  private:

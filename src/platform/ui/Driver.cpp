@@ -15,8 +15,7 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/ViewDumper.h"
 #include "platform/ui/WebView.h"
@@ -60,8 +59,7 @@ bool Driver::isVisible(const View& view) {
   for (const View* v = &view; v; v = v->superviewPtr()) {
     if (v->isHidden() || v->alpha() < 0.01) return false;
   }
-  const Rect r = visibleRect(view);
-  return !r.isNull() && r.width() > 0 && r.height() > 0;
+  return !visibleRect(view).isEmpty();
 }
 
 std::vector<std::shared_ptr<View>> Driver::findAll(const std::function<bool(const View&)>& match) const {
@@ -71,9 +69,13 @@ std::vector<std::shared_ptr<View>> Driver::findAll(const std::function<bool(cons
   return out;
 }
 
-std::shared_ptr<View> Driver::findByText(const std::string& text) const {
-  auto all = findAllByText(text);
+std::shared_ptr<View> Driver::findFirst(const std::function<bool(const View&)>& match) const {
+  auto all = findAll(match);
   return all.empty() ? nullptr : all.front();
+}
+
+std::shared_ptr<View> Driver::findByText(const std::string& text) const {
+  return findFirst([&](const View& v) { return v.showsText(text); });
 }
 
 std::vector<std::shared_ptr<View>> Driver::findAllByText(const std::string& text) const {
@@ -81,18 +83,15 @@ std::vector<std::shared_ptr<View>> Driver::findAllByText(const std::string& text
 }
 
 std::shared_ptr<View> Driver::findByTag(int tag) const {
-  auto all = findAll([&](const View& v) { return v.tag == tag; });
-  return all.empty() ? nullptr : all.front();
+  return findFirst([&](const View& v) { return v.tag == tag; });
 }
 
 std::shared_ptr<View> Driver::findByAccessibility(const std::string& name) const {
-  auto all = findAll([&](const View& v) { return v.accessibilityLabel == name || v.accessibilityIdentifier == name; });
-  return all.empty() ? nullptr : all.front();
+  return findFirst([&](const View& v) { return v.accessibilityLabel == name || v.accessibilityIdentifier == name; });
 }
 
 std::shared_ptr<View> Driver::findByClassName(const std::string& name) const {
-  auto all = findAll([&](const View& v) { return v.className() == name; });
-  return all.empty() ? nullptr : all.front();
+  return findFirst([&](const View& v) { return v.className() == name; });
 }
 
 // ---------------------------------------------------------------- touching
@@ -135,15 +134,6 @@ std::optional<Point> Driver::touchPointFor(const View& view, std::string& why) c
   }
   why = view.className() + " cannot be touched: it is covered by " + blocker;
   return std::nullopt;
-}
-
-bool Driver::startTouch(const std::shared_ptr<View>&, Point screenPoint) {
-  auto hit = hitAt(screenPoint);
-  if (!hit) return fail("no window takes a touch at " + toString(screenPoint));
-  dragWindow_ = hit->window;
-  dragPoint_ = hit->inWindow;
-  dragWindow_->touchBegan(hit->inWindow);
-  return true;
 }
 
 bool Driver::tap(const std::shared_ptr<View>& view) {
@@ -237,56 +227,48 @@ bool Driver::scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point 
 
 // ---------------------------------------------------------------- typing
 
-bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
-  if (!field) return fail("type: no field");
-  auto tf = std::dynamic_pointer_cast<TextField>(field);
-  auto tv = std::dynamic_pointer_cast<TextView>(field);
-  if (!tf && !tv) return fail("type: " + field->className() + " takes no text");
-  const bool editing = tf ? tf->isEditing() : tv->isEditing();
-  if (!editing && !tap(field)) return false;
-  if (!(tf ? tf->isEditing() : tv->isEditing())) return fail("type: " + field->className() + " did not start editing");
-  for (char32_t c : utf8::decode(text)) {
-    if (tf) tf->insertText(utf8::encode(c));
-    else tv->insertText(utf8::encode(c));
+TextInput* Driver::editedInput(const std::shared_ptr<View>& field, const std::string& action) {
+  auto* input = dynamic_cast<TextInput*>(field.get());
+  if (!input) {
+    fail(action + ": " + (field ? field->className() + " takes no text" : "no field"));
+    return nullptr;
   }
+  if (!input->isEditing() && !tap(field)) return nullptr;
+  if (!input->isEditing()) {
+    fail(action + ": " + field->className() + " did not start editing");
+    return nullptr;
+  }
+  return input;
+}
+
+bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
+  TextInput* input = editedInput(field, "type");
+  if (!input) return false;
+  for (char32_t c : utf8::decode(text)) input->insertText(utf8::encode(c));
   settle();
   return true;
 }
 
 bool Driver::compose(const std::shared_ptr<View>& field, const std::string& marked) {
-  auto tf = std::dynamic_pointer_cast<TextField>(field);
-  auto tv = std::dynamic_pointer_cast<TextView>(field);
-  if (!tf && !tv) return fail("compose: not a text input");
-  const bool editing = tf ? tf->isEditing() : tv->isEditing();
-  if (!editing && !tap(field)) return false;
-  if (tf) tf->setMarkedText(marked);
-  else tv->setMarkedText(marked);
+  TextInput* input = editedInput(field, "compose");
+  if (!input) return false;
+  input->setMarkedText(marked);
   settle();
   return true;
 }
 
 bool Driver::deleteBackward(const std::shared_ptr<View>& field, int count) {
-  auto tf = std::dynamic_pointer_cast<TextField>(field);
-  auto tv = std::dynamic_pointer_cast<TextView>(field);
-  if (!tf && !tv) return fail("delete: not a text input");
-  if (!(tf ? tf->isEditing() : tv->isEditing()) && !tap(field)) return false;
-  for (int i = 0; i < count; ++i) {
-    if (tf) tf->deleteBackward();
-    else tv->deleteBackward();
-  }
+  TextInput* input = editedInput(field, "delete");
+  if (!input) return false;
+  for (int i = 0; i < count; ++i) input->deleteBackward();
   settle();
   return true;
 }
 
 bool Driver::pressReturn() {
-  auto* r = Responder::current();
-  if (auto* tf = dynamic_cast<TextField*>(r)) {
-    tf->pressReturn();
-  } else if (auto* tv = dynamic_cast<TextView*>(r)) {
-    tv->pressReturn();
-  } else {
-    return fail("return: nothing is being edited");
-  }
+  auto* input = dynamic_cast<TextInput*>(Responder::current());
+  if (!input) return fail("return: nothing is being edited");
+  input->pressReturn();
   settle();
   return true;
 }
@@ -376,18 +358,17 @@ bool Driver::pickDate(const std::shared_ptr<DatePicker>& picker, std::chrono::sy
 // ---------------------------------------------------------------- alerts, navigation, tabs
 
 std::optional<AlertInfo> Driver::alert() const {
-  auto top = AlertPresenter::shared().top();
-  if (auto a = std::dynamic_pointer_cast<AlertView>(top)) {
-    AlertInfo info{a->title(), a->message(), {}};
-    for (int i = 0; i < a->numberOfButtons(); ++i) info.buttons.push_back(a->buttonTitleAtIndex(i));
-    return info;
+  auto panel = std::dynamic_pointer_cast<AlertPanel>(AlertPresenter::shared().top());
+  if (!panel) return std::nullopt;
+  AlertInfo info;
+  if (auto* a = dynamic_cast<AlertView*>(panel.get())) {
+    info.title = a->title();
+    info.message = a->message();
+  } else if (auto* s = dynamic_cast<ActionSheet*>(panel.get())) {
+    info.title = s->title();
   }
-  if (auto s = std::dynamic_pointer_cast<ActionSheet>(top)) {
-    AlertInfo info{s->title(), "", {}};
-    for (int i = 0; i < s->numberOfButtons(); ++i) info.buttons.push_back(s->buttonTitleAtIndex(i));
-    return info;
-  }
-  return std::nullopt;
+  for (int i = 0; i < panel->numberOfButtons(); ++i) info.buttons.push_back(panel->buttonTitleAtIndex(i));
+  return info;
 }
 
 bool Driver::tapAlertButton(const std::string& title) {
@@ -395,13 +376,10 @@ bool Driver::tapAlertButton(const std::string& title) {
   auto top = AlertPresenter::shared().top();
   if (!top) return fail("alert: none is shown");
   std::shared_ptr<Button> button;
-  if (auto a = std::dynamic_pointer_cast<AlertView>(top)) {
-    for (int i = 0; i < a->numberOfButtons(); ++i) {
-      if (a->buttonTitleAtIndex(i) == title) button = a->buttonAtIndex(i);
-    }
-  } else if (auto s = std::dynamic_pointer_cast<ActionSheet>(top)) {
-    for (int i = 0; i < s->numberOfButtons(); ++i) {
-      if (s->buttonTitleAtIndex(i) == title) button = s->buttonAtIndex(i);
+  if (auto panel = std::dynamic_pointer_cast<AlertPanel>(top)) {
+    // Of buttons with the same title, the last one is taken.
+    for (int i = 0; i < panel->numberOfButtons(); ++i) {
+      if (panel->buttonTitleAtIndex(i) == title) button = panel->buttonAtIndex(i);
     }
   }
   if (!button) return fail("alert: no button \"" + title + "\"");

@@ -17,6 +17,7 @@ class DatePicker;
 class PickerView;
 class ScrollView;
 class TableView;
+class TextInput;
 class View;
 class WebView;
 class Window;
@@ -47,17 +48,12 @@ class Driver {
   std::vector<std::shared_ptr<View>> findAll(const std::function<bool(const View&)>& match) const;
   template <class T>
   std::shared_ptr<T> find() const {
-    for (auto& v : findAll([](const View& view) { return dynamic_cast<const T*>(&view) != nullptr; })) {
-      return std::dynamic_pointer_cast<T>(v);
-    }
-    return nullptr;
+    return std::dynamic_pointer_cast<T>(findFirst(isA<T>));
   }
   template <class T>
   std::vector<std::shared_ptr<T>> findAllOf() const {
     std::vector<std::shared_ptr<T>> out;
-    for (auto& v : findAll([](const View& view) { return dynamic_cast<const T*>(&view) != nullptr; })) {
-      out.push_back(std::dynamic_pointer_cast<T>(v));
-    }
+    for (auto& v : findAll(isA<T>)) out.push_back(std::dynamic_pointer_cast<T>(v));
     return out;
   }
   // Whether the user can see the view (in a visible window, nothing of its
@@ -114,6 +110,11 @@ class Driver {
 
  private:
   bool fail(std::string why);
+  std::shared_ptr<View> findFirst(const std::function<bool(const View&)>& match) const;
+  template <class T>
+  static bool isA(const View& view) {
+    return dynamic_cast<const T*>(&view) != nullptr;
+  }
   // The window and window point that a touch at `screenPoint` goes to, and
   // the view it hits.
   struct Hit {
@@ -125,7 +126,10 @@ class Driver {
   // A point of `view` that a touch reaches it at, or why none does.
   std::optional<Point> touchPointFor(const View& view, std::string& why) const;
   bool reaches(const View& target, const View& hit) const;
-  bool startTouch(const std::shared_ptr<View>& view, Point screenPoint);
+  // The text input that `field` is, being edited (tapped first when it is
+  // not); null, with the reason in lastError, when it takes no text or
+  // would not start editing. `action` begins the reason.
+  TextInput* editedInput(const std::shared_ptr<View>& field, const std::string& action);
 
   std::shared_ptr<Window> dragWindow_;
   Point dragPoint_;

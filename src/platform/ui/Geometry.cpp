@@ -49,18 +49,15 @@ Rect Rect::insetBy(double dx, double dy) const {
   return r;
 }
 
-Rect Rect::inset(const EdgeInsets& e) const { return insetRect(*this, e); }
+Rect Rect::inset(const EdgeInsets& e) const {
+  return {origin.x + e.left, origin.y + e.top, size.width - e.left - e.right, size.height - e.top - e.bottom};
+}
 
 Rect Rect::integral() const {
   if (isNull()) return *this;
   const double x0 = std::floor(minX());
   const double y0 = std::floor(minY());
   return {x0, y0, std::ceil(maxX()) - x0, std::ceil(maxY()) - y0};
-}
-
-Rect insetRect(const Rect& r, const EdgeInsets& e) {
-  return {r.origin.x + e.left, r.origin.y + e.top, r.size.width - e.left - e.right,
-          r.size.height - e.top - e.bottom};
 }
 
 AffineTransform AffineTransform::rotation(double radians) {

@@ -100,8 +100,6 @@ struct AffineTransform {
   double scaleY() const { return std::sqrt(c * c + d * d); }
 };
 
-Rect insetRect(const Rect& r, const EdgeInsets& e);
-
 // Compact texts for dumps and test messages: "12.5", "(0, 64, 320, 504)".
 std::string formatNumber(double v);
 std::string toString(Point p);

@@ -8,10 +8,6 @@
 namespace mirevo::ui {
 namespace {
 
-bool endsWith(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 std::optional<std::string> readHeader(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
@@ -26,15 +22,14 @@ std::optional<std::string> readHeader(const std::filesystem::path& p) {
 ImageBundle& ImageBundle::shared() { return sys::Singleton<ImageBundle>::get(); }
 
 std::string ImageBundle::baseName(std::string_view name) {
-  std::string n(name);
-  for (const char* ext : {".png", ".PNG", ".jpg", ".jpeg", ".gif"}) {
-    if (endsWith(n, ext)) {
-      n.resize(n.size() - std::string_view(ext).size());
+  for (std::string_view ext : {".png", ".PNG", ".jpg", ".jpeg", ".gif"}) {
+    if (name.ends_with(ext)) {
+      name.remove_suffix(ext.size());
       break;
     }
   }
-  if (endsWith(n, "@2x") || endsWith(n, "@3x")) n.resize(n.size() - 3);
-  return n;
+  if (name.ends_with("@2x") || name.ends_with("@3x")) name.remove_suffix(3);
+  return std::string(name);
 }
 
 void ImageBundle::registerImage(std::string_view name, Size size, double scale) {
@@ -46,6 +41,7 @@ void ImageBundle::registerImage(std::string_view name, Size size, double scale) 
 void ImageBundle::setResourceDirectory(std::filesystem::path dir) {
   std::lock_guard lock(mutex_);
   directory_ = std::move(dir);
+  missing_.clear();
 }
 
 Image ImageBundle::image(std::string_view name) {
@@ -53,7 +49,7 @@ Image ImageBundle::image(std::string_view name) {
   const std::string base = baseName(name);
   if (base.empty()) return {};
   if (auto it = registered_.find(base); it != registered_.end()) return it->second;
-  if (!directory_.empty()) {
+  if (!directory_.empty() && !missing_.contains(base)) {
     struct Candidate {
       std::string file;
       double scale;
@@ -69,6 +65,7 @@ Image ImageBundle::image(std::string_view name) {
         return img;
       }
     }
+    missing_.insert(base);
   }
   return Image::make(base, {}, 1);
 }

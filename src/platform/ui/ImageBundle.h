@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ class ImageBundle {
   static ImageBundle& shared();
 
   void registerImage(std::string_view name, Size size, double scale = 2);
+  // Also forgets the names not found in the folder before.
   void setResourceDirectory(std::filesystem::path dir);
   Image image(std::string_view name);
 
@@ -27,8 +29,11 @@ class ImageBundle {
 
  private:
   std::mutex mutex_;
+  // Images registered and those found in the folder.
   std::map<std::string, Image> registered_;
   std::filesystem::path directory_;
+  // Names with no readable image in the folder, so that each is looked for once.
+  std::set<std::string> missing_;
 };
 
 }  // namespace mirevo::ui

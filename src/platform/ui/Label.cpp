@@ -92,18 +92,19 @@ Size Label::sizeThatFits(Size size) const {
   return {std::ceil(layout.size.width - 1e-9), std::ceil(layout.size.height - 1e-9)};
 }
 
+int Label::linesThatFit(double height, int numberOfLines) const {
+  // Only the lines that fit the height show (at least one).
+  const int fit = std::max(1, static_cast<int>(std::floor(height / font_.lineHeight() + 1e-9)));
+  return numberOfLines == 0 ? fit : std::min(numberOfLines, fit);
+}
+
 TextLayout Label::currentLayout() const {
   const Rect b = bounds();
-  // Only the lines that fit the label's height show (at least one).
-  int fit = std::max(1, static_cast<int>(std::floor(b.height() / font_.lineHeight() + 1e-9)));
-  int lines = lines_ == 0 ? fit : std::min(lines_, fit);
-  return layoutFor(b.width(), lines);
+  return layoutFor(b.width(), linesThatFit(b.height(), lines_));
 }
 
 Rect Label::textRectForBounds(const Rect& b, int numberOfLines) const {
-  int fit = std::max(1, static_cast<int>(std::floor(b.height() / font_.lineHeight() + 1e-9)));
-  int lines = numberOfLines == 0 ? fit : std::min(numberOfLines, fit);
-  const auto layout = layoutFor(b.width(), lines);
+  const auto layout = layoutFor(b.width(), linesThatFit(b.height(), numberOfLines));
   const double h = std::min(layout.size.height, b.height());
   return {b.minX(), b.minY() + (b.height() - h) / 2, b.width(), h};
 }

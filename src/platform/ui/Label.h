@@ -67,6 +67,8 @@ class Label : public View {
 
  private:
   TextLayout layoutFor(double width, int lines) const;
+  // How many of `numberOfLines` (0: as many as needed) fit `height`.
+  int linesThatFit(double height, int numberOfLines) const;
   void changed();
 
   std::string text_;

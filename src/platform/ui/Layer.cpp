@@ -99,20 +99,11 @@ void Layer::addAnimation(const LayerAnimation& animation, std::string key) {
     loop.post([anim] { anim->didStart(*anim); });
   }
   if (!anim->isEndless()) {
-    std::weak_ptr<Layer> weak = weak_from_this();
-    Layer* raw = this;
-    const bool owned = !weak.expired();
     const double total = std::max(0.0, anim->beginTime) + anim->activeDuration();
-    // A view's own layer is not held by a shared_ptr of its own owner chain
-    // at all times; its view's lifetime guards the raw pointer instead.
-    std::weak_ptr<const void> guard = owned ? std::weak_ptr<const void>(weak)
-                                            : (owner_ ? std::weak_ptr<const void>(owner_->weak_from_this())
-                                                      : std::weak_ptr<const void>());
     entry.timer = loop.scheduleTimer(
         sys::Seconds(total), false,
-        [raw, guard, anim](sys::Timer&) {
-          if (guard.expired()) return;
-          raw->finish(anim);
+        [weak = weak_from_this(), anim](sys::Timer&) {
+          if (auto self = weak.lock()) self->finish(anim);
         },
         sys::RunLoopMode::Common);
   }

@@ -28,6 +28,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   Layer(const Layer&) = delete;
   Layer& operator=(const Layer&) = delete;
 
+  // Every layer lives in a shared_ptr (this, or a view's own): a running
+  // animation reaches its layer through a weak reference only.
   static std::shared_ptr<Layer> make() { return std::make_shared<Layer>(); }
 
   // The view whose layer this is; none for a layer made on its own.

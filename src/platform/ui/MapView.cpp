@@ -57,13 +57,13 @@ MapView::~MapView() {
   if (manager_) manager_->stopUpdatingLocation();
 }
 
-void MapView::setRegion(const CoordinateRegion& region, bool animated) { changeRegion(region, animated, false); }
+void MapView::setRegion(const CoordinateRegion& region, bool animated) { changeRegion(region, animated); }
 
 void MapView::setCenterCoordinate(LocationCoordinate2D center, bool animated) {
-  changeRegion({center, region_.span}, animated, false);
+  changeRegion({center, region_.span}, animated);
 }
 
-void MapView::changeRegion(const CoordinateRegion& region, bool animated, bool) {
+void MapView::changeRegion(const CoordinateRegion& region, bool animated) {
   if (!isValid(region)) {
     sys::Log::error("ui", "map: invalid region ignored");
     return;
@@ -165,14 +165,22 @@ bool MapView::isUserLocationVisible() const {
 // ---------------------------------------------------------------- annotations and overlays
 
 void MapView::addAnnotation(const std::shared_ptr<Annotation>& a) {
-  if (a) annotations_.push_back(a);
+  if (a) {
+    annotations_.push_back(a);
+    annotationViews_.push_back(nullptr);
+  }
   setNeedsLayout();
 }
 void MapView::addAnnotations(const std::vector<std::shared_ptr<Annotation>>& list) {
   for (const auto& a : list) addAnnotation(a);
 }
 void MapView::removeAnnotation(const Annotation* a) {
-  std::erase_if(annotations_, [&](const auto& x) { return x.get() == a; });
+  for (size_t i = annotations_.size(); i-- > 0;) {
+    if (annotations_[i].get() != a) continue;
+    if (annotationViews_[i]) annotationViews_[i]->removeFromSuperview();
+    annotations_.erase(annotations_.begin() + static_cast<long>(i));
+    annotationViews_.erase(annotationViews_.begin() + static_cast<long>(i));
+  }
   setNeedsLayout();
 }
 void MapView::removeAnnotations(const std::vector<std::shared_ptr<Annotation>>& list) {
@@ -207,20 +215,30 @@ LocationCoordinate2D MapView::convertPointToCoordinate(Point p, const View* from
           west + (p.x - b.minX()) / b.width() * region_.span.longitudeDelta};
 }
 
-void MapView::layoutSubviews() {
-  for (auto& v : annotationViews_) v->removeFromSuperview();
-  annotationViews_.clear();
+std::shared_ptr<View> MapView::makeAnnotationView(const Annotation& a) {
   auto d = delegate.lock();
-  for (const auto& a : annotations_) {
-    std::shared_ptr<View> v = d ? d->viewForAnnotation(*this, *a) : nullptr;
-    if (!v) {
-      v = std::make_shared<PinAnnotationView>(Rect{0, 0, 16, 16});
-      v->accessibilityLabel = a->title();
-    }
+  std::shared_ptr<View> v = d ? d->viewForAnnotation(*this, a) : nullptr;
+  if (!v) {
+    v = std::make_shared<PinAnnotationView>(Rect{0, 0, 16, 16});
+    v->accessibilityLabel = a.title();
+  }
+  return v;
+}
+
+void MapView::layoutSubviews() {
+  // Views are made once per annotation; a moving map only moves them. They
+  // stay below the map's other subviews, in the annotations' order.
+  for (size_t i = 0; i < annotations_.size(); ++i) {
+    const auto& a = annotations_[i];
     const Point p = convertCoordinateToPoint(a->coordinate(), nullptr);
+    auto& v = annotationViews_[i];
+    if (v) {
+      v->setCenter(p);
+      continue;
+    }
+    v = makeAnnotationView(*a);
     v->setCenter(p);
-    insertSubview(v, annotationViews_.size());
-    annotationViews_.push_back(v);
+    insertSubview(v, i);
   }
 }
 

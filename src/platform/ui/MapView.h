@@ -88,7 +88,9 @@ class MapView : public View {
 
  private:
   class LocationListener;
-  void changeRegion(const CoordinateRegion& region, bool animated, bool fromUser);
+  void changeRegion(const CoordinateRegion& region, bool animated);
+  // The delegate's view for the annotation, else a standard pin.
+  std::shared_ptr<View> makeAnnotationView(const Annotation& annotation);
   void handlePan(PanGestureRecognizer& pan);
   void locationArrived(const sys::Location& location);
   void locationFailed(const sys::Error& error);
@@ -100,6 +102,8 @@ class MapView : public View {
   std::shared_ptr<LocationListener> listener_;
   std::vector<std::shared_ptr<Annotation>> annotations_;
   std::vector<std::shared_ptr<Overlay>> overlays_;
+  // annotationViews_[i] is the view of annotations_[i], made at the first
+  // layout after the annotation was added.
   std::vector<std::shared_ptr<View>> annotationViews_;
   std::shared_ptr<PanGestureRecognizer> pan_;
   CoordinateRegion panStart_;

@@ -240,6 +240,8 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
   if (newTop) {
     auto v = newTop->view();
     container->insertSubviewBelow(v, bar_.get());
+    // Framed here as well: layoutContent below leaves the top view alone when
+    // a callback above has started another animated change.
     v->setFrame(contentFrameFor(*newTop));
   }
   if (auto tab = tabBarController()) tab->updateTabBarVisibility();
@@ -295,11 +297,16 @@ Rect NavigationController::contentFrameFor(const ViewController& vc) const {
     const bool under = (vc.edgesForExtendedLayout & kRectEdgeTop) && (bar_->translucent || vc.extendedLayoutIncludesOpaqueBars);
     if (!under) top = status + NavigationBar::kHeight;
   }
-  double bottomBars = (!toolbarHidden_ && toolbar_) ? Toolbar::kHeight : 0;
-  if (auto tab = tabBarController(); tab && tab->isTabBarShown()) bottomBars += TabBarController::kTabBarHeight;
+  const double bottomBars = bottomBarsHeight();
   double bottom = b.height();
   if (bottomBars > 0 && !(vc.edgesForExtendedLayout & kRectEdgeBottom)) bottom -= bottomBars;
   return {0, top, b.width(), std::max(0.0, bottom - top)};
+}
+
+double NavigationController::bottomBarsHeight() const {
+  double height = (!toolbarHidden_ && toolbar_) ? Toolbar::kHeight : 0;
+  if (auto tab = tabBarController(); tab && tab->isTabBarShown()) height += TabBarController::kTabBarHeight;
+  return height;
 }
 
 void NavigationController::layoutContent() {
@@ -314,14 +321,10 @@ void NavigationController::layoutContent() {
   }
   auto top = topViewController();
   if (!top || !top->isViewLoaded()) return;
-  if (!isTransitioning()) top->view()->setFrame(contentFrameFor(*top));
   const Rect f = contentFrameFor(*top);
+  if (!isTransitioning()) top->view()->setFrame(f);
   const double underTop = (!barHidden_ && f.minY() == 0) ? status + NavigationBar::kHeight : 0;
-  double underBottom = 0;
-  if (top->edgesForExtendedLayout & kRectEdgeBottom) {
-    if (!toolbarHidden_ && toolbar_) underBottom += Toolbar::kHeight;
-    if (auto tab = tabBarController(); tab && tab->isTabBarShown()) underBottom += TabBarController::kTabBarHeight;
-  }
+  const double underBottom = (top->edgesForExtendedLayout & kRectEdgeBottom) ? bottomBarsHeight() : 0;
   top->adjustScrollViewInsets(underTop, underBottom);
 }
 

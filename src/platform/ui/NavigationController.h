@@ -70,6 +70,8 @@ class NavigationController : public ViewController {
   void completePending();
   void syncBar();
   Rect contentFrameFor(const ViewController& vc) const;
+  // The toolbar and the tab bar below the content, where they show.
+  double bottomBarsHeight() const;
   void handleEdgePan();
 
   std::vector<std::shared_ptr<ViewController>> stack_;

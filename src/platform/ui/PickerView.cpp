@@ -38,8 +38,7 @@ int PickerView::numberOfRowsInComponent(int component) {
 
 void PickerView::reloadAllComponents() {
   loaded_ = false;
-  ensureData();
-  refreshLabels();
+  ensureData();  // reads the counts again and lays the labels out anew
 }
 
 void PickerView::reloadComponent(int component) {
@@ -49,7 +48,7 @@ void PickerView::reloadComponent(int component) {
   counts_[static_cast<size_t>(component)] = std::max(0, ds->numberOfRowsInComponent(*this, component));
   auto& sel = selected_[static_cast<size_t>(component)];
   sel = std::clamp(sel, 0, std::max(0, counts_[static_cast<size_t>(component)] - 1));
-  refreshLabels();
+  setNeedsLayout();
 }
 
 void PickerView::selectRow(int row, int component, bool) {
@@ -58,7 +57,7 @@ void PickerView::selectRow(int row, int component, bool) {
   const int count = counts_[static_cast<size_t>(component)];
   if (count == 0) return;
   selected_[static_cast<size_t>(component)] = std::clamp(row, 0, count - 1);
-  refreshLabels();
+  setNeedsLayout();
 }
 
 int PickerView::selectedRowInComponent(int component) {
@@ -79,13 +78,11 @@ bool PickerView::userSelectRow(int row, int component) {
   if (component < 0 || component >= static_cast<int>(counts_.size())) return false;
   if (row < 0 || row >= counts_[static_cast<size_t>(component)]) return false;
   selected_[static_cast<size_t>(component)] = row;
-  refreshLabels();
+  setNeedsLayout();
   auto keep = weak_from_this().lock();
   if (auto d = delegate.lock()) d->didSelectRow(*this, row, component);
   return true;
 }
-
-void PickerView::refreshLabels() { setNeedsLayout(); }
 
 void PickerView::layoutSubviews() {
   ensureData();

@@ -63,7 +63,6 @@ class PickerView : public View {
 
  private:
   void ensureData();
-  void refreshLabels();
   bool loaded_ = false;
   std::vector<int> counts_;
   std::vector<int> selected_;

@@ -56,7 +56,6 @@ void ScrollView::setBounds(const Rect& b) {
   View::setBounds(b);
   if (!moved) return;
   observers_->didChange("contentOffset", oldOffset, b.origin);
-  contentOffsetChanged();
   if (auto d = scrollDelegate()) d->scrollViewDidScroll(*this);
 }
 
@@ -138,11 +137,16 @@ bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& gr) {
   if (&gr != pan_.get()) return View::gestureRecognizerShouldBegin(gr);
   if (!scrollEnabled) return false;
   const Point m = pan_->initialMovement();
-  const Rect b = bounds();
-  const bool canH = contentSize_.width + contentInset_.left + contentInset_.right > b.width() || alwaysBounceHorizontal;
-  const bool canV = contentSize_.height + contentInset_.top + contentInset_.bottom > b.height() || alwaysBounceVertical;
   // A drag along an axis the content cannot move on is left to others.
-  return std::fabs(m.x) > std::fabs(m.y) ? canH : canV;
+  return std::fabs(m.x) > std::fabs(m.y) ? canScrollHorizontally() : canScrollVertically();
+}
+
+bool ScrollView::canScrollHorizontally() const {
+  return contentSize_.width + contentInset_.left + contentInset_.right > bounds().width() || alwaysBounceHorizontal;
+}
+
+bool ScrollView::canScrollVertically() const {
+  return contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height() || alwaysBounceVertical;
 }
 
 void ScrollView::setTrackingMode(bool on) {
@@ -169,12 +173,9 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     }
     case GestureState::Changed: {
       const Point t = pan.translationInView(this);
-      const Rect b = bounds();
-      const bool canH = contentSize_.width + contentInset_.left + contentInset_.right > b.width() || alwaysBounceHorizontal;
-      const bool canV = contentSize_.height + contentInset_.top + contentInset_.bottom > b.height() || alwaysBounceVertical;
       Point p = dragStart_;
-      if (canH && !lockVertical_) p.x = dragStart_.x - t.x;
-      if (canV && !lockHorizontal_) p.y = dragStart_.y - t.y;
+      if (canScrollHorizontally() && !lockVertical_) p.x = dragStart_.x - t.x;
+      if (canScrollVertically() && !lockHorizontal_) p.y = dragStart_.y - t.y;
       if (!bounces) p = clamp(p);
       if (p != contentOffset()) {
         Rect nb = bounds();

@@ -100,8 +100,6 @@ class ScrollView : public View {
   void describeState(std::vector<std::string>& out) const override;
 
  protected:
-  // Called after every change of the offset, before the delegate hears of it.
-  virtual void contentOffsetChanged() {}
   void setScrollDelegate(std::weak_ptr<ScrollViewDelegate> d) { scrollDelegate_ = std::move(d); }
   std::shared_ptr<ScrollViewDelegate> scrollDelegate() const { return scrollDelegate_.lock(); }
 
@@ -109,6 +107,10 @@ class ScrollView : public View {
   void handlePan(PanGestureRecognizer& pan);
   void endDrag(Point velocity);
   Point clamp(Point p) const;
+  // Whether the content (with its insets) is larger than the view along the
+  // axis, or bounces there anyway.
+  bool canScrollHorizontally() const;
+  bool canScrollVertically() const;
   void scrollTo(Point target, double duration, bool deceleration);
   void stopScrolling();
   void tick();

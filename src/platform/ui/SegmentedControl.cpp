@@ -8,11 +8,8 @@
 namespace mirevo::ui {
 namespace {
 
-// One segment's face; touches go to the control.
-class SegmentView : public Label {
- public:
-  SegmentView() { userInteractionEnabled = false; }
-};
+// One segment's face; touches go to the control (a label takes none).
+class SegmentView : public Label {};
 
 }  // namespace
 
@@ -115,13 +112,11 @@ void SegmentedControl::layoutSubviews() {
     auto v = std::make_shared<SegmentView>();
     v->setText(seg.title);
     v->setTextAlignment(TextAlignment::Center);
+    // A state without attributes of its own shows the normal state's.
     const unsigned state = i == selected_ ? kControlStateSelected : kControlStateNormal;
-    if (auto it = attributes_.find(state); it != attributes_.end()) {
-      if (it->second.font) v->setFont(*it->second.font);
-      if (it->second.foregroundColor) v->setTextColor(*it->second.foregroundColor);
-    } else {
-      v->setFont(Font::systemFont(13));
-    }
+    const auto attrs = valueForState(attributes_, state).value_or(TextAttributes{});
+    v->setFont(attrs.font.value_or(Font::systemFont(13)));
+    if (attrs.foregroundColor) v->setTextColor(*attrs.foregroundColor);
     v->setFrame({w * i, 0, w, b.height()});
     if (!seg.enabled) v->setEnabled(false);
     addSubview(v);

@@ -11,7 +11,6 @@ namespace {
 class TabBarButton : public Button {
  public:
   TabBarButton() : Button(ButtonType::Custom) {}
-  std::optional<std::string> displayedText() const override { return Button::displayedText(); }
 };
 
 }  // namespace

@@ -92,10 +92,7 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
 }
 
 void TabBarController::setSelectedIndex(size_t index) {
-  if (index >= controllers_.size() || index == selected_) {
-    if (index < controllers_.size()) selected_ = index;
-    return;
-  }
+  if (index >= controllers_.size() || index == selected_) return;
   show(index);
 }
 

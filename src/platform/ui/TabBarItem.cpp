@@ -25,10 +25,7 @@ void TabBarItem::setTitleTextAttributes(const TextAttributes& attrs, ControlStat
   changed();
 }
 TextAttributes TabBarItem::titleTextAttributes(ControlState state) const {
-  auto it = attributes_.find(state);
-  if (it != attributes_.end()) return it->second;
-  it = attributes_.find(kControlStateNormal);
-  return it != attributes_.end() ? it->second : TextAttributes{};
+  return valueForState(attributes_, state).value_or(TextAttributes{});
 }
 void TabBarItem::changed() {
   if (auto bar = owner_.lock()) bar->setNeedsLayout();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "platform/sys/Log.h"
 #include "platform/ui/Label.h"
@@ -44,7 +45,7 @@ TableView::TableView(const Rect& frame, TableViewStyle style) : ScrollView(frame
 }
 
 TableView::~TableView() {
-  for (auto& [ip, cell] : visible_) cell->table_ = nullptr;
+  for (const auto& [ip, cell] : shown_.map()) cell->table_ = nullptr;
   for (auto& [id, cells] : reuse_) {
     for (auto& c : cells) c->table_ = nullptr;
   }
@@ -131,7 +132,8 @@ void TableView::recalculate() {
     sec.rows.resize(static_cast<size_t>(rows));
     for (int r = 0; r < rows; ++r) {
       const auto rh = d ? d->heightForRowAtIndexPath(*this, {s, r}) : std::nullopt;
-      sec.rows[static_cast<size_t>(r)] = rh ? std::max(0.0, *rh) : rowHeight;
+      // Never negative: layout walks rows downwards and stops below the view.
+      sec.rows[static_cast<size_t>(r)] = std::max(0.0, rh ? *rh : rowHeight);
     }
     const auto fh = d ? d->heightForFooterInSection(*this, s) : std::nullopt;
     sec.footer = fh ? std::max(0.0, *fh) : defaultHeaderHeight(s, true);
@@ -192,16 +194,12 @@ Rect TableView::rectForFooterInSection(int section) {
 }
 
 void TableView::dropVisibleCells(const std::function<bool(IndexPath)>& which) {
-  std::vector<IndexPath> drop;
-  for (auto& [ip, cell] : visible_) {
-    if (which(ip)) drop.push_back(ip);
-  }
-  for (const auto& ip : drop) {
-    auto cell = visible_[ip];
-    visible_.erase(ip);
-    if (auto d = delegate_.lock()) d->didEndDisplayingCell(*this, *cell, ip);
-    enqueue(cell);
-  }
+  shown_.removeIf(which, [this](IndexPath ip, const std::shared_ptr<TableViewCell>& cell) { endDisplaying(ip, cell); });
+}
+
+void TableView::endDisplaying(IndexPath ip, const std::shared_ptr<TableViewCell>& cell) {
+  if (auto d = delegate_.lock()) d->didEndDisplayingCell(*this, *cell, ip);
+  enqueue(cell);
 }
 
 void TableView::reloadData() {
@@ -225,10 +223,22 @@ void TableView::reloadSections(const std::set<int>& sections, TableViewRowAnimat
   setNeedsLayout();
 }
 
-void TableView::checkCounts(const std::map<int, int>& delta) {
+std::vector<int> TableView::rowCounts() {
   ensureData();
-  std::vector<int> before;
-  for (const auto& s : sections_) before.push_back(static_cast<int>(s.rows.size()));
+  std::vector<int> counts;
+  for (const auto& s : sections_) counts.push_back(static_cast<int>(s.rows.size()));
+  return counts;
+}
+
+void TableView::changeRows(const std::map<int, int>& delta) {
+  if (pending_) {
+    for (const auto& [section, change] : delta) pending_->rowDelta[section] += change;
+    return;
+  }
+  applyRowChanges(rowCounts(), delta);
+}
+
+void TableView::applyRowChanges(const std::vector<int>& before, const std::map<int, int>& delta) {
   dataDirty_ = true;
   ensureData();
   for (const auto& [section, change] : delta) {
@@ -251,27 +261,42 @@ void TableView::checkCounts(const std::map<int, int>& delta) {
 void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation) {
   std::map<int, int> delta;
   for (const auto& ip : rows) delta[ip.section] += 1;
-  checkCounts(delta);
+  changeRows(delta);
 }
 
 void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& rows, TableViewRowAnimation) {
   std::map<int, int> delta;
   for (const auto& ip : rows) delta[ip.section] -= 1;
   if (swiped_) endSwipeToDelete();
-  checkCounts(delta);
+  changeRows(delta);
 }
 
-void TableView::insertSections(const std::set<int>&, TableViewRowAnimation) { reloadData(); }
-void TableView::deleteSections(const std::set<int>&, TableViewRowAnimation) { reloadData(); }
+void TableView::insertSections(const std::set<int>&, TableViewRowAnimation) { changeSections(); }
+void TableView::deleteSections(const std::set<int>&, TableViewRowAnimation) { changeSections(); }
 
-void TableView::beginUpdates() { ++updates_; }
+void TableView::changeSections() {
+  // Rows of moved sections cannot be counted section by section: the reload
+  // shows the data source's truth.
+  if (pending_) pending_->sectionsChanged = true;
+  reloadData();
+}
+
+void TableView::beginUpdates() {
+  if (updates_++ == 0) pending_ = PendingUpdate{rowCounts(), {}, false};
+}
 
 void TableView::endUpdates() {
   if (updates_ > 0) --updates_;
-  if (updates_ == 0) {
-    dataDirty_ = true;
-    setNeedsLayout();
+  if (updates_ > 0) return;
+  const auto update = std::exchange(pending_, std::nullopt);
+  if (update && !update->rowDelta.empty() && !update->sectionsChanged) {
+    applyRowChanges(update->rowsBefore, update->rowDelta);
+    return;
   }
+  // Nothing to check (no rows came or went, or sections did and the table
+  // reloaded): the rows and their heights are read again.
+  dataDirty_ = true;
+  setNeedsLayout();
 }
 
 // ---------------------------------------------------------------- cells
@@ -327,9 +352,15 @@ std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) 
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) {
   ensureData();
+  const double width = bounds().width();
   for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
-    for (int r = 0; r < static_cast<int>(sections_[static_cast<size_t>(s)].rows.size()); ++r) {
-      if (rowRect({s, r}).contains(p)) return IndexPath{s, r};
+    const auto& sec = sections_[static_cast<size_t>(s)];
+    double y = sec.top + sec.header;  // summed row by row, as rowRect sums
+    for (int r = 0; r < static_cast<int>(sec.rows.size()); ++r) {
+      if (y > p.y) return std::nullopt;  // rows only go down from here
+      const double height = sec.rows[static_cast<size_t>(r)];
+      if (Rect(0, y, width, height).contains(p)) return IndexPath{s, r};
+      y += height;
     }
   }
   return std::nullopt;
@@ -344,8 +375,6 @@ std::shared_ptr<View> TableView::headerViewForSection(int section) {
 
 // ---------------------------------------------------------------- layout
 
-void TableView::contentOffsetChanged() { setNeedsLayout(); }
-
 void TableView::layoutSubviews() {
   if (layingOut_) return;
   layingOut_ = true;
@@ -358,39 +387,42 @@ void TableView::layoutSubviews() {
 }
 
 void TableView::layoutCells() {
-  auto ds = dataSource.lock();
   const Rect visibleRect = bounds();
-  std::set<IndexPath> needed;
+  std::map<IndexPath, Rect> wanted;
   for (int s = 0; s < static_cast<int>(sections_.size()); ++s) {
     const auto& sec = sections_[static_cast<size_t>(s)];
+    if (sec.top >= visibleRect.maxY()) break;  // this section and all after it are below the view
     if (!Rect(0, sec.top, visibleRect.width(), sec.height()).intersects(visibleRect)) continue;
-    for (int r = 0; r < static_cast<int>(sec.rows.size()); ++r) {
-      const Rect rr = rowRect({s, r});
-      if (rr.height() > 0 && rr.intersects(visibleRect)) needed.insert({s, r});
+    // One running y for the whole section, summed as rowRect sums it.
+    double y = sec.top + sec.header;
+    for (int r = 0; r < static_cast<int>(sec.rows.size()) && y < visibleRect.maxY(); ++r) {
+      const double height = sec.rows[static_cast<size_t>(r)];
+      const Rect rr{0, y, visibleRect.width(), height};
+      if (height > 0 && rr.intersects(visibleRect)) wanted.emplace(IndexPath{s, r}, rr);
+      y += height;
     }
   }
-  dropVisibleCells([&](IndexPath ip) { return needed.count(ip) == 0; });
+  auto ds = dataSource.lock();
   auto d = delegate_.lock();
-  const size_t base = backgroundView_ ? 1 : 0;
-  for (const auto& ip : needed) {
-    if (auto it = visible_.find(ip); it != visible_.end()) {
-      it->second->setFrame(rowRect(ip));
-      continue;
-    }
-    if (!ds) break;
-    auto cell = ds->cellForRowAtIndexPath(*this, ip);
-    if (!cell) {
-      sys::Log::error("ui", "table: the data source gave no cell for row " + ip.description());
-      continue;
-    }
-    cell->table_ = this;
-    cell->setFrame(rowRect(ip));
-    cell->setSelected(selected_.count(ip) > 0, false);
-    if (cell->isEditing() != editing_) cell->setEditing(editing_, false);
-    insertSubview(cell, base);
-    visible_[ip] = cell;
-    if (d) d->willDisplayCell(*this, *cell, ip);
-  }
+  shown_.keepOnly(
+      wanted, *this, backgroundView_ ? 1 : 0,
+      [this](IndexPath ip, const std::shared_ptr<TableViewCell>& cell) { endDisplaying(ip, cell); },
+      [&](IndexPath ip, const Rect& frame) -> std::shared_ptr<TableViewCell> {
+        if (!ds) return nullptr;
+        auto cell = ds->cellForRowAtIndexPath(*this, ip);
+        if (!cell) {
+          sys::Log::error("ui", "table: the data source gave no cell for row " + ip.description());
+          return nullptr;
+        }
+        cell->table_ = this;
+        cell->setFrame(frame);
+        cell->setSelected(selected_.count(ip) > 0, false);
+        if (cell->isEditing() != editing_) cell->setEditing(editing_, false);
+        return cell;
+      },
+      [&](IndexPath ip, TableViewCell& cell) {
+        if (d) d->willDisplayCell(*this, cell, ip);
+      });
 }
 
 void TableView::layoutHeaders() {
@@ -440,18 +472,18 @@ std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
 
 void TableView::selectRowAtIndexPath(std::optional<IndexPath> ip, bool animated, TableViewScrollPosition position) {
   for (const auto& old : selected_) {
-    if (auto it = visible_.find(old); it != visible_.end()) it->second->setSelected(false, animated);
+    if (auto cell = shown_.at(old)) cell->setSelected(false, animated);
   }
   selected_.clear();
   if (!ip) return;
   selected_.insert(*ip);
-  if (auto it = visible_.find(*ip); it != visible_.end()) it->second->setSelected(true, animated);
+  if (auto cell = shown_.at(*ip)) cell->setSelected(true, animated);
   if (position != TableViewScrollPosition::None) scrollToRowAtIndexPath(*ip, position, animated);
 }
 
 void TableView::deselectRowAtIndexPath(IndexPath ip, bool animated) {
   selected_.erase(ip);
-  if (auto it = visible_.find(ip); it != visible_.end()) it->second->setSelected(false, animated);
+  if (auto cell = shown_.at(ip)) cell->setSelected(false, animated);
 }
 
 void TableView::scrollToRowAtIndexPath(IndexPath ip, TableViewScrollPosition position, bool animated) {
@@ -507,7 +539,7 @@ void TableView::cellTouchEnded(TableViewCell& cell) {
   for (const auto& old : previous) {
     if (old == *ip) continue;
     selected_.erase(old);
-    if (auto it = visible_.find(old); it != visible_.end()) it->second->setSelected(false, false);
+    if (auto shownCell = shown_.at(old)) shownCell->setSelected(false, false);
     if (d) d->didDeselectRowAtIndexPath(*this, old);
   }
   selected_.insert(*ip);
@@ -520,7 +552,7 @@ void TableView::cellTouchEnded(TableViewCell& cell) {
 void TableView::setEditing(bool editing, bool animated) {
   if (swiped_) endSwipeToDelete();
   editing_ = editing;
-  for (auto& [ip, cell] : visible_) cell->setEditing(editing, animated);
+  for (const auto& [ip, cell] : shown_.map()) cell->setEditing(editing, animated);
 }
 
 bool TableView::beginSwipeToDelete(IndexPath ip) {
@@ -546,7 +578,7 @@ void TableView::endSwipeToDelete() {
   if (!swiped_) return;
   const IndexPath ip = *swiped_;
   swiped_.reset();
-  if (auto it = visible_.find(ip); it != visible_.end()) it->second->hideDeleteConfirmation();
+  if (auto cell = shown_.at(ip)) cell->hideDeleteConfirmation();
   if (auto d = delegate_.lock()) d->didEndEditingRowAtIndexPath(*this, ip);
 }
 

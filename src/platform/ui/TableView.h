@@ -174,24 +174,36 @@ class TableView : public ScrollView {
   void layoutCells();
   void layoutHeaders();
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
+  void endDisplaying(IndexPath ip, const std::shared_ptr<TableViewCell>& cell);
   void dropVisibleCells(const std::function<bool(IndexPath)>& which);
   double defaultHeaderHeight(int section, bool footer);
-  void checkCounts(const std::map<int, int>& delta);
+  std::vector<int> rowCounts();
+  // Row insertions and deletions, per section: inserted minus deleted.
+  void changeRows(const std::map<int, int>& delta);
+  void applyRowChanges(const std::vector<int>& before, const std::map<int, int>& delta);
+  void changeSections();
   void cellTouchBegan(TableViewCell& cell);
   void cellTouchEnded(TableViewCell& cell);
   void cellTouchCancelled(TableViewCell& cell);
   void commitDelete(TableViewCell& cell);
   void handleSwipe(PanGestureRecognizer& pan);
-  void contentOffsetChanged() override;
   Rect rowRect(IndexPath ip) const;
 
   TableViewStyle style_;
   std::weak_ptr<TableViewDelegate> delegate_;
   std::vector<Section> sections_;
   bool dataDirty_ = true;
+  // Inside beginUpdates/endUpdates the row changes are checked together at
+  // the end, against the counts at the beginning: a block may delete one
+  // row and insert another.
+  struct PendingUpdate {
+    std::vector<int> rowsBefore;
+    std::map<int, int> rowDelta;
+    bool sectionsChanged = false;
+  };
   int updates_ = 0;
+  std::optional<PendingUpdate> pending_;
   VisibleCells<TableViewCell> shown_;
-  std::map<IndexPath, std::shared_ptr<TableViewCell>>& visible_ = shown_.map();
   std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reuse_;
   std::map<std::string, std::function<std::shared_ptr<TableViewCell>()>> registered_;
   std::map<int, std::shared_ptr<View>> headers_;

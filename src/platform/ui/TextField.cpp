@@ -1,8 +1,7 @@
 #include "platform/ui/TextField.h"
 
-#include <any>
+#include <string_view>
 
-#include "platform/sys/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Keyboard.h"
@@ -12,13 +11,21 @@ namespace mirevo::ui {
 namespace {
 
 constexpr double kClearButtonSize = 19;
-const char* const kSecureDot = "\xE2\x80\xA2";  // the bullet the platform shows
+constexpr std::string_view kSecureDot = "\xE2\x80\xA2";  // the bullet the platform shows
+
+constexpr TextInput::NotificationNames kTextFieldNotifications{
+    kTextFieldTextDidBeginEditingNotification, kTextFieldTextDidEndEditingNotification,
+    kTextFieldTextDidChangeNotification};
 
 }  // namespace
 
-TextField::TextField() { contentVerticalAlignment = ContentVerticalAlignment::Center; }
+TextField::TextField() : TextInput(*this, kTextFieldNotifications) {
+  contentVerticalAlignment = ContentVerticalAlignment::Center;
+}
 
-TextField::TextField(const Rect& frame) : Control(frame) { contentVerticalAlignment = ContentVerticalAlignment::Center; }
+TextField::TextField(const Rect& frame) : Control(frame), TextInput(*this, kTextFieldNotifications) {
+  contentVerticalAlignment = ContentVerticalAlignment::Center;
+}
 
 void TextField::changed() {
   setNeedsDisplay();
@@ -64,87 +71,52 @@ void TextField::setRightView(std::shared_ptr<View> view) {
 
 std::string TextField::textInputModePrimaryLanguage() const { return Keyboard::shared().inputLanguage; }
 
-void TextField::postNotification(const char* name) {
-  std::shared_ptr<View> self = weak_from_this().lock();
-  sys::NotificationCenter::defaultCenter().post(name, std::any(self));
-}
-
 // ---------------------------------------------------------------- editing
 
 bool TextField::becomeFirstResponder() {
-  if (isFirstResponder()) return true;
-  if (!canBecomeFirstResponder()) return false;
-  auto keep = weak_from_this().lock();
-  if (auto d = delegate.lock()) {
-    if (d->textFieldShouldBeginEditing(*this) == false) return false;
-  }
-  return Control::becomeFirstResponder();
+  auto keep = weak_from_this().lock();  // the delegate may let go of the field
+  return mayBeginEditing() && Control::becomeFirstResponder();
 }
 
 bool TextField::resignFirstResponder() {
-  if (!isFirstResponder()) return true;
   auto keep = weak_from_this().lock();
-  if (!View::isEndingEditingByForce()) {
-    if (auto d = delegate.lock(); d && d->textFieldShouldEndEditing(*this) == false) return false;
-  }
-  return Control::resignFirstResponder();
+  return mayEndEditing() && Control::resignFirstResponder();
 }
 
 // Runs before the keyboard hears of the change, so the delegate knows the
 // active field when the keyboard notifications come.
 void TextField::firstResponderChanged(bool became) {
-  auto keep = weak_from_this().lock();
-  editing_ = became;
-  if (became) {
-    if (clearsOnBeginEditing) edit_.reset({});
-    changed();
-    if (auto d = delegate.lock()) d->textFieldDidBeginEditing(*this);
-    sendActionsForControlEvents(kControlEventEditingDidBegin);
-    postNotification(kTextFieldTextDidBeginEditingNotification);
-  } else {
-    edit_.marked.reset();
-    changed();
-    if (auto d = delegate.lock()) d->textFieldDidEndEditing(*this);
-    sendActionsForControlEvents(kControlEventEditingDidEnd);
-    postNotification(kTextFieldTextDidEndEditingNotification);
-  }
+  if (became && clearsOnBeginEditing) edit_.reset({});
+  editingChanged(became);
 }
 
 void TextField::trackingEnded(Point, bool inside) {
-  if (inside && !editing_) becomeFirstResponder();
+  if (inside && !isEditing()) becomeFirstResponder();
 }
 
-bool TextField::userEdit(const TextEditState::Edit& edit) {
-  auto keep = weak_from_this().lock();
-  if (edit.askDelegate) {
-    if (auto d = delegate.lock(); d && d->shouldChangeCharactersInRange(*this, edit.range, edit.replacement) == false) {
-      return false;
-    }
+bool TextField::delegateAllowsEditing(bool begin) {
+  auto d = delegate.lock();
+  if (!d) return true;
+  return (begin ? d->textFieldShouldBeginEditing(*this) : d->textFieldShouldEndEditing(*this)) != false;
+}
+
+bool TextField::delegateAllowsChange(Range range, const std::string& replacement) {
+  auto d = delegate.lock();
+  return !d || d->shouldChangeCharactersInRange(*this, range, replacement) != false;
+}
+
+void TextField::reportEditing(bool began) {
+  if (auto d = delegate.lock()) {
+    if (began) d->textFieldDidBeginEditing(*this);
+    else d->textFieldDidEndEditing(*this);
   }
-  edit_.apply(edit);
-  changed();
-  sendActionsForControlEvents(kControlEventEditingChanged);
-  postNotification(kTextFieldTextDidChangeNotification);
-  return true;
+  sendActionsForControlEvents(began ? kControlEventEditingDidBegin : kControlEventEditingDidEnd);
 }
 
-void TextField::insertText(const std::string& text) {
-  if (editing_) userEdit(edit_.insert(text));
-}
-
-void TextField::deleteBackward() {
-  if (!editing_) return;
-  if (auto e = edit_.deleteBackward()) userEdit(*e);
-}
-
-void TextField::setMarkedText(const std::string& marked) {
-  if (editing_) userEdit(edit_.mark(marked));
-}
-
-void TextField::unmarkText() { edit_.marked.reset(); }
+void TextField::reportTextChanged() { sendActionsForControlEvents(kControlEventEditingChanged); }
 
 void TextField::pressReturn() {
-  if (!editing_) return;
+  if (!isEditing()) return;
   auto keep = weak_from_this().lock();
   edit_.marked.reset();
   if (auto d = delegate.lock(); d && d->textFieldShouldReturn(*this) == false) return;
@@ -168,8 +140,8 @@ bool TextField::modeShows(TextFieldViewMode mode) const {
   switch (mode) {
     case TextFieldViewMode::Never: return false;
     case TextFieldViewMode::Always: return true;
-    case TextFieldViewMode::WhileEditing: return editing_;
-    case TextFieldViewMode::UnlessEditing: return !editing_;
+    case TextFieldViewMode::WhileEditing: return isEditing();
+    case TextFieldViewMode::UnlessEditing: return !isEditing();
   }
   return false;
 }
@@ -235,13 +207,8 @@ void TextField::layoutSubviews() {
 void TextField::drawTextInRect(const Rect& rect) {
   auto* ctx = GraphicsContext::current();
   if (!ctx || edit_.text.empty()) return;
-  std::string shown = edit_.text;
-  if (traits.secureTextEntry) {
-    shown.clear();
-    for (size_t i = 0; i < utf8::length(edit_.text); ++i) shown += kSecureDot;
-  }
   const double h = font_.lineHeight();
-  ctx->drawText(shown, {rect.minX(), rect.minY() + (rect.height() - h) / 2, rect.width(), h}, font_, textColor_,
+  ctx->drawText(shownText(), {rect.minX(), rect.minY() + (rect.height() - h) / 2, rect.width(), h}, font_, textColor_,
                 alignment_);
 }
 
@@ -258,20 +225,24 @@ void TextField::drawRect(const Rect&) {
   if (edit_.text.empty()) {
     drawPlaceholderInRect(placeholderRectForBounds(b));
   } else {
-    drawTextInRect(editing_ ? editingRectForBounds(b) : textRectForBounds(b));
+    drawTextInRect(isEditing() ? editingRectForBounds(b) : textRectForBounds(b));
   }
 }
 
 // ---------------------------------------------------------------- driver
 
+std::string TextField::shownText() const {
+  if (!traits.secureTextEntry) return edit_.text;
+  const size_t characters = utf8::length(edit_.text);
+  std::string dots;
+  dots.reserve(characters * kSecureDot.size());
+  for (size_t i = 0; i < characters; ++i) dots += kSecureDot;
+  return dots;
+}
+
 std::optional<std::string> TextField::displayedText() const {
   if (edit_.text.empty()) return std::nullopt;
-  if (traits.secureTextEntry) {
-    std::string dots;
-    for (size_t i = 0; i < utf8::length(edit_.text); ++i) dots += kSecureDot;
-    return dots;
-  }
-  return edit_.text;
+  return shownText();
 }
 
 bool TextField::showsText(const std::string& text) const {
@@ -283,7 +254,7 @@ void TextField::describeState(std::vector<std::string>& out) const {
   Control::describeState(out);
   if (!placeholder_.empty()) out.push_back("placeholder=\"" + placeholder_ + "\"");
   if (traits.secureTextEntry) out.push_back("secure");
-  if (editing_) out.push_back("editing");
+  if (isEditing()) out.push_back("editing");
   if (edit_.marked) out.push_back("composing");
 }
 

@@ -7,7 +7,7 @@
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/TextEditState.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextInputTraits.h"
 
 namespace mirevo::ui {
@@ -47,7 +47,7 @@ enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 // user does (typing, deleting, clearing, composing) asks the delegate and
 // fires the editing-changed event and notification; setting the text in
 // code fires nothing, as on the platform. The cursor stays at the end.
-class TextField : public Control {
+class TextField : public Control, public TextInput {
  public:
   TextField();
   explicit TextField(const Rect& frame);
@@ -80,20 +80,9 @@ class TextField : public Control {
   void setInputAccessoryView(std::shared_ptr<View> view) { accessory_ = std::move(view); }
   std::shared_ptr<View> inputAccessoryView() const override { return accessory_; }
 
-  bool isEditing() const { return editing_; }
-
-  // --- what the user does (the driver plays these)
-  void insertText(const std::string& text);
-  void deleteBackward();
-  // Composing with an input method: the marked text stands in the field
-  // until it is committed (unmarkText) or replaced by the chosen text
-  // (insertText).
-  void setMarkedText(const std::string& marked);
-  void unmarkText();
-  std::optional<Range> markedTextRange() const { return edit_.marked; }
   // The primary language of the keyboard now in use ("en-US", "zh-Hans").
   std::string textInputModePrimaryLanguage() const;
-  void pressReturn();
+  void pressReturn() override;
   void pressClearButton();
   const std::shared_ptr<Button>& clearButton() const { return clearButton_; }
 
@@ -124,13 +113,15 @@ class TextField : public Control {
   void firstResponderChanged(bool became) override;
 
  private:
-  // Makes a user's edit; false when the delegate refused it.
-  bool userEdit(const TextEditState::Edit& edit);
-  void changed();
-  void postNotification(const char* name);
+  bool delegateAllowsEditing(bool begin) override;
+  bool delegateAllowsChange(Range range, const std::string& replacement) override;
+  void reportEditing(bool began) override;
+  void reportTextChanged() override;
+  void changed() override;
   bool modeShows(TextFieldViewMode mode) const;
+  // The text as the field shows it: a dot for each character of a secret.
+  std::string shownText() const;
 
-  TextEditState edit_;
   std::string placeholder_;
   Font font_ = Font::systemFont(17);
   Color textColor_ = Color::blackColor();
@@ -140,7 +131,6 @@ class TextField : public Control {
   std::shared_ptr<View> rightView_;
   std::shared_ptr<View> accessory_;
   std::shared_ptr<Button> clearButton_;
-  bool editing_ = false;
 };
 
 }  // namespace mirevo::ui

@@ -1,17 +1,21 @@
 #include "platform/ui/TextView.h"
 
-#include <any>
 #include <cmath>
 
-#include "platform/sys/NotificationCenter.h"
 #include "platform/ui/GraphicsContext.h"
-#include "platform/ui/Utf8.h"
 
 namespace mirevo::ui {
+namespace {
 
-TextView::TextView() { changed(); }
+constexpr TextInput::NotificationNames kTextViewNotifications{
+    kTextViewTextDidBeginEditingNotification, kTextViewTextDidEndEditingNotification,
+    kTextViewTextDidChangeNotification};
 
-TextView::TextView(const Rect& frame) : ScrollView(frame) { changed(); }
+}  // namespace
+
+TextView::TextView() : TextInput(*this, kTextViewNotifications) { changed(); }
+
+TextView::TextView(const Rect& frame) : ScrollView(frame), TextInput(*this, kTextViewNotifications) { changed(); }
 
 void TextView::setDelegate(std::weak_ptr<TextViewDelegate> d) {
   std::weak_ptr<ScrollViewDelegate> base = d.lock();
@@ -20,6 +24,7 @@ void TextView::setDelegate(std::weak_ptr<TextViewDelegate> d) {
 }
 
 void TextView::changed() {
+  measured_.reset();  // the text or font may have changed
   setNeedsLayout();
   setNeedsDisplay();
 }
@@ -52,9 +57,12 @@ Size TextView::sizeThatFits(Size size) const {
   return {size.width, std::ceil(layout.size.height + 2 * kInsetTopBottom - 1e-9)};
 }
 
+// Scrolling lays the view out on every frame: the text is measured again
+// only when it, the font or the width changed.
 void TextView::layoutSubviews() {
-  const Size fit = sizeThatFits(bounds().size);
-  setContentSize({bounds().width(), fit.height});
+  const double width = bounds().width();
+  if (!measured_ || measured_->width != width) measured_ = Measured{width, sizeThatFits(bounds().size).height};
+  setContentSize({width, measured_->height});
 }
 
 void TextView::drawRect(const Rect&) {
@@ -73,75 +81,47 @@ void TextView::drawRect(const Rect&) {
   }
 }
 
-void TextView::post(const char* name) {
-  std::shared_ptr<View> self = weak_from_this().lock();
-  sys::NotificationCenter::defaultCenter().post(name, std::any(self));
-}
-
 bool TextView::becomeFirstResponder() {
-  if (isFirstResponder()) return true;
-  if (!canBecomeFirstResponder()) return false;
-  auto keep = weak_from_this().lock();
-  if (auto d = delegate(); d && d->textViewShouldBeginEditing(*this) == false) return false;
-  return ScrollView::becomeFirstResponder();
+  auto keep = weak_from_this().lock();  // the delegate may let go of the view
+  return mayBeginEditing() && ScrollView::becomeFirstResponder();
 }
 
 bool TextView::resignFirstResponder() {
-  if (!isFirstResponder()) return true;
   auto keep = weak_from_this().lock();
-  if (!View::isEndingEditingByForce()) {
-    if (auto d = delegate(); d && d->textViewShouldEndEditing(*this) == false) return false;
-  }
-  return ScrollView::resignFirstResponder();
+  return mayEndEditing() && ScrollView::resignFirstResponder();
 }
 
-void TextView::firstResponderChanged(bool became) {
-  auto keep = weak_from_this().lock();
-  editing_ = became;
-  if (!became) edit_.marked.reset();
-  changed();
-  if (became) {
-    if (auto d = delegate()) d->textViewDidBeginEditing(*this);
-    post(kTextViewTextDidBeginEditingNotification);
-  } else {
-    if (auto d = delegate()) d->textViewDidEndEditing(*this);
-    post(kTextViewTextDidEndEditingNotification);
-  }
-}
+void TextView::firstResponderChanged(bool became) { editingChanged(became); }
 
 void TextView::touchesEnded(const TouchSet& touches, const Event* event) {
-  if (editable && !editing_) {
+  if (editable && !isEditing()) {
     becomeFirstResponder();
     return;
   }
   ScrollView::touchesEnded(touches, event);
 }
 
-void TextView::userEdit(const TextEditState::Edit& edit) {
-  auto keep = weak_from_this().lock();
-  if (edit.askDelegate) {
-    if (auto d = delegate(); d && d->shouldChangeTextInRange(*this, edit.range, edit.replacement) == false) return;
-  }
-  edit_.apply(edit);
-  changed();
+bool TextView::delegateAllowsEditing(bool begin) {
+  auto d = delegate();
+  if (!d) return true;
+  return (begin ? d->textViewShouldBeginEditing(*this) : d->textViewShouldEndEditing(*this)) != false;
+}
+
+bool TextView::delegateAllowsChange(Range range, const std::string& replacement) {
+  auto d = delegate();
+  return !d || d->shouldChangeTextInRange(*this, range, replacement) != false;
+}
+
+void TextView::reportEditing(bool began) {
+  auto d = delegate();
+  if (!d) return;
+  if (began) d->textViewDidBeginEditing(*this);
+  else d->textViewDidEndEditing(*this);
+}
+
+void TextView::reportTextChanged() {
   if (auto d = delegate()) d->textViewDidChange(*this);
-  post(kTextViewTextDidChangeNotification);
 }
-
-void TextView::insertText(const std::string& text) {
-  if (editing_) userEdit(edit_.insert(text));
-}
-
-void TextView::deleteBackward() {
-  if (!editing_) return;
-  if (auto e = edit_.deleteBackward()) userEdit(*e);
-}
-
-void TextView::setMarkedText(const std::string& marked) {
-  if (editing_) userEdit(edit_.mark(marked));
-}
-
-void TextView::unmarkText() { edit_.marked.reset(); }
 
 std::optional<std::string> TextView::displayedText() const {
   if (edit_.text.empty()) return std::nullopt;
@@ -157,7 +137,7 @@ void TextView::describeState(std::vector<std::string>& out) const {
   ScrollView::describeState(out);
   if (!placeholder_.empty()) out.push_back("placeholder=\"" + placeholder_ + "\"");
   if (!editable) out.push_back("read-only");
-  if (editing_) out.push_back("editing");
+  if (isEditing()) out.push_back("editing");
   if (edit_.marked) out.push_back("composing");
 }
 

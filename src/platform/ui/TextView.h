@@ -7,7 +7,7 @@
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TextEditState.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextInputTraits.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -40,7 +40,7 @@ class TextViewDelegate : public virtual ScrollViewDelegate {
 // wrap at the width less 5 points on each side. A placeholder shows while
 // the text is empty. Editing works as in TextField; return inserts a line
 // break (through the delegate, like any typed text).
-class TextView : public ScrollView {
+class TextView : public ScrollView, public TextInput {
  public:
   static constexpr double kInsetTopBottom = 8;
   static constexpr double kLinePadding = 5;
@@ -67,13 +67,7 @@ class TextView : public ScrollView {
   void setInputAccessoryView(std::shared_ptr<View> view) { accessory_ = std::move(view); }
   std::shared_ptr<View> inputAccessoryView() const override { return accessory_; }
 
-  bool isEditing() const { return editing_; }
-  void insertText(const std::string& text);
-  void deleteBackward();
-  void setMarkedText(const std::string& marked);
-  void unmarkText();
-  std::optional<Range> markedTextRange() const { return edit_.marked; }
-  void pressReturn() { insertText("\n"); }
+  void pressReturn() override { insertText("\n"); }
 
   Size sizeThatFits(Size size) const override;
   TextLayout textLayout() const;
@@ -94,17 +88,23 @@ class TextView : public ScrollView {
   void firstResponderChanged(bool became) override;
 
  private:
-  void userEdit(const TextEditState::Edit& edit);
-  void changed();
-  void post(const char* name);
+  bool delegateAllowsEditing(bool begin) override;
+  bool delegateAllowsChange(Range range, const std::string& replacement) override;
+  void reportEditing(bool began) override;
+  void reportTextChanged() override;
+  void changed() override;
 
   std::weak_ptr<TextViewDelegate> delegate_;
-  TextEditState edit_;
   std::string placeholder_;
   Font font_ = Font::systemFont(12);
   Color textColor_ = Color::blackColor();
   std::shared_ptr<View> accessory_;
-  bool editing_ = false;
+  // The content height for a width, kept while the text and font stay.
+  struct Measured {
+    double width;
+    double height;
+  };
+  std::optional<Measured> measured_;
 };
 
 }  // namespace mirevo::ui

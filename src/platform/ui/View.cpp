@@ -246,17 +246,9 @@ void View::detachSubview(View* child) {
 }
 
 void View::notifyWindowChange(Window* oldWindow, Window* newWindow) {
-  if (oldWindow && !newWindow) {
-    // A first responder leaving the screen stops editing.
-    if (auto* fr = dynamic_cast<View*>(Responder::current()); fr && fr->isDescendantOf(this)) {
-      const bool was = forcedEndEditing();
-      forcedEndEditing() = true;
-      fr->resignFirstResponder();
-      forcedEndEditing() = was;
-    }
-  }
-  if (newWindow) willMoveToWindow(newWindow);
-  else willMoveToWindow(nullptr);
+  // A first responder leaving the screen stops editing, whatever it says.
+  if (oldWindow && !newWindow) endEditing(true);
+  willMoveToWindow(newWindow);
   const auto children = subviews_;
   for (auto& child : children) child->notifyWindowChange(oldWindow, newWindow);
   if (newWindow || oldWindow) didMoveToWindow();

@@ -1,24 +1,17 @@
 #include "platform/ui/WebView.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/UrlSyntax.h"
 
 namespace mirevo::ui {
 
 std::optional<URLRequest> URLRequest::withURL(const std::string& text) {
-  const auto colon = text.find(':');
-  if (colon == std::string::npos || colon == 0) return std::nullopt;
-  if (!std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
-  for (size_t i = 0; i < colon; ++i) {
-    const char c = text[i];
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return std::nullopt;
-  }
-  for (char c : text) {
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') return std::nullopt;
-  }
+  // A request's scheme also begins with a letter.
+  if (!hasUrlScheme(text) || !std::isalpha(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  if (hasUrlWhitespace(text)) return std::nullopt;
   return URLRequest{text};
 }
 
@@ -85,7 +78,7 @@ void WebView::navigate(const std::string& url, WebViewNavigationType type, int t
   if (auto d = delegate.lock(); d && !d->shouldStartLoadWithRequest(*this, URLRequest{url}, type)) return;
   cancelRunning();
   const uint64_t gen = ++generation_;
-  loading_ = Pending{url, type, targetIndex, gen};
+  loading_ = Pending{url, targetIndex, gen};
   if (auto d = delegate.lock()) d->webViewDidStartLoad(*this);
   std::weak_ptr<View> weak = weak_from_this();
   sys::RunLoop::main().post([weak, gen] {

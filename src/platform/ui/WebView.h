@@ -75,7 +75,6 @@ class WebView : public View {
  private:
   struct Pending {
     std::string url;
-    WebViewNavigationType type;
     int targetIndex;  // history index once finished; -1 appends
     uint64_t generation;
   };

@@ -49,7 +49,7 @@ void Window::appearRoot() {
 }
 
 void Window::makeKeyAndVisible() {
-  Application::sharedApplication().registerWindow(std::static_pointer_cast<Window>(shared_from_this()));
+  // Both steps register the window with the application.
   makeKeyWindow();
   setHidden(false);
 }

@@ -7,6 +7,14 @@
 namespace mirevo::ui {
 namespace {
 
+// Counts the touches that reach it.
+struct Recorder : View {
+  using View::View;
+  int ended = 0, cancelled = 0;
+  void touchesEnded(const TouchSet&, const Event*) override { ++ended; }
+  void touchesCancelled(const TouchSet&, const Event*) override { ++cancelled; }
+};
+
 class HitTest : public testing::UiTest {
  protected:
   std::shared_ptr<Button> button(Rect frame, int* taps) {
@@ -54,11 +62,6 @@ TEST_F(HitTest, AViewOutsideItsSuperviewsBoundsIsNotHit) {
 }
 
 TEST_F(HitTest, DisabledControlPassesTheTouchToTheViewBehindIt) {
-  struct Recorder : View {
-    int ended = 0;
-    using View::View;
-    void touchesEnded(const TouchSet&, const Event*) override { ++ended; }
-  };
   auto back = std::make_shared<Recorder>(Rect{0, 100, 320, 100});
   rootView()->addSubview(back);
   int taps = 0;
@@ -82,12 +85,6 @@ class ReceiveGate : public GestureRecognizerDelegate {
 };
 
 TEST_F(HitTest, TapRecognizerAsksItsDelegateAndCancelsTheViewsTouch) {
-  struct Recorder : View {
-    using View::View;
-    int ended = 0, cancelled = 0;
-    void touchesEnded(const TouchSet&, const Event*) override { ++ended; }
-    void touchesCancelled(const TouchSet&, const Event*) override { ++cancelled; }
-  };
   auto v = std::make_shared<Recorder>(Rect{0, 100, 320, 100});
   rootView()->addSubview(v);
   auto tap = std::make_shared<TapGestureRecognizer>();

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/sys/AppPaths.h"
+#include "platform/sys/HttpClient.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageBundle.h"
 #include "platform/ui/ImageView.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::ui {
 namespace {
@@ -40,6 +47,109 @@ TEST(ImageCache, ImageViewLoadsItsPictureFromTheLoopbackServerOnce) {
   second->setImageWithURL(url);
   EXPECT_EQ(second->image()->sourceUrl(), url);
   EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST(ImageBundle, MissingNamesGiveAnEmptyImageAndSuffixesAreIgnored) {
+  ImageBundle::shared().registerImage("learn_start@2x.png", {120, 40});
+  EXPECT_EQ(Image::named("learn_start").size(), (Size{120, 40}));
+  EXPECT_EQ(Image::named("learn_start.png").size(), (Size{120, 40}));
+  EXPECT_TRUE(Image::named("no-such-picture").isEmpty());
+  EXPECT_EQ(Image::withColor(Color::redColor()).size(), (Size{1, 1}));
+}
+
+TEST(ImageBundle, FolderImagesTakeTheirSizeFromTheFileAndAMissingNameIsLookedForOncePerFolder) {
+  const auto dir = sys::AppPaths::dataDirectory() / "images";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(sys::AppPaths::writeFileAtomically(dir / "banner@2x.png", png(640, 300)));
+  ImageBundle::shared().setResourceDirectory(dir);
+  const Image banner = Image::named("banner");
+  EXPECT_EQ(banner.size(), (Size{320, 150}));
+  EXPECT_EQ(banner.scale(), 2);
+  EXPECT_TRUE(Image::named("later").isEmpty());
+  // The miss is remembered: a file added afterwards shows once the folder is set again.
+  ASSERT_TRUE(sys::AppPaths::writeFileAtomically(dir / "later.png", png(20, 10)));
+  EXPECT_TRUE(Image::named("later").isEmpty());
+  ImageBundle::shared().setResourceDirectory(dir);
+  EXPECT_EQ(Image::named("later").size(), (Size{20, 10}));
+}
+
+// Answers image downloads from a table, after the test says so.
+class FakeHttp : public sys::HttpClient {
+ public:
+  std::map<std::string, std::pair<long, std::string>> replies;
+  std::vector<std::pair<std::string, Completion>> waiting;
+  sys::HttpRequestId send(sys::HttpRequest request, Completion completion) override {
+    waiting.emplace_back(request.url, std::move(completion));
+    return waiting.size();
+  }
+  void answerAll() {
+    auto list = std::move(waiting);
+    waiting.clear();
+    for (auto& [url, done] : list) {
+      auto it = replies.find(url);
+      if (it == replies.end()) {
+        done(sys::Error{sys::kHttpErrorDomain, sys::kHttpConnectionFailure, "no route"});
+      } else {
+        sys::HttpResponse r;
+        r.status = it->second.first;
+        r.body = it->second.second;
+        done(r);
+      }
+    }
+  }
+  void cancel(sys::HttpRequestId) override {}
+  sys::HttpResult sendSync(const sys::HttpRequest&) override { return sys::Error{"", 1, ""}; }
+  std::vector<std::string> sessionCookies() const override { return {}; }
+  void clearSessionCookies() override {}
+  void clearCache() override {}
+  void setDefaultUserAgent(std::string) override {}
+};
+
+class ImageLoading : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    http = std::make_shared<FakeHttp>();
+    sys::HttpClient::setSharedForTesting(http);
+  }
+  void TearDown() override { sys::HttpClient::setSharedForTesting(nullptr); }
+  std::shared_ptr<FakeHttp> http;
+};
+
+TEST_F(ImageLoading, PlaceholderShowsUntilTheDownloadArrivesAndStaysWhenItFails) {
+  http->replies["https://img.test/a.png"] = {200, png(70, 70)};
+  auto good = std::make_shared<ImageView>(Rect{0, 0, 70, 70});
+  auto bad = std::make_shared<ImageView>(Rect{0, 80, 70, 70});
+  const Image placeholder = Image::withColor(Color::grayColor(), {70, 70});
+  good->setImageWithURL("https://img.test/a.png", placeholder);
+  bad->setImageWithURL("https://img.test/missing.png", placeholder);
+  auto invalid = std::make_shared<ImageView>();
+  invalid->setImageWithURL("not an address", placeholder);
+  EXPECT_EQ(good->image(), placeholder);
+  http->answerAll();
+  driver.settle();
+  EXPECT_EQ(good->image()->sourceUrl(), "https://img.test/a.png");
+  EXPECT_EQ(good->image()->size(), (Size{70, 70}));
+  EXPECT_EQ(bad->image(), placeholder);
+  EXPECT_EQ(invalid->image(), placeholder);
+  EXPECT_EQ(ImageCache::shared().requests(),
+            (std::vector<std::string>{"https://img.test/a.png", "https://img.test/missing.png"}));
+  // The cached picture comes at once, without a new download.
+  auto again = std::make_shared<ImageView>();
+  again->setImageWithURL("https://img.test/a.png", placeholder);
+  EXPECT_EQ(again->image()->sourceUrl(), "https://img.test/a.png");
+  EXPECT_EQ(ImageCache::shared().requests().size(), 2u);
+}
+
+TEST_F(ImageLoading, ALaterImageReplacesALoadStillUnderWay) {
+  http->replies["https://img.test/old.png"] = {200, png(10, 10)};
+  auto button = std::make_shared<Button>(Rect{0, 0, 320, 150});
+  button->setBackgroundImageWithURL("https://img.test/old.png", kControlStateNormal, Image::named("Banner_Default"));
+  const Image moved = Image::withColor(Color::blueColor(), {320, 150});
+  button->setBackgroundImage(moved);
+  http->answerAll();
+  driver.settle();
+  EXPECT_EQ(button->currentBackgroundImage(), moved);
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ class MapLog : public MapViewDelegate {
   void didFailToLocateUserWithError(MapView&, const sys::Error& e) override {
     log.push_back("failed " + std::to_string(e.code));
   }
+  // Gives a view of its own for annotations titled "Shop", else the pin.
+  std::shared_ptr<View> viewForAnnotation(MapView&, const Annotation& a) override {
+    log.push_back("view for " + a.title());
+    if (a.title() != "Shop") return nullptr;
+    auto v = std::make_shared<View>(Rect{0, 0, 30, 30});
+    v->accessibilityLabel = "shop view";
+    return v;
+  }
 };
 
 class MapViewTest : public testing::UiTest {
@@ -91,6 +99,30 @@ TEST_F(MapViewTest, AnnotationsStandAtTheirCoordinates) {
   auto pin = driver.findByAccessibility("Red");
   ASSERT_TRUE(pin);
   EXPECT_EQ(pin->center(), (Point{160, 284}));
+}
+
+TEST_F(MapViewTest, TheDelegateIsAskedOnceForEachAnnotationsViewWhichFollowsTheMap) {
+  map->setRegion({{39.9, 116.3}, {1, 1}}, false);
+  auto shop = std::make_shared<PointAnnotation>(LocationCoordinate2D{39.9, 116.3}, "Shop");
+  auto home = std::make_shared<PointAnnotation>(LocationCoordinate2D{40.0, 116.4}, "Home");
+  map->addAnnotations({shop, home});
+  driver.settle();
+  log->log.clear();
+  auto shopView = driver.findByAccessibility("shop view");
+  ASSERT_TRUE(shopView);
+  EXPECT_EQ(shopView->center(), (Point{160, 284}));
+  ASSERT_TRUE(driver.swipe(map, {100, 400}, {180, 400}));
+  EXPECT_EQ(log->log, (std::vector<std::string>{"will", "did"}));  // the views are not asked for again
+  EXPECT_EQ(driver.findByAccessibility("shop view"), shopView);
+  EXPECT_NEAR(shopView->center().x, 240, 1e-9);
+  EXPECT_NEAR(shopView->center().y, 284, 1e-9);
+  map->removeAnnotation(home.get());
+  map->addAnnotation(std::make_shared<PointAnnotation>(LocationCoordinate2D{39.8, 116.2}, "Work"));
+  driver.settle();
+  EXPECT_EQ(log->log.back(), "view for Work");
+  EXPECT_FALSE(driver.findByAccessibility("Home"));
+  EXPECT_TRUE(driver.findByAccessibility("Work"));
+  EXPECT_EQ(map->subviews().front(), shopView);  // annotation views keep the annotations' order
 }
 
 }  // namespace

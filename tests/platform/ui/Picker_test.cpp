@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/PickerSheet.h"
 #include "platform/ui/SegmentedControl.h"
@@ -95,6 +96,56 @@ TEST_F(PickerTest, SegmentedControlAndPageControlChangeOnTapsOnly) {
   dots->setCurrentPage(7);
   EXPECT_EQ(dots->currentPage(), 2);
   EXPECT_EQ(changes, 2);
+}
+
+TEST_F(PickerTest, SegmentsWithoutAttributesOfTheirStateShowTheNormalOnes) {
+  struct Look {
+    Font font;
+    Color color;
+  };
+  const Look standard{Font::systemFont(13), Color::blackColor()};
+  auto attrs = [](std::optional<Font> font, std::optional<Color> color) {
+    TextAttributes a;
+    a.font = font;
+    a.foregroundColor = color;
+    return a;
+  };
+  struct Case {
+    const char* what;
+    std::map<unsigned, TextAttributes> set;
+    Look normal;
+    Look selected;
+  };
+  const std::vector<Case> cases{
+      {"nothing set", {}, standard, standard},
+      {"normal only",
+       {{kControlStateNormal, attrs(Font::systemFont(15), Color::redColor())}},
+       {Font::systemFont(15), Color::redColor()},
+       {Font::systemFont(15), Color::redColor()}},
+      {"both, the selected one without a font",
+       {{kControlStateNormal, attrs(Font::systemFont(15), Color::redColor())},
+        {kControlStateSelected, attrs(std::nullopt, Color::blueColor())}},
+       {Font::systemFont(15), Color::redColor()},
+       {Font::systemFont(13), Color::blueColor()}},
+      {"selected only", {{kControlStateSelected, attrs(Font::systemFont(16), std::nullopt)}}, standard,
+       {Font::systemFont(16), Color::blackColor()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto segments = std::make_shared<SegmentedControl>(std::vector<std::string>{"默认", "价格"});
+    for (const auto& [state, attrs] : c.set) segments->setTitleTextAttributes(attrs, state);
+    segments->setSelectedSegmentIndex(1);
+    rootView()->addSubview(segments);
+    driver.settle();
+    auto normal = std::dynamic_pointer_cast<Label>(driver.findByText("默认"));
+    auto selected = std::dynamic_pointer_cast<Label>(driver.findByText("价格"));
+    ASSERT_TRUE(normal && selected);
+    EXPECT_EQ(normal->font(), c.normal.font);
+    EXPECT_EQ(normal->textColor(), c.normal.color);
+    EXPECT_EQ(selected->font(), c.selected.font);
+    EXPECT_EQ(selected->textColor(), c.selected.color);
+    segments->removeFromSuperview();
+  }
 }
 
 }  // namespace

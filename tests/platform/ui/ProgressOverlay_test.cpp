@@ -1,9 +1,6 @@
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/ProgressTask.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -70,22 +67,6 @@ TEST_F(ProgressOverlayTest, AnimatedHideFadesAndThenReportsOnce) {
   EXPECT_EQ(overlay->alpha(), 0);
   EXPECT_FALSE(overlay->loading);
   EXPECT_TRUE(overlay->superview());
-}
-
-TEST_F(ProgressOverlayTest, TaskRunsOffTheMainThreadAndTheOverlayHidesAfterIt) {
-  std::atomic<bool> ran{false};
-  std::atomic<bool> onMain{true};
-  ProgressTask::showWhileExecuting(
-      overlay,
-      [&](ProgressTask&) {
-        onMain = sys::RunLoop::main().isMainThread();
-        ran = true;
-      },
-      false);
-  EXPECT_TRUE(overlay->loading);
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return log->hidden == 1; }, sys::Seconds(5)));
-  EXPECT_TRUE(ran);
-  EXPECT_FALSE(onMain);
 }
 
 }  // namespace

@@ -29,6 +29,22 @@ class ProgressTaskTest : public testing::UiTest {
   std::shared_ptr<HideCounter> counter = std::make_shared<HideCounter>();
 };
 
+TEST_F(ProgressTaskTest, TaskRunsOffTheMainThreadAndTheOverlayHidesAfterIt) {
+  std::atomic<bool> ran{false};
+  std::atomic<bool> onMain{true};
+  ProgressTask::showWhileExecuting(
+      overlay,
+      [&](ProgressTask&) {
+        onMain = sys::RunLoop::main().isMainThread();
+        ran = true;
+      },
+      false);
+  EXPECT_TRUE(overlay->loading);
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return counter->hidden == 1; }, sys::Seconds(5)));
+  EXPECT_TRUE(ran);
+  EXPECT_FALSE(onMain);
+}
+
 TEST_F(ProgressTaskTest, SleepsFollowTheRunLoopClockAndProgressArrivesOnTheMainLoop) {
   std::atomic<bool> onMainThread{true};
   ProgressTask::showWhileExecuting(

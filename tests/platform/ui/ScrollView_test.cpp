@@ -49,7 +49,7 @@ TEST_F(ScrollViewTest, DragMovesTheContentUnderTheFingerAndObserversHearBeforeAn
   ASSERT_TRUE(driver.drag(scroll, {300, 75}, {200, 75}, 4));
   EXPECT_TRUE(scroll->isDragging());
   EXPECT_EQ(scroll->contentOffset(), (Point{100, 0}));
-  ASSERT_FALSE(changes.empty());
+  ASSERT_GE(changes.size(), 2u);
   EXPECT_EQ(changes[0], "prior");
   EXPECT_EQ(changes[1], "after");
   ASSERT_TRUE(driver.release());
@@ -58,6 +58,15 @@ TEST_F(ScrollViewTest, DragMovesTheContentUnderTheFingerAndObserversHearBeforeAn
   const size_t seen = changes.size();
   scroll->setContentOffset({0, 0});
   EXPECT_EQ(changes.size(), seen);
+}
+
+TEST_F(ScrollViewTest, AnObserverEndedByAnEarlierOneDuringAReportIsNotCalled) {
+  Observation second;
+  int secondCalls = 0;
+  auto first = scroll->observe("contentOffset", kObserveNew, [&](const KeyValueChange&) { second.reset(); });
+  second = scroll->observe("contentOffset", kObserveNew, [&](const KeyValueChange&) { ++secondCalls; });
+  scroll->setContentOffset({10, 0});
+  EXPECT_EQ(secondCalls, 0);
 }
 
 TEST_F(ScrollViewTest, PagingSettlesOnTheNextPageAfterTheDeceleration) {

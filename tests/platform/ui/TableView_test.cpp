@@ -18,6 +18,7 @@ class Source : public TableViewDataSource, public TableViewDelegate {
   std::vector<IndexPath> asked;
   std::vector<std::string> events;
   std::optional<double> headerHeight;
+  std::function<std::optional<double>(IndexPath)> rowHeightFor = [](IndexPath) { return std::nullopt; };
   bool setTextOnReuse = true;
   std::vector<std::string> titles;
 
@@ -36,6 +37,7 @@ class Source : public TableViewDataSource, public TableViewDelegate {
     return std::nullopt;
   }
   std::optional<double> heightForHeaderInSection(TableView&, int) override { return headerHeight; }
+  std::optional<double> heightForRowAtIndexPath(TableView&, IndexPath ip) override { return rowHeightFor(ip); }
   void didSelectRowAtIndexPath(TableView&, IndexPath ip) override { events.push_back("select " + ip.description()); }
   void didDeselectRowAtIndexPath(TableView&, IndexPath ip) override { events.push_back("deselect " + ip.description()); }
   std::optional<std::string> titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&, IndexPath) override {
@@ -159,6 +161,116 @@ TEST_F(TableViewTest, AnUpdateThatDoesNotMatchTheDataSourceIsReportedAndReloadsE
   EXPECT_NE(errors[0].find("has 21 rows, expected 19"), std::string::npos);
   driver.settle();
   EXPECT_TRUE(driver.findByText("row 0"));
+}
+
+TEST_F(TableViewTest, RowChangesInsideAnUpdateBlockAreCheckedTogetherAtItsEnd) {
+  std::vector<std::string> errors;
+  sys::Log::setSinkForTesting([&](sys::Log::Level level, const std::string& line) {
+    if (level == sys::Log::Level::Error) errors.push_back(line);
+  });
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> before;
+    std::function<void(Source&)> change;
+    std::vector<IndexPath> deleted;
+    std::vector<IndexPath> inserted;
+    std::set<int> insertedSections;
+    bool nested;
+    std::string error;  // empty: the block matches the data source
+  };
+  const std::vector<Case> cases{
+      {"one row out and another in", {names(20)},
+       [](Source& s) {
+         s.sections[0].erase(s.sections[0].begin());
+         s.sections[0].insert(s.sections[0].begin() + 2, "new");
+       },
+       {{0, 0}}, {{0, 2}}, {}, false, ""},
+      {"a row moved to another section", {names(3), names(3)},
+       [](Source& s) {
+         s.sections[1].push_back(s.sections[0][1]);
+         s.sections[0].erase(s.sections[0].begin() + 1);
+       },
+       {{0, 1}}, {{1, 3}}, {}, false, ""},
+      {"nested blocks, checked at the outer end", {names(20)},
+       [](Source& s) { s.sections[0][0] = "new"; }, {{0, 0}}, {{0, 0}}, {}, true, ""},
+      {"a new section with its rows", {names(3)},
+       [](Source& s) { s.sections.insert(s.sections.begin(), std::vector<std::string>{"new", "newer"}); }, {},
+       {{0, 0}, {0, 1}}, {0}, false, ""},
+      {"a deletion the data source did not make", {names(20)}, [](Source&) {}, {{0, 0}}, {}, {}, false,
+       "has 20 rows, expected 19"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    source->sections = c.before;
+    table->reloadData();
+    driver.settle();
+    errors.clear();
+    table->beginUpdates();
+    c.change(*source);
+    if (!c.insertedSections.empty()) table->insertSections(c.insertedSections, TableViewRowAnimation::Automatic);
+    table->deleteRowsAtIndexPaths(c.deleted, TableViewRowAnimation::Automatic);
+    if (c.nested) {
+      table->beginUpdates();
+      table->endUpdates();
+    }
+    table->insertRowsAtIndexPaths(c.inserted, TableViewRowAnimation::Automatic);
+    EXPECT_TRUE(errors.empty());
+    table->endUpdates();
+    driver.settle();
+    if (c.error.empty()) {
+      EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    } else {
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+    // Either way the table shows the data source's rows.
+    for (size_t sec = 0; sec < source->sections.size(); ++sec) {
+      EXPECT_EQ(table->numberOfRowsInSection(static_cast<int>(sec)), static_cast<int>(source->sections[sec].size()));
+    }
+    const auto& first = source->sections[0];
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->textLabel()->text(), first[0]);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->textLabel()->text(), first[1]);
+  }
+}
+
+TEST_F(TableViewTest, RowsInViewAndRowsAtPointsAgreeWithTheRowRectsAtUnevenHeights) {
+  // Fractional heights, and empty rows, which never show.
+  source->rowHeightFor = [](IndexPath ip) { return ip.row % 7 == 3 ? 0.0 : 10.1 + (ip.row % 5) * 3.3; };
+  source->sections = {names(150), names(150)};
+  table->reloadData();
+  driver.settle();
+  for (int sec = 0; sec < 2; ++sec) {
+    for (int row = 0; row < 150; ++row) {
+      const Rect r = table->rectForRowAtIndexPath({sec, row});
+      if (r.height() == 0) continue;
+      EXPECT_EQ(table->indexPathForRowAtPoint({10, r.minY()}), (IndexPath{sec, row}));
+      EXPECT_EQ(table->indexPathForRowAtPoint({10, r.midY()}), (IndexPath{sec, row}));
+    }
+  }
+  EXPECT_FALSE(table->indexPathForRowAtPoint({10, table->contentSize().height + 1}));
+  const double rowAtBottomEdge = table->rectForRowAtIndexPath({0, 50}).minY() - table->bounds().height();
+  for (double offset : {0.0, 333.3, rowAtBottomEdge, table->rectForSection(1).minY() - 100,
+                        table->contentSize().height - table->bounds().height()}) {
+    SCOPED_TRACE(offset);
+    table->setContentOffset({0, offset});
+    driver.settle();
+    const Rect view = table->bounds();
+    std::vector<IndexPath> inView;
+    for (int sec = 0; sec < 2; ++sec) {
+      for (int row = 0; row < 150; ++row) {
+        const Rect r = table->rectForRowAtIndexPath({sec, row});
+        if (r.height() > 0 && r.intersects(view)) inView.push_back({sec, row});
+      }
+    }
+    EXPECT_EQ(table->indexPathsForVisibleRows(), inView);
+    for (const auto& ip : inView) {
+      // A view keeps its centre and size, so its frame may differ in the last bit.
+      const Rect shown = table->cellForRowAtIndexPath(ip)->frame();
+      const Rect r = table->rectForRowAtIndexPath(ip);
+      EXPECT_NEAR(shown.minY(), r.minY(), 1e-9);
+      EXPECT_NEAR(shown.height(), r.height(), 1e-9);
+    }
+  }
 }
 
 TEST_F(TableViewTest, ReloadingRowsAsksOnlyForThoseRows) {

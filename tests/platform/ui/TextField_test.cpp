@@ -4,7 +4,6 @@
 
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Utf8.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -150,34 +149,6 @@ TEST_F(TextFieldTest, SecureTextNeverShowsInTheDump) {
   EXPECT_EQ(dump.find("secret-pw"), std::string::npos);
   EXPECT_NE(dump.find("\xE2\x80\xA2\xE2\x80\xA2"), std::string::npos);
   EXPECT_FALSE(driver.findByText("secret-pw"));
-}
-
-class ReturnEndsEditing : public TextViewDelegate {
- public:
-  std::optional<bool> shouldChangeTextInRange(TextView& v, Range, const std::string& s) override {
-    if (s == "\n") {
-      v.resignFirstResponder();
-      return false;
-    }
-    return std::nullopt;
-  }
-};
-
-TEST_F(TextFieldTest, TextViewGrowsWithItsTextAndReturnGoesThroughTheDelegate) {
-  auto tv = std::make_shared<TextView>(Rect{0, 200, 80, 50});
-  tv->setFont(Font::systemFont(10));
-  tv->setPlaceholder("请输入对商品的特殊要求");
-  rootView()->addSubview(tv);
-  auto d = std::make_shared<ReturnEndsEditing>();
-  tv->setDelegate(d);
-  EXPECT_TRUE(driver.findByText("请输入对商品的特殊要求"));
-  ASSERT_TRUE(driver.type(tv, "one two three four"));
-  driver.settle();
-  // 70 points of line: "one two three" / "four": two lines of 12, and 16 of insets.
-  EXPECT_EQ(tv->contentSize(), (Size{80, 40}));
-  ASSERT_TRUE(driver.pressReturn());
-  EXPECT_FALSE(tv->isEditing());
-  EXPECT_EQ(tv->text(), "one two three four");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(TextMetrics, AttributedRunsMeasureInTheirOwnFonts) {
   EXPECT_EQ(s.attributesAt(0).font, std::nullopt);
 }
 
-TEST(TextMetrics, LaterAttributesWinWhereRangesOverlap) {
+TEST(AttributedString, LaterAttributesWinWhereRangesOverlap) {
   // A title whose advertising words also stand inside the name: the name's
   // colour, added later, covers them.
   auto label = std::make_shared<Label>();
