@@ -12,6 +12,7 @@
 #include "loginlib/VQLoginRequestCryptor.h"
 #include "loginlib/VQLoginServices.h"
 #include "loginlib/VQLoginTLVDecoder.h"
+#include "tests/loginlib/LoginTestSupport.h"
 
 namespace {
 
@@ -44,29 +45,16 @@ VQLoginTLVInfo loginState() {
 
 // A success reply: pin, A2 ticket and lifetimes.
 VQLoginBytes successReply() {
-  VQLoginByteBuffer b;
-  b.pushInt16(0);
-  b.pushInt64(0);
-  b.pushInt32(0);
-  b.pushInt32(0x01020304);
-  b.pushInt32(0);
-  b.pushInt16(2);
-  b.pushInt16(6);
-  b.pushInt16(121);
-  b.pushInt16(273);
-  b.pushByte(0);
-  b.pushInt16(0x10);
-  b.pushInt16(9);
-  b.pushString("pin_alice");
-  b.pushInt16(0xa);
-  b.pushInt16(64);
-  for (int i = 0; i < 64; ++i) b.pushByte(static_cast<uint8_t>(i * 7));
-  b.pushInt16(0xe);
-  b.pushInt16(8);
-  b.pushInt32(3600);
-  b.pushInt32(86400);
-  b.replaceWithInt16(static_cast<int16_t>(b.getLength()), 0);
-  return b.getBuffer();
+  VQLoginBytes a2;
+  for (int i = 0; i < 64; ++i) a2.push_back(static_cast<uint8_t>(i * 7));
+  VQLoginByteBuffer intervals;
+  intervals.pushInt32(3600);
+  intervals.pushInt32(86400);
+  return testing::ReplyMessage(0, 0x01020304)
+      .field(0x10, "pin_alice")
+      .field(0xa, a2)
+      .field(0xe, intervals.getBuffer())
+      .bytes();
 }
 
 struct Fixture {

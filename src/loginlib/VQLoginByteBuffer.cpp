@@ -1,48 +1,11 @@
 #include "loginlib/VQLoginByteBuffer.h"
 
+#include "Common/codec/Utf8.h"
+
 namespace mirevo {
 
-bool vqloginIsValidUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t extra = 0;
-    uint32_t cp = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (n - i <= extra) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const unsigned char cc = p[i + k];
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))) {
-      return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
 std::string_view vqloginUtf8Bytes(std::string_view text) {
-  return vqloginIsValidUtf8(text) ? text : std::string_view();
+  return codec::isValidUtf8(text) ? text : std::string_view();
 }
 
 void VQLoginByteBuffer::pushBigEndian(uint64_t value, int bytes) {
@@ -95,7 +58,7 @@ std::optional<int64_t> VQLoginByteBuffer::popInt64(size_t loc) const {
 std::optional<std::string> VQLoginByteBuffer::popStringAtLoc(size_t loc, size_t length) const {
   if (!holds(loc, length)) return std::nullopt;
   std::string text(reinterpret_cast<const char*>(data.data()) + loc, length);
-  if (!vqloginIsValidUtf8(text)) return std::nullopt;
+  if (!codec::isValidUtf8(text)) return std::nullopt;
   return text;
 }
 

@@ -11,10 +11,6 @@ namespace mirevo {
 
 using VQLoginBytes = std::vector<uint8_t>;
 
-// True when `text` is well-formed UTF-8 (no overlongs, surrogates or values
-// above U+10FFFF).
-bool vqloginIsValidUtf8(std::string_view text);
-
 // The bytes a text is sent as: its UTF-8 form, or nothing when it is not
 // valid UTF-8. Field lengths are computed from the same conversion, so a
 // length field always matches the bytes written.

@@ -63,7 +63,8 @@ VQLoginClientService::VQLoginClientService(const VQLoginCustomInfo& customInfo) 
     defaults.synchronize();
   }
 
-  keychainHelper_ = std::make_shared<VQLoginKeychainHelper>();
+  const VQLoginKeychainInfo stored = VQLoginKeychainHelper::getLoginInfo();
+  keychainHelper_ = std::make_shared<VQLoginKeychainHelper>(stored);
   a2Info_ = keychainHelper_->getTGTInfo();
   wxqqTokenInfo_ = VQLoginWXQQTokenInfo{};
 
@@ -74,8 +75,8 @@ VQLoginClientService::VQLoginClientService(const VQLoginCustomInfo& customInfo) 
   info.headerVersion = 273;
   // Drawn once: every message and report of this client carries it.
   info.seq = static_cast<int32_t>(VQLoginRandom::next32() % 4294967295u);
-  info.account = VQLoginKeychainStore::getAccount().value_or("");
-  info.password = VQLoginKeychainStore::getPassword().value_or("");
+  info.account = stored.account;
+  info.password = stored.password;
   account_ = info.account;
   info.guidVersion = 1;
   info.terminalType = 2;
@@ -159,58 +160,55 @@ void VQLoginClientService::startCommand(int32_t serviceType, uint64_t busyToken)
   command->serviceWithService(shared_from_this());
 }
 
+void VQLoginClientService::startUserCommand(int32_t serviceType, const TLVChange& change,
+                                            std::optional<int32_t> busyType) {
+  const auto token = acquireRequestBlock(busyType.value_or(serviceType));
+  if (!token) return;
+  if (change) tlvInfo_->update(change);
+  startCommand(serviceType, *token);
+}
+
 // --- entry points
 
 void VQLoginClientService::loginWithAccount(const std::string& account, const std::string& password,
                                             const std::string& authCode, const std::string& encryptKey) {
-  const auto token = acquireRequestBlock(38);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(38, [&](VQLoginTLVInfo& info) {
     if (!account.empty()) info.account = account;
     if (!password.empty()) info.password = password;
     info.authCode = authCode;
     info.encryptKey = encryptKey;
     info.refreshAuthCode = false;
   });
-  startCommand(38, *token);
 }
 
 void VQLoginClientService::refreshAuthCodeWithEncryptKey(const std::string& encryptKey) {
-  const auto token = acquireRequestBlock(39);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(39, [&](VQLoginTLVInfo& info) {
     info.encryptKey = encryptKey;
     info.refreshAuthCode = true;
   });
-  startCommand(39, *token);
 }
 
 void VQLoginClientService::refreshRegisterAuthCodeWithEncryptKey(const std::string& encryptKey) {
-  const auto token = acquireRequestBlock(39);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
-    info.encryptKey = encryptKey;
-    info.refreshAuthCode = true;
-  });
-  startCommand(40, *token);
+  // Busy as the login's captcha refresh: a refusal goes to the same delegate.
+  startUserCommand(
+      40,
+      [&](VQLoginTLVInfo& info) {
+        info.encryptKey = encryptKey;
+        info.refreshAuthCode = true;
+      },
+      39);
 }
 
 void VQLoginClientService::requestJumpToken(const std::string& appToH5Url) {
-  const auto token = acquireRequestBlock(41);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) { info.appToH5Url = appToH5Url; });
-  startCommand(41, *token);
+  startUserCommand(41, [&](VQLoginTLVInfo& info) { info.appToH5Url = appToH5Url; });
 }
 
 void VQLoginClientService::refreshTGTWithA2(const VQLoginBytes& a2, const std::string& pin) {
-  const auto token = acquireRequestBlock(50);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(50, [&](VQLoginTLVInfo& info) {
     if (!a2.empty()) info.tgtA2 = a2;
     if (!pin.empty()) info.pin = pin;
     info.refreshAuthCode = false;
   });
-  startCommand(50, *token);
 }
 
 void VQLoginClientService::logout() {
@@ -228,114 +226,74 @@ void VQLoginClientService::reportOnlineType(uint8_t reportType) {
 }
 
 void VQLoginClientService::getMessagePasswordWithPhoneNumber(const std::string& phoneNumber) {
-  const auto token = acquireRequestBlock(65);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) { info.phoneNumber = phoneNumber; });
-  startCommand(65, *token);
+  startUserCommand(65, [&](VQLoginTLVInfo& info) { info.phoneNumber = phoneNumber; });
 }
 
 void VQLoginClientService::registerWithPhoneNumber(const std::string& phoneNumber, const std::string& messagePassword) {
-  const auto token = acquireRequestBlock(66);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(66, [&](VQLoginTLVInfo& info) {
     info.phoneNumber = phoneNumber;
     info.messagePwd = messagePassword;
   });
-  startCommand(66, *token);
 }
 
 void VQLoginClientService::verifyPhoneNumber(const std::string& phoneNumber, const std::string& authCode,
                                              const std::string& encryptKey) {
-  const auto token = acquireRequestBlock(67);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(67, [&](VQLoginTLVInfo& info) {
     info.encryptKey = encryptKey;
     info.authCode = authCode;
     info.phoneNumber = phoneNumber;
     info.refreshAuthCode = false;
   });
-  startCommand(67, *token);
 }
 
 void VQLoginClientService::getMessageCodeWithPhoneNumber(const std::string& phoneNumber) {
-  const auto token = acquireRequestBlock(68);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) { info.phoneNumber = phoneNumber; });
-  startCommand(68, *token);
+  startUserCommand(68, [&](VQLoginTLVInfo& info) { info.phoneNumber = phoneNumber; });
 }
 
 void VQLoginClientService::verifyMessageCode(const std::string& code, const std::string& phoneNumber) {
-  const auto token = acquireRequestBlock(69);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(69, [&](VQLoginTLVInfo& info) {
     info.phoneNumber = phoneNumber;
     info.messagePwd = code;
   });
-  startCommand(69, *token);
 }
 
 void VQLoginClientService::setLoginPassword(const std::string& password, const std::string& phoneNumber) {
-  const auto token = acquireRequestBlock(70);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(70, [&](VQLoginTLVInfo& info) {
     info.phoneNumber = phoneNumber;
     info.messagePwd = password;
   });
-  startCommand(70, *token);
 }
 
 void VQLoginClientService::unbindPhoneNumber(const std::string& phoneNumber) {
-  const auto token = acquireRequestBlock(71);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) { info.phoneNumber = phoneNumber; });
-  startCommand(71, *token);
+  startUserCommand(71, [&](VQLoginTLVInfo& info) { info.phoneNumber = phoneNumber; });
 }
 
-void VQLoginClientService::needAuthCode() {
-  const auto token = acquireRequestBlock(72);
-  if (!token) return;
-  startCommand(72, *token);
-}
+void VQLoginClientService::needAuthCode() { startUserCommand(72, nullptr); }
 
 void VQLoginClientService::qzwxLoginWithCode(const std::string& code) {
-  const auto token = acquireRequestBlock(81);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) { info.wxCode = code; });
-  startCommand(81, *token);
+  startUserCommand(81, [&](VQLoginTLVInfo& info) { info.wxCode = code; });
 }
 
-void VQLoginClientService::backToAppWithToken(const std::string& tokenText) {
-  const auto token = acquireRequestBlock(84);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) { info.token = tokenText; });
-  startCommand(84, *token);
+void VQLoginClientService::backToAppWithToken(const std::string& token) {
+  startUserCommand(84, [&](VQLoginTLVInfo& info) { info.token = token; });
 }
 
 void VQLoginClientService::qzqqLoginWithOpenID(const std::string& openID, const std::string& accessToken) {
-  const auto token = acquireRequestBlock(87);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(87, [&](VQLoginTLVInfo& info) {
     info.qqOpenID = openID;
     info.qqAccessToken = accessToken;
   });
-  startCommand(87, *token);
 }
 
 void VQLoginClientService::wxLoginWithCode(const std::string& code) {
-  const auto token = acquireRequestBlock(88);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) { info.wxCode = code; });
-  startCommand(88, *token);
+  startUserCommand(88, [&](VQLoginTLVInfo& info) { info.wxCode = code; });
 }
 
 void VQLoginClientService::qqLoginWithOpenID(const std::string& openID, const std::string& accessToken) {
-  const auto token = acquireRequestBlock(89);
-  if (!token) return;
-  tlvInfo_->update([&](VQLoginTLVInfo& info) {
+  startUserCommand(89, [&](VQLoginTLVInfo& info) {
     info.qqOpenID = openID;
     info.qqAccessToken = accessToken;
   });
-  startCommand(89, *token);
 }
 
 void VQLoginClientService::checkLogin() {

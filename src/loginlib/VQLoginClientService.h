@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -129,6 +130,11 @@ class VQLoginClientService : public std::enable_shared_from_this<VQLoginClientSe
   void releaseRequestBlock(uint64_t token);
   // Makes the command of that type, hands it the busy token and starts it.
   void startCommand(int32_t serviceType, uint64_t busyToken);
+  using TLVChange = std::function<void(VQLoginTLVInfo&)>;
+  // The shape of every user command: claims the busy mark as `busyType`
+  // (default: the command's own type), and only then applies the entry
+  // point's inputs to the request state and starts the command.
+  void startUserCommand(int32_t serviceType, const TLVChange& change, std::optional<int32_t> busyType = std::nullopt);
   void setA2Info(VQLoginTGTInfo info);
   void setWxqqTokenInfo(std::optional<VQLoginWXQQTokenInfo> info);
 

@@ -2,30 +2,20 @@
 
 #include <nettle/aes.h>
 #include <nettle/cbc.h>
-#include <nettle/md5.h>
-#include <nettle/sha1.h>
 #include <nettle/sha2.h>
 
 #include <array>
 #include <cstring>
 
+#include "Common/codec/Digest.h"
+#include "Common/codec/Utf8.h"
 #include "loginlib/VQLoginBase64.h"
 #include "loginlib/VQLoginByteBuffer.h"
 
 namespace mirevo {
 namespace {
 
-std::string hex(const uint8_t* digest, size_t length) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(length * 2);
-  for (size_t i = 0; i < length; ++i) {
-    text.push_back(kDigits[digest[i] >> 4]);
-    text.push_back(kDigits[digest[i] & 0xF]);
-  }
-  return text;
-}
-
+// The SHA-2 digests, which the shared codec does not offer.
 template <class Ctx, size_t Size>
 std::string digestHex(std::string_view text, void (*init)(Ctx*),
                       void (*update)(Ctx*, size_t, const uint8_t*),
@@ -35,7 +25,7 @@ std::string digestHex(std::string_view text, void (*init)(Ctx*),
   update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
   uint8_t out[Size];
   digest(&ctx, Size, out);
-  return hex(out, Size);
+  return codec::hexString(out, Size, codec::HexCase::Lower);
 }
 
 // A text's bytes in a zero-filled 33-byte buffer (texts of up to 32 bytes);
@@ -51,10 +41,10 @@ std::string ivForTwoArgumentForm() { return VQLoginCryptHelper::md5(kVQLoginAESI
 }  // namespace
 
 std::string VQLoginCryptHelper::md5(std::string_view text) {
-  return digestHex<md5_ctx, MD5_DIGEST_SIZE>(text, md5_init, md5_update, md5_digest);
+  return codec::hexString(codec::md5(text), codec::HexCase::Lower);
 }
 std::string VQLoginCryptHelper::sha1(std::string_view text) {
-  return digestHex<sha1_ctx, SHA1_DIGEST_SIZE>(text, sha1_init, sha1_update, sha1_digest);
+  return codec::hexString(codec::sha1(text), codec::HexCase::Lower);
 }
 std::string VQLoginCryptHelper::sha224(std::string_view text) {
   return digestHex<sha224_ctx, SHA224_DIGEST_SIZE>(text, sha224_init, sha256_update, sha224_digest);
@@ -98,7 +88,7 @@ std::optional<std::string> VQLoginCryptHelper::AESDecrypt(std::string_view base6
     if (data[i] != padding) return std::nullopt;
   }
   std::string text(data.begin(), data.end() - padding);
-  if (!vqloginIsValidUtf8(text)) return std::nullopt;
+  if (!codec::isValidUtf8(text)) return std::nullopt;
   return text;
 }
 

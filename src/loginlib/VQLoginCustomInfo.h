@@ -6,7 +6,7 @@
 namespace mirevo {
 
 // How the host application describes itself to the login client. Only
-// appID and the eight texts before dbBufVer reach the messages; they are
+// appID and the seven texts before dbBufVer reach the messages; they are
 // copied once, when the client is created.
 struct VQLoginCustomInfo {
   int16_t appID = 0;

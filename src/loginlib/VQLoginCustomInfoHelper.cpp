@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -16,7 +15,6 @@ namespace {
 // The leading decimal integer of a text (leading blanks and a sign allowed),
 // clamped to 32 bits; 0 when there are no digits.
 int32_t leadingInt(const std::string& part) {
-  errno = 0;
   const long long v = std::strtoll(part.c_str(), nullptr, 10);
   if (v > INT32_MAX) return INT32_MAX;
   if (v < INT32_MIN) return INT32_MIN;

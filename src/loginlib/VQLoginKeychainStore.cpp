@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Common/codec/Digest.h"
 #include "loginlib/VQLoginBase64.h"
 #include "loginlib/VQLoginCustomInfoHelper.h"
 #include "loginlib/VQLoginRandom.h"
@@ -55,13 +56,7 @@ std::string newGUID() {
   VQLoginRandom::fill(bytes, sizeof bytes);
   bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
   bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (uint8_t b : bytes) {
-    text.push_back(kDigits[b >> 4]);
-    text.push_back(kDigits[b & 0xF]);
-  }
-  return text;
+  return codec::hexString(bytes, sizeof bytes, codec::HexCase::Upper);
 }
 
 }  // namespace

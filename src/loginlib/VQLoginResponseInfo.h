@@ -21,7 +21,6 @@ struct VQLoginResponseInfo {
   std::string encryptKey;
   VQLoginBytes picData;
   std::string pin;
-  std::string tokenString;
   VQLoginBytes token;
   int32_t limitTime = 0;
   std::string appToH5Url;

@@ -33,8 +33,10 @@ bool isUsableUrl(const std::string& url) {
   return false;
 }
 
-double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+// Seconds on the monotonic clock: a step of the calendar clock during an
+// exchange must not give the login report a negative or huge elapsed time.
+double monotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -135,23 +137,19 @@ void VQLoginServiceBase::runExchange(VQLoginTLVInfo info, const std::string& url
     return;
   }
 
-  const double t0 = wallSeconds();
+  const double t0 = monotonicSeconds();
   const sys::HttpResult result = sys::HttpClient::shared().sendSync(*request);
-  const double t1 = wallSeconds();
+  const double t1 = monotonicSeconds();
   info.elapsedTime = elapsedMilliseconds(t0, t1);
   tlvInfo_->update([&](VQLoginTLVInfo& shared) { shared.elapsedTime = info.elapsedTime; });
 
   if (result.ok() && !result->body.empty()) {
-    std::optional<VQLoginBytes> unwrapped;
-    if (vqloginIsValidUtf8(result->body)) {
-      if (isReport(serviceType_)) {
-        unwrapped = VQLoginBase64::dataFromBase64String(result->body, kVQLoginBase64MessageFlags);
-      } else {
-        unwrapped = VQLoginRequestCryptor::decryptMsg(result->body, cryptKey_);
-      }
-    }
+    // A body with any byte outside ASCII unwraps to nothing: Base64 rejects it.
+    const std::optional<VQLoginBytes> unwrapped =
+        isReport(serviceType_) ? VQLoginBase64::dataFromBase64String(result->body, kVQLoginBase64MessageFlags)
+                               : VQLoginRequestCryptor::decryptMsg(result->body, cryptKey_);
     std::optional<VQLoginResponseInfo> reply;
-    if (unwrapped && !unwrapped->empty()) reply = responseInfoFromResponse(*unwrapped);
+    if (unwrapped) reply = responseInfoFromResponse(*unwrapped);
     if (reply && reply->seq == info.seq) {
       sys::Log::debug(kLogComponent, "service type " + std::to_string(serviceType_) + " answered status " +
                                          std::to_string(reply->status));

@@ -67,7 +67,7 @@ class VQLoginServiceBase : public std::enable_shared_from_this<VQLoginServiceBas
   std::optional<sys::HttpRequest> getRequestFromRequestData(const VQLoginBytes& data, const std::string& url,
                                                             int32_t serviceType);
   static std::optional<VQLoginResponseInfo> responseInfoFromResponse(const VQLoginBytes& data);
-  // Milliseconds between two wall-clock readings in seconds, truncated.
+  // Milliseconds between two clock readings in seconds, truncated.
   static int32_t elapsedMilliseconds(double t0, double t1);
 
   const std::shared_ptr<VQLoginSharedTLVInfo>& tlvInfo() const { return tlvInfo_; }

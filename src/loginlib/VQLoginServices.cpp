@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Common/codec/Utf8.h"
 #include "loginlib/VQLoginBase64.h"
 #include "loginlib/VQLoginClientService.h"
 #include "loginlib/VQLoginKeychainHelper.h"
@@ -107,7 +108,7 @@ bool needsCaptchaField(const VQLoginTLVInfo& info) { return !info.encryptKey.emp
 
 std::string utf8TextOf(const VQLoginBytes& bytes) {
   std::string text(bytes.begin(), bytes.end());
-  return vqloginIsValidUtf8(text) ? text : std::string();
+  return codec::isValidUtf8(text) ? text : std::string();
 }
 
 }  // namespace

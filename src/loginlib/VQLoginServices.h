@@ -24,9 +24,6 @@ class VQLoginService0x0x1 : public VQLoginServiceBase {
       : VQLoginServiceBase(std::move(info), mainCmd, subCmd, kVQLoginReportServiceType) {}
   void serviceWithService(const std::shared_ptr<VQLoginClientService>& service) override;
   void encodeTLVS(VQLoginTLVEncoder& encoder) override;
-
- private:
-  friend class VQLoginServiceBase;
 };
 
 // The online report (1 start-up, 2 active, 3 background); no callbacks, no busy check.

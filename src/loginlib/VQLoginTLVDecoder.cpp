@@ -6,17 +6,9 @@
 namespace mirevo {
 namespace {
 
-bool isAcceptedReplyType(int16_t type) {
-  switch (type) {
-    case 0x3: case 0xa: case 0xe: case 0xf: case 0x10: case 0x11:
-    case 0x15: case 0x17: case 0x1b: case 0x1d: case 0x1e: case 0x21:
-      return true;
-    default:
-      return false;
-  }
-}
-
-void copyInto(VQLoginResponseInfo& info, const VQLoginTLVBase& field) {
+// Copies a reply field's values into the record; false for a field type no
+// reply may carry.
+bool copyInto(VQLoginResponseInfo& info, const VQLoginTLVBase& field) {
   switch (field.type) {
     case 0x3: {
       const auto& f = static_cast<const VQLoginTLV0x3&>(field);
@@ -60,8 +52,9 @@ void copyInto(VQLoginResponseInfo& info, const VQLoginTLVBase& field) {
       info.unionType = f.ntype;
       break;
     }
-    default: break;
+    default: return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -77,11 +70,11 @@ std::optional<VQLoginResponseInfo> VQLoginTLVDecoder::getResponseInfo() {
   const size_t length = buffer.getLength();
   while (atLoc < length) {
     const auto type = buffer.popInt16AtLoc(atLoc);
-    if (!type || !isAcceptedReplyType(*type)) return std::nullopt;
+    if (!type) return std::nullopt;
     auto field = VQLoginTLVFactory::tlvWithType(*type);
     if (!field || field->decodeFromBuffer(buffer, atLoc) != 0) return std::nullopt;
     atLoc += 4 + field->getTLVLength();
-    copyInto(info, *field);
+    if (!copyInto(info, *field)) return std::nullopt;
   }
   return info;
 }

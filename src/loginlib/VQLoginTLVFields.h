@@ -56,7 +56,6 @@ class VQLoginTLV0x4 : public VQLoginTLVBase {
   int32_t osVersion = 0;
   uint16_t guidLen = 0;
   std::string guid;
-  std::string guidVersionHexString;
 };
 
 // Client block (sent).

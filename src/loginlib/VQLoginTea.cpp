@@ -53,18 +53,14 @@ void tea_decrypt_block(const uint8_t in[8], const uint8_t key[16], uint8_t out[8
 uint32_t tea_padded_length(uint32_t n) { return (n + 10 + 7) / 8 * 8; }
 
 void tea_encrypt_message(const uint8_t* in, uint32_t length, const uint8_t key[16], uint8_t* out,
-                         uint32_t* outLength, const VQLoginTeaRandom& random) {
+                         uint32_t* outLength) {
   const uint32_t total = tea_padded_length(length);
   const uint32_t pad = total - length - 10;
 
   // The frame: head byte, pad fill bytes, 2 pair bytes, message, 7 zero bytes.
   std::vector<uint8_t> frame(total, 0);
   uint8_t noise[1 + 7 + 2];
-  if (random) {
-    random(noise, 1 + pad + 2);
-  } else {
-    VQLoginRandom::fill(noise, 1 + pad + 2);
-  }
+  VQLoginRandom::fill(noise, 1 + pad + 2);
   frame[0] = static_cast<uint8_t>((noise[0] & 0xF8) | pad);
   std::memcpy(frame.data() + 1, noise + 1, pad + 2);
   if (length > 0) std::memcpy(frame.data() + 3 + pad, in, length);

@@ -2,15 +2,12 @@
 
 #include "loginlib/VQLoginByteBuffer.h"
 #include "loginlib/VQLoginTLVHeader.h"
+#include "tests/loginlib/LoginTestSupport.h"
 
 namespace mirevo {
 namespace {
 
-VQLoginBytes bytes(std::initializer_list<int> values) {
-  VQLoginBytes out;
-  for (int v : values) out.push_back(static_cast<uint8_t>(v));
-  return out;
-}
+using testing::bytesOf;
 
 TEST(VQLoginByteBuffer, PushesIntegersBigEndian) {
   VQLoginByteBuffer buffer;
@@ -18,12 +15,12 @@ TEST(VQLoginByteBuffer, PushesIntegersBigEndian) {
   buffer.pushInt32(1);
   buffer.pushInt64(0x0102030405060708);
   buffer.pushByte(0xFF);
-  EXPECT_EQ(buffer.getBuffer(), bytes({0x12, 0x34, 0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF}));
+  EXPECT_EQ(buffer.getBuffer(), bytesOf({0x12, 0x34, 0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF}));
   EXPECT_EQ(buffer.popInt64(6), 0x0102030405060708);
 }
 
 TEST(VQLoginByteBuffer, ReadsSignedValuesAndNeverPastTheEnd) {
-  const VQLoginByteBuffer buffer(bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}));
+  const VQLoginByteBuffer buffer(bytesOf({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(buffer.popInt16AtLoc(0), -2);
   EXPECT_EQ(buffer.popInt32AtLoc(2), -1);
   EXPECT_EQ(buffer.popByteAtLoc(0), 255);
@@ -41,7 +38,7 @@ TEST(VQLoginByteBuffer, WritesTextsAsUtf8AndRejectsMalformedOnes) {
   buffer.pushString("");
   EXPECT_EQ(buffer.getLength(), 0u);
   buffer.pushString("\xC3\xA9");
-  EXPECT_EQ(buffer.getBuffer(), bytes({0xC3, 0xA9}));
+  EXPECT_EQ(buffer.getBuffer(), bytesOf({0xC3, 0xA9}));
   buffer.pushString("\xC3");  // cut-off sequence: appended as nothing
   buffer.pushString("\xED\xA0\x80");  // a surrogate
   EXPECT_EQ(buffer.getLength(), 2u);
@@ -51,12 +48,12 @@ TEST(VQLoginByteBuffer, WritesTextsAsUtf8AndRejectsMalformedOnes) {
 }
 
 TEST(VQLoginByteBuffer, ReplacesInPlaceOnlyWithinTheData) {
-  VQLoginByteBuffer buffer(bytes({0, 0, 0, 0, 0}));
+  VQLoginByteBuffer buffer(bytesOf({0, 0, 0, 0, 0}));
   EXPECT_TRUE(buffer.replaceWithInt16(0x0102, 1));
   EXPECT_TRUE(buffer.replaceWithInt32(-1, 1));
   EXPECT_FALSE(buffer.replaceWithInt32(7, 2));
   EXPECT_FALSE(buffer.replaceWithInt16(7, 4));
-  EXPECT_EQ(buffer.getBuffer(), bytes({0, 0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(buffer.getBuffer(), bytesOf({0, 0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST(VQLoginTLVHeader, RequestHeaderIsPatchedAfterTheFields) {
@@ -74,12 +71,12 @@ TEST(VQLoginTLVHeader, RequestHeaderIsPatchedAfterTheFields) {
   buffer.replaceWithInt16(2, VQLoginTLVHeader::kMainCmdOffset);
   buffer.replaceWithInt16(6, VQLoginTLVHeader::kSubCmdOffset);
   const VQLoginBytes head(buffer.getBuffer().begin(), buffer.getBuffer().begin() + 31);
-  EXPECT_EQ(head, bytes({0x00, 0x29, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0, 0x00, 0x02, 0x00,
+  EXPECT_EQ(head, bytesOf({0x00, 0x29, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0, 0x00, 0x02, 0x00,
                          0x06, 0x00, 0x79, 0x01, 0x11, 0x00}));
 }
 
 TEST(VQLoginTLVHeader, ReadsAReplyHeaderWhateverItsLengthFieldSays) {
-  VQLoginByteBuffer buffer(bytes({0x7F, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xCA, 0xFE, 0xBA, 0xBE, 0, 0, 0, 0,
+  VQLoginByteBuffer buffer(bytesOf({0x7F, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xCA, 0xFE, 0xBA, 0xBE, 0, 0, 0, 0,
                                   0, 2, 0, 6, 0, 0x79, 1, 0x11, 0x06}));
   VQLoginTLVHeader header;
   ASSERT_EQ(header.decodeFromBuffer(buffer, 0), 0);
@@ -87,7 +84,7 @@ TEST(VQLoginTLVHeader, ReadsAReplyHeaderWhateverItsLengthFieldSays) {
   EXPECT_EQ(header.seq, static_cast<int32_t>(0xCAFEBABE));
   EXPECT_EQ(header.len, 0x7FFF);
 
-  VQLoginByteBuffer shortBuffer(bytes({0, 0x1F, 0, 0}));
+  VQLoginByteBuffer shortBuffer(bytesOf({0, 0x1F, 0, 0}));
   EXPECT_EQ(header.decodeFromBuffer(shortBuffer, 0), kVQLoginTLVUnreadable);
 }
 

@@ -21,6 +21,48 @@ inline VQLoginBytes bytesOf(std::initializer_list<int> values) {
 
 inline VQLoginBytes bytesOf(std::string_view text) { return VQLoginBytes(text.begin(), text.end()); }
 
+// The blocks inside reply fields, laid out as the server writes them: every
+// text and byte run after its 2-byte length.
+inline void pushText16(VQLoginByteBuffer& buffer, std::string_view text) {
+  buffer.pushInt16(static_cast<int16_t>(text.size()));
+  buffer.pushString(text);
+}
+
+// The error field (0x3): version, code, a text for the log, a text for the user.
+inline VQLoginBytes errorBlock(int16_t version, int16_t code, std::string_view internal, std::string_view user) {
+  VQLoginByteBuffer b;
+  b.pushInt16(version);
+  b.pushInt16(code);
+  pushText16(b, internal);
+  pushText16(b, user);
+  return b.getBuffer();
+}
+
+// The error field as most replies carry it: only the text for the user.
+inline VQLoginBytes userMessage(std::string_view user) { return errorBlock(0, 0, "", user); }
+
+// The captcha field (0xf): the captcha's key and its picture.
+inline VQLoginBytes captchaBlock(std::string_view key, const VQLoginBytes& picture) {
+  VQLoginByteBuffer b;
+  pushText16(b, key);
+  b.pushInt16(static_cast<int16_t>(picture.size()));
+  b.pushData(picture);
+  return b.getBuffer();
+}
+
+// The WeChat/QQ token field (0x1d).
+inline VQLoginBytes tokenBlock(std::string_view accessToken, int32_t expireTime, std::string_view refreshToken,
+                               std::string_view openID, std::string_view scope, int8_t ntype) {
+  VQLoginByteBuffer b;
+  pushText16(b, accessToken);
+  b.pushInt32(expireTime);
+  pushText16(b, refreshToken);
+  pushText16(b, openID);
+  pushText16(b, scope);
+  b.pushByte(static_cast<uint8_t>(ntype));
+  return b.getBuffer();
+}
+
 // Builds reply messages the way the server lays them out.
 class ReplyMessage {
  public:

@@ -12,7 +12,10 @@ namespace mirevo {
 namespace {
 
 using testing::bytesOf;
+using testing::captchaBlock;
+using testing::errorBlock;
 using testing::ReplyMessage;
+using testing::tokenBlock;
 
 VQLoginBytes encodeField(int16_t type, const VQLoginTLVInfo& info) {
   VQLoginTLVEncoder encoder(info);
@@ -94,32 +97,10 @@ TEST(VQLoginTLVFactory, KnowsExactlyTheTwentyFourFieldTypes) {
   EXPECT_EQ(VQLoginTLVFactory::tlvWithType(0x2)->getTLVTypeString(), "0x2");
 }
 
-VQLoginBytes errorBlock(std::string_view internal, std::string_view user) {
-  VQLoginByteBuffer b;
-  b.pushInt16(1);
-  b.pushInt16(77);
-  b.pushInt16(static_cast<int16_t>(internal.size()));
-  b.pushString(internal);
-  b.pushInt16(static_cast<int16_t>(user.size()));
-  b.pushString(user);
-  return b.getBuffer();
-}
-
 VQLoginBytes typedValue(std::string_view value, int8_t ntype) {
   VQLoginByteBuffer b;
   b.pushInt16(static_cast<int16_t>(value.size()));
   b.pushString(value);
-  b.pushByte(static_cast<uint8_t>(ntype));
-  return b.getBuffer();
-}
-
-VQLoginBytes tokenBlock(int8_t ntype) {
-  VQLoginByteBuffer b;
-  for (auto [text, after] : std::vector<std::pair<std::string, bool>>{{"acc", true}, {"ref", false}, {"oid", false}, {"sc", false}}) {
-    b.pushInt16(static_cast<int16_t>(text.size()));
-    b.pushString(text);
-    if (after) b.pushInt32(7200);
-  }
   b.pushByte(static_cast<uint8_t>(ntype));
   return b.getBuffer();
 }
@@ -136,25 +117,20 @@ TEST(VQLoginTLVDecoder, AHeaderAloneGivesStatusAndSequenceOnly) {
 }
 
 TEST(VQLoginTLVDecoder, ReadsEveryAcceptedFieldIntoTheRecord) {
-  VQLoginByteBuffer key;
-  key.pushInt16(2);
-  key.pushString("k9");
-  key.pushInt16(3);
-  key.pushData(bytesOf({0x89, 0x50, 0xFF}));
   VQLoginByteBuffer intervals;
   intervals.pushInt32(3600);
   intervals.pushInt32(86400);
   const auto info = decode(ReplyMessage(0)
-                               .field(0x3, errorBlock("int", "用户"))
+                               .field(0x3, errorBlock(1, 77, "int", "用户"))
                                .field(0xa, bytesOf({0xA2, 0x00, 0xFF}))
                                .field(0xe, intervals.getBuffer())
-                               .field(0xf, key.getBuffer())
+                               .field(0xf, captchaBlock("k9", bytesOf({0x89, 0x50, 0xFF})))
                                .field(0x10, "pin-1")
                                .field(0x11, bytesOf({0x01, 0x80}))
                                .field(0x15, bytesOf({0, 0, 0, 30}))
                                .field(0x17, "https://h5")
                                .field(0x1b, bytesOf({0, 0, 0, 120}))
-                               .field(0x1d, tokenBlock(4))
+                               .field(0x1d, tokenBlock("acc", 7200, "ref", "oid", "sc", 4))
                                .field(0x1e, "https://welcome")
                                .bytes());
   ASSERT_TRUE(info);
@@ -181,11 +157,12 @@ TEST(VQLoginTLVDecoder, ReadsEveryAcceptedFieldIntoTheRecord) {
 }
 
 TEST(VQLoginTLVDecoder, TheLaterOfTheTwoTypedFieldsSetsTheUnionType) {
-  const auto typedFirst = decode(ReplyMessage().field(0x21, typedValue("{}", 9)).field(0x1d, tokenBlock(4)).bytes());
+  const VQLoginBytes token = tokenBlock("acc", 7200, "ref", "oid", "sc", 4);
+  const auto typedFirst = decode(ReplyMessage().field(0x21, typedValue("{}", 9)).field(0x1d, token).bytes());
   ASSERT_TRUE(typedFirst);
   EXPECT_EQ(typedFirst->unionType, 4);
   EXPECT_EQ(typedFirst->userInfo, "{}");
-  const auto tokenFirst = decode(ReplyMessage().field(0x1d, tokenBlock(4)).field(0x21, typedValue("{}", 9)).bytes());
+  const auto tokenFirst = decode(ReplyMessage().field(0x1d, token).field(0x21, typedValue("{}", 9)).bytes());
   ASSERT_TRUE(tokenFirst);
   EXPECT_EQ(tokenFirst->unionType, 9);
 }
@@ -199,7 +176,7 @@ TEST(VQLoginTLVDecoder, AdvancesByTheLayoutNotByTheLengthField) {
   EXPECT_EQ(info->pin, "p");
 
   // 0x3 with inner lengths 3 and 6 takes 4 + 17 bytes; 0x21 with a 2-byte value takes 4 + 5.
-  info = decode(ReplyMessage().field(0x3, errorBlock("abc", "sixsix")).field(0x21, typedValue("ok", 2)).field(0x10, "q").bytes());
+  info = decode(ReplyMessage().field(0x3, errorBlock(1, 77, "abc", "sixsix")).field(0x21, typedValue("ok", 2)).field(0x10, "q").bytes());
   ASSERT_TRUE(info);
   EXPECT_EQ(info->errorMessage, "sixsix");
   EXPECT_EQ(info->userInfo, "ok");

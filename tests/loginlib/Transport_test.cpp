@@ -198,15 +198,15 @@ TEST_F(LoginTransport, ReportsAreSentAndReadAsPlainBase64WithoutFurtherReports) 
   EXPECT_TRUE(events->list.empty());
 }
 
-TEST_F(LoginTransport, ElapsedTimeIsTruncatedToWholeMilliseconds) {
+TEST(VQLoginServiceBase, ElapsedTimeIsTruncatedToWholeMilliseconds) {
   EXPECT_EQ(VQLoginServiceBase::elapsedMilliseconds(0, 1.2347), 1234);
   EXPECT_EQ(VQLoginServiceBase::elapsedMilliseconds(1e9, 1e9 + 0.5), 500);
   EXPECT_EQ(VQLoginServiceBase::elapsedMilliseconds(0, 1e12), INT32_MAX);
 }
 
-TEST_F(LoginTransport, ACommandWithoutFieldsSendsItsHeaderAlone) {
-  VQLoginServiceBase bare(client->sharedTlvInfo(), 7, 1, 113);
-  const VQLoginBytes message = bare.requestData(client->tlvInfo());
+TEST(VQLoginServiceBase, ACommandWithoutFieldsSendsItsHeaderAlone) {
+  VQLoginServiceBase bare(std::make_shared<VQLoginSharedTLVInfo>(), 7, 1, 113);
+  const VQLoginBytes message = bare.requestData(VQLoginTLVInfo{});
   ASSERT_EQ(message.size(), 31u);
   EXPECT_EQ(VQLoginByteBuffer(message).popInt16AtLoc(0), 31);
   EXPECT_EQ(VQLoginByteBuffer(message).popInt16AtLoc(22), 7);
@@ -354,39 +354,11 @@ TEST(VQLoginServiceFactory, MakesEveryCommandWithItsNumbers) {
 namespace mirevo {
 namespace {
 
-VQLoginBytes tokenBlock() {
-  VQLoginByteBuffer b;
-  b.pushInt16(2);
-  b.pushString("at");
-  b.pushInt32(7200);
-  b.pushInt16(2);
-  b.pushString("rt");
-  b.pushInt16(3);
-  b.pushString("oid");
-  b.pushInt16(2);
-  b.pushString("sc");
-  b.pushByte(5);
-  return b.getBuffer();
-}
+using testing::captchaBlock;
+using testing::userMessage;
 
-VQLoginBytes captchaBlock(std::string_view key, const VQLoginBytes& picture) {
-  VQLoginByteBuffer b;
-  b.pushInt16(static_cast<int16_t>(key.size()));
-  b.pushString(key);
-  b.pushInt16(static_cast<int16_t>(picture.size()));
-  b.pushData(picture);
-  return b.getBuffer();
-}
-
-VQLoginBytes message(std::string_view text) {
-  VQLoginByteBuffer b;
-  b.pushInt16(0);
-  b.pushInt16(0);
-  b.pushInt16(0);
-  b.pushInt16(static_cast<int16_t>(text.size()));
-  b.pushString(text);
-  return b.getBuffer();
-}
+// The token of the WeChat replies below.
+VQLoginBytes weChatToken() { return testing::tokenBlock("at", 7200, "rt", "oid", "sc", 5); }
 
 struct StatusCase {
   const char* name;
@@ -400,24 +372,24 @@ TEST_F(LoginTransport, EachCommandTurnsTheReplyStatusIntoItsDelegateCall) {
   const VQLoginBytes picture = {0x89, 'P'};
   const std::vector<StatusCase> cases = {
       {"captcha demanded without a picture", [](auto& c) { c.loginWithAccount("a", "p", "", ""); }, 6,
-       [](auto& r) { r.field(0xf, captchaBlock("k6", {})).field(0x3, message("需要验证码")); }, {"failed:6:需要验证码"}},
+       [](auto& r) { r.field(0xf, captchaBlock("k6", {})).field(0x3, userMessage("需要验证码")); }, {"failed:6:需要验证码"}},
       {"status 15 is a captcha demand", [](auto& c) { c.loginWithAccount("a", "p", "", ""); }, 15,
        [&](auto& r) { r.field(0xf, captchaBlock("k15", picture)); }, {"picture:k15"}},
       {"status 17 is a captcha demand for the login", [](auto& c) { c.loginWithAccount("a", "p", "", ""); }, 17,
-       [&](auto& r) { r.field(0xf, captchaBlock("k17", picture)).field(0x3, message("m")); }, {"picture:k17", "failed:17:m"}},
+       [&](auto& r) { r.field(0xf, captchaBlock("k17", picture)).field(0x3, userMessage("m")); }, {"picture:k17", "failed:17:m"}},
       {"status 16 is a plain failure", [](auto& c) { c.loginWithAccount("a", "p", "", ""); }, 16,
-       [](auto& r) { r.field(0x3, message("x")); }, {"failed:16:x"}},
+       [](auto& r) { r.field(0x3, userMessage("x")); }, {"failed:16:x"}},
       {"status 17 is too fast for a new picture", [](auto& c) { c.refreshAuthCodeWithEncryptKey("k"); }, 17,
-       [](auto& r) { r.field(0x3, message("慢")); }, {"captcha-too-fast:慢"}},
+       [](auto& r) { r.field(0x3, userMessage("慢")); }, {"captcha-too-fast:慢"}},
       {"status 18 is too fast for the login", [](auto& c) { c.loginWithAccount("a", "p", "", ""); }, 18,
-       [](auto& r) { r.field(0x3, message("慢")); }, {"too-fast:慢"}},
+       [](auto& r) { r.field(0x3, userMessage("慢")); }, {"too-fast:慢"}},
       {"a new picture without a picture calls nothing", [](auto& c) { c.refreshAuthCodeWithEncryptKey("k"); }, 0,
        [](auto& r) { r.field(0xf, captchaBlock("k0", {})); }, {}},
       {"no captcha needed calls nothing", [](auto& c) { c.needAuthCode(); }, 0, [](auto&) {}, {}},
       {"a captcha is needed", [](auto& c) { c.needAuthCode(); }, 3, [&](auto& r) { r.field(0xf, captchaBlock("k3", picture)); },
        {"need-captcha:k3"}},
       {"WeChat token kept on status 34", [](auto& c) { c.wxLoginWithCode("code"); }, 34,
-       [](auto& r) { r.field(0x1d, tokenBlock()).field(0x3, message("绑定")); }, {"wx-failed:34:绑定"}},
+       [](auto& r) { r.field(0x1d, weChatToken()).field(0x3, userMessage("绑定")); }, {"wx-failed:34:绑定"}},
       {"maker-account WeChat bind on status 37", [](auto& c) { c.qzwxLoginWithCode("code"); }, 37,
        [](auto& r) { r.field(0x11, "tok").field(0x1e, "https://bind"); }, {"qzwx-bind:tok:https://bind"}},
   };
@@ -451,7 +423,7 @@ TEST_F(LoginTransport, WeChatLoginSuccessKeepsTicketAndTokenButNoAccount) {
     return okBody(encipheredReply(seen, ReplyMessage(0, seen.seq())
                                             .field(0x10, "wxpin")
                                             .field(0xa, testing::bytesOf({0xA2}))
-                                            .field(0x1d, tokenBlock())
+                                            .field(0x1d, weChatToken())
                                             .field(0x21, VQLoginBytes{0, 2, '{', '}', 6})
                                             .bytes()));
   });
