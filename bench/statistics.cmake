@@ -3,3 +3,4 @@
 # the ratio of the two times.
 add_executable(bench_statistics ${CMAKE_CURRENT_LIST_DIR}/statistics/RecordStoreBench.cpp)
 target_link_libraries(bench_statistics PRIVATE mirevo_statistics benchmark::benchmark)
+target_include_directories(bench_statistics PRIVATE ${CMAKE_SOURCE_DIR})

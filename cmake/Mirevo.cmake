@@ -33,6 +33,8 @@ function(mirevo_fuzz name)
   cmake_parse_arguments(A "" "SOURCE" "LIBS" ${ARGN})
   add_executable(fuzz_${name} ${A_SOURCE})
   target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS} mirevo_fuzz_driver)
+  # Fuzz targets may share the tests' helpers ("tests/support/...").
+  target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME fuzz.${name} COMMAND fuzz_${name} --seconds=3)
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endfunction()

@@ -4,11 +4,8 @@
 // the same loopback gateway. Prints the ratio of the two times.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -16,6 +13,7 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
 #include "tests/gateway/ProductGatewayServer.h"
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -33,16 +31,13 @@ Json sampleResult() {
 }
 
 struct Fixture {
-  std::string dataDir;
+  testing::TemporaryDirectory dataDir{"mirevo-bench-network"};
   testing::ProductGatewayServer gateway;
   std::shared_ptr<BrisaNetWork> client = std::make_shared<BrisaNetWork>();
   std::string plainUrl;
 
   Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirevo-bench-network-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    dataDir = pattern;
-    sys::Settings::overrideForTesting("DATA_DIR", dataDir);
+    sys::Settings::overrideForTesting("DATA_DIR", dataDir.path().string());
     gateway.useAsProductGateway();
     gateway.answer("addressmrv/getAddressList", sampleResult());
     sys::RunLoop::main().bindToCurrentThread();
@@ -51,11 +46,6 @@ struct Fixture {
     auto setup = describe();
     plainUrl = BrisaNetWorkBase::createRequestInstanceWithSetup(*setup, client->buildUpParamsWithRequestSetup(*setup)).url;
   }
-  ~Fixture() {
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
-  }
-
   static std::shared_ptr<BrisaRequestSetupModel> describe() {
     auto setup = BrisaRequestSetupModel::model();
     setup->functionId = "addressmrv/getAddressList";

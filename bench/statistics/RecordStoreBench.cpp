@@ -4,11 +4,10 @@
 // transaction. Prints the ratio of the two times. No network, so nothing is
 // uploaded.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/sys/Reachability.h"
@@ -17,6 +16,8 @@
 #include "platform/sys/Singleton.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "statistics/QZQTA/QTA/SqliteDatabase.h"
+// This target has no include path to the tests' support folder.
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ using mirevo::Json;
 using mirevo::QZQTA;
 using mirevo::SqliteDatabase;
 using mirevo::SqliteTransaction;
+using mirevo::testing::TemporaryDirectory;
 namespace sys = mirevo::sys;
 
 constexpr int kRecords = 10000;
@@ -35,18 +37,16 @@ Json pageView(int i) {
 }
 
 // A fresh private data folder per run, so every run starts from an empty store.
-std::filesystem::path freshDataDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mirevo-bench-XXXXXX").string();
-  const char* made = mkdtemp(pattern.data());
-  if (!made) std::abort();
-  sys::Settings::overrideForTesting("DATA_DIR", made);
-  return made;
+std::unique_ptr<TemporaryDirectory> freshDataDirectory() {
+  auto dir = std::make_unique<TemporaryDirectory>("mirevo-bench");
+  sys::Settings::overrideForTesting("DATA_DIR", dir->path().string());
+  return dir;
 }
 
 void BM_RecordsThroughQZQTA(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    const auto dir = freshDataDirectory();
+    auto dir = freshDataDirectory();
     sys::resetSingletonsForTesting();
     sys::NetworkConditions::shared().set(sys::NetworkStatus::NotReachable);
     QZQTA::setAppUid("bench-user");
@@ -58,7 +58,7 @@ void BM_RecordsThroughQZQTA(benchmark::State& state) {
 
     state.PauseTiming();
     sys::resetSingletonsForTesting();
-    std::filesystem::remove_all(dir);
+    dir.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRecords);
@@ -67,8 +67,8 @@ void BM_RecordsThroughQZQTA(benchmark::State& state) {
 void BM_PlainPreparedInserts(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    const auto dir = freshDataDirectory();
-    auto db = SqliteDatabase::open(dir / "plain.sqlite");
+    auto dir = freshDataDirectory();
+    auto db = SqliteDatabase::open(dir->path() / "plain.sqlite");
     db->execute("PRAGMA journal_mode=WAL");
     db->execute("PRAGMA synchronous=NORMAL");
     db->execute(
@@ -94,7 +94,7 @@ void BM_PlainPreparedInserts(benchmark::State& state) {
 
     state.PauseTiming();
     db.reset();
-    std::filesystem::remove_all(dir);
+    dir.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kRecords);

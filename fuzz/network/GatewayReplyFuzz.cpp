@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "Classes/Address/AddressManager.h"
 #include "Classes/Address/AddressModel.h"
@@ -17,6 +15,8 @@
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
+// This target has no include path to the tests' support folder.
+#include "tests/support/TemporaryDirectory.h"
 
 namespace {
 
@@ -50,19 +50,10 @@ class AnsweringClient : public sys::HttpClient {
 };
 
 std::shared_ptr<AnsweringClient> setUp() {
-  // Keep the account database and defaults out of the user's folder. The
-  // folder's name outlives every static, so the exit handler can remove it.
-  static const std::string* dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirevo-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    auto* kept = new std::string(pattern);
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(*dir, ec);
-    });
-    return kept;
-  }();
-  sys::Settings::overrideForTesting("DATA_DIR", *dir);
+  // Keep the account database and defaults out of the user's folder; the
+  // folder goes when the process exits.
+  static const testing::TemporaryDirectory dir("mirevo-fuzz");
+  sys::Settings::overrideForTesting("DATA_DIR", dir.path().string());
   sys::Settings::overrideForTesting("PRODUCT_GATEWAY_URL", "http://127.0.0.1:9/client?functionId=");
   sys::RunLoop::main().bindToCurrentThread();
   auto client = std::make_shared<AnsweringClient>();

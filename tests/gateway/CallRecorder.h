@@ -1,19 +1,26 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
+#include <iterator>
 #include <mutex>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace mirevo::testing {
 
-// The calls a loopback peer has understood, in arrival order, for tests to
-// read and wait for. `Call` has an `operation` text. Thread-safe: the server
-// threads add while the test thread reads.
-template <class Call>
+// What a loopback server has received, in arrival order, for tests to read
+// and wait for. `Key` names the text member calls are picked out by (an
+// operation, a path), or is nullptr where calls are all alike. Thread-safe:
+// the server threads add while the test thread reads.
+template <class Call, auto Key = &Call::operation>
 class CallRecorder {
  public:
+  static constexpr bool kHasKey = !std::is_null_pointer_v<decltype(Key)>;
+
   void add(Call call) {
     {
       std::lock_guard lock(mutex_);
@@ -27,18 +34,34 @@ class CallRecorder {
     return calls_;
   }
 
-  std::vector<Call> matching(std::string_view operation) const {
+  std::vector<Call> matching(std::string_view key) const
+    requires kHasKey
+  {
     std::lock_guard lock(mutex_);
     std::vector<Call> out;
-    for (const auto& call : calls_) {
-      if (call.operation == operation) out.push_back(call);
-    }
+    std::copy_if(calls_.begin(), calls_.end(), std::back_inserter(out), keyIs(key));
     return out;
   }
 
+  size_t size() const {
+    std::lock_guard lock(mutex_);
+    return calls_.size();
+  }
+
+  // Blocks until at least `count` calls have arrived or `timeout` passes.
   bool waitFor(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(mutex_);
     return arrived_.wait_for(lock, timeout, [&] { return calls_.size() >= count; });
+  }
+
+  // The same, counting only the calls whose key is `key`.
+  bool waitFor(std::string_view key, size_t count, std::chrono::milliseconds timeout) const
+    requires kHasKey
+  {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, timeout, [&] {
+      return static_cast<size_t>(std::count_if(calls_.begin(), calls_.end(), keyIs(key))) >= count;
+    });
   }
 
   void clear() {
@@ -47,6 +70,10 @@ class CallRecorder {
   }
 
  private:
+  static auto keyIs(std::string_view key) {
+    return [key](const Call& call) { return call.*Key == key; };
+  }
+
   mutable std::mutex mutex_;
   mutable std::condition_variable arrived_;
   std::vector<Call> calls_;

@@ -27,14 +27,10 @@ int main() {
     StatsCollectorServer collector;
     PushServer push;
 
-    std::cout << "MIREVO_PRODUCT_GATEWAY_URL=" << productGateway.gatewayUrl() << "\n"
-              << "MIREVO_PRODUCT_GATEWAY_SIGN_SALT=" << ProductGatewayServer::kDefaultSalt << "\n"
-              << "MIREVO_LOGIN_SERVER_URL=" << login.baseUrl() << "\n"
-              << "MIREVO_LOGIN_MONITOR_URL=" << login.baseUrl() << "\n"
-              << "MIREVO_CA_FILE=" << login.caFile() << "\n"
-              << "MIREVO_STATISTICS_COLLECTOR_URL=" << collector.baseUrl() << "\n"
-              << "MIREVO_PUSH_SERVICE_URL=" << push.baseUrl() << "\n"
-              << "ready" << std::endl;
+    for (const Fields& settings : {productGateway.settings(), login.settings(), collector.settings(), push.settings()}) {
+      for (const auto& [name, value] : settings) std::cout << "MIREVO_" << name << "=" << value << "\n";
+    }
+    std::cout << "ready" << std::endl;
 
     int received = 0;
     sigwait(&stopSignals, &received);

@@ -365,15 +365,15 @@ LoginServer::LoginServer() : tls_(std::make_unique<Tls>()) {
 
 LoginServer::~LoginServer() { server_->stop(); }
 
-std::string LoginServer::baseUrl() const { return "https://127.0.0.1:" + std::to_string(server_->port()); }
+std::string LoginServer::baseUrl() const { return server_->baseUrl(); }
 
 const std::string& LoginServer::caFile() const { return caFile_; }
 
-void LoginServer::useAsLoginServer() const {
-  sys::Settings::overrideForTesting("LOGIN_SERVER_URL", baseUrl());
-  sys::Settings::overrideForTesting("LOGIN_MONITOR_URL", baseUrl());
-  sys::Settings::overrideForTesting("CA_FILE", tls_->certificate.certificatePath().string());
+Fields LoginServer::settings() const {
+  return {{"LOGIN_SERVER_URL", baseUrl()}, {"LOGIN_MONITOR_URL", baseUrl()}, {"CA_FILE", caFile_}};
 }
+
+void LoginServer::useAsLoginServer() const { useSettings(settings()); }
 
 void LoginServer::addAccount(const std::string& account, const std::string& password, const std::string& pin) {
   std::lock_guard lock(mutex_);
@@ -487,8 +487,6 @@ Reply LoginServer::answer(const RecordedRequest& request, bool enciphered) {
       if (m.seq != *firstSeq_) m.problems.push_back("sequence number changed between messages");
       const int type = m.serviceType();
       const bool isReportPath = m.path != kLoginPath;
-      const bool reportType = (m.path == kLoginReportPath) || (m.path == kOnlineReportPath && type == 2);
-      if (isReportPath && !reportType) m.problems.push_back("a report path carries a command");
       if (m.path == kOnlineReportPath && type != 2) m.problems.push_back("online report with the wrong numbers");
       const int expectedType = m.path == kLoginReportPath ? 1 : type;
       if (m.fieldTypes() != expectedFields(expectedType, m)) m.problems.push_back("fields are not the command's fields");
@@ -537,8 +535,12 @@ Reply LoginServer::answer(const RecordedRequest& request, bool enciphered) {
 // The server's own answer to a well-formed command: a status byte followed by the reply fields.
 std::string LoginServer::replyFor(LoginMessage& m) {
   auto out = [](uint8_t status, const std::string& fields) { return std::string(1, static_cast<char>(status)) + fields; };
+  // Every ticket the server hands out differs from the ones before it.
+  auto newA2 = [&](const std::string& pin) {
+    return std::string("A2\x01\xfe", 4) + pin + "#" + std::to_string(++ticketSerial_);
+  };
   auto newTicket = [&](const std::string& pin) {
-    const std::string a2 = std::string("A2\x01\xfe", 4) + pin + "#" + std::to_string(++ticketSerial_);
+    const std::string a2 = newA2(pin);
     tickets_[pin] = a2;
     return field(0x10, pin) + field(0xa, a2) + intervalsField(refreshInterval_, expiredInterval_);
   };
@@ -569,9 +571,8 @@ std::string LoginServer::replyFor(LoginMessage& m) {
     case 50: {
       const auto it = tickets_.find(m.pin());
       if (it == tickets_.end() || it->second != m.a2()) return out(2, errorField("登录已失效"));
-      const std::string a2 = std::string("A2\x01\xfe", 4) + m.pin() + "#" + std::to_string(++ticketSerial_);
-      it->second = a2;
-      return out(0, field(0xa, a2) + intervalsField(refreshInterval_, expiredInterval_));
+      it->second = newA2(m.pin());
+      return out(0, field(0xa, it->second) + intervalsField(refreshInterval_, expiredInterval_));
     }
     case 51:
       loggedOut_.insert(m.pin());

@@ -96,6 +96,8 @@ class LoginServer {
 
   // Points this process's login settings (login host, monitoring host, and
   // the HTTP client's trusted certificate) at this server.
+  // The settings that point the client here, and their use.
+  Fields settings() const;
   void useAsLoginServer() const;
   std::string baseUrl() const;
   const std::string& caFile() const;

@@ -5,32 +5,21 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <condition_variable>
 #include <csignal>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include <sys/socket.h>
 
+#include "platform/sys/Settings.h"
+#include "tests/gateway/CallRecorder.h"
+
 namespace mirevo::testing {
 namespace {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::optional<std::string> find(const Fields& fields, std::string_view name, bool anyCase) {
-  for (const auto& [key, value] : fields) {
-    if (anyCase ? equalsIgnoringCase(key, name) : key == name) return value;
-  }
-  return std::nullopt;
-}
 
 // The server library listens with a backlog of 5: more simultaneous
 // connections than that wait a second for a SYN retransmission. Listening
@@ -56,16 +45,23 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::optional<std::string> RecordedRequest::queryValue(std::string_view name) const {
-  return find(query, name, false);
+std::optional<std::string> exactFieldValue(const Fields& fields, std::string_view name) {
+  for (const auto& [key, value] : fields) {
+    if (key == name) return value;
+  }
+  return std::nullopt;
 }
 
-std::optional<std::string> RecordedRequest::formValue(std::string_view name) const {
-  return find(form, name, false);
+void useSettings(const Fields& settings) {
+  for (const auto& [name, value] : settings) sys::Settings::overrideForTesting(name, value);
+}
+
+std::optional<std::string> RecordedRequest::queryValue(std::string_view name) const {
+  return exactFieldValue(query, name);
 }
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
-  return find(headers, name, true);
+  return sys::fieldValue(headers, name);
 }
 
 Reply Reply::json(std::string body, int status) {
@@ -85,7 +81,6 @@ Reply Reply::text(std::string body, int status) {
 
 struct LoopbackServer::Impl {
   std::unique_ptr<httplib::Server> server;
-  std::function<void()> widenBacklog;
   bool tls = false;
   int port = 0;
   std::thread thread;
@@ -96,9 +91,16 @@ struct LoopbackServer::Impl {
   bool stopping = false;
   std::map<std::string, Handler, std::less<>> handlers;
   Handler fallback;
-  std::vector<RecordedRequest> records;
+  std::atomic<bool> recording{true};
+  CallRecorder<RecordedRequest, &RecordedRequest::path> records;
 
-  void start() {
+  template <class Server>
+  void start(std::unique_ptr<WideBacklog<Server>> wide) {
+    // A client hanging up mid-reply must not end the whole test process.
+    std::signal(SIGPIPE, SIG_IGN);
+    tls = std::is_base_of_v<httplib::SSLServer, Server>;
+    WideBacklog<Server>& listener = *wide;
+    server = std::move(wide);
     if (!server->is_valid()) throw std::runtime_error("loopback server: bad certificate or key");
     auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
     server->Get(".*", dispatch);
@@ -115,7 +117,7 @@ struct LoopbackServer::Impl {
     server->set_tcp_nodelay(true);
     port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
-    widenBacklog();
+    listener.widenBacklog();
     thread = std::thread([this] {
       server->listen_after_bind();
       listenEnded = true;
@@ -161,17 +163,16 @@ struct LoopbackServer::Impl {
 
   void serve(const httplib::Request& req, httplib::Response& res) {
     const RecordedRequest recorded = record(req);
+    if (recording) records.add(recorded);
     Handler handler;
     {
       std::lock_guard lock(mutex);
-      records.push_back(recorded);
       if (auto it = handlers.find(recorded.path); it != handlers.end()) {
         handler = it->second;
       } else {
         handler = fallback;
       }
     }
-    changed.notify_all();
 
     Reply reply;
     if (handler) {
@@ -192,7 +193,7 @@ struct LoopbackServer::Impl {
     bool encoded = false;
     for (const auto& [name, value] : reply.headers) {
       res.set_header(name, value);
-      encoded = encoded || equalsIgnoringCase(name, "Content-Encoding");
+      encoded = encoded || sys::equalsIgnoringCase(name, "Content-Encoding");
     }
     if (reply.gzip) {
       reply.body = gzip(reply.body);
@@ -221,21 +222,11 @@ struct LoopbackServer::Impl {
 };
 
 LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
-  // A client hanging up mid-reply must not end the whole test process.
-  std::signal(SIGPIPE, SIG_IGN);
-  auto server = std::make_unique<WideBacklog<httplib::Server>>();
-  impl_->widenBacklog = [s = server.get()] { s->widenBacklog(); };
-  impl_->server = std::move(server);
-  impl_->start();
+  impl_->start(std::make_unique<WideBacklog<httplib::Server>>());
 }
 
 LoopbackServer::LoopbackServer(Tls tls) : impl_(std::make_unique<Impl>()) {
-  std::signal(SIGPIPE, SIG_IGN);
-  auto server = std::make_unique<WideBacklog<httplib::SSLServer>>(tls.certificate.c_str(), tls.key.c_str());
-  impl_->widenBacklog = [s = server.get()] { s->widenBacklog(); };
-  impl_->server = std::move(server);
-  impl_->tls = true;
-  impl_->start();
+  impl_->start(std::make_unique<WideBacklog<httplib::SSLServer>>(tls.certificate.c_str(), tls.key.c_str()));
 }
 
 LoopbackServer::~LoopbackServer() { stop(); }
@@ -244,9 +235,12 @@ void LoopbackServer::stop() { impl_->stop(); }
 
 int LoopbackServer::port() const { return impl_->port; }
 
+std::string LoopbackServer::baseUrl() const {
+  return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+
 std::string LoopbackServer::url(std::string_view pathAndQuery) const {
-  std::string out = std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" +
-                    std::to_string(impl_->port);
+  std::string out = baseUrl();
   if (!pathAndQuery.starts_with('/')) out.push_back('/');
   out += pathAndQuery;
   return out;
@@ -266,34 +260,21 @@ void LoopbackServer::setFallback(Handler handler) {
   impl_->fallback = std::move(handler);
 }
 
-std::vector<RecordedRequest> LoopbackServer::requests() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->records;
-}
+void LoopbackServer::setRecording(bool on) { impl_->recording = on; }
+
+std::vector<RecordedRequest> LoopbackServer::requests() const { return impl_->records.all(); }
 
 std::vector<RecordedRequest> LoopbackServer::requests(std::string_view path) const {
-  std::vector<RecordedRequest> out;
-  std::lock_guard lock(impl_->mutex);
-  for (const auto& r : impl_->records) {
-    if (r.path == path) out.push_back(r);
-  }
-  return out;
+  return impl_->records.matching(path);
 }
 
-size_t LoopbackServer::requestCount() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->records.size();
-}
+size_t LoopbackServer::requestCount() const { return impl_->records.size(); }
 
 bool LoopbackServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(impl_->mutex);
-  return impl_->changed.wait_for(lock, timeout, [&] { return impl_->records.size() >= count; });
+  return impl_->records.waitFor(count, timeout);
 }
 
-void LoopbackServer::clearRequests() {
-  std::lock_guard lock(impl_->mutex);
-  impl_->records.clear();
-}
+void LoopbackServer::clearRequests() { impl_->records.clear(); }
 
 std::string LoopbackServer::gzip(std::string_view data) {
   z_stream z{};

@@ -11,11 +11,20 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sys/HttpClient.h"
 #include "tests/gateway/SelfSignedCertificate.h"
 
 namespace mirevo::testing {
 
-using Fields = std::vector<std::pair<std::string, std::string>>;
+using Fields = sys::HttpFields;
+
+// The first field named exactly `name`: query and form names keep their case,
+// unlike header names (sys::fieldValue).
+std::optional<std::string> exactFieldValue(const Fields& fields, std::string_view name);
+
+// Overrides this process's settings with a peer's list of names and values,
+// so that the client reaches the peer.
+void useSettings(const Fields& settings);
 
 // One request as the server received it.
 struct RecordedRequest {
@@ -28,7 +37,6 @@ struct RecordedRequest {
   std::string body;    // as sent
 
   std::optional<std::string> queryValue(std::string_view name) const;
-  std::optional<std::string> formValue(std::string_view name) const;
   std::optional<std::string> header(std::string_view name) const;  // any case
 };
 
@@ -53,7 +61,8 @@ struct Reply {
 
 // An HTTP (or HTTPS) server on an ephemeral port of 127.0.0.1, serving on
 // threads of its own from construction to destruction. Handlers are
-// registered per path; every request is recorded before it is answered.
+// registered per path; every request is recorded before it is answered,
+// unless recording is turned off.
 class LoopbackServer {
  public:
   using Handler = std::function<Reply(const RecordedRequest&)>;
@@ -70,7 +79,9 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const;
-  // "http://127.0.0.1:<port>" followed by `pathAndQuery` ("https" for TLS).
+  // "http://127.0.0.1:<port>" ("https" for TLS).
+  std::string baseUrl() const;
+  // The base address followed by `pathAndQuery`.
   std::string url(std::string_view pathAndQuery = "/") const;
 
   // Answers every method on `path` (exact match) with `handler`.
@@ -80,6 +91,9 @@ class LoopbackServer {
   // Answers paths without a handler of their own (404 with an empty body when unset).
   void setFallback(Handler handler);
 
+  // A peer that records the requests as it understood them turns this off,
+  // so that a long-running server does not keep every request twice.
+  void setRecording(bool on);
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(std::string_view path) const;
   size_t requestCount() const;

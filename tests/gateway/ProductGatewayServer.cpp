@@ -4,8 +4,6 @@
 
 #include <cctype>
 
-#include "platform/sys/Settings.h"
-
 namespace mirevo::testing {
 namespace {
 
@@ -22,13 +20,6 @@ std::string upperHexMd5(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> find(const Fields& fields, std::string_view name) {
-  for (const auto& [key, value] : fields) {
-    if (key == name) return value;
-  }
-  return std::nullopt;
-}
-
 // "%f" of a scale: digits, a point and six digits.
 bool isScaleText(const std::string& text) {
   const size_t point = text.find('.');
@@ -41,17 +32,19 @@ bool isScaleText(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> GatewayCall::field(std::string_view name) const { return find(fields, name); }
+std::optional<std::string> GatewayCall::field(std::string_view name) const { return exactFieldValue(fields, name); }
 
 ProductGatewayServer::ProductGatewayServer(std::string salt) : salt_(std::move(salt)) {
+  server_.setRecording(false);  // the calls recorded below are the record
   server_.setFallback([this](const RecordedRequest& request) { return serve(request); });
 }
 
 ProductGatewayServer::~ProductGatewayServer() { server_.stop(); }
 
-void ProductGatewayServer::useAsProductGateway() const {
-  sys::Settings::overrideForTesting("PRODUCT_GATEWAY_URL", gatewayUrl());
-  sys::Settings::overrideForTesting("PRODUCT_GATEWAY_SIGN_SALT", salt_);
+Fields ProductGatewayServer::settings() const {
+  return {{"PRODUCT_GATEWAY_URL", gatewayUrl()},
+          {"PRODUCT_GATEWAY_SIGN_SALT", salt_},
+          {"PLACE_SUGGESTION_URL", url("/address/getAvailableRegion?")}};
 }
 
 std::string ProductGatewayServer::gatewayUrl() const {
@@ -92,7 +85,7 @@ GatewayCall ProductGatewayServer::understand(const RecordedRequest& request) con
   call.raw = request;
   const bool post = request.method == "POST";
   if (request.path == kGatewayPath) {
-    call.functionId = find(request.query, "functionId").value_or("");
+    call.functionId = request.queryValue("functionId").value_or("");
     call.operation = call.functionId;
   } else {
     call.operation = request.path;

@@ -48,9 +48,10 @@ class ProductGatewayServer {
   ProductGatewayServer(const ProductGatewayServer&) = delete;
   ProductGatewayServer& operator=(const ProductGatewayServer&) = delete;
 
-  // Points this process's product-gateway settings (address and signature
-  // salt) at this server.
-  void useAsProductGateway() const;
+  // The settings that point the client at this server: the product-gateway
+  // address and signature salt, and the place-suggestion address.
+  Fields settings() const;
+  void useAsProductGateway() const { useSettings(settings()); }
 
   // "http://127.0.0.1:<port>/client?functionId="
   std::string gatewayUrl() const;
@@ -77,7 +78,6 @@ class ProductGatewayServer {
   // The signature the gateway expects for a body text.
   std::string signatureOf(std::string_view bodyText) const;
 
-  LoopbackServer& server() { return server_; }
   void stop() { server_.stop(); }
 
  private:

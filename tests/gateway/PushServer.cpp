@@ -2,8 +2,6 @@
 
 #include <set>
 
-#include "platform/sys/Settings.h"
-
 namespace mirevo::testing {
 namespace {
 
@@ -26,18 +24,15 @@ std::optional<std::string> PushCall::value(std::string_view key) const {
 }
 
 PushServer::PushServer() {
+  server_.setRecording(false);  // the calls recorded below are the record
   server_.handle(kPath, [this](const RecordedRequest& request) { return serve(request); });
 }
 
 PushServer::~PushServer() { server_.stop(); }
 
-void PushServer::useAsPushService() const { sys::Settings::overrideForTesting("PUSH_SERVICE_URL", baseUrl()); }
+Fields PushServer::settings() const { return {{"PUSH_SERVICE_URL", baseUrl()}}; }
 
-std::string PushServer::baseUrl() const {
-  std::string url = server_.url("/");
-  url.pop_back();
-  return url;
-}
+std::string PushServer::baseUrl() const { return server_.baseUrl(); }
 
 void PushServer::answer(const std::string& operation, Reply reply) {
   std::lock_guard lock(mutex_);

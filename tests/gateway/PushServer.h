@@ -36,8 +36,9 @@ class PushServer {
   PushServer(const PushServer&) = delete;
   PushServer& operator=(const PushServer&) = delete;
 
-  // Points this process's push-service setting at this server.
-  void useAsPushService() const;
+  // The setting that points the client's push service at this server.
+  Fields settings() const;
+  void useAsPushService() const { useSettings(settings()); }
   std::string baseUrl() const;
 
   // Answers operation `o` with this reply from now on.
@@ -51,7 +52,6 @@ class PushServer {
 
   static PushCall understand(const RecordedRequest& request);
 
-  LoopbackServer& server() { return server_; }
   void stop() { server_.stop(); }
 
  private:

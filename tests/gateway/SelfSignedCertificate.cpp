@@ -5,7 +5,6 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <stdexcept>
@@ -38,12 +37,10 @@ void addExtension(X509* cert, int nid, const char* value) {
 
 }  // namespace
 
-SelfSignedCertificate::SelfSignedCertificate() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mirevo-tls-XXXXXX").string();
-  check(::mkdtemp(pattern.data()) != nullptr, "temporary folder");
-  directory_ = pattern;
-  certificate_ = directory_ / "certificate.pem";
-  key_ = directory_ / "key.pem";
+SelfSignedCertificate::SelfSignedCertificate()
+    : directory_("mirevo-tls"),
+      certificate_(directory_.path() / "certificate.pem"),
+      key_(directory_.path() / "key.pem") {
 
   KeyPtr key(EVP_EC_gen("P-256"));
   check(key != nullptr, "key");
@@ -73,11 +70,6 @@ SelfSignedCertificate::SelfSignedCertificate() {
         "writing the key");
   BioPtr certOut(BIO_new_file(certificate_.c_str(), "w"));
   check(certOut && PEM_write_bio_X509(certOut.get(), cert.get()), "writing the certificate");
-}
-
-SelfSignedCertificate::~SelfSignedCertificate() {
-  std::error_code ec;
-  std::filesystem::remove_all(directory_, ec);
 }
 
 }  // namespace mirevo::testing

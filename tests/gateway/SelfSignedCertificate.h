@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "tests/support/TemporaryDirectory.h"
+
 namespace mirevo::testing {
 
 // A certificate and key made for the occasion, in a temporary folder that
@@ -10,7 +12,6 @@ namespace mirevo::testing {
 class SelfSignedCertificate {
  public:
   SelfSignedCertificate();
-  ~SelfSignedCertificate();
   SelfSignedCertificate(const SelfSignedCertificate&) = delete;
   SelfSignedCertificate& operator=(const SelfSignedCertificate&) = delete;
 
@@ -18,7 +19,8 @@ class SelfSignedCertificate {
   const std::filesystem::path& keyPath() const { return key_; }
 
  private:
-  std::filesystem::path directory_;
+  // First, so that the folder goes also when a later step throws.
+  TemporaryDirectory directory_;
   std::filesystem::path certificate_;
   std::filesystem::path key_;
 };

@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/sys/Settings.h"
-
 namespace mirevo::testing {
 namespace {
 
@@ -32,10 +30,7 @@ std::optional<std::string> fromGb18030(const std::string& bytes) {
 }  // namespace
 
 std::optional<std::string> CollectorUpload::field(std::string_view name) const {
-  for (const auto& [key, value] : fields) {
-    if (key == name) return value;
-  }
-  return std::nullopt;
+  return exactFieldValue(fields, name);
 }
 
 std::vector<Json> CollectorUpload::records() const {
@@ -47,20 +42,15 @@ std::vector<Json> CollectorUpload::records() const {
 }
 
 StatsCollectorServer::StatsCollectorServer() {
+  server_.setRecording(false);  // the uploads recorded below are the record
   server_.handle(kPath, [this](const RecordedRequest& request) { return serve(request); });
 }
 
 StatsCollectorServer::~StatsCollectorServer() { server_.stop(); }
 
-void StatsCollectorServer::useAsCollector() const {
-  sys::Settings::overrideForTesting("STATISTICS_COLLECTOR_URL", baseUrl());
-}
+Fields StatsCollectorServer::settings() const { return {{"STATISTICS_COLLECTOR_URL", baseUrl()}}; }
 
-std::string StatsCollectorServer::baseUrl() const {
-  std::string url = server_.url("/");
-  url.pop_back();
-  return url;
-}
+std::string StatsCollectorServer::baseUrl() const { return server_.baseUrl(); }
 
 void StatsCollectorServer::accept() {
   std::lock_guard lock(mutex_);
@@ -133,7 +123,7 @@ Reply StatsCollectorServer::serve(const RecordedRequest& request) {
 
 std::vector<CollectorUpload> StatsCollectorServer::uploads() const { return uploads_.all(); }
 
-size_t StatsCollectorServer::uploadCount() const { return uploads_.all().size(); }
+size_t StatsCollectorServer::uploadCount() const { return uploads_.size(); }
 
 bool StatsCollectorServer::waitForUploads(size_t count, std::chrono::milliseconds timeout) const {
   return uploads_.waitFor(count, timeout);

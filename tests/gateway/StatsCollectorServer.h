@@ -41,8 +41,9 @@ class StatsCollectorServer {
   StatsCollectorServer(const StatsCollectorServer&) = delete;
   StatsCollectorServer& operator=(const StatsCollectorServer&) = delete;
 
-  // Points this process's collector setting at this server.
-  void useAsCollector() const;
+  // The setting that points the client's collector at this server.
+  Fields settings() const;
+  void useAsCollector() const { useSettings(settings()); }
   // The base address (scheme, host and port) the client appends "/log.gif" to.
   std::string baseUrl() const;
 
@@ -61,7 +62,6 @@ class StatsCollectorServer {
   // How the collector reads one request.
   static CollectorUpload understand(const RecordedRequest& request);
 
-  LoopbackServer& server() { return server_; }
   void stop() { server_.stop(); }
 
  private:
@@ -71,7 +71,7 @@ class StatsCollectorServer {
   mutable std::mutex mutex_;
   int status_ = 200;
   std::chrono::milliseconds delay_{0};
-  CallRecorder<CollectorUpload> uploads_;
+  CallRecorder<CollectorUpload, nullptr> uploads_;
 };
 
 }  // namespace mirevo::testing

@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <exception>
 #include <filesystem>
-#include <string>
+#include <optional>
 
 #include "platform/sys/Log.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/Singleton.h"
+#include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace mirevo::testing {
 namespace {
 
-std::filesystem::path& currentDataDirectory() {
-  static std::filesystem::path dir;
+std::optional<TemporaryDirectory>& currentDataDirectory() {
+  static std::optional<TemporaryDirectory> dir;
   return dir;
 }
 
@@ -22,12 +23,13 @@ std::filesystem::path& currentDataDirectory() {
 // of its own, and the main run loop on a virtual clock bound to this thread.
 class CleanPlatform : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirevo-test-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    ASSERT_NE(made, nullptr);
-    currentDataDirectory() = made;
+    try {
+      currentDataDirectory().emplace("mirevo-test");
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
     sys::Settings::clearOverridesForTesting();
-    sys::Settings::overrideForTesting("DATA_DIR", currentDataDirectory().string());
+    sys::Settings::overrideForTesting("DATA_DIR", currentDataDirectory()->path().string());
     sys::Log::setDebugEnabledForTesting(false);
     sys::Log::setSinkForTesting(nullptr);
     sys::RunLoop::main().resetForTesting();
@@ -38,14 +40,15 @@ class CleanPlatform : public ::testing::EmptyTestEventListener {
     sys::resetSingletonsForTesting();
     sys::RunLoop::main().resetForTesting();
     sys::Log::setSinkForTesting(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(currentDataDirectory(), ec);
+    currentDataDirectory().reset();
   }
 };
 
 }  // namespace
 
-std::filesystem::path testDataDirectory() { return currentDataDirectory(); }
+std::filesystem::path testDataDirectory() {
+  return currentDataDirectory() ? currentDataDirectory()->path() : std::filesystem::path();
+}
 
 }  // namespace mirevo::testing
 

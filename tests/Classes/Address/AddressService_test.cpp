@@ -22,7 +22,6 @@ class AddressService : public ::testing::Test {
  protected:
   void SetUp() override {
     gateway.useAsProductGateway();
-    sys::Settings::overrideForTesting("PLACE_SUGGESTION_URL", gateway.url("/address/getAvailableRegion?"));
     AccountManager::shareInstance().writeTable(
         {{"pin", "pin-9"}, {"login", "1"}, {"qzPin", "qz-9"}, {"isQzLogin", "1"}, {"tel", ""}, {"userName", "u"}});
   }
