@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <chrono>
 #include <cmath>
@@ -54,33 +55,42 @@ bool isWhiteSpace(char32_t cp) {
   }
 }
 
-// Length in bytes of the well-formed code point at `at`, or 1 for a
-// malformed byte (which is never white space).
-size_t codePointLength(std::string_view text, size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
-  if (length == 1 || at + length > text.size() || !codec::isValidUtf8(text.substr(at, length))) return 1;
-  return length;
-}
+// One character of a text: a well-formed code point, or a single malformed
+// byte (which is never white space).
+struct Character {
+  size_t length;
+  bool isWhiteSpace;
+};
 
-bool isWhiteSpaceAt(std::string_view text, size_t at, size_t length) {
-  const std::u16string units = codec::utf16Units(text.substr(at, length));
-  return units.size() == 1 && isWhiteSpace(units[0]);
+Character characterAt(std::string_view text, size_t at) {
+  char32_t cp;
+  const size_t length = codec::decodeUtf8At(text, at, cp);
+  if (length == 0) return {1, false};
+  return {length, isWhiteSpace(cp)};
 }
 
 std::string trimWhiteSpace(std::string_view text) {
   size_t begin = std::string_view::npos;
   size_t end = 0;
   for (size_t at = 0; at < text.size();) {
-    const size_t length = codePointLength(text, at);
-    if (!isWhiteSpaceAt(text, at, length)) {
+    const Character c = characterAt(text, at);
+    if (!c.isWhiteSpace) {
       if (begin == std::string_view::npos) begin = at;
-      end = at + length;
+      end = at + c.length;
     }
-    at += length;
+    at += c.length;
   }
   if (begin == std::string_view::npos) return {};
   return std::string(text.substr(begin, end - begin));
+}
+
+bool hasNonWhiteSpace(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const Character c = characterAt(text, at);
+    if (!c.isWhiteSpace) return true;
+    at += c.length;
+  }
+  return false;
 }
 
 // ---- slots
@@ -139,7 +149,7 @@ bool isDictionary(const Json& value) { return value.is_object(); }
 bool hasContent(const Json& value) {
   if (value.is_object()) return true;
   if (value.is_array()) return !value.empty();
-  if (value.is_string()) return !trimWhiteSpace(value.get_ref<const std::string&>()).empty();
+  if (value.is_string()) return hasNonWhiteSpace(value.get_ref<const std::string&>());
   return false;
 }
 
@@ -217,8 +227,6 @@ std::string encryptedMacAddress() {
   return kept.value;
 }
 
-std::string macAddressDeviceId() { return encryptedMacAddress(); }
-
 int deviceTypeCode() {
   static constexpr std::pair<const char*, int> kCodes[] = {
       {"i386", 1},      {"iPod1,1", 2},   {"iPod2,1", 3},   {"iPod3,1", 4}, {"iPod4,1", 5},
@@ -250,7 +258,7 @@ Json clientDeviceParams() {
   params["screen"] = screenResolutionText();
   params["uuid"] = encryptedMacAddress();
   params["osVersion"] = systemVersionString();
-  params["clientVersion"] = "1.0.0";
+  params["clientVersion"] = clientVersionText();
   params["networkType"] = networkTypeName();
   params["openudid"] = sharedDeviceId();
   params["adid"] = advertisingId();
@@ -318,7 +326,35 @@ bool isConnectionFailureOrTimeout(const sys::Error& error) {
          (error.code == sys::kHttpConnectionFailure || error.code == sys::kHttpTimedOut);
 }
 
+// Deeper texts are refused before parsing: nothing the servers send nests
+// this far, and the models walk what they are given.
+constexpr int kMaxNesting = 256;
+
+bool exceedsNesting(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > kMaxNesting) return true;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return false;
+}
+
 sys::Result<Json> parseJson(std::string_view text) {
+  // Refused as the reader refuses any text it cannot read.
+  if (exceedsNesting(text)) return sys::Error{kJsonReaderErrorDomain, 1, "the reply nests too deeply"};
   try {
     return Json::parse(text);
   } catch (const Json::exception& e) {
@@ -340,10 +376,10 @@ sys::Result<Json> arrayFromJsonString(std::string_view text) {
 
 std::string serializeText(const Json& value) { return JsonWriter::write(value); }
 
+// The reader refuses ill-formed UTF-8 itself.
 std::optional<Json> jsonFromDataBeginningWith(const Bytes& data, char first) {
-  const std::string text = asText(data);
-  if (text.empty() || text.front() != first || !codec::isValidUtf8(text)) return std::nullopt;
-  auto parsed = parseJson(text);
+  if (data.empty() || data.front() != static_cast<uint8_t>(first)) return std::nullopt;
+  auto parsed = parseJson(asView(data));
   if (!parsed) return std::nullopt;
   return std::move(parsed).value();
 }
@@ -413,7 +449,7 @@ const CommonUtilityTable commonUtilityTable = {
     signParamsWithSalt,            // 18
     screenResolutionText,          // 19
     encryptedMacAddress,           // 20
-    macAddressDeviceId,            // 21
+    encryptedMacAddress,           // 21
     deviceTypeCode,                // 22
     networkTypeName,               // 23
     clientDeviceParams,            // 24
@@ -489,8 +525,12 @@ size_t skipBlanks(const std::string& text, size_t i) {
 
 long long integerOfValue(const Json& value) {
   if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  // Before the signed test, which unsigned numbers pass too.
+  if (value.is_number_unsigned()) {
+    return static_cast<long long>(std::min(value.get<unsigned long long>(),
+                                           static_cast<unsigned long long>(LLONG_MAX)));
+  }
   if (value.is_number_integer()) return value.get<long long>();
-  if (value.is_number_unsigned()) return static_cast<long long>(value.get<unsigned long long>());
   if (value.is_number_float()) {
     const double d = value.get<double>();
     return std::isfinite(d) && std::fabs(d) < 9e18 ? static_cast<long long>(d) : 0;
@@ -500,12 +540,15 @@ long long integerOfValue(const Json& value) {
   size_t i = skipBlanks(text, 0);
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long n = 0;
-  // Saturates instead of overflowing on an absurdly long digit run.
+  // The magnitude is held at the limit of its sign instead of overflowing.
+  const unsigned long long limit = static_cast<unsigned long long>(LLONG_MAX) + (negative ? 1 : 0);
+  unsigned long long n = 0;
   for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (n < 100000000000000000LL) n = n * 10 + (text[i] - '0');
+    const unsigned digit = static_cast<unsigned>(text[i] - '0');
+    n = n > (limit - digit) / 10 ? limit : n * 10 + digit;
   }
-  return negative ? -n : n;
+  if (!negative) return static_cast<long long>(n);
+  return n == limit ? LLONG_MIN : -static_cast<long long>(n);
 }
 
 bool boolOfValue(const Json& value) {

@@ -116,8 +116,10 @@ const Json& valueForKey(const Json& dictionary, std::string_view key);
 std::string textOfValue(const Json& value);
 std::string moneyText(const Json& value);
 // The platform's integer and flag readings of a value: a number truncated, a
-// flag as 1 or 0, a text by its leading integer ("12abc" is 12); a text is
-// true when, past blanks, a sign and zeros, it starts with Y, T or 1-9.
+// flag as 1 or 0, a text by its leading integer ("12abc" is 12); an integer
+// beyond long long's range (as a number or as digits) is held at the nearer
+// limit. A text is true when, past blanks, a sign and zeros, it starts with
+// Y, T or 1-9.
 long long integerOfValue(const Json& value);
 bool boolOfValue(const Json& value);
 

@@ -35,7 +35,6 @@ void CustomActivityIndicatorView::setupUI() {
   layer().addSublayer(iconLayer_);
   _circleLayer = imageLayer(kRingImage, bounds());
   layer().addSublayer(_circleLayer);
-  hidesWhenStopped_ = true;
   setHidden(true);
 }
 

@@ -1,5 +1,7 @@
 #include "Common/UIDeviceQZCategory.h"
 
+#include <cctype>
+
 #include "Common/codec/Digest.h"
 #include "platform/sys/DeviceInfo.h"
 #include "platform/sys/Log.h"
@@ -9,7 +11,6 @@ namespace {
 
 // "aa:bb:cc:dd:ee:ff" -> "AABBCCDDEEFF"; nothing unless it holds 6 bytes.
 std::optional<std::string> compactHardwareAddress(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   size_t at = 0;
   for (int byte = 0; byte < 6; ++byte) {
@@ -18,11 +19,10 @@ std::optional<std::string> compactHardwareAddress(const std::string& text) {
       ++at;
     }
     if (at + 2 > text.size()) return std::nullopt;
-    const int high = codec::hexDigitValue(text[at]);
-    const int low = codec::hexDigitValue(text[at + 1]);
-    if (high < 0 || low < 0) return std::nullopt;
-    out.push_back(kHex[high]);
-    out.push_back(kHex[low]);
+    for (const char digit : {text[at], text[at + 1]}) {
+      if (codec::hexDigitValue(digit) < 0) return std::nullopt;
+      out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(digit))));
+    }
     at += 2;
   }
   if (at != text.size()) return std::nullopt;

@@ -1,6 +1,5 @@
 #include "Common/UIViewQZCategory.h"
 
-#include "Common/UIViewViewController.h"
 #include "platform/ui/BezierPath.h"
 
 namespace mirevo {
@@ -131,7 +130,7 @@ void UIViewQZCategory::setSize(ui::View& v, ui::Size size) {
 }
 
 std::shared_ptr<ui::ViewController> UIViewQZCategory::viewController(const ui::View& v) {
-  return UIViewViewController::viewController(v);
+  return v.viewController();
 }
 
 void UIViewQZCategory::removeAllSubviews(ui::View& v) {

@@ -68,7 +68,7 @@ struct UIViewQZCategory {
     }
     return nullptr;
   }
-  // The same walk as UIViewViewController::viewController.
+  // The screen that contains the view (see ui::View::viewController).
   static std::shared_ptr<ui::ViewController> viewController(const ui::View& v);
 
   // --- removal

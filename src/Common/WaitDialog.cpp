@@ -49,25 +49,22 @@ std::string WaitDialog::defaultLoadingText() {
 
 void WaitDialog::showLook(const Look& look) {
   sys::RunLoop::main().cancelPerform(this, kHideKey);
-  const auto window = ui::Application::sharedApplication().keyWindow();
+  const ui::Rect frame = look.frame.value_or(look.loading ? loadingFrame() : messageFrame());
   if (!HUDialog_) {
-    const ui::Rect frame = window ? window->bounds() : messageFrame();
     HUDialog_ = std::make_shared<ui::ProgressOverlay>(frame);
     HUDialog_->makeSpinner = makeTurningSpinner;
     HUDialog_->delegate = weak_from_this();
-    if (look.addOverlayAtOnce && window) window->addSubview(HUDialog_);
   }
+  HUDialog_->setFrame(frame);
+  HUDialog_->setLabelText(look.label);
   if (look.loading) {
-    HUDialog_->setFrame(look.frame.value_or(loadingFrame()));
-    HUDialog_->setLabelText(look.label);
     HUDialog_->setMode(Mode::Indeterminate);
   } else {
     HUDialog_->setCustomView(std::make_shared<ui::ImageView>(look.image.value_or(ui::Image{})));
-    HUDialog_->setLabelText(look.label);
     if (look.details) HUDialog_->setDetailsLabelText(*look.details);
-    HUDialog_->setFrame(look.frame.value_or(messageFrame()));
     HUDialog_->setMode(Mode::CustomView);
   }
+  const auto window = ui::Application::sharedApplication().keyWindow();
   if (!HUDialog_->window() && window) window->addSubview(HUDialog_);
   // With the flag on the overlay is up already: only its look changes, and
   // a message waits for the loading (or the message before it) to end.
@@ -99,21 +96,24 @@ void WaitDialog::startLoading(const std::optional<std::string>& text, const ui::
 }
 
 void WaitDialog::startLoading(const std::optional<std::string>& text, const std::shared_ptr<WaitDialogHandle>& handle) {
-  if (networkHandle_) return;
-  networkHandle_ = handle;
+  if (!takeOwner(handle, nullptr, false)) return;
   startLoading(text);
 }
 
 void WaitDialog::startQZNetworkLoading(const std::optional<std::string>& text,
                                        const std::shared_ptr<WaitDialogHandle>& target, std::function<void()> selector,
                                        bool canCancel) {
-  if (networkHandle_) return;
-  networkHandle_ = target;
+  if (!takeOwner(target, std::move(selector), canCancel)) return;
+  showLook(Look::loadingLook(text.value_or("")));
+}
+
+bool WaitDialog::takeOwner(const std::shared_ptr<WaitDialogHandle>& owner, std::function<void()> selector,
+                           bool canCancel) {
+  if (networkHandle_) return false;
+  networkHandle_ = owner;
   selector_ = std::move(selector);
   canCancel_ = canCancel;
-  Look look = Look::loadingLook(text.value_or(""));
-  look.addOverlayAtOnce = true;
-  showLook(look);
+  return true;
 }
 
 void WaitDialog::showFinishDialogWithMsg(const std::optional<std::string>& message) {
@@ -159,19 +159,23 @@ void WaitDialog::hide() {
 }
 
 void WaitDialog::endLoading(const std::shared_ptr<WaitDialogHandle>& handle, bool animation) {
-  if (handle != networkHandle_) return;
-  networkHandle_.reset();
-  if (HUDialog_) HUDialog_->loading = false;
+  if (!releaseOwner(handle)) return;
   endAnimation_ = animation;
   requestEnded();
 }
 
 void WaitDialog::endQZNetworkLoadingWithTarget(const std::shared_ptr<WaitDialogHandle>& target) {
-  if (target != networkHandle_) return;
+  if (releaseOwner(target)) requestEnded();
+}
+
+bool WaitDialog::releaseOwner(const std::shared_ptr<WaitDialogHandle>& owner) {
+  if (owner != networkHandle_) return false;
   networkHandle_.reset();
+  // A later owner's spinner must not run this owner's tap action.
   selector_ = nullptr;
+  canCancel_ = false;
   if (HUDialog_) HUDialog_->loading = false;
-  requestEnded();
+  return true;
 }
 
 void WaitDialog::requestEnded() {

@@ -94,7 +94,6 @@ class WaitDialog : public ui::ProgressOverlayDelegate, public std::enable_shared
     std::string label;
     std::optional<ui::Image> image;
     std::optional<std::string> details;  // kept from before unless given
-    bool addOverlayAtOnce = false;
 
     static Look loadingLook(std::string label, std::optional<ui::Rect> frame = std::nullopt) {
       Look look;
@@ -114,6 +113,11 @@ class WaitDialog : public ui::ProgressOverlayDelegate, public std::enable_shared
   };
   void showLook(const Look& look);
   void startCountdown();
+  // Gives the loading look to `owner` with what a tap on its spinner does;
+  // false when a request owns it already.
+  bool takeOwner(const std::shared_ptr<WaitDialogHandle>& owner, std::function<void()> selector, bool canCancel);
+  // Forgets `owner` and its tap action; false when it is not the owner.
+  bool releaseOwner(const std::shared_ptr<WaitDialogHandle>& owner);
   // What follows the end of the request that owned the loading look.
   void requestEnded();
   static std::string defaultLoadingText();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -114,6 +115,23 @@ TEST(CommonUtilityTable, JsonReaderSlotsGiveTheValueOrAnError) {
   EXPECT_EQ(T.dictionaryFromJsonData(asBytes(R"({"a":"b"})")), (Json{{"a", "b"}}));
   EXPECT_EQ(T.dictionaryFromJsonData(asBytes("[]")), std::nullopt);
   EXPECT_EQ(T.dictionaryFromJsonData({}), std::nullopt);
+  EXPECT_EQ(T.dictionaryFromJsonData(asBytes("{\"a\":\"\xC0\xAF\"}")), std::nullopt);  // overlong UTF-8
+}
+
+TEST(CommonUtilityTable, JsonReadersRefuseTextsNestedDeeperThan256) {
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(T.arrayFromJsonString(nested(256)));
+  EXPECT_TRUE(T.arrayFromJsonData(asBytes(nested(256))));
+  // Brackets inside texts are not nesting.
+  EXPECT_TRUE(T.arrayFromJsonString("[\"" + std::string(300, '[') + "\"]"));
+
+  const auto deep = T.arrayFromJsonString(nested(257));
+  ASSERT_FALSE(deep);
+  EXPECT_EQ(deep.error().domain, kJsonReaderErrorDomain);
+  EXPECT_EQ(deep.error().code, 1);
+  EXPECT_EQ(deep.error().message, "the reply nests too deeply");
+  EXPECT_FALSE(T.dictionaryFromJsonString("{\"a\":" + nested(300) + "}"));
+  EXPECT_EQ(T.arrayFromJsonData(asBytes(nested(257))), std::nullopt);
 }
 
 TEST(CommonUtilityTable, Base64SlotsFollowRfc4648) {
@@ -364,7 +382,14 @@ TEST(ValueReaders, IntegerAndFlagReadingsFollowThePlatform) {
       {Json(true), 1, true},       {Json("12abc"), 12, true},  {Json("  -3"), -3, true},
       {Json("0"), 0, false},       {Json("007"), 7, true},     {Json("YES"), 0, true},
       {Json("no"), 0, false},      {Json("true"), 0, true},    {Json(""), 0, false},
-      {Json(nullptr), 0, false},   {Json::object(), 0, false}, {Json("99999999999999999999"), 999999999999999999, true},
+      {Json(nullptr), 0, false},   {Json::object(), 0, false}, {Json("99999999999999999999"), LLONG_MAX, true},
+      // Past the range of long long the reading is held at the nearer limit.
+      {Json("12345678901234567890"), LLONG_MAX, true},
+      {Json("9223372036854775807"), LLONG_MAX, true},
+      {Json("9223372036854775808"), LLONG_MAX, true},
+      {Json("-9223372036854775808"), LLONG_MIN, true},
+      {Json("-12345678901234567890"), LLONG_MIN, true},
+      {Json(18446744073709551615ULL), LLONG_MAX, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(integerOfValue(c.value), c.integer) << c.value.dump();

@@ -182,6 +182,16 @@ const OwnershipCase kOwnershipCases[] = {
        EXPECT_FALSE(t.overlay());
      },
      false, "", {"a.cancelLoadingDailog"}},
+    {"TapOnTheNextOwnersSpinnerSendsNothingToTheOneBefore",
+     [](WaitDialogTest& t) {
+       t.dialog().startQZNetworkLoading("q", t.a, t.a->cancelAction(), true);
+       t.dialog().endLoading(t.a, false);
+       t.driver.advance(1);
+       t.dialog().startLoading("d", t.driverHandle);
+       t.driver.advance(0.3);
+       ASSERT_TRUE(t.tapSpinner());
+     },
+     false, "driver", {"driver.putup", "driver.cancel"}},
 };
 
 void PrintTo(const OwnershipCase& c, std::ostream* os) { *os << c.id; }

@@ -11,7 +11,7 @@ namespace mirevo::codec {
 // Standard Base64 (RFC 4648 basic alphabet, "=" padding, no line breaks).
 std::string base64Encode(std::string_view bytes);
 inline std::string base64Encode(const Bytes& bytes) {
-  return base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return base64Encode(asView(bytes));
 }
 
 // The bytes of a standard Base64 text; nothing when the text is not one

@@ -1,11 +1,12 @@
 #include "Common/codec/DesCipher.h"
 
+#include <nettle/cbc.h>
 #include <nettle/des.h>
 
-#include <cstring>
 #include <string>
 
 #include "Common/codec/Base64.h"
+#include "Common/codec/Utf8.h"
 #include "platform/sys/Log.h"
 
 namespace mirevo::codec {
@@ -14,8 +15,25 @@ namespace {
 constexpr size_t kBlock = DES_BLOCK_SIZE;
 constexpr std::string_view kLogComponent = "DES";
 
-std::string_view view(const Bytes& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+// Runs the cipher over whole blocks from `src` into `dst` (which may be the
+// same buffer); in CBC mode the chain starts from a zero vector.
+void cipherBlocks(const des_ctx& ctx, CipherOperation operation, bool ecb, size_t length, uint8_t* dst,
+                  const uint8_t* src) {
+  const bool encrypt = operation == CipherOperation::Encrypt;
+  if (ecb) {
+    if (encrypt) {
+      des_encrypt(&ctx, length, dst, src);
+    } else {
+      des_decrypt(&ctx, length, dst, src);
+    }
+    return;
+  }
+  uint8_t iv[kBlock] = {};
+  if (encrypt) {
+    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_encrypt), kBlock, iv, length, dst, src);
+  } else {
+    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(des_decrypt), kBlock, iv, length, dst, src);
+  }
 }
 
 }  // namespace
@@ -44,37 +62,24 @@ CipherOutcome desCipher(CipherOperation operation, std::uint32_t options, std::s
   // keys, and the callers' keys are fixed texts.
   des_set_key(&ctx, reinterpret_cast<const uint8_t*>(key.data()));
 
-  Bytes data(input.begin(), input.end());
+  const auto* source = reinterpret_cast<const uint8_t*>(input.data());
+  Bytes out;
   if (operation == CipherOperation::Encrypt) {
+    out.assign(source, source + input.size());
     if (padding) {
-      const size_t pad = kBlock - data.size() % kBlock;
-      data.insert(data.end(), pad, static_cast<uint8_t>(pad));
-    } else if (data.size() % kBlock != 0) {
+      const size_t pad = kBlock - out.size() % kBlock;
+      out.insert(out.end(), pad, static_cast<uint8_t>(pad));
+    } else if (out.size() % kBlock != 0) {
       return {CipherStatus::AlignmentError, {}};
     }
+    // Enciphered in place: the buffer already holds the padded plain text.
+    source = out.data();
   } else {
-    if (data.size() % kBlock != 0) return {CipherStatus::AlignmentError, {}};
-    if (padding && data.empty()) return {CipherStatus::DecodeError, {}};
+    if (input.size() % kBlock != 0) return {CipherStatus::AlignmentError, {}};
+    if (padding && input.empty()) return {CipherStatus::DecodeError, {}};
+    out.resize(input.size());
   }
-
-  Bytes out(data.size());
-  uint8_t chain[kBlock] = {};  // CBC only: the zero vector, then the last cipher block
-  for (size_t at = 0; at < data.size(); at += kBlock) {
-    uint8_t* dst = out.data() + at;
-    const uint8_t* src = data.data() + at;
-    if (operation == CipherOperation::Encrypt) {
-      uint8_t block[kBlock];
-      for (size_t i = 0; i < kBlock; ++i) block[i] = ecb ? src[i] : static_cast<uint8_t>(src[i] ^ chain[i]);
-      des_encrypt(&ctx, kBlock, dst, block);
-      std::memcpy(chain, dst, kBlock);
-    } else {
-      des_decrypt(&ctx, kBlock, dst, src);
-      if (!ecb) {
-        for (size_t i = 0; i < kBlock; ++i) dst[i] ^= chain[i];
-        std::memcpy(chain, src, kBlock);
-      }
-    }
-  }
+  cipherBlocks(ctx, operation, ecb, out.size(), out.data(), source);
 
   if (operation == CipherOperation::Decrypt && padding) {
     const uint8_t pad = out.back();
@@ -96,7 +101,7 @@ std::optional<Bytes> desDataCipher(const Bytes& input, const Bytes& key, CipherO
   if (key.size() != DES_KEY_SIZE) sys::Log::debug(kLogComponent, "Disjoint choices for key size.");
   if (input.empty()) sys::Log::debug(kLogComponent, "Empty plaintext passed in.");
 
-  auto outcome = desCipher(operation, *options, view(key), view(input));
+  auto outcome = desCipher(operation, *options, asView(key), asView(input));
   switch (outcome.status) {
     case CipherStatus::Success:
       return std::move(outcome.bytes);
@@ -118,12 +123,31 @@ Bytes desEncryptToBase64(const Bytes& plain, const Bytes& key) {
 }
 
 std::optional<Bytes> desDecryptFromBase64(const Bytes& base64, const Bytes& key) {
-  const auto input = base64Decode(view(base64));
+  const auto input = base64Decode(asView(base64));
   if (!input) {
     sys::Log::error(kLogComponent, "Cipher text is not Base64.");
     return std::nullopt;
   }
   return desDataCipher(*input, key, CipherOperation::Decrypt, &kCipherOptionsECBWithPKCS7);
+}
+
+TextCipherOutcome desTextCipher(CipherOperation operation, std::string_view key, std::string_view text) {
+  std::optional<Bytes> decoded;
+  if (operation == CipherOperation::Decrypt) {
+    decoded = base64Decode(text);
+    // Text that is not Base64 cannot be a ciphertext: the cipher would fail
+    // to decode it the same way.
+    if (!decoded) return {TextCipherFailure::NotBase64, CipherStatus::DecodeError, {}};
+    text = asView(*decoded);
+  }
+  const auto outcome = desCipher(operation, kCipherOptionsECBWithPKCS7, key, text);
+  if (outcome.status != CipherStatus::Success) return {TextCipherFailure::Cipher, outcome.status, {}};
+  if (operation == CipherOperation::Encrypt) {
+    return {TextCipherFailure::None, CipherStatus::Success, base64Encode(outcome.bytes)};
+  }
+  std::string plain = asText(outcome.bytes);
+  if (!isValidUtf8(plain)) return {TextCipherFailure::NotUtf8, CipherStatus::DecodeError, {}};
+  return {TextCipherFailure::None, CipherStatus::Success, std::move(plain)};
 }
 
 }  // namespace mirevo::codec

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "Common/codec/Bytes.h"
@@ -51,5 +52,21 @@ std::optional<Bytes> desDataCipher(const Bytes& input, const Bytes& key, CipherO
 // of the ciphertext (ECB, PKCS#7); deciphering takes such characters.
 Bytes desEncryptToBase64(const Bytes& plain, const Bytes& key);
 std::optional<Bytes> desDecryptFromBase64(const Bytes& base64, const Bytes& key);
+
+// Where the text form stopped short.
+enum class TextCipherFailure { None, NotBase64, Cipher, NotUtf8 };
+
+struct TextCipherOutcome {
+  TextCipherFailure failure = TextCipherFailure::None;
+  // The cipher's status; DecodeError also for input that is not Base64 and
+  // for deciphered bytes that are not UTF-8.
+  CipherStatus status = CipherStatus::Success;
+  std::string text;  // empty unless failure is None
+};
+
+// The text form (ECB, PKCS#7): enciphering gives the Base64 text of the
+// ciphertext; deciphering takes such a text and gives the plain text, which
+// must be UTF-8. Logs nothing, so each caller reports a failure its own way.
+TextCipherOutcome desTextCipher(CipherOperation operation, std::string_view key, std::string_view text);
 
 }  // namespace mirevo::codec

@@ -4,6 +4,7 @@
 #include <nettle/sha1.h>
 
 #include "Common/codec/Base64.h"
+#include "Common/codec/Bytes.h"
 
 namespace mirevo::codec {
 namespace {
@@ -41,12 +42,12 @@ Sha1Digest hmacSha1(std::string_view key, std::string_view message) {
 
 std::string sha1Base64(std::string_view text) {
   const auto digest = sha1(text);
-  return base64Encode(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+  return base64Encode(asView(digest));
 }
 
 std::string hmacSha1Base64(std::string_view key, std::string_view message) {
   const auto digest = hmacSha1(untilFirstNul(key), untilFirstNul(message));
-  return base64Encode(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+  return base64Encode(asView(digest));
 }
 
 HmacMd5::HmacMd5(std::string_view key) { hmac_md5_set_key(&ctx_, key.size(), u8(key)); }

@@ -3,12 +3,9 @@
 #include <cstdint>
 
 namespace mirevo::codec {
-namespace {
 
-// Reads one code point at `at`; returns its length in bytes, or 0 when the
-// sequence there is malformed.
-size_t decodeOne(std::string_view s, size_t at, char32_t& cp) {
-  const auto b0 = static_cast<uint8_t>(s[at]);
+size_t decodeUtf8At(std::string_view text, size_t at, char32_t& cp) {
+  const auto b0 = static_cast<uint8_t>(text[at]);
   size_t length;
   char32_t min;
   if (b0 < 0x80) {
@@ -23,9 +20,9 @@ size_t decodeOne(std::string_view s, size_t at, char32_t& cp) {
   } else {
     return 0;
   }
-  if (at + length > s.size()) return 0;
+  if (at + length > text.size()) return 0;
   for (size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<uint8_t>(s[at + i]);
+    const auto b = static_cast<uint8_t>(text[at + i]);
     if ((b & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (b & 0x3F);
   }
@@ -33,16 +30,31 @@ size_t decodeOne(std::string_view s, size_t at, char32_t& cp) {
   return length;
 }
 
-}  // namespace
-
 bool isValidUtf8(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
     char32_t cp;
-    const size_t n = decodeOne(bytes, at, cp);
+    const size_t n = decodeUtf8At(bytes, at, cp);
     if (n == 0) return false;
     at += n;
   }
   return true;
+}
+
+std::string makeValidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t at = 0; at < bytes.size();) {
+    char32_t cp;
+    const size_t n = decodeUtf8At(bytes, at, cp);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD
+      ++at;
+    } else {
+      out.append(bytes.substr(at, n));
+      at += n;
+    }
+  }
+  return out;
 }
 
 std::u16string utf16Units(std::string_view utf8) {
@@ -50,7 +62,7 @@ std::u16string utf16Units(std::string_view utf8) {
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
     char32_t cp;
-    size_t n = decodeOne(utf8, at, cp);
+    size_t n = decodeUtf8At(utf8, at, cp);
     if (n == 0) {
       cp = 0xFFFD;
       n = 1;

@@ -1,12 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace mirevo::codec {
 
-// True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates).
+// Reads the code point that starts at byte `at` of `text` into `cp`; returns
+// its length in bytes, or 0 when no well-formed sequence starts there
+// (overlong forms, surrogates and values past U+10FFFF are not UTF-8).
+size_t decodeUtf8At(std::string_view text, size_t at, char32_t& cp);
+
+// True when `bytes` is well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
+
+// The text with every byte that starts no well-formed sequence replaced by
+// U+FFFD; well-formed sequences are kept as they are.
+std::string makeValidUtf8(std::string_view bytes);
 
 // The UTF-16 code units of a UTF-8 text, as the platform's texts hold them;
 // a malformed sequence becomes U+FFFD.
