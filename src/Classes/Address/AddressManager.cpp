@@ -12,30 +12,6 @@ const sys::Setting kPlaceSuggestionUrl{"PLACE_SUGGESTION_URL", "https://gw.mirev
 
 namespace {
 
-// The envelope of one reply: success exactly when "code" is the text "0".
-struct Envelope {
-  bool success = false;
-  std::string msg;
-  const Json* reply = nullptr;
-
-  bool hasResult() const { return reply && reply->is_object() && reply->contains("result"); }
-  // Null when missing, also when there is no reply at all.
-  const Json& result() const {
-    static const Json kNothing;
-    return reply ? valueForKey(*reply, "result") : kNothing;
-  }
-};
-
-Envelope readEnvelope(const Json* reply) {
-  Envelope envelope;
-  if (!reply || !reply->is_object()) return envelope;
-  envelope.reply = reply;
-  const Json& code = valueForKey(*reply, "code");
-  envelope.success = code.is_string() && code.get<std::string>() == "0";
-  envelope.msg = textOfValue(valueForKey(*reply, "msg"));
-  return envelope;
-}
-
 // Copies the caller's fields, leaving out those set to nothing.
 Json fieldsWithoutNulls(const Json& fields) {
   Json copy = Json::object();
@@ -57,7 +33,7 @@ void call(const Block& block, Args&&... args) {
 
 // A list of addresses from "result": an empty list when it is missing;
 // nothing when it is no list.
-std::optional<AddressManager::AddressList> addressList(const Envelope& envelope) {
+std::optional<AddressManager::AddressList> addressList(const BrisaEnvelope& envelope) {
   AddressManager::AddressList list;
   if (!envelope.hasResult() || envelope.result().is_null()) return list;
   if (!envelope.result().is_array()) return std::nullopt;
@@ -68,14 +44,14 @@ std::optional<AddressManager::AddressList> addressList(const Envelope& envelope)
 }
 
 void finishList(const Json* reply, const AddressManager::ListBlock& completion) {
-  const Envelope envelope = readEnvelope(reply);
+  const BrisaEnvelope envelope = readBrisaEnvelope(reply);
   if (!envelope.success) return call(completion, false, envelope.msg, std::nullopt);
   auto list = addressList(envelope);
   call(completion, list.has_value(), envelope.msg, list);
 }
 
 void finishDone(const Json* reply, const AddressManager::DoneBlock& completion) {
-  const Envelope envelope = readEnvelope(reply);
+  const BrisaEnvelope envelope = readBrisaEnvelope(reply);
   call(completion, envelope.success, envelope.msg);
 }
 
@@ -83,7 +59,7 @@ void finishDone(const Json* reply, const AddressManager::DoneBlock& completion) 
 // "result" is no object, a success without a value when it is missing.
 template <class T, class Block, class Pick>
 void finishLookup(const Json* reply, const Block& completion, Pick pick) {
-  const Envelope envelope = readEnvelope(reply);
+  const BrisaEnvelope envelope = readBrisaEnvelope(reply);
   const Json& result = envelope.result();
   if (!envelope.success || (!result.is_null() && !result.is_object())) {
     return call(completion, false, envelope.msg, std::optional<T>());
@@ -144,7 +120,6 @@ void AddressManager::send(const std::string& functionId, const Json& params, con
   setup->reqeustMethod = reqeustMethod;
   setup->isMrvService = isMrvService;
   if (!serverURL.empty()) setup->serverURL = serverURL;
-  if (!brisaNetWork_) brisaNetWork_ = std::make_shared<BrisaNetWork>();
   brisaNetWork_->startWithSetup(
       setup,
       [finish = std::move(finish)](const sys::Result<Json>& outcome) {
@@ -196,7 +171,7 @@ void AddressManager::getQZAddressModelByPin(const Json& params, const Json& spec
 void AddressManager::getLastUeserAddress(const Json& params, const Json& specialParams,
                                          const std::string& reqeustMethod, ModelBlock completion) {
   send("addressmrv/getLastUsedAddress", params, specialParams, reqeustMethod, [completion](const Json* reply) {
-    const Envelope envelope = readEnvelope(reply);
+    const BrisaEnvelope envelope = readBrisaEnvelope(reply);
     // A success without an address object still ends the request: the
     // caller does nothing with a success that brings no model.
     std::shared_ptr<AddressModel> model;
@@ -230,7 +205,7 @@ void AddressManager::exportQZAddressWithAddressModel(const AddressModel& model, 
 
 void AddressManager::addDeliveryAddressWithAddressModel(const AddressModel& model, TextBlock completion) {
   send("addressmrv/addAddress", addressFields(model), nullptr, "POST", [completion](const Json* reply) {
-    const Envelope envelope = readEnvelope(reply);
+    const BrisaEnvelope envelope = readBrisaEnvelope(reply);
     if (!envelope.success) return call(completion, false, envelope.msg, std::nullopt);
     if (!envelope.result().is_object() && !envelope.result().is_null()) {
       return call(completion, false, envelope.msg, std::nullopt);
@@ -251,7 +226,7 @@ void AddressManager::updateDeliveryAddressWithAddressModel(const AddressModel& m
 void AddressManager::checkArea(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
                                FlagBlock completion) {
   send("ovrameishi/address/checkarea", params, specialParams, reqeustMethod, [completion](const Json* reply) {
-    const Envelope envelope = readEnvelope(reply);
+    const BrisaEnvelope envelope = readBrisaEnvelope(reply);
     if (!envelope.success) return call(completion, false, envelope.msg, false);
     call(completion, true, envelope.msg, envelope.hasResult() && boolOfValue(envelope.result()));
   });
@@ -281,7 +256,7 @@ void AddressManager::getPoiAddressByKeyword(const Json& params, const Json& spec
   send(
       "", params, specialParams, reqeustMethod,
       [completion](const Json* reply) {
-        Envelope envelope = readEnvelope(reply);
+        BrisaEnvelope envelope = readBrisaEnvelope(reply);
         // This service answers its code as a text or a number.
         envelope.success = envelope.reply && textOfValue(valueForKey(*envelope.reply, "code")) == "0";
         if (!envelope.success) return call(completion, false, envelope.msg, std::nullopt);
@@ -295,7 +270,7 @@ void AddressManager::getStroreIdInCoordinatorAndType(const Json& params, const J
                                                      const std::string& reqeustMethod, JsonBlock completion) {
   send("address/getStroreIdInCoordinatorAndType", params, specialParams, reqeustMethod,
        [completion](const Json* reply) {
-         const Envelope envelope = readEnvelope(reply);
+         const BrisaEnvelope envelope = readBrisaEnvelope(reply);
          if (!envelope.success) return call(completion, false, envelope.msg, std::nullopt);
          if (!envelope.hasResult()) return call(completion, true, envelope.msg, std::nullopt);
          const Json& result = envelope.result();

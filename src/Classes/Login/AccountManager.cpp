@@ -218,7 +218,7 @@ void AccountManager::getStoreIdWithSuccessBlock(ReplyBlock successBlock, ReplyBl
           return;
         }
         const Json& reply = outcome.value();
-        if (const Json& code = valueForKey(reply, "code"); code.is_string() && code.get<std::string>() == "0") {
+        if (readBrisaEnvelope(&reply).success) {
           if (self->success) self->success(reply);
         } else if (self->fail) {
           self->fail(Json{{"status", "fail"}});

@@ -9,7 +9,6 @@
 #include "platform/sys/Bundle.h"
 #include "platform/sys/DeviceInfo.h"
 #include "platform/sys/Log.h"
-#include "platform/sys/Reachability.h"
 
 namespace mirevo {
 
@@ -42,9 +41,19 @@ std::string read(BrisaNetWork::TextSource Sources::*which) {
 
 }  // namespace
 
-BrisaNetWork::~BrisaNetWork() {
-  // Workers go with the client; each cancels its own request silently.
-  for (auto& [key, worker] : requestList_) worker->delegate.reset();
+const Json& BrisaEnvelope::result() const {
+  static const Json kNothing;
+  return reply ? valueForKey(*reply, "result") : kNothing;
+}
+
+BrisaEnvelope readBrisaEnvelope(const Json* reply) {
+  BrisaEnvelope envelope;
+  if (!reply || !reply->is_object()) return envelope;
+  envelope.reply = reply;
+  const Json& code = valueForKey(*reply, "code");
+  envelope.success = code.is_string() && code.get<std::string>() == "0";
+  envelope.msg = textOfValue(valueForKey(*reply, "msg"));
+  return envelope;
 }
 
 void BrisaNetWork::setPinSource(TextSource source) {
@@ -83,8 +92,8 @@ void BrisaNetWork::startWithSetup(const std::shared_ptr<BrisaRequestSetup>& setu
     // std::shared_ptr owns would never hear back.
     sys::Log::error(kComponent, "a client must be owned by a std::shared_ptr: " + setup->functionId);
   }
-  if (sys::Reachability::reachabilityForInternetConnection()->currentReachabilityStatus() ==
-      sys::NetworkStatus::NotReachable) {
+  // The network type is empty exactly when there is no connection.
+  if (commonUtilityTable.networkTypeName().empty()) {
     // Sent all the same: the HTTP client reports the failure.
     sys::Log::info(kComponent, "无网络");
   }

@@ -16,6 +16,22 @@ namespace mirevo {
 // The salt of the POST body signature, shared with the gateway.
 extern const sys::Setting kProductGatewaySignSalt;
 
+// The envelope of a gateway reply: the request succeeded exactly when "code"
+// is the text "0"; "msg" is read as text.
+struct BrisaEnvelope {
+  bool success = false;
+  std::string msg;
+  // The reply, when it is an object.
+  const Json* reply = nullptr;
+
+  bool hasResult() const { return reply && reply->contains("result"); }
+  // Null when missing, also when there is no reply at all.
+  const Json& result() const;
+};
+
+// Reads the envelope of a reply; none (or one that is no object) fails.
+BrisaEnvelope readBrisaEnvelope(const Json* reply);
+
 // The product-gateway client. Each manager or screen owns one (through a
 // std::shared_ptr) and starts filled descriptions on it; the client adds the
 // client fields, the account's pin and on POST the signature, keeps one
@@ -28,7 +44,8 @@ class BrisaNetWork : public BrisaNetworkBaseDelegate,
   using TextSource = std::function<std::string()>;
 
   BrisaNetWork() = default;
-  ~BrisaNetWork() override;
+  // The workers go with the client; each cancels its own request silently.
+  ~BrisaNetWork() override = default;
   BrisaNetWork(const BrisaNetWork&) = delete;
   BrisaNetWork& operator=(const BrisaNetWork&) = delete;
 

@@ -1,10 +1,8 @@
 #include "Common/NetworkCommon/BrisaNetWorkBase.h"
 
-#include <cctype>
 #include <utility>
 
 #include "Common/CommonUtilityTable.h"
-#include "Common/JsonWriter.h"
 #include "Common/NetworkCommon/URICode.h"
 #include "Common/codec/Utf8.h"
 #include "platform/sys/Bundle.h"
@@ -17,63 +15,20 @@ namespace {
 
 constexpr const char* kComponent = "BrisaNetWorkBase";
 constexpr const char* kFunctionIdSuffix = "?functionId=";
-// Deeper replies are refused before parsing: nothing the gateway sends nests
-// this far, and the models walk what they are given.
-constexpr int kMaxNesting = 256;
-// Refused as the reader refuses any text it cannot read.
-constexpr int kTooDeepErrorCode = 1;
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-// A field value as it travels: lists and dictionaries as their JSON text (an
-// empty list as nothing), texts as they are, numbers as their decimal text.
-// Nothing for a null: a missing value is never sent as a placeholder.
+// A field value as it travels: the value's text (lists and dictionaries as
+// their JSON text), or nothing for a null or an empty list: a missing value is
+// never sent as a placeholder.
 struct FieldValue {
   std::optional<std::string> text;
-  bool isText = false;  // only texts go into a GET query
+  bool isText = false;  // only texts, lists and dictionaries go into a GET query
 };
 
 FieldValue convert(const Json& value) {
-  if (value.is_array()) return {commonUtilityTable.jsonStringFromArray(value), true};
-  if (value.is_object()) return {commonUtilityTable.jsonStringFromDictionary(value), true};
-  if (value.is_string()) return {value.get<std::string>(), true};
-  if (value.is_boolean()) return {std::string(value.get<bool>() ? "1" : "0"), false};
-  if (value.is_number()) return {JsonWriter::write(value), false};
-  return {};
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool exceedsNesting(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > kMaxNesting) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
+  const bool nothing = value.is_null() || value.is_binary() || value.is_discarded() ||
+                       (value.is_array() && value.empty());
+  if (nothing) return {};
+  return {textOfValue(value), value.is_string() || value.is_structured()};
 }
 
 std::string userAgent() {
@@ -90,10 +45,7 @@ std::string userAgent() {
 BrisaNetWorkBase::BrisaNetWorkBase(std::weak_ptr<BrisaNetworkBaseDelegate> delegateIn)
     : delegate(std::move(delegateIn)) {}
 
-BrisaNetWorkBase::~BrisaNetWorkBase() {
-  delegate.reset();
-  cancel();
-}
+BrisaNetWorkBase::~BrisaNetWorkBase() { cancel(); }
 
 sys::HttpRequest BrisaNetWorkBase::createRequestInstanceWithSetup(const BrisaRequestSetup& setup,
                                                                   const Json& params) {
@@ -120,7 +72,8 @@ sys::HttpRequest BrisaNetWorkBase::createRequestInstanceWithSetup(const BrisaReq
   }
 
   std::string query;
-  sys::HttpFields form;
+  // A field given twice goes once, with the later value, where it first came.
+  Json form = Json::object();
   bool first = true;
   for (const auto& [key, value] : entries) {
     // The separator counts every field, also one the query leaves out.
@@ -128,14 +81,14 @@ sys::HttpRequest BrisaNetWorkBase::createRequestInstanceWithSetup(const BrisaReq
     first = false;
     const FieldValue converted = convert(*value);
     if (!converted.text) continue;
-    form.emplace_back(key, *converted.text);
+    form[key] = *converted.text;
     if (converted.isText && !converted.text->empty()) {
       query += separator + key + "=" + URICode::escapeURIComponent(*converted.text);
     }
   }
 
   std::string address = base;
-  if (endsWith(base, kFunctionIdSuffix) && !setup.functionId.empty()) {
+  if (base.ends_with(kFunctionIdSuffix) && !setup.functionId.empty()) {
     address = base + setup.functionId;
     query = "&" + query;
   }
@@ -145,11 +98,7 @@ sys::HttpRequest BrisaNetWorkBase::createRequestInstanceWithSetup(const BrisaReq
   if (method && method->is_string() && method->get<std::string>() == "POST") {
     request.method = "POST";
     request.url = address;
-    setupRequestByPostWithRequest(request, [&form] {
-      Json fields = Json::object();
-      for (auto& [key, value] : form) fields[key] = value;
-      return fields;
-    }());
+    setupRequestByPostWithRequest(request, form);
   } else {
     request.method = "GET";
     request.url = address + query;
@@ -157,16 +106,13 @@ sys::HttpRequest BrisaNetWorkBase::createRequestInstanceWithSetup(const BrisaReq
   if (base.empty()) request.url.clear();
   request.timeout = sys::Seconds(setup.timeOutSeconds == 0 ? 30.0 : setup.timeOutSeconds);
 
-  bool callerAgent = false;
   if (const Json* headers = field("requestHeader"); headers && headers->is_object()) {
     for (const auto& [name, value] : headers->items()) {
       const FieldValue converted = convert(value);
-      if (!converted.text) continue;
-      if (equalsIgnoringCase(name, "User-Agent")) callerAgent = true;
-      request.headers.emplace_back(name, *converted.text);
+      if (converted.text) request.headers.emplace_back(name, *converted.text);
     }
   }
-  if (!callerAgent) request.headers.emplace_back("User-Agent", userAgent());
+  if (!sys::hasField(request.headers, "User-Agent")) request.headers.emplace_back("User-Agent", userAgent());
   // One connection per request: nothing is kept open between requests.
   request.headers.emplace_back("Connection", "close");
   request.useCache = false;
@@ -186,15 +132,14 @@ void BrisaNetWorkBase::setupRequestByPostWithRequest(sys::HttpRequest& request, 
   }
 }
 
-void BrisaNetWorkBase::requestWithSetup(const std::shared_ptr<BrisaRequestSetup>& setupIn,
-                                        const Json& params) {
-  request_ = createRequestInstanceWithSetup(*setupIn, params);
-  requestSetupModel_ = setupIn;
+void BrisaNetWorkBase::requestWithSetup(const std::shared_ptr<BrisaRequestSetup>& setup, const Json& params) {
+  request_ = createRequestInstanceWithSetup(*setup, params);
+  requestSetupModel_ = setup;
   std::weak_ptr<BrisaNetWorkBase> weak = weak_from_this();
   if (request_.url.empty()) {
     // Nothing to send to: end the request all the same, later on the main
     // loop like every other outcome, so its caller is never left waiting.
-    sys::Log::error(kComponent, "request without an address: " + setupIn->functionId);
+    sys::Log::error(kComponent, "request without an address: " + setup->functionId);
     sys::RunLoop::main().post([weak] {
       if (auto self = weak.lock(); self && self->requestSetupModel_) {
         self->didRequestFailed(sys::Error{sys::kHttpErrorDomain, sys::kHttpInvalidRequest,
@@ -225,8 +170,10 @@ void BrisaNetWorkBase::cancel() {
 }
 
 void BrisaNetWorkBase::didRequestFinished(const sys::HttpResponse& response) {
+  // The description goes with the report, so that a finished worker no longer
+  // holds the callbacks and whatever they captured.
   BrisaReport report;
-  report.requestSetupModel = requestSetupModel_;
+  report.requestSetupModel = std::move(requestSetupModel_);
   report.requestHeader = request_.headers;
   std::optional<sys::Error> error;
   report.resultData = parserJsonWithData(response.body, error);
@@ -241,10 +188,10 @@ void BrisaNetWorkBase::didRequestFinished(const sys::HttpResponse& response) {
 }
 
 void BrisaNetWorkBase::didRequestFailed(const sys::Error& error) {
+  BrisaReport report;
+  report.requestSetupModel = std::move(requestSetupModel_);  // released also when nobody hears
   auto receiver = delegate.lock();
   if (!receiver) return;
-  BrisaReport report;
-  report.requestSetupModel = requestSetupModel_;
   report.error = error;
   receiver->networkDidFail(*this, report);
 }
@@ -256,10 +203,6 @@ std::optional<Json> BrisaNetWorkBase::parserJsonWithData(std::string_view data,
   const bool object = text && data.size() >= 2 && data.front() == '{' && data.back() == '}';
   const bool array = text && data.size() >= 2 && data.front() == '[' && data.back() == ']';
   if (object || array) {
-    if (exceedsNesting(data)) {
-      errorMsg = sys::Error{kJsonReaderErrorDomain, kTooDeepErrorCode, "the reply nests too deeply"};
-      return std::nullopt;
-    }
     auto parsed = object ? commonUtilityTable.dictionaryFromJsonString(data)
                          : commonUtilityTable.arrayFromJsonString(data);
     if (!parsed.ok()) {

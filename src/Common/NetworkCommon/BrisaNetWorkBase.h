@@ -54,7 +54,7 @@ class BrisaNetworkBaseDelegate {
 class BrisaNetWorkBase : public std::enable_shared_from_this<BrisaNetWorkBase> {
  public:
   explicit BrisaNetWorkBase(std::weak_ptr<BrisaNetworkBaseDelegate> delegate);  // initWithDelegate
-  // Clears the delegate and cancels the request: a dropped worker is silent.
+  // Cancels the request: a dropped worker is silent.
   ~BrisaNetWorkBase();
   BrisaNetWorkBase(const BrisaNetWorkBase&) = delete;
   BrisaNetWorkBase& operator=(const BrisaNetWorkBase&) = delete;
@@ -83,8 +83,6 @@ class BrisaNetWorkBase : public std::enable_shared_from_this<BrisaNetWorkBase> {
   void didRequestFailed(const sys::Error& error);
 
   std::weak_ptr<BrisaNetworkBaseDelegate> delegate;
-  // Nothing fills it: the description travels with the request instead.
-  std::shared_ptr<BrisaRequestSetup> setup;
 
   // The request in flight (or last sent).
   const sys::HttpRequest& request() const { return request_; }
@@ -92,7 +90,7 @@ class BrisaNetWorkBase : public std::enable_shared_from_this<BrisaNetWorkBase> {
  private:
   sys::HttpRequest request_;
   std::optional<sys::HttpRequestId> requestId_;
-  // The request's user information.
+  // The request's user information, held until its report is made.
   std::shared_ptr<BrisaRequestSetup> requestSetupModel_;
 };
 

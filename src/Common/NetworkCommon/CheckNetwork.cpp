@@ -34,7 +34,7 @@ std::string CheckNetwork::statusText(sys::NetworkStatus status, bool connectionR
   return text;
 }
 
-void CheckNetwork::startNotificationWithTarget(std::shared_ptr<void> target,
+void CheckNetwork::startNotificationWithTarget(std::weak_ptr<void> target,
                                                ReachabilitySelector reachabilitySelector) {
   {
     std::lock_guard lock(mutex_);
@@ -88,7 +88,7 @@ void CheckNetwork::configureInfoByReachability(const std::shared_ptr<sys::Reacha
   ReachabilitySelector selector;
   {
     std::lock_guard lock(mutex_);
-    target = target_;
+    target = target_.lock();
     selector = reachabilitySelector_;
   }
   if (target && selector) selector(text, status);

@@ -25,22 +25,25 @@ class CheckNetwork : public std::enable_shared_from_this<CheckNetwork> {
   // Read from the status monitor at the moment of the call; never cached.
   sys::NetworkStatus internetConnectionStatus();
 
-  // Keeps the target and the operation, reports the current state of the
-  // host, internet and Wi-Fi monitors in that order, then one report per
-  // change of any of them. Main thread.
-  void startNotificationWithTarget(std::shared_ptr<void> target, ReachabilitySelector reachabilitySelector);
+  // Keeps the operation and a weak reference to the target, reports the
+  // current state of the host, internet and Wi-Fi monitors in that order,
+  // then one report per change of any of them while the target lives.
+  // Main thread.
+  void startNotificationWithTarget(std::weak_ptr<void> target, ReachabilitySelector reachabilitySelector);
 
   void reachabilityChanged(const sys::Notification& notification);
   // Reports for the three service monitors only; others are ignored.
   void updateInterfaceWithReachability(const std::shared_ptr<sys::Reachability>& reachability);
-  // Makes the status text and hands it to the target, when one is set.
+  // Makes the status text and hands it to the target, when one is alive.
   void configureInfoByReachability(const std::shared_ptr<sys::Reachability>& reachability);
 
   static std::string statusText(sys::NetworkStatus status, bool connectionRequired);
 
  private:
   std::mutex mutex_;
-  std::shared_ptr<void> target_;
+  // Weak: this singleton lives as long as the process and must not keep
+  // whatever registers alive with it.
+  std::weak_ptr<void> target_;
   ReachabilitySelector reachabilitySelector_;
   std::shared_ptr<sys::Reachability> hostReach_;
   std::shared_ptr<sys::Reachability> internetReach_;

@@ -1,7 +1,5 @@
 #include "Common/NetworkCommon/DES.h"
 
-#include "Common/codec/Base64.h"
-#include "Common/codec/Utf8.h"
 #include "platform/sys/Log.h"
 
 namespace mirevo {
@@ -47,27 +45,14 @@ std::optional<Bytes> DES::doCipher(const Bytes& input, const Bytes& key, Operati
 }
 
 sys::Result<std::string> DES::doCipher(std::string_view text, std::string_view key, Operation operation) {
-  std::string input;
-  if (operation == kDecrypt) {
-    const auto decoded = codec::base64Decode(text);
-    // Text that is not Base64 cannot be a ciphertext: the cipher would fail
-    // to decode it the same way.
-    if (!decoded) return statusError(codec::CipherStatus::DecodeError);
-    input = asText(*decoded);
-  } else {
-    input = std::string(text);
-  }
-  auto outcome = codec::desCipher(operation, codec::kCipherOptionsECBWithPKCS7, key, input);
-  if (outcome.status != codec::CipherStatus::Success) return statusError(outcome.status);
-
-  std::string output = asText(outcome.bytes);
-  if (operation == kEncrypt) return codec::base64Encode(output);
-  if (!codec::isValidUtf8(output)) {
+  auto outcome = codec::desTextCipher(operation, key, text);
+  if (outcome.failure == codec::TextCipherFailure::None) return std::move(outcome.text);
+  if (outcome.failure == codec::TextCipherFailure::NotUtf8) {
     sys::Log::error("DES", "Deciphered bytes are not UTF-8 text.");
-    return sys::Error{kDESErrorDomain, static_cast<int>(codec::CipherStatus::DecodeError),
-                      "Deciphered bytes are not UTF-8 text."};
+    return sys::Error{kDESErrorDomain, static_cast<int>(outcome.status), "Deciphered bytes are not UTF-8 text."};
   }
-  return output;
+  // Input that is not Base64 is refused as the cipher refuses a damaged one.
+  return statusError(outcome.status);
 }
 
 }  // namespace mirevo

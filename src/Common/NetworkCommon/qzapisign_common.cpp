@@ -31,10 +31,7 @@ const char* qzapisign_ltoa(std::int64_t value, char (&buffer)[21], int base) {
 
 const char* currentTimeMillis(char (&buffer)[21]) {
   const auto sinceEpoch = sys::RunLoop::main().wallNow().time_since_epoch();
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
-  const std::int64_t seconds = micros / 1000000;
-  const std::int64_t microsOfSecond = micros % 1000000;
-  return qzapisign_ltoa(seconds * 1000 + microsOfSecond / 1000, buffer, 10);
+  return qzapisign_ltoa(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count(), buffer, 10);
 }
 
 std::optional<Json> qzapisign_sign(const Json& values, const std::vector<std::string>& order) {

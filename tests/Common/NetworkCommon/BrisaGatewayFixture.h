@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Common/NetworkCommon/BrisaNetWork.h"
+#include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "tests/gateway/ProductGatewayServer.h"
 
@@ -25,6 +26,9 @@ struct Outcome {
 class BrisaGatewayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The client fields include the network type, which the host's own
+    // interfaces would otherwise decide.
+    sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);
     gateway.useAsProductGateway();
     BrisaNetWork::setPinSource([this] { return pin; });
     BrisaNetWork::setDeviceTokenSource(nullptr);

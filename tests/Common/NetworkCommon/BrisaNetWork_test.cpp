@@ -14,6 +14,7 @@
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
+#include "tests/Common/FakeDevice.h"
 #include "tests/Common/NetworkCommon/BrisaGatewayFixture.h"
 
 namespace mirevo::testing {
@@ -179,20 +180,37 @@ TEST_F(GatewayClient, DescriptionWithoutFunctionIdFollowsTheGatewayAddressDirect
   EXPECT_EQ(gateway.calls().at(0).raw.target.rfind("/client?functionId=body=%7B%7D&appName=", 0), 0u);
 }
 
-TEST_F(GatewayClient, HeadersOfTheDescriptionAndTheUserAgentAreSent) {
+struct AgentCase {
+  const char* name;
+  const char* shortVersion;
+  const char* buildVersion;
+  const char* userAgent;
+};
+
+void PrintTo(const AgentCase& c, std::ostream* out) { *out << c.name; }
+
+class GatewayClientAgent : public BrisaGatewayTest, public ::testing::WithParamInterface<AgentCase> {};
+
+TEST_P(GatewayClientAgent, HeadersOfTheDescriptionAndTheUserAgentAreSent) {
+  const auto& c = GetParam();
+  FakeDevice::install();
+  sys::Settings::overrideForTesting("SHORT_VERSION", c.shortVersion);
+  sys::Settings::overrideForTesting("BUNDLE_VERSION", c.buildVersion);
+  sys::Settings::overrideForTesting("LOCALE", "zh_CN");
   gateway.answer("h/1", nullptr);
   auto setup = describe("h/1");
   setup->requestHeader = Json{{"X-Trace", "t-1"}};
   ASSERT_TRUE(roundTrip(setup)->reply);
   const auto call = gateway.calls("h/1").at(0);
   EXPECT_EQ(call.raw.header("X-Trace"), "t-1");
-  const auto& device = sys::DeviceInfo::current();
-  const auto& bundle = sys::Bundle::mainBundle();
-  std::string version = bundle.shortVersion();
-  if (bundle.version() != version) version += " rv:" + bundle.version();
-  EXPECT_EQ(call.raw.header("User-Agent"), "Brisa " + version + " (" + device.model() + "; " + device.systemName() +
-                                               " " + device.systemVersion() + "; " + device.localeIdentifier() + ")");
+  EXPECT_EQ(call.raw.header("User-Agent"), c.userAgent);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, GatewayClientAgent,
+    ::testing::Values(AgentCase{"SameBuild", "2.3.0", "2.3.0", "Brisa 2.3.0 (iPhone; iOS 8.1.2; zh_CN)"},
+                      AgentCase{"OtherBuild", "2.3.0", "230", "Brisa 2.3.0 rv:230 (iPhone; iOS 8.1.2; zh_CN)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GatewayClient, DeviceTokenIsSentOnlyWhenTheSessionHasOne) {
   gateway.answer("t/1", nullptr);
@@ -332,6 +350,59 @@ TEST_F(GatewayClient, DestroyingTheClientDropsItsRequestsSilently) {
   settle(0.5);
   EXPECT_EQ(outcome->calls, 0);
 }
+
+// How a request ends.
+enum class Ending { Reply, EmptyReply, RefusedConnection, NoAddress };
+
+struct ReleaseCase {
+  const char* name;
+  Ending ending;
+  bool listened;  // whether anyone still hears the worker's report
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* out) { *out << c.name; }
+
+class GatewayClientRelease : public BrisaGatewayTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+TEST_P(GatewayClientRelease, EndedRequestLetsGoOfWhatItsCallbackCaptured) {
+  const auto& c = GetParam();
+  switch (c.ending) {
+    case Ending::Reply: gateway.answer("keep/op", nullptr); break;
+    case Ending::EmptyReply: gateway.answerRaw("keep/op", Reply::json("{}")); break;
+    case Ending::RefusedConnection: gateway.stop(); break;
+    case Ending::NoAddress: sys::Settings::overrideForTesting("PRODUCT_GATEWAY_URL", ""); break;
+  }
+  auto captured = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = captured;
+  int calls = 0;
+  BrisaRequestSetup::FinishBlock finish = [captured, &calls](const sys::Result<Json>&) { ++calls; };
+  captured.reset();
+
+  auto client = std::make_shared<BrisaNetWork>();
+  // A worker whose report nobody hears, as one whose receiver has gone.
+  const auto unheard = std::make_shared<BrisaNetWorkBase>(std::weak_ptr<BrisaNetworkBaseDelegate>());
+  auto setup = describe("keep/op");
+  if (c.listened) {
+    client->startWithSetup(setup, std::move(finish), nullptr);
+  } else {
+    setup->finishBlock = std::move(finish);
+    unheard->requestWithSetup(setup, client->buildUpParamsWithRequestSetup(*setup));
+  }
+  setup.reset();
+  EXPECT_TRUE(waitFor([&] { return watch.expired(); })) << "the ended request still holds its callback";
+  EXPECT_EQ(calls, c.listened ? 1 : 0);
+  EXPECT_EQ(client->requestCount(), c.listened ? 1u : 0u);  // a finished worker stays listed
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, GatewayClientRelease,
+    ::testing::Values(ReleaseCase{"Reply", Ending::Reply, true}, ReleaseCase{"EmptyReply", Ending::EmptyReply, true},
+                      ReleaseCase{"RefusedConnection", Ending::RefusedConnection, true},
+                      ReleaseCase{"NoAddress", Ending::NoAddress, true},
+                      ReleaseCase{"UnheardReply", Ending::Reply, false},
+                      ReleaseCase{"UnheardRefusedConnection", Ending::RefusedConnection, false},
+                      ReleaseCase{"UnheardNoAddress", Ending::NoAddress, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GatewayClient, CallbackMayDropItsOwnClient) {
   gateway.answer("a/b", nullptr);

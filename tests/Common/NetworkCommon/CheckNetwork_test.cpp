@@ -55,12 +55,29 @@ TEST(CheckNetwork, ReportsThreeMonitorsThenEveryChange) {
   }
 }
 
+TEST(CheckNetwork, TargetIsNotKeptAliveAndHearsNothingOnceGone) {
+  sys::NetworkConditions::shared().set(NetworkStatus::ReachableViaWiFi);
+  int reports = 0;
+  auto target = std::make_shared<int>(0);
+  const std::weak_ptr<int> watch = target;
+  CheckNetwork::sharedCheckNetwork().startNotificationWithTarget(
+      target, [&](const std::string&, NetworkStatus) { ++reports; });
+  EXPECT_EQ(reports, 3);
+
+  target.reset();
+  EXPECT_TRUE(watch.expired()) << "the process-long singleton keeps its target alive";
+  sys::NetworkConditions::shared().set(NetworkStatus::NotReachable);
+  sys::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(reports, 3);
+}
+
 TEST(CheckNetwork, WithoutATargetNothingIsCalledAndOtherMonitorsAreIgnored) {
   auto& check = CheckNetwork::sharedCheckNetwork();
   check.configureInfoByReachability(sys::Reachability::reachabilityForInternetConnection());  // no crash, no call
 
   int calls = 0;
-  check.startNotificationWithTarget(std::make_shared<int>(0), [&](const std::string&, NetworkStatus) { ++calls; });
+  const auto target = std::make_shared<int>(0);  // alive, so only the monitor decides
+  check.startNotificationWithTarget(target, [&](const std::string&, NetworkStatus) { ++calls; });
   calls = 0;
   check.updateInterfaceWithReachability(sys::Reachability::reachabilityForInternetConnection());
   EXPECT_EQ(calls, 0);
