@@ -1,15 +1,14 @@
-// Stored rows of the statistics store (a file anything may have changed),
-// the stored pin's cipher text and push-service replies. Whatever the bytes,
-// a row must make a writable upload that names the row for its deletion,
-// and every reply must read as UTF-8 text.
+// Stored rows of the statistics store (a file anything may have changed)
+// and push-service replies. Whatever the bytes, a row must make a writable
+// upload that names the row for its deletion, and every reply must read as
+// UTF-8 text.
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "statistics/QZQTA/QTA/QTADES.h"
-#include "statistics/QZQTA/QTA/QTAText.h"
+#include "Common/codec/Utf8.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "statistics/ZIZozo.h"
@@ -33,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string type = first == std::string::npos ? "" : input.substr(first + 1, second - first - 1);
   const std::string stored = second == std::string::npos ? input : input.substr(second + 1);
   const Json record = QZQTA::recordFromRow(id, type, stored);
-  require(record["id"] == qta::makeValidUtf8(id));
+  require(record["id"] == codec::makeValidUtf8(id));
   require(QTAUtils::stringFromJson(Json{{"data", Json::array({record})}}).has_value());
 
   // Form escaping leaves only unreserved ASCII and escapes.
@@ -42,16 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(u < 0x80 && (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%'));
   }
 
-  // The stored pin: Base64 text deciphered, and raw bytes through the core.
-  (void)QTADES::doDecryptWithString(input, "12345678");
-  (void)QTADES::doCipher(input, std::string("12345678"), QTADES::kDecrypt);
-  const uint32_t options = QTADES::kOptionPKCS7Padding | QTADES::kOptionECBMode;
-  (void)QTADES::doCipher(input, std::string("12345678"), QTADES::kDecrypt, &options);
-
   // Push-service replies, with no charset, a named one and one read from the input.
-  require(qta::isValidUtf8(ZIZozo::replyText(input, std::nullopt)));
-  require(qta::isValidUtf8(ZIZozo::replyText(input, std::string("text/plain; charset=utf-8"))));
-  require(qta::isValidUtf8(ZIZozo::replyText(stored, "text/plain; charset=" + type)));
+  require(codec::isValidUtf8(ZIZozo::replyText(input, std::nullopt)));
+  require(codec::isValidUtf8(ZIZozo::replyText(input, std::string("text/plain; charset=utf-8"))));
+  require(codec::isValidUtf8(ZIZozo::replyText(stored, "text/plain; charset=" + type)));
   return 0;
 }
 
@@ -60,7 +53,6 @@ extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
       "7\n1\n{\"page_name\":\"home\",\"uid\":\"1\",\"net_type\":\"wifi\"}",
       "8\n3\n{\"id\":\"99\",\"type\":\"4\",\"n\":1e999,\"k\":null}",
       "9\nGB18030\n\xD6\xD0\xCE\xC4",
-      "uhbGoCVxJa8=",
       "10\n\xFF\n[1,2]",
   };
   *count = sizeof seeds / sizeof seeds[0];

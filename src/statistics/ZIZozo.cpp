@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "Common/codec/Digest.h"
+#include "Common/codec/Utf8.h"
 #include "platform/sys/Bundle.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/Singleton.h"
@@ -115,14 +117,7 @@ void sendDeliveryOperation(bool stop, ZIZozo::CompletedBlock completed, ZIZozo::
 }  // namespace
 
 std::string ZIZozo::tokenText(const std::vector<uint8_t>& deviceToken) {
-  static const char* const kHex = "0123456789abcdef";
-  std::string text;
-  text.reserve(deviceToken.size() * 2);
-  for (const uint8_t byte : deviceToken) {
-    text += kHex[byte >> 4];
-    text += kHex[byte & 0x0F];
-  }
-  return text;
+  return codec::hexString(deviceToken.data(), deviceToken.size(), codec::HexCase::Lower);
 }
 
 std::string ZIZozo::replyText(const std::string& body, const std::optional<std::string>& contentType) {
@@ -138,7 +133,7 @@ std::string ZIZozo::replyText(const std::string& body, const std::optional<std::
       if (!named.empty()) charset = named;
     }
   }
-  if (auto converted = qta::convertCharset(body, charset, "UTF-8"); converted && qta::isValidUtf8(*converted)) {
+  if (auto converted = qta::convertCharset(body, charset, "UTF-8"); converted && codec::isValidUtf8(*converted)) {
     return *converted;
   }
   // An unknown charset or bytes it cannot hold: every byte is a Latin-1 character.

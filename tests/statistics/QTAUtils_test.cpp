@@ -9,6 +9,7 @@
 #include "platform/sys/DeviceInfo.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/UserDefaults.h"
+#include "Common/codec/Base64.h"
 #include "statistics/QZQTA/QTA/QTADES.h"
 #include "statistics/QZQTA/QTA/QTAText.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
@@ -107,7 +108,7 @@ TEST(QTADES, CoreGivesNothingWhenAStepFails) {
   EXPECT_EQ(QTADES::doCipher(std::string("abc"), std::string("1234"), QTADES::kEncrypt, &options), "");
   // Sixteen bytes whose last block carries no valid padding: the block
   // before it must not pass for plain text.
-  const auto two = qta::base64Decode(QTADES::doEncryptWithString("12345678", "12345678")).value();
+  const auto two = asText(codec::base64Decode(QTADES::doEncryptWithString("12345678", "12345678")).value());
   ASSERT_EQ(two.size(), 16u);
   const std::string broken = two.substr(0, 8) + two.substr(0, 8);
   EXPECT_EQ(QTADES::doCipher(broken, std::string("12345678"), QTADES::kDecrypt, &options), "");
@@ -121,17 +122,9 @@ TEST(QTAUtils, UserPinIsDecipheredFromTheStoredDefault) {
   EXPECT_EQ(QTAUtils::getUserPin(), "jd_pin_42");
 }
 
-TEST(QTAText, Utf8AndCharsets) {
-  EXPECT_TRUE(qta::isValidUtf8("plain 中文 \xF0\x9F\x98\x80"));
-  EXPECT_FALSE(qta::isValidUtf8("\xC0\xAF"));          // overlong "/"
-  EXPECT_FALSE(qta::isValidUtf8("\xED\xA0\x80"));      // a surrogate
-  EXPECT_FALSE(qta::isValidUtf8("\xE4\xB8"));          // cut short
-  EXPECT_EQ(qta::makeValidUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+TEST(QTAText, Charsets) {
   EXPECT_EQ(qta::convertCharset("中文", "UTF-8", "GB18030"), std::string("\xD6\xD0\xCE\xC4"));
   EXPECT_EQ(qta::convertCharset("\xFF", "UTF-8", "GB18030"), std::nullopt);
-  EXPECT_EQ(qta::base64Decode("aGk="), "hi");
-  EXPECT_EQ(qta::base64Decode("aGk"), std::nullopt) << "padding is required";
-  EXPECT_EQ(qta::base64Decode("a=Gk"), std::nullopt);
 }
 
 }  // namespace

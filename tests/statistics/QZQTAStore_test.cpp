@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/Singleton.h"
@@ -58,6 +60,24 @@ TEST_F(QZQTAStore, OccurTimeFieldSetsTheEventTime) {
   for (const auto& [given, stored] : cases) {
     QZQTA::recordWithType(1, Json{{"page_name", "p"}, {"occurTime", given}});
   }
+  ASSERT_TRUE(waitForStatisticsIdle());
+  const auto rows = storedRows();
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].occurTime, cases[i].second) << cases[i].first;
+}
+
+TEST_F(QZQTAStore, NumericOccurTimeIsCutToWholeSecondsAndZeroOutsideTheRange) {
+  // Only direct intake keeps numbers as numbers; the class operation turns them into text first.
+  const std::pair<Json, int64_t> cases[] = {
+      {1400000000, 1400000000}, {1400000000.9, 1400000000}, {-5.5, -5}, {1e300, 0},
+      {-1e300, 0}, {9.5e18, 0}, {true, 0}, {Json::array({1}), 0},
+  };
+  for (const auto& [given, stored] : cases) {
+    QZQTA::sharedQTA().insertPerformancePVWithData(Json{{"page_name", "p"}, {"occurTime", given}}, "1");
+  }
+  // A number no JSON text can hold is refused whole.
+  QZQTA::sharedQTA().insertPerformancePVWithData(
+      Json{{"page_name", "p"}, {"occurTime", std::numeric_limits<double>::infinity()}}, "1");
   ASSERT_TRUE(waitForStatisticsIdle());
   const auto rows = storedRows();
   ASSERT_EQ(rows.size(), std::size(cases));

@@ -244,6 +244,27 @@ TEST_P(LifecycleEvent, UploadInFlightEndsNormally) {
   EXPECT_TRUE(storedRows().empty()) << "its rows are deleted once it is answered";
 }
 
+TEST_P(LifecycleEvent, RecordDuringAnUploadInFlightDoesNotSendItsRowsAgain) {
+  collector.stall(800ms);
+  for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("flying" + std::to_string(i)));
+  ASSERT_TRUE(collector.waitForUploads(1));
+  sys::NotificationCenter::defaultCenter().post(GetParam());
+  recordPages(1, "late");
+  ASSERT_EQ(collector.uploadCount(), 1u) << "the rows in flight are still stored, but already on their way";
+  const auto left = storedRows();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0].fields()["page_name"], "late0");
+
+  // The row left behind goes with the next batch.
+  recordPages(4, "next");
+  ASSERT_EQ(collector.uploadCount(), 2u);
+  const auto records = collector.uploads()[1].records();
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0]["page_name"], "late0");
+  EXPECT_EQ(records[4]["page_name"], "next3");
+  EXPECT_TRUE(storedRows().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BackgroundAndMemoryWarning, LifecycleEvent,
                          ::testing::Values(kUIApplicationDidEnterBackgroundNotification,
                                            kUIApplicationDidReceiveMemoryWarningNotification),

@@ -1,8 +1,6 @@
 #include "statistics/QZQTA/QTA/QTADES.h"
 
-#include "Common/codec/Base64.h"
 #include "Common/codec/DesCipher.h"
-#include "Common/codec/Utf8.h"
 #include "platform/sys/Log.h"
 
 // The statistics library's DES names over the shared cipher, so both read
@@ -57,20 +55,13 @@ std::optional<std::string> QTADES::doCipher(const std::string& text, const std::
     sys::Log::error("QTADES", statusName(kParamError));
     return std::nullopt;
   }
-  std::optional<Bytes> input = asBytes(text);
-  if (action == kDecrypt) input = codec::base64Decode(text);
-  if (!input) return std::nullopt;
-  const auto outcome = codec::desCipher(operationOf(action), codec::kCipherOptionsECBWithPKCS7, key,
-                                        std::string_view(reinterpret_cast<const char*>(input->data()), input->size()));
-  if (outcome.status != codec::CipherStatus::Success) {
-    // The status name goes to the log, never back as if it were the result.
+  auto outcome = codec::desTextCipher(operationOf(action), key, text);
+  // The status name goes to the log, never back as if it were the result.
+  if (outcome.failure == codec::TextCipherFailure::Cipher) {
     sys::Log::error("QTADES", statusName(static_cast<int32_t>(outcome.status)));
-    return std::nullopt;
   }
-  if (action == kEncrypt) return codec::base64Encode(outcome.bytes);
-  std::string plain = asText(outcome.bytes);
-  if (!codec::isValidUtf8(plain)) return std::nullopt;
-  return plain;
+  if (outcome.failure != codec::TextCipherFailure::None) return std::nullopt;
+  return std::move(outcome.text);
 }
 
 std::string QTADES::statusName(int32_t status) {

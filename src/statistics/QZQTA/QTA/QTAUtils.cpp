@@ -1,19 +1,18 @@
 #include "statistics/QZQTA/QTA/QTAUtils.h"
 
-#include <nettle/md5.h>
 #include <sys/utsname.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
+#include "Common/CommonUtilityTable.h"
+#include "Common/codec/Digest.h"
+#include "Common/codec/Utf8.h"
 #include "platform/sys/Bundle.h"
 #include "platform/sys/DeviceInfo.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/UserDefaults.h"
 #include "statistics/QZQTA/QTA/QTACheckNetwork.h"
 #include "statistics/QZQTA/QTA/QTADES.h"
-#include "statistics/QZQTA/QTA/QTAText.h"
 #include "statistics/QZQTA/QTA/UIDeviceQTACategory.h"
 
 namespace mirevo {
@@ -70,33 +69,18 @@ std::optional<std::string> QTAUtils::getUserPin() {
   const auto stored = sys::UserDefaults::standardUserDefaults().stringForKey("kUserEnPin");
   if (!stored) return std::nullopt;
   const std::string pin = QTADES::doDecryptWithString(*stored, kQTAPinKey.value());
-  if (!qta::isValidUtf8(pin)) return std::nullopt;
+  if (!codec::isValidUtf8(pin)) return std::nullopt;
   return pin;
 }
 
 std::string QTAUtils::getSharedDeviceId() { return sys::DeviceInfo::current().persistentDeviceId(); }
 
-std::string QTAUtils::getResolution() {
-  const auto screen = sys::DeviceInfo::current().screen();
-  return std::to_string(static_cast<int>(screen.width * screen.scale)) + "*" +
-         std::to_string(static_cast<int>(screen.height * screen.scale));
-}
+std::string QTAUtils::getResolution() { return commonUtilityTable.screenResolutionText(); }
 
 std::string QTAUtils::md5(std::string_view text, std::string_view key) {
-  std::string joined = std::string(text) + std::string(key);
-  joined.resize(std::strlen(joined.c_str()));  // up to the first zero byte
-  md5_ctx ctx;
-  md5_init(&ctx);
-  md5_update(&ctx, joined.size(), reinterpret_cast<const uint8_t*>(joined.data()));
-  uint8_t digest[MD5_DIGEST_SIZE];
-  md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
-  std::string hex;
-  char byte[3];
-  for (const uint8_t b : digest) {
-    std::snprintf(byte, sizeof byte, "%02x", b);
-    hex += byte;
-  }
-  return hex;
+  // The joined text up to its first zero byte, as the platform's C string.
+  return codec::hexString(codec::md5(codec::untilFirstNul(std::string(text) + std::string(key))),
+                          codec::HexCase::Lower);
 }
 
 std::string QTAUtils::machineNameFromField(const char* field) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
 
@@ -140,8 +142,14 @@ void QZQTA::setBuildVersion(const std::string& version) { writeField(buildVersio
 std::string QZQTA::uid() const { return readField(uid_); }
 void QZQTA::setUid(const std::string& uid) { writeField(uid_, uid); }
 
-void QZQTA::log(const std::string& line) const {
-  if (isDebug_) sys::Log::info("QTA", line);
+void QZQTA::log(const char* line) const {
+  if (isDebug_) writeLog(line);
+}
+
+void QZQTA::writeLog(std::string_view line) { sys::Log::info("QTA", line); }
+
+int64_t QZQTA::nowWholeSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(sys::RunLoop::main().wallNow().time_since_epoch()).count();
 }
 
 }  // namespace mirevo

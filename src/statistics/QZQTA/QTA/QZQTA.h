@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -118,15 +119,26 @@ class QZQTA : public std::enable_shared_from_this<QZQTA> {
  private:
   // Lifecycle events start a new generation: upload steps of an older one
   // stop, while store steps and deletions still complete.
-  void storeStep(const std::string& type, int64_t occurTime, const std::string& json, const std::string& logged,
-                 uint64_t generation);
+  void storeStep(const std::string& type, int64_t occurTime, const std::string& json, uint64_t generation);
   void checkAndSend(uint64_t generation);
   void queryAndSend(uint64_t generation);
   void send(const std::vector<Json>& batch, uint64_t generation);
-  void handleReply(const sys::HttpResult& result, const std::vector<std::string>& ids, uint64_t generation);
+  // An upload whose rows may still reach the collector while they are stored.
+  class UnsettledUpload;
+  void handleReply(const sys::HttpResult& result, const std::vector<std::string>& ids, uint64_t generation,
+                   const std::shared_ptr<UnsettledUpload>& upload);
   void removeSentData(const std::vector<std::string>& ids, const std::string& table, uint64_t generation);
   void cancelPendingUploads();
-  void log(const std::string& line) const;
+  // Debug lines: a fixed text, or a function that builds the line, called
+  // only while debug logging is on (most lines cost a copy of a record).
+  void log(const char* line) const;
+  template <std::invocable Line>
+  void log(Line&& line) const {
+    if (isDebug_) writeLog(std::invoke(std::forward<Line>(line)));
+  }
+  static void writeLog(std::string_view line);
+  // Whole seconds since 1970 on the run loop's wall clock.
+  static int64_t nowWholeSeconds();
   std::string readField(const std::string& field) const;
   void writeField(std::string& field, const std::string& value);
 
@@ -144,6 +156,8 @@ class QZQTA : public std::enable_shared_from_this<QZQTA> {
   std::atomic<bool> isDebug_{false};
   std::atomic<int32_t> projectID_{1};
   std::atomic<uint64_t> generation_{0};
+  // While any is unsettled, no batch is read: its rows are still stored.
+  std::atomic<int> unsettledUploads_{0};
 
   mutable std::mutex mutex_;
   std::string channel_;

@@ -1,11 +1,11 @@
 // The record store of QZQTA: the SQLite file, the store step with its cap,
 // the queries of the upload policy and the deletion of delivered rows.
-#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
+#include "Common/codec/Utf8.h"
 #include "platform/sys/AppPaths.h"
-#include "platform/sys/RunLoop.h"
 #include "statistics/QZQTA/QTA/QTAText.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
@@ -32,8 +32,23 @@ int64_t leadingInteger(const std::string& text) {
   return end == begin ? 0 : static_cast<int64_t>(value);
 }
 
-int64_t nowWholeSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(sys::RunLoop::main().wallNow().time_since_epoch()).count();
+// The event time a record names: text by its leading integer, a number cut
+// to whole seconds; a number no 64-bit integer can hold gives 0, as does any
+// other value (booleans included).
+int64_t occurTimeOf(const Json& value) {
+  if (value.is_string()) return leadingInteger(value.get_ref<const std::string&>());
+  if (value.is_number_float()) {
+    const double seconds = value.get<double>();
+    return std::isfinite(seconds) && std::fabs(seconds) < 9e18 ? static_cast<int64_t>(seconds) : 0;
+  }
+  return value.is_number() ? value.get<int64_t>() : 0;
+}
+
+std::string joinedIds(const std::vector<std::string>& ids) {
+  std::string list;
+  for (const auto& id : ids) list += id + ",";
+  if (!list.empty()) list.pop_back();
+  return list;
 }
 
 bool isKnownTable(const std::string& table) {
@@ -46,7 +61,7 @@ std::shared_ptr<QTADatabaseQueue> QZQTA::databaseQueue() {
   std::lock_guard lock(databaseMutex_);
   if (databaseQueue_) return databaseQueue_;
   const auto path = sys::AppPaths::dataDirectory() / kQTADatabaseFileName;
-  log("database path is " + path.string());
+  log([&] { return "database path is " + path.string(); });
   databaseQueue_ = QTADatabaseQueue::databaseQueueWithPath(path);
   if (!databaseQueue_) return nullptr;
   databaseQueue_->inDatabase([this](SqliteDatabase& db) {
@@ -59,7 +74,7 @@ std::shared_ptr<QTADatabaseQueue> QZQTA::databaseQueue() {
     };
     for (const auto& [table, columns] : tables) {
       const bool created = db.execute(createTableStatement(table, columns));
-      log((created ? "success creating table " : "error when creating table ") + table);
+      log([&] { return (created ? "success creating table " : "error when creating table ") + table; });
     }
   });
   return databaseQueue_;
@@ -68,35 +83,35 @@ std::shared_ptr<QTADatabaseQueue> QZQTA::databaseQueue() {
 void QZQTA::insertPerformancePVWithData(const Json& data, const std::string& type) {
   if (!data.is_object() || data.empty() || type.empty()) return;
   int64_t occurTime = nowWholeSeconds();
-  if (const auto it = data.find("occurTime"); it != data.end()) {
-    occurTime = it->is_string() ? leadingInteger(it->get<std::string>())
-                                : (it->is_number() ? it->get<int64_t>() : 0);
-  }
-  const std::string logged = qta::redactIdentifiers(data).dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (const auto it = data.find("occurTime"); it != data.end()) occurTime = occurTimeOf(*it);
   const auto json = QTAUtils::stringFromJson(data);
   if (!json) {
-    log("json serialization failed for " + logged);
+    log([&] {
+      return "json serialization failed for " +
+             qta::redactIdentifiers(data).dump(-1, ' ', false, Json::error_handler_t::replace);
+    });
     return;
   }
   const uint64_t generation = generation_;
   operateQueue().addOperation(
-      [this, type, occurTime, json = *json, logged, generation] { storeStep(type, occurTime, json, logged, generation); });
+      [this, type, occurTime, json = *json, generation] { storeStep(type, occurTime, json, generation); });
 }
 
-void QZQTA::storeStep(const std::string& type, int64_t occurTime, const std::string& json, const std::string& logged,
-                      uint64_t generation) {
+void QZQTA::storeStep(const std::string& type, int64_t occurTime, const std::string& json, uint64_t generation) {
   const auto queue = databaseQueue();
   if (!queue) return;
   bool stored = false;
   queue->inDatabase([&](SqliteDatabase& db) {
-    std::ostringstream connection;
-    connection << static_cast<const void*>(db.handle());
-    log("inDatabase called db is" + connection.str());
+    log([&] {
+      std::ostringstream connection;
+      connection << static_cast<const void*>(db.handle());
+      return "inDatabase called db is" + connection.str();
+    });
     // Count, cap and insert commit together, so a crash leaves either the
     // whole step or none of it.
     SqliteTransaction transaction(db);
     const int64_t count = rowCount(db);
-    log("inDatabase called count is " + std::to_string(count));
+    log([&] { return "inDatabase called count is " + std::to_string(count); });
     int64_t removed = 0;
     if (count >= kQTAMaxStoredRecords) {
       if (db.execute("delete from performancepv where id in (select id from performancepv order by id limit 1)")) {
@@ -109,13 +124,17 @@ void QZQTA::storeStep(const std::string& type, int64_t occurTime, const std::str
     const bool inserted = insert && insert->bind(1, type) && insert->bind(2, occurTime) && insert->bind(3, json) &&
                           insert->run();
     stored = inserted && (!transaction.began() || transaction.commit());
-    if (stored) {
-      rememberRowCount(db, count - removed + 1);
-    } else {
-      rowCount_.reset();
-    }
+    // A failed step needs no reset: whatever it changed, even if rolled
+    // back, moved the change count past the cache's stamp.
+    if (stored) rememberRowCount(db, count - removed + 1);
   });
-  log((stored ? "record data success with data " : "record data failed with data ") + logged);
+  // The stored text is the record's own writing, so reading it back gives
+  // the record as it was taken.
+  log([&] {
+    return std::string(stored ? "record data success with data " : "record data failed with data ") +
+           qta::redactIdentifiers(Json::parse(json, nullptr, false))
+               .dump(-1, ' ', false, Json::error_handler_t::replace);
+  });
   if (stored && generation == generation_) {
     operateQueue().addOperation([this, generation] { checkAndSend(generation); });
   }
@@ -158,8 +177,8 @@ Json QZQTA::recordFromRow(std::string_view id, std::string_view type, std::strin
   // a stored field named `id` would send the deletion after another row, so
   // that the same batch went out without end.
   Json record = Json::object();
-  record["id"] = qta::makeValidUtf8(id);
-  record["type"] = qta::makeValidUtf8(type);
+  record["id"] = codec::makeValidUtf8(id);
+  record["type"] = codec::makeValidUtf8(type);
   const Json fields = Json::parse(data, nullptr, false);
   if (fields.is_object()) {
     for (const auto& [key, value] : fields.items()) {
@@ -181,10 +200,6 @@ void QZQTA::removeSentData(const std::vector<std::string>& ids, const std::strin
     // After a lifecycle event the flag belongs to the uploads that came since.
     if (generation == generation_) strategy->isSendingData = false;
   }
-  std::string list;
-  for (const auto& id : ids) list += id + ",";
-  if (!list.empty()) list.pop_back();
-
   bool deleted = false;
   const auto queue = databaseQueue();
   const auto unit = [&](SqliteDatabase& db) {
@@ -206,24 +221,16 @@ void QZQTA::removeSentData(const std::vector<std::string>& ids, const std::strin
       const bool counted = table == kQTAPerformancePVTable;
       const int64_t before = counted ? rowCount(db) : 0;
       deleted = bound && statement->run();
-      if (deleted && counted) {
-        rememberRowCount(db, before - db.changes());
-      } else {
-        rowCount_.reset();
-      }
+      if (deleted && counted) rememberRowCount(db, before - db.changes());
     }
-    if (strategy) strategy->isDeletingData = false;
   };
-  if (queue) {
-    queue->inDatabase(unit);
-  } else if (strategy) {
-    strategy->isDeletingData = false;
-  }
+  if (queue) queue->inDatabase(unit);
+  if (strategy) strategy->isDeletingData = false;
   if (!deleted) {
-    log("Remove data " + list + " failed from DB");
+    log([&] { return "Remove data " + joinedIds(ids) + " failed from DB"; });
     return;
   }
-  log("Remove data " + list + " success from DB");
+  log([&] { return "Remove data " + joinedIds(ids) + " success from DB"; });
   if (generation == generation_) operateQueue().addOperation([this, generation] { checkAndSend(generation); });
 }
 

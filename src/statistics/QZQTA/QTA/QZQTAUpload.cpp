@@ -3,7 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
+#include "Common/codec/UriEscaping.h"
+#include "Common/codec/Utf8.h"
 #include "platform/sys/RunLoop.h"
 #include "statistics/QZQTA/QTA/QTAText.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
@@ -16,13 +20,41 @@ double nowSeconds() {
   return std::chrono::duration<double>(sys::RunLoop::main().wallNow().time_since_epoch()).count();
 }
 
-int64_t nowWholeSeconds() { return static_cast<int64_t>(nowSeconds()); }
-
 std::string idText(const Json& value) {
   return value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+std::string formText(const FormFields& fields) {
+  std::string form;
+  for (const auto& [name, value] : fields) {
+    if (!form.empty()) form += "&";
+    form += name + "=" + QZQTA::urlEscape(value);
+  }
+  return form;
+}
+
 }  // namespace
+
+// Counts itself among the unsettled uploads from its request until it is
+// settled: rows deleted after delivery, a failed reply, or, when the request
+// is dropped unsent from the network queue, its destruction with it.
+class QZQTA::UnsettledUpload {
+ public:
+  explicit UnsettledUpload(std::atomic<int>& count) : count_(count) { ++count_; }
+  ~UnsettledUpload() { settle(); }
+  UnsettledUpload(const UnsettledUpload&) = delete;
+  UnsettledUpload& operator=(const UnsettledUpload&) = delete;
+
+  void settle() {
+    if (!settled_.exchange(true)) --count_;
+  }
+
+ private:
+  std::atomic<int>& count_;
+  std::atomic<bool> settled_{false};
+};
 
 void QZQTA::checkAndSendData() { checkAndSend(generation_); }
 
@@ -43,7 +75,7 @@ void QZQTA::checkAndSend(uint64_t generation) {
   queue->inDatabase([&](SqliteDatabase& db) {
     if (!strategy.isSendEnabled) return;
     const int64_t count = rowCount(db);
-    log("checkAndSendPerformancePVData record count:" + std::to_string(count));
+    log([&] { return "checkAndSendPerformancePVData record count:" + std::to_string(count); });
     // No network, or one the policy does not know, uploads nothing.
     if (!QTAStrategy::isUploadNetworkType(networkType)) return;
     if (count >= strategy.minLinesForNetworkType(networkType)) {
@@ -65,9 +97,12 @@ void QZQTA::checkAndSend(uint64_t generation) {
 void QZQTA::queryAndSend(uint64_t generation) {
   if (generation != generation_) return;
   auto& strategy = performancePVStrategy();
-  log("Begin queryAndSendPerformancePVData, status:" + std::to_string(strategy.isSendingData ? 1 : 0));
+  log([&] { return "Begin queryAndSendPerformancePVData, status:" + std::to_string(strategy.isSendingData ? 1 : 0); });
   // One upload at a time, and none while the last one's rows are deleted.
-  if (strategy.isSendingData || strategy.isDeletingData) return;
+  // After a lifecycle event frees the flag, an older upload may still be on
+  // its way with rows that stay stored until it settles: a batch read now
+  // would send them a second time.
+  if (strategy.isSendingData || strategy.isDeletingData || unsettledUploads_ > 0) return;
   strategy.isSendingData = true;
   log("queryAndSendPerformancePVData called");
   const int64_t batchSize = strategy.getMinLinesByNetwork();
@@ -84,7 +119,7 @@ void QZQTA::queryAndSend(uint64_t generation) {
 
 void QZQTA::send(const std::vector<Json>& batch, uint64_t generation) {
   auto& strategy = performancePVStrategy();
-  log("Begin sendPerformancePVData, status:" + std::to_string(strategy.isSendingData ? 1 : 0));
+  log([&] { return "Begin sendPerformancePVData, status:" + std::to_string(strategy.isSendingData ? 1 : 0); });
   // A lifecycle event since the batch was read: this upload is cancelled.
   // Nothing of a newer generation can hold the flag yet, since its batch read
   // queues behind this step.
@@ -93,7 +128,7 @@ void QZQTA::send(const std::vector<Json>& batch, uint64_t generation) {
     return;
   }
   if (nowSeconds() - static_cast<double>(strategy.lastFailedTimestamp) < kQTAPauseAfterFailure) {
-    log("Timeinterval since last fail < " + std::to_string(static_cast<int>(kQTAPauseAfterFailure)));
+    log([] { return "Timeinterval since last fail < " + std::to_string(static_cast<int>(kQTAPauseAfterFailure)); });
     strategy.isSendingData = false;
     return;
   }
@@ -110,9 +145,10 @@ void QZQTA::send(const std::vector<Json>& batch, uint64_t generation) {
   }
   Json body = Json::object();
   body["data"] = std::move(records);
+  auto upload = std::make_shared<UnsettledUpload>(unsettledUploads_);
   requestURL(kQTACollectorURL.value() + "/log.gif", body,
-             [this, ids = std::move(ids), generation](const sys::HttpResult& result) {
-               handleReply(result, ids, generation);
+             [this, ids = std::move(ids), generation, upload](const sys::HttpResult& result) {
+               handleReply(result, ids, generation, upload);
              });
 }
 
@@ -120,8 +156,10 @@ void QZQTA::requestURL(const std::string& url, const Json& body, CompletionHandl
   networkQueue().addOperation([this, url, body, completionHandler = std::move(completionHandler)] {
     const auto text = QTAUtils::stringFromJson(body);
     if (!text) {
-      log("json serialization failed for " +
-          qta::redactIdentifiers(body).dump(-1, ' ', false, Json::error_handler_t::replace));
+      log([&] {
+        return "json serialization failed for " +
+               qta::redactIdentifiers(body).dump(-1, ' ', false, Json::error_handler_t::replace);
+      });
       // Counts as a failed upload, so the sender is not left busy.
       if (completionHandler) {
         completionHandler(sys::Error{kQTAErrorDomain, 1, "json serialization failed"});
@@ -130,26 +168,20 @@ void QZQTA::requestURL(const std::string& url, const Json& body, CompletionHandl
     }
     char rm[64];
     std::snprintf(rm, sizeof rm, "%f", nowSeconds());
-    const std::string uid = this->uid();
-    const std::pair<std::string, std::string> fields[] = {
-        {"t", kQTATypeIdentifier.value()}, {"m", kQTAAccountIdentifier.value()}, {"uid", uid}, {"sid", ""},
+    const FormFields fields = {
+        {"t", kQTATypeIdentifier.value()}, {"m", kQTAAccountIdentifier.value()}, {"uid", uid()}, {"sid", ""},
         {"ref", ""}, {"rm", rm}, {"v", *text},
     };
-    std::string form;
-    std::string logged;
-    for (const auto& [name, value] : fields) {
-      if (!form.empty()) {
-        form += "&";
-        logged += "&";
-      }
-      form += name + "=" + urlEscape(value);
+    const std::string form = formText(fields);
+    log([&] {
       // The log shows neither the user's id nor the identifiers inside records.
-      std::string shown = value;
-      if (name == "uid") shown = "***";
-      if (name == "v") shown = qta::redactIdentifiers(body).dump(-1, ' ', false, Json::error_handler_t::replace);
-      logged += name + "=" + urlEscape(shown);
-    }
-    log("sending datastring:" + logged);
+      FormFields shown = fields;
+      for (auto& [name, value] : shown) {
+        if (name == "uid") value = "***";
+        if (name == "v") value = qta::redactIdentifiers(body).dump(-1, ' ', false, Json::error_handler_t::replace);
+      }
+      return "sending datastring:" + formText(shown);
+    });
 
     sys::HttpRequest request;
     request.method = "POST";
@@ -162,62 +194,49 @@ void QZQTA::requestURL(const std::string& url, const Json& body, CompletionHandl
   });
 }
 
-void QZQTA::handleReply(const sys::HttpResult& result, const std::vector<std::string>& ids, uint64_t generation) {
+void QZQTA::handleReply(const sys::HttpResult& result, const std::vector<std::string>& ids, uint64_t generation,
+                        const std::shared_ptr<UnsettledUpload>& upload) {
   auto& strategy = performancePVStrategy();
   // After a lifecycle event the flag belongs to the uploads that came since.
   const bool current = generation == generation_;
   if (result.ok() && result->status != 200) {
-    log("send data failed with status " + std::to_string(result->status));
+    log([&] { return "send data failed with status " + std::to_string(result->status); });
     strategy.lastFailedTimestamp = nowWholeSeconds();
     if (current) strategy.isSendingData = false;
+    upload->settle();
     return;
   }
   if (result.ok()) {
-    log("send data succeed with status " + std::to_string(result->status));
-    log("send data succeed with responsestring: " + result->body);
-    log("send data succeed with responsestring: " + qta::makeValidUtf8(result->body));
+    log([&] { return "send data succeed with status " + std::to_string(result->status); });
+    log([&] { return "send data succeed with responsestring: " + codec::makeValidUtf8(result->body); });
     // The flag stays set until the deletion takes over.
-    operateQueue().addOperation(
-        [this, ids, generation] { removeSentData(ids, kQTAPerformancePVTable, generation); });
+    operateQueue().addOperation([this, ids, generation, upload] {
+      removeSentData(ids, kQTAPerformancePVTable, generation);
+      upload->settle();
+    });
     return;
   }
   // A time-out is a failure like any other: the collector may never have
   // taken the rows, so they stay and go again after the pause.
-  log("send data failed: " + result.error().message);
+  log([&] { return "send data failed: " + result.error().message; });
   strategy.lastFailedTimestamp = nowWholeSeconds();
   if (current) strategy.isSendingData = false;
+  upload->settle();
 }
 
 std::string QZQTA::urlEscape(std::string_view text) {
   // Non-ASCII characters travel as their GB 18030 bytes; text that is not
   // UTF-8 cannot be converted and is escaped byte for byte.
   const std::string bytes = qta::convertCharset(text, "UTF-8", "GB18030").value_or(std::string(text));
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 3);
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0F];
-    }
-  }
-  return out;
+  return codec::escapeUriComponent(bytes);
 }
 
 void QZQTA::cancelPendingUploads() {
   ++generation_;
-  startupOperateQueue().cancelAllOperations();
   networkQueue().cancelAllOperations();
   // Store steps and deletions on the operate queue still complete: accepted
   // records are never dropped; the upload steps queued there see the new
   // generation and stop.
-  operateQueue();
   performancePVStrategy().isSendingData = false;
 }
 

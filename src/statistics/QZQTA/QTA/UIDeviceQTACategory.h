@@ -5,7 +5,8 @@
 
 namespace mirevo {
 
-// Two facts the statistics library reads from the operating system.
+// Two facts the statistics library reads from the operating system: the
+// same as the request layers send, so both read them the one way.
 struct UIDeviceQTACategory {
   // The hardware model identifier ("iPhone7,2").
   static std::string machine();
