@@ -152,10 +152,6 @@ Error errorFor(CURLcode code, const char* detail) {
   }
 }
 
-Nanos steadyNow() {
-  return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 bool validCookie(const HttpCookie& c) {
   for (const std::string* s : {&c.name, &c.value, &c.domain, &c.path}) {
     if (s->find_first_of(std::string_view("\t\r\n\0", 4)) != std::string::npos) return false;
@@ -384,7 +380,10 @@ void CurlHttpClient::initializeLibrary() {
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
-CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) {
+CurlHttpClient::CurlHttpClient(Options options)
+    : options_(std::move(options)),
+      cache_({options_.clock, options_.wallClock,
+              options_.cacheFile ? options_.cacheFile : HttpResponseCache::defaultFile()}) {
   initializeLibrary();
   share_ = std::make_unique<Share>();
   multi_ = curl_multi_init();
@@ -416,8 +415,6 @@ CurlHttpClient::~CurlHttpClient() {
   curl_multi_cleanup(multi_);
   share_.reset();
 }
-
-Nanos CurlHttpClient::now() const { return options_.clock ? options_.clock() : steadyNow(); }
 
 std::string CurlHttpClient::userAgent() const {
   std::lock_guard lock(mutex_);
@@ -744,32 +741,15 @@ void CurlHttpClient::setSessionCookieList(const std::vector<HttpCookie>& cookies
 
 // ---------------------------------------------------------------- cache
 
-void CurlHttpClient::clearCache() {
-  std::lock_guard lock(cacheMutex_);
-  cache_.clear();
-}
+void CurlHttpClient::clearCache() { cache_.clear(); }
 
 std::optional<HttpResponse> CurlHttpClient::cachedResponse(const std::string& key) const {
-  const Nanos at = now();
-  std::lock_guard lock(cacheMutex_);
-  auto it = cache_.find(key);
-  if (it == cache_.end() || at - it->second.storedAt >= it->second.maxAge) return std::nullopt;
-  HttpResponse response = it->second.response;
-  response.fromCache = true;
-  return response;
+  return cache_.lookup(key);
 }
 
-void CurlHttpClient::storeCachedResponse(const std::string& key, const HttpResponse& response,
-                                         Seconds maxAge) {
-  const Nanos at = now();
-  std::lock_guard lock(cacheMutex_);
-  if (maxAge <= Seconds(0)) {
-    cache_.erase(key);
-    return;
-  }
-  CacheEntry entry{response, at, toNanos(maxAge)};
-  entry.response.fromCache = false;
-  cache_.insert_or_assign(key, std::move(entry));
+void CurlHttpClient::storeCachedResponse(const std::string& key, const HttpResponse& response, Seconds maxAge,
+                                         HttpCacheStorage storage) {
+  cache_.store(key, response, maxAge, storage);
 }
 
 }  // namespace mirevo::sys

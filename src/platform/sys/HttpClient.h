@@ -82,6 +82,10 @@ struct HttpResponse {
 };
 
 using HttpResult = Result<HttpResponse>;
+
+// How long a cached reply is kept: for the process (session), or also in a
+// file of the private data folder so that it survives a restart (permanent).
+enum class HttpCacheStorage { Session, Permanent };
 using HttpRequestId = uint64_t;
 
 // The platform's HTTP client. Asynchronous requests move data on the client's
@@ -125,11 +129,12 @@ class HttpClient {
     (void)key;
     return std::nullopt;
   }
-  virtual void storeCachedResponse(const std::string& key, const HttpResponse& response,
-                                   Seconds maxAge) {
+  virtual void storeCachedResponse(const std::string& key, const HttpResponse& response, Seconds maxAge,
+                                   HttpCacheStorage storage = HttpCacheStorage::Session) {
     (void)key;
     (void)response;
     (void)maxAge;
+    (void)storage;
   }
 
   // The User-Agent sent with every request unless the request sets its own.
