@@ -286,6 +286,7 @@ struct CurlHttpClient::Transfer {
   HttpResponse response;
   char error[CURL_ERROR_SIZE] = {};
   std::optional<Seconds> cacheFor;  // store a 2xx reply under `url` for this long
+  bool secret = false;              // nothing of it goes to the log
   int64_t reportedUp = -1;
   int64_t reportedUpTotal = -1;
   int64_t reportedDown = -1;
@@ -434,6 +435,7 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
   t->call = std::move(call);
   t->id = t->call ? t->call->id : 0;
   t->url = request.url;
+  t->secret = request.secret;
   CURL* e = t->easy;
 
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
@@ -520,7 +522,7 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
   if (code != CURLE_OK) {
     Error error = errorFor(code, t.error);
-    if (Log::debugEnabled()) {
+    if (Log::debugEnabled() && !t.secret) {
       Log::debug(kComponent, "failed " + percentDecode(t.url) + ": " + error.message);
     }
     return error;
@@ -530,7 +532,7 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   t.response.status = status;
   t.reportFinalProgress();
   if (t.cacheFor && status >= 200 && status < 300) storeCachedResponse(t.url, t.response, *t.cacheFor);
-  if (Log::debugEnabled()) {
+  if (Log::debugEnabled() && !t.secret) {
     Log::debug(kComponent, std::to_string(status) + " " + percentDecode(t.url) + "\n" +
                                clipped(t.response.body));
   }
@@ -599,7 +601,7 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, Completion completion) {
     post(call, *error);
     return id;
   }
-  if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
+  if (Log::debugEnabled() && !request.secret) Log::debug(kComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) {
     post(call, *cached);
     return id;
@@ -634,7 +636,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 
 HttpResult CurlHttpClient::sendSync(const HttpRequest& request) {
   if (auto error = validate(request)) return *error;
-  if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
+  if (Log::debugEnabled() && !request.secret) Log::debug(kComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) return *cached;
   auto transfer = makeTransfer(request, nullptr);
   if (!transfer) return Error{kHttpErrorDomain, kHttpUnknownError, "unknow error"};

@@ -66,6 +66,9 @@ struct HttpRequest {
   std::optional<Seconds> cacheMaxAge;
   // Keep and send the session cookie list.
   bool useSessionCookies = true;
+  // Keeps the request and its reply out of the log, the debug log included:
+  // for requests whose replies carry a user's own data.
+  bool secret = false;
   // Progress reports, delivered on the main loop.
   std::function<void(int64_t done, int64_t total)> uploadProgress;
   std::function<void(int64_t done, int64_t total)> downloadProgress;
