@@ -20,7 +20,9 @@ constexpr int kFileVersion = 1;
 // reader recurses into it.
 constexpr int kMaxNesting = 8;
 
-// Builds the document like the library's own reader, refusing deep nesting.
+// Builds the document like the library's own reader, refusing deep nesting
+// and containers that announce more entries than the file has bytes (the
+// library would throw on those rather than report them).
 class BoundedReader {
  public:
   using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
@@ -30,7 +32,7 @@ class BoundedReader {
   using string_t = Json::string_t;
   using binary_t = Json::binary_t;
 
-  explicit BoundedReader(Json& out) : dom_(out, false) {}
+  BoundedReader(Json& out, size_t inputSize) : dom_(out, false), inputSize_(inputSize) {}
 
   bool null() { return dom_.null(); }
   bool boolean(bool v) { return dom_.boolean(v); }
@@ -39,13 +41,13 @@ class BoundedReader {
   bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
   bool string(string_t& v) { return dom_.string(v); }
   bool binary(binary_t& v) { return dom_.binary(v); }
-  bool start_object(std::size_t n) { return ++depth_ <= kMaxNesting && dom_.start_object(n); }
+  bool start_object(std::size_t n) { return enter(n) && dom_.start_object(n); }
   bool key(string_t& v) { return dom_.key(v); }
   bool end_object() {
     --depth_;
     return dom_.end_object();
   }
-  bool start_array(std::size_t n) { return ++depth_ <= kMaxNesting && dom_.start_array(n); }
+  bool start_array(std::size_t n) { return enter(n) && dom_.start_array(n); }
   bool end_array() {
     --depth_;
     return dom_.end_array();
@@ -56,7 +58,14 @@ class BoundedReader {
   }
 
  private:
+  // An unknown size (an indefinite-length container) is announced as -1.
+  bool enter(std::size_t announced) {
+    return ++depth_ <= kMaxNesting &&
+           (announced == static_cast<std::size_t>(-1) || announced <= inputSize_);
+  }
+
   Dom dom_;
+  size_t inputSize_;
   int depth_ = 0;
 };
 
@@ -140,9 +149,14 @@ std::string HttpResponseCache::encodeFile(const std::vector<HttpCacheRecord>& re
 
 std::optional<std::vector<HttpCacheRecord>> HttpResponseCache::decodeFile(std::string_view bytes) {
   Json file;
-  BoundedReader reader(file);
-  const bool read =
-      Json::sax_parse(bytes.begin(), bytes.end(), &reader, nlohmann::detail::input_format_t::cbor);
+  BoundedReader reader(file, bytes.size());
+  bool read = false;
+  try {
+    read = Json::sax_parse(bytes.begin(), bytes.end(), &reader,
+                           nlohmann::detail::input_format_t::cbor);
+  } catch (const Json::exception&) {
+    read = false;  // whatever the library still throws on is damage too
+  }
   if (!read || !file.is_object()) return std::nullopt;
   const Json* version = member(file, "version");
   const Json* entries = member(file, "entries");

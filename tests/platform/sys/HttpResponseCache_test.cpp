@@ -145,6 +145,7 @@ TEST_F(HttpResponseCacheTest, FileKeepsBinaryBodiesAndRefusesAnythingButAWholeFi
       {"another version", HttpResponseCache::encodeFile({}).replace(9, 1, "\x02")},
       {"JSON text", R"({"version":1,"entries":[]})"},
       {"deep nesting", deep},
+      {"a size beyond the file", std::string("\xbb\x67\x74\x65\x6e\x74\x72\x69\x65", 9)},
   };
   for (const auto& c : refused) EXPECT_FALSE(HttpResponseCache::decodeFile(c.bytes)) << c.what;
 }
