@@ -23,10 +23,22 @@ namespace mirevo::testing {
 
 // One call of a finish callback as its caller saw it.
 struct FinishCall {
+  // A report's description is kept as its identity only: holding it would
+  // tie the description, its callbacks and this record in a cycle.
+  FinishCall(QZResultObject resultIn, std::optional<sys::Error> errorIn)
+      : result(std::move(resultIn)), error(std::move(errorIn)), at(sys::RunLoop::main().now()),
+        thread(std::this_thread::get_id()) {
+    if (auto* report = std::get_if<QZNetworkResult>(&result.value)) {
+      reportSetup = report->requestSetupModel.get();
+      report->requestSetupModel.reset();
+    }
+  }
+
   QZResultObject result;
   std::optional<sys::Error> error;
   sys::Nanos at{0};  // the main loop's clock
   std::thread::id thread;
+  const QZRequestSetup* reportSetup = nullptr;
 };
 
 // Every call of one request's callbacks. Guarded, for requests that report
@@ -136,8 +148,7 @@ class MainGatewayTest : public ::testing::Test {
         setup,
         [outcome](const QZResultObject& result, const std::optional<sys::Error>& error) {
           std::lock_guard lock(outcome->mutex);
-          outcome->attempts.push_back(
-              {result, error, sys::RunLoop::main().now(), std::this_thread::get_id()});
+          outcome->attempts.emplace_back(result, error);
         },
         [outcome] {
           std::lock_guard lock(outcome->mutex);

@@ -223,7 +223,7 @@ TEST_P(MainGatewayReplies, FinishAndNotificationFollowTheReply) {
                                                      : "nothing";
   EXPECT_EQ(kind, c.result);
   if (const auto* report = attempt.result.report()) {
-    EXPECT_EQ(report->requestSetupModel, setup);
+    EXPECT_EQ(attempt.reportSetup, setup.get());
     EXPECT_TRUE(report->result) << "the raw reply goes with the error";
   }
   ASSERT_EQ(exceptions.size(), c.notifications);
@@ -374,9 +374,9 @@ TEST_F(MainGatewayRoad, BatchRunsEachDescriptionWithItsOwnCallbacksAndSkipsFunct
   setups[2]->functionType = 0;
   std::vector<std::string> heard;
   for (const auto& setup : setups) {
-    setup->finishBlock = [&heard, setup](const QZResultObject&,
-                                         const std::optional<sys::Error>& error) {
-      heard.push_back(setup->functionId + (error ? ":" + std::to_string(error->code) : ":ok"));
+    setup->finishBlock = [&heard, name = setup->functionId](const QZResultObject&,
+                                                            const std::optional<sys::Error>& error) {
+      heard.push_back(name + (error ? ":" + std::to_string(error->code) : ":ok"));
     };
   }
   auto client = QZStoreNetwork::network();
