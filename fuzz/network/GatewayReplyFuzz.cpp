@@ -12,7 +12,7 @@
 #include "Classes/Address/AddressModel.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "Common/NetworkCommon/QZModel.h"
-#include "platform/sys/HttpClient.h"
+#include "fuzz/network/AnsweringHttpClient.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
 // This target has no include path to the tests' support folder.
@@ -22,32 +22,7 @@ namespace {
 
 using namespace mirevo;
 
-class AnsweringClient : public sys::HttpClient {
- public:
-  std::string body;
-
-  sys::HttpRequestId send(sys::HttpRequest, Completion completion) override {
-    const sys::HttpRequestId id = ++next_;
-    sys::RunLoop::main().post([completion = std::move(completion), reply = body] {
-      sys::HttpResponse response;
-      response.status = 200;
-      response.body = reply;
-      completion(sys::HttpResult(response));
-    });
-    return id;
-  }
-  void cancel(sys::HttpRequestId) override {}
-  sys::HttpResult sendSync(const sys::HttpRequest&) override {
-    return sys::Error{sys::kHttpErrorDomain, sys::kHttpUnknownError, "not here"};
-  }
-  std::vector<std::string> sessionCookies() const override { return {}; }
-  void clearSessionCookies() override {}
-  void clearCache() override {}
-  void setDefaultUserAgent(std::string) override {}
-
- private:
-  sys::HttpRequestId next_ = 0;
-};
+using AnsweringClient = fuzzing::AnsweringHttpClient;
 
 std::shared_ptr<AnsweringClient> setUp() {
   // Keep the account database and defaults out of the user's folder; the

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "tests/gateway/LoginServer.h"
+#include "tests/gateway/MainGatewayServer.h"
 #include "tests/gateway/ProductGatewayServer.h"
 #include "tests/gateway/PushServer.h"
 #include "tests/gateway/StatsCollectorServer.h"
@@ -30,6 +31,10 @@ int main() {
     for (const Fields& settings : {productGateway.settings(), login.settings(), collector.settings(), push.settings()}) {
       for (const auto& [name, value] : settings) std::cout << "MIREVO_" << name << "=" << value << "\n";
     }
+
+    // The main gateway: the user's profile after each sign-in.
+    MainGatewayServer mainGateway;
+    for (const auto& [name, value] : mainGateway.settings()) std::cout << "MIREVO_" << name << "=" << value << "\n";
     std::cout << "ready" << std::endl;
 
     int received = 0;

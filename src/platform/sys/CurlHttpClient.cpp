@@ -152,10 +152,6 @@ Error errorFor(CURLcode code, const char* detail) {
   }
 }
 
-Nanos steadyNow() {
-  return std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now().time_since_epoch());
-}
-
 bool validCookie(const HttpCookie& c) {
   for (const std::string* s : {&c.name, &c.value, &c.domain, &c.path}) {
     if (s->find_first_of(std::string_view("\t\r\n\0", 4)) != std::string::npos) return false;
@@ -290,6 +286,7 @@ struct CurlHttpClient::Transfer {
   HttpResponse response;
   char error[CURL_ERROR_SIZE] = {};
   std::optional<Seconds> cacheFor;  // store a 2xx reply under `url` for this long
+  bool secret = false;              // nothing of it goes to the log
   int64_t reportedUp = -1;
   int64_t reportedUpTotal = -1;
   int64_t reportedDown = -1;
@@ -384,7 +381,10 @@ void CurlHttpClient::initializeLibrary() {
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
-CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) {
+CurlHttpClient::CurlHttpClient(Options options)
+    : options_(std::move(options)),
+      cache_({options_.clock, options_.wallClock,
+              options_.cacheFile ? options_.cacheFile : HttpResponseCache::defaultFile()}) {
   initializeLibrary();
   share_ = std::make_unique<Share>();
   multi_ = curl_multi_init();
@@ -417,8 +417,6 @@ CurlHttpClient::~CurlHttpClient() {
   share_.reset();
 }
 
-Nanos CurlHttpClient::now() const { return options_.clock ? options_.clock() : steadyNow(); }
-
 std::string CurlHttpClient::userAgent() const {
   std::lock_guard lock(mutex_);
   return userAgent_;
@@ -437,6 +435,7 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
   t->call = std::move(call);
   t->id = t->call ? t->call->id : 0;
   t->url = request.url;
+  t->secret = request.secret;
   CURL* e = t->easy;
 
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
@@ -523,7 +522,7 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
   if (code != CURLE_OK) {
     Error error = errorFor(code, t.error);
-    if (Log::debugEnabled()) {
+    if (Log::debugEnabled() && !t.secret) {
       Log::debug(kComponent, "failed " + percentDecode(t.url) + ": " + error.message);
     }
     return error;
@@ -533,7 +532,7 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   t.response.status = status;
   t.reportFinalProgress();
   if (t.cacheFor && status >= 200 && status < 300) storeCachedResponse(t.url, t.response, *t.cacheFor);
-  if (Log::debugEnabled()) {
+  if (Log::debugEnabled() && !t.secret) {
     Log::debug(kComponent, std::to_string(status) + " " + percentDecode(t.url) + "\n" +
                                clipped(t.response.body));
   }
@@ -602,7 +601,7 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, Completion completion) {
     post(call, *error);
     return id;
   }
-  if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
+  if (Log::debugEnabled() && !request.secret) Log::debug(kComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) {
     post(call, *cached);
     return id;
@@ -637,7 +636,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 
 HttpResult CurlHttpClient::sendSync(const HttpRequest& request) {
   if (auto error = validate(request)) return *error;
-  if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
+  if (Log::debugEnabled() && !request.secret) Log::debug(kComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) return *cached;
   auto transfer = makeTransfer(request, nullptr);
   if (!transfer) return Error{kHttpErrorDomain, kHttpUnknownError, "unknow error"};
@@ -744,32 +743,15 @@ void CurlHttpClient::setSessionCookieList(const std::vector<HttpCookie>& cookies
 
 // ---------------------------------------------------------------- cache
 
-void CurlHttpClient::clearCache() {
-  std::lock_guard lock(cacheMutex_);
-  cache_.clear();
-}
+void CurlHttpClient::clearCache() { cache_.clear(); }
 
 std::optional<HttpResponse> CurlHttpClient::cachedResponse(const std::string& key) const {
-  const Nanos at = now();
-  std::lock_guard lock(cacheMutex_);
-  auto it = cache_.find(key);
-  if (it == cache_.end() || at - it->second.storedAt >= it->second.maxAge) return std::nullopt;
-  HttpResponse response = it->second.response;
-  response.fromCache = true;
-  return response;
+  return cache_.lookup(key);
 }
 
-void CurlHttpClient::storeCachedResponse(const std::string& key, const HttpResponse& response,
-                                         Seconds maxAge) {
-  const Nanos at = now();
-  std::lock_guard lock(cacheMutex_);
-  if (maxAge <= Seconds(0)) {
-    cache_.erase(key);
-    return;
-  }
-  CacheEntry entry{response, at, toNanos(maxAge)};
-  entry.response.fromCache = false;
-  cache_.insert_or_assign(key, std::move(entry));
+void CurlHttpClient::storeCachedResponse(const std::string& key, const HttpResponse& response, Seconds maxAge,
+                                         HttpCacheStorage storage) {
+  cache_.store(key, response, maxAge, storage);
 }
 
 }  // namespace mirevo::sys

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
+#include <optional>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/sys/HttpClient.h"
+#include "platform/sys/HttpResponseCache.h"
 
 namespace mirevo::sys {
 
@@ -20,13 +22,19 @@ namespace mirevo::sys {
 // caller blocks until its transfer has ended. libcurl does not support one
 // cookie list used by several threads at once, so the list, shared by the
 // requests that keep session cookies, is only ever touched on that thread.
-// The response cache lives in memory.
+// This one list is both the session cookie list and the shared cookie
+// storage. The response cache keeps permanent entries in a file.
 class CurlHttpClient final : public HttpClient {
  public:
   // Monotonic time for the cache's ages; tests put a clock they control here.
   using Clock = std::function<Nanos()>;
   struct Options {
     Clock clock;  // empty: the steady clock
+    // Calendar time for the ages of permanent cache entries; empty: the main
+    // run loop's.
+    std::function<WallTime()> wallClock = {};
+    // The file of permanent cache entries; empty: HttpResponseCache::defaultFile().
+    std::optional<std::filesystem::path> cacheFile = {};
   };
 
   CurlHttpClient();
@@ -46,8 +54,8 @@ class CurlHttpClient final : public HttpClient {
 
   void clearCache() override;
   std::optional<HttpResponse> cachedResponse(const std::string& key) const override;
-  void storeCachedResponse(const std::string& key, const HttpResponse& response,
-                           Seconds maxAge) override;
+  void storeCachedResponse(const std::string& key, const HttpResponse& response, Seconds maxAge,
+                           HttpCacheStorage storage = HttpCacheStorage::Session) override;
 
   void setDefaultUserAgent(std::string userAgent) override;
 
@@ -58,11 +66,6 @@ class CurlHttpClient final : public HttpClient {
   struct Transfer;
 
  private:
-  struct CacheEntry {
-    HttpResponse response;
-    Nanos storedAt{0};
-    Nanos maxAge{0};
-  };
   struct Share;
 
   std::unique_ptr<Transfer> makeTransfer(const HttpRequest& request,
@@ -76,7 +79,6 @@ class CurlHttpClient final : public HttpClient {
   // Runs `work` on the transfer thread and waits for it.
   void onTransferThread(const std::function<void()>& work) const;
   void run();
-  Nanos now() const;
   std::string userAgent() const;
 
   Options options_;
@@ -100,8 +102,7 @@ class CurlHttpClient final : public HttpClient {
   std::shared_ptr<Registry> registry_ = std::make_shared<Registry>();
   std::atomic<HttpRequestId> nextId_{1};
 
-  mutable std::mutex cacheMutex_;
-  std::map<std::string, CacheEntry, std::less<>> cache_;
+  HttpResponseCache cache_;
 
   // Transfer thread only.
   std::unordered_map<Transfer*, std::unique_ptr<Transfer>> active_;

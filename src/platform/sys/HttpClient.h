@@ -66,6 +66,9 @@ struct HttpRequest {
   std::optional<Seconds> cacheMaxAge;
   // Keep and send the session cookie list.
   bool useSessionCookies = true;
+  // Keeps the request and its reply out of the log, the debug log included:
+  // for requests whose replies carry a user's own data.
+  bool secret = false;
   // Progress reports, delivered on the main loop.
   std::function<void(int64_t done, int64_t total)> uploadProgress;
   std::function<void(int64_t done, int64_t total)> downloadProgress;
@@ -82,6 +85,10 @@ struct HttpResponse {
 };
 
 using HttpResult = Result<HttpResponse>;
+
+// How long a cached reply is kept: for the process (session), or also in a
+// file of the private data folder so that it survives a restart (permanent).
+enum class HttpCacheStorage { Session, Permanent };
 using HttpRequestId = uint64_t;
 
 // The platform's HTTP client. Asynchronous requests move data on the client's
@@ -125,11 +132,12 @@ class HttpClient {
     (void)key;
     return std::nullopt;
   }
-  virtual void storeCachedResponse(const std::string& key, const HttpResponse& response,
-                                   Seconds maxAge) {
+  virtual void storeCachedResponse(const std::string& key, const HttpResponse& response, Seconds maxAge,
+                                   HttpCacheStorage storage = HttpCacheStorage::Session) {
     (void)key;
     (void)response;
     (void)maxAge;
+    (void)storage;
   }
 
   // The User-Agent sent with every request unless the request sets its own.

@@ -1,0 +1,105 @@
+#include "Common/NetworkCommon/RequestSetupModel.h"
+
+#include "Common/CommonUtilityTable.h"
+#include "Common/CustomActivityIndicatorView.h"
+#include "Common/NetworkCommon/CPACPSManager.h"
+#include "Common/NetworkCommon/GPSManager.h"
+#include "Common/NetworkCommon/SecurityManager.h"
+#include "platform/sys/Uuid.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+
+namespace mirevo {
+
+const sys::Setting kMainGatewayUrl{"MAIN_GATEWAY_URL",
+                                   "https://gw.mirevo.com/client.action?functionId="};
+
+QZRequestSetup::QZRequestSetup()
+    : specialParamsBlock(&QZRequestSetup::clientParams),
+      signBlock(&QZRequestSetup::signFields),
+      identifier(sys::newUuidText()),
+      serverURL(kMainGatewayUrl.value()) {}
+
+RequestSetupModel::RequestSetupModel() { marketUsidBlock = &QZRequestSetup::marketUsid; }
+
+Json QZRequestSetup::clientParams(const QZRequestSetup& setup) {
+  Json params = commonUtilityTable.clientDeviceParams();
+  if (setup.isUseQZAppClientVersion)
+    params["clientVersion"] = commonUtilityTable.requestSdkVersion();
+  // An empty area is no area: the field is left out, never sent empty.
+  if (const auto area = GPSManager::sharedGPSManager().getPromotionLinkAddress();
+      area && !area->empty()) {
+    params["area"] = *area;
+  }
+  return params;
+}
+
+Json QZRequestSetup::marketUsid(const QZRequestSetup& setup) {
+  auto& affiliate = CPACPSManager::sharedCPACPSManager();
+  if (const Json context = affiliate.handleOpenURLContext();
+      !context.is_object() || context.empty())
+    return nullptr;
+  if (!setup.handleOpenURL) return nullptr;
+  const auto usid = affiliate.usid();
+  if (!usid) return nullptr;
+  return Json{{"usid", *usid}};
+}
+
+std::optional<Json> QZRequestSetup::signFields(const Json& fields) {
+  if (!fields.is_object()) return std::nullopt;
+  const auto functionId = fields.find("functionId");
+  const auto body = fields.find("body");
+  if (functionId == fields.end() || !functionId->is_string() || body == fields.end())
+    return std::nullopt;
+  Json values = Json::object();
+  values["functionId"] = *functionId;
+  values["body"] = *body;
+  values["openudid"] = commonUtilityTable.sharedDeviceId();
+  return SecurityManager::signWithDict(values, {"functionId", "body", "openudid"});
+}
+
+void QZRequestSetup::waitDailog(bool show, bool cancellable) {
+  showDailog_ = show;
+  canCancel_ = cancellable;
+}
+
+void QZRequestSetup::showActivity(bool show) {
+  if (!activity) return;
+  const auto enclosing = activity->superview();
+  if (const auto button = std::dynamic_pointer_cast<ui::Button>(enclosing)) {
+    button->titleLabel()->setHidden(show);
+    if (show) {
+      const auto image = button->imageForState(ui::kControlStateNormal);
+      tempObject = image ? TempObject(*image) : TempObject();
+      button->setImage(std::nullopt, ui::kControlStateNormal);
+    } else if (const auto* image = std::get_if<ui::Image>(&tempObject)) {
+      button->setImage(*image, ui::kControlStateNormal);
+    }
+  } else if (const auto label = std::dynamic_pointer_cast<ui::Label>(enclosing)) {
+    if (show) {
+      tempObject = label->text();
+      label->setText("");
+    } else if (const auto* text = std::get_if<std::string>(&tempObject)) {
+      label->setText(*text);
+    }
+  }
+  if (show) {
+    activity->startAnimating();
+  } else {
+    activity->stopAnimating();
+  }
+}
+
+std::optional<std::string> QZRequestSetup::getSingleKey() const {
+  std::string text = functionId;
+  if (params.is_array()) {
+    text += commonUtilityTable.jsonStringFromArray(params).value_or("");
+  } else if (params.is_object()) {
+    text += commonUtilityTable.jsonStringFromDictionary(params).value_or("");
+  } else if (params.is_string()) {
+    text += params.get<std::string>();
+  }
+  return commonUtilityTable.md5LowerHex(Json(text));
+}
+
+}  // namespace mirevo

@@ -1,0 +1,186 @@
+#include "tests/gateway/MainGatewayServer.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "tests/gateway/ProductGatewayServer.h"
+
+namespace mirevo::testing {
+namespace {
+
+// URL-safe Base64 (RFC 4648 section 5) without padding, from the library's
+// standard Base64.
+std::string urlSafeBase64(const unsigned char* data, size_t size) {
+  std::string out(4 * ((size + 2) / 3) + 1, '\0');
+  const int written =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
+  out.resize(static_cast<size_t>(std::max(written, 0)));
+  while (!out.empty() && out.back() == '=') out.pop_back();
+  std::replace(out.begin(), out.end(), '+', '-');
+  std::replace(out.begin(), out.end(), '/', '_');
+  return out;
+}
+
+bool isDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c));
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> MainGatewayCall::field(std::string_view name) const {
+  return exactFieldValue(fields, name);
+}
+
+size_t MainGatewayCall::count(std::string_view name) const {
+  return static_cast<size_t>(
+      std::count_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == name; }));
+}
+
+MainGatewayServer::MainGatewayServer() {
+  server_.setRecording(false);  // the calls recorded below are the record
+  server_.setFallback([this](const RecordedRequest& request) { return serve(request); });
+  on("newUserInfo", [this](const MainGatewayCall& call) { return userInfo(call); });
+}
+
+MainGatewayServer::~MainGatewayServer() { server_.stop(); }
+
+Fields MainGatewayServer::settings() const { return {{"MAIN_GATEWAY_URL", gatewayUrl()}}; }
+
+std::string MainGatewayServer::gatewayUrl() const {
+  return server_.url(std::string(kGatewayPath) + "?functionId=");
+}
+
+void MainGatewayServer::on(const std::string& operation, Handler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[operation] = std::move(handler);
+}
+
+void MainGatewayServer::answerRaw(const std::string& operation, Reply reply) {
+  on(operation, [reply = std::move(reply)](const MainGatewayCall&) { return reply; });
+}
+
+void MainGatewayServer::setProfile(const std::string& pin, Json profile) {
+  std::lock_guard lock(mutex_);
+  profiles_[pin] = std::move(profile);
+}
+
+Json MainGatewayServer::sampleProfile(const std::string& pin) {
+  Json sns = Json::object();
+  sns["unickName"] = pin;
+  sns["userId"] = 20140001;
+  sns["imgUrl"] = "https://img.mirevo.com/avatar/" + pin + ".png";
+  sns["uclass"] = "金牌会员";
+  sns["petName"] = "小鹿买菜";
+  Json profile = Json::object();
+  profile["code"] = "0";
+  profile["msg"] = "";
+  profile["userName"] = pin;
+  profile["email"] = "";
+  profile["score"] = 260;
+  profile["balance"] = 128.5;
+  profile["userInfoSns"] = std::move(sns);
+  profile["schoolid"] = "";
+  profile["labels"] = Json::array({"生鲜达人"});
+  return profile;
+}
+
+std::string MainGatewayServer::signatureOf(std::string_view st, std::string_view functionId,
+                                           std::string_view body, std::string_view openudid) {
+  const std::string message = "sv1functionId" + std::string(functionId) + "body" +
+                              std::string(body) + "openudid" + std::string(openudid);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  HMAC(EVP_md5(), st.data(), static_cast<int>(st.size()),
+       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
+  return urlSafeBase64(digest, length);
+}
+
+MainGatewayCall MainGatewayServer::understand(const RecordedRequest& request) const {
+  MainGatewayCall call;
+  call.raw = request;
+  auto& problems = call.problems;
+  const bool post = request.method == "POST";
+  if (request.path != kGatewayPath) problems.push_back("not the gateway's path");
+  if (request.query.empty() || request.query.front().first != "functionId") {
+    problems.push_back("the query does not start with functionId");
+  } else {
+    call.operation = request.query.front().second;
+  }
+  if (post) {
+    if (request.query.size() != 1) problems.push_back("a POST carries fields in its address");
+    call.fields = request.form;
+  } else {
+    call.fields.assign(request.query.begin() + (request.query.empty() ? 0 : 1),
+                       request.query.end());
+    if (call.fields.empty() || call.fields.front().first != "body")
+      problems.push_back("body is not the first field");
+  }
+
+  const auto body = call.field("body");
+  if (!body) {
+    problems.push_back("body is missing");
+  } else if (Json parsed = Json::parse(*body, nullptr, false); !parsed.is_object()) {
+    problems.push_back("body is not a JSON object");
+  } else {
+    call.body = std::move(parsed);
+  }
+  for (const char* name : kClientParams) {
+    if (!call.field(name)) problems.push_back(std::string(name) + " is missing");
+  }
+  for (const auto& [name, value] : call.fields) {
+    if (value == "(null)" || value == "<null>") problems.push_back(name + " holds a placeholder");
+  }
+  const auto st = call.field("st");
+  const auto sign = call.field("sign");
+  if (call.field("sv") != "1") problems.push_back("sv is not 1");
+  if (!st || !isDigits(*st)) {
+    problems.push_back("st is not a time");
+  } else if (!sign || *sign != signatureOf(*st, call.operation, body.value_or(""),
+                                           call.field("openudid").value_or(""))) {
+    problems.push_back("sign does not match");
+  }
+  const auto agent = request.header("User-Agent");
+  if (!agent || agent->rfind("Brisa ", 0) != 0)
+    problems.push_back("User-Agent is not the client's");
+  return call;
+}
+
+Reply MainGatewayServer::userInfo(const MainGatewayCall& call) const {
+  const Json pin = call.body ? call.body->value("pin", Json()) : Json();
+  if (!pin.is_string() || pin.get<std::string>().empty()) {
+    return ProductGatewayServer::envelope("-1", "pin is missing", nullptr);
+  }
+  std::lock_guard lock(mutex_);
+  const auto it = profiles_.find(pin.get<std::string>());
+  return Reply::json(
+      (it != profiles_.end() ? it->second : sampleProfile(pin.get<std::string>())).dump());
+}
+
+Reply MainGatewayServer::serve(const RecordedRequest& request) {
+  MainGatewayCall call = understand(request);
+  Handler handler;
+  {
+    std::lock_guard lock(mutex_);
+    if (const auto it = handlers_.find(call.operation); it != handlers_.end()) handler = it->second;
+  }
+  calls_.add(call);
+  if (!call.problems.empty()) {
+    std::string msg;
+    for (const auto& problem : call.problems) msg += (msg.empty() ? "" : "; ") + problem;
+    return ProductGatewayServer::envelope("-1", msg, nullptr);
+  }
+  if (!handler) {
+    Reply unknown =
+        ProductGatewayServer::envelope("-2", "unknown operation " + call.operation, nullptr);
+    unknown.status = 404;
+    return unknown;
+  }
+  return handler(call);
+}
+
+}  // namespace mirevo::testing

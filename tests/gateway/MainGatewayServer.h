@@ -1,0 +1,101 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sys/Json.h"
+#include "tests/gateway/CallRecorder.h"
+#include "tests/gateway/LoopbackServer.h"
+
+namespace mirevo::testing {
+
+// One request as the main gateway understood it.
+struct MainGatewayCall {
+  RecordedRequest raw;
+  std::string operation;  // the function id after "?functionId="
+  // The query fields of a GET (without "functionId") or the form of a POST,
+  // in the order sent; a GET may carry a name twice.
+  Fields fields;
+  std::optional<Json> body;  // "body" read as JSON
+  // What the gateway's checks found wrong; empty for a well-formed request.
+  std::vector<std::string> problems;
+
+  std::optional<std::string> field(std::string_view name) const;
+  size_t count(std::string_view name) const;
+};
+
+// The loopback main gateway: serves "/client.action?functionId=…" by GET
+// and by POST form. It checks every request on its own terms, independently
+// of the client: the signature recomputed with its own HMAC-MD5 and URL-safe
+// Base64, "body" first in a GET query and a JSON object, the ten client
+// parameters present. A request that fails is answered {"code": "-1",
+// "msg": the problems}. "newUserInfo" {"pin"} answers the user's profile;
+// any operation can be given a scripted reply instead (any body, status,
+// delay, dropped connection, header).
+class MainGatewayServer {
+ public:
+  using Handler = std::function<Reply(const MainGatewayCall&)>;
+
+  static constexpr const char* kGatewayPath = "/client.action";
+  static constexpr const char* kClientParams[] = {
+      "client",      "screen",   "uuid", "osVersion", "clientVersion",
+      "networkType", "openudid", "adid", "d_brand",   "d_model"};
+
+  MainGatewayServer();
+  ~MainGatewayServer();
+  MainGatewayServer(const MainGatewayServer&) = delete;
+  MainGatewayServer& operator=(const MainGatewayServer&) = delete;
+
+  // The settings that point the client here: the main-gateway address.
+  Fields settings() const;
+  void useAsMainGateway() const { useSettings(settings()); }
+
+  // "http://127.0.0.1:<port>/client.action?functionId="
+  std::string gatewayUrl() const;
+  std::string url(std::string_view pathAndQuery) const { return server_.url(pathAndQuery); }
+
+  void on(const std::string& operation, Handler handler);
+  // The same raw reply each time.
+  void answerRaw(const std::string& operation, Reply reply);
+  // The profile "newUserInfo" answers for a pin, in place of the sample one.
+  void setProfile(const std::string& pin, Json profile);
+  // The sample world's profile of a pin: the reply envelope with the
+  // account's names, level, score, balance and "userInfoSns".
+  static Json sampleProfile(const std::string& pin);
+
+  std::vector<MainGatewayCall> calls() const { return calls_.all(); }
+  std::vector<MainGatewayCall> calls(std::string_view operation) const {
+    return calls_.matching(operation);
+  }
+  bool waitForCalls(size_t count,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+    return calls_.waitFor(count, timeout);
+  }
+  void clearCalls() { calls_.clear(); }
+
+  // The "sign" the gateway expects: HMAC-MD5 keyed with `st` over "sv", "1"
+  // and the names and values of functionId, body and openudid.
+  static std::string signatureOf(std::string_view st, std::string_view functionId,
+                                 std::string_view body, std::string_view openudid);
+
+  void stop() { server_.stop(); }
+
+ private:
+  Reply serve(const RecordedRequest& request);
+  MainGatewayCall understand(const RecordedRequest& request) const;
+  Reply userInfo(const MainGatewayCall& call) const;
+
+  LoopbackServer server_;
+  mutable std::mutex mutex_;
+  std::map<std::string, Handler> handlers_;
+  std::map<std::string, Json> profiles_;
+  CallRecorder<MainGatewayCall> calls_;
+};
+
+}  // namespace mirevo::testing
