@@ -9,30 +9,17 @@
 #include <string>
 #include <thread>
 
+#include "Classes/App/AppDelegate.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DriverConsole.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
 using mirevo::sys::RunLoop;
 namespace ui = mirevo::ui;
-
-// The first screen until the application shell takes over start-up.
-class WelcomeViewController : public ui::ViewController {
- public:
-  void viewDidLoad() override {
-    setTitle("Mirevo");
-    auto welcome = std::make_shared<ui::Label>(ui::Rect{0, 200, view()->bounds().size.width, 30});
-    welcome->setText("Mirevo 为你而来");
-    welcome->setTextAlignment(ui::TextAlignment::Center);
-    view()->addSubview(welcome);
-  }
-};
 
 ui::Driver& driver() {
   static ui::Driver d;
@@ -40,7 +27,7 @@ ui::Driver& driver() {
 }
 
 // Every peer address the environment points somewhere, then the built-in
-// ones this executable knows of.
+// addresses, hosts, application ids and delays this executable knows of.
 void printPeers() {
   std::set<std::string, std::less<>> shown;
   std::cout << "mirevo: peers\n";
@@ -54,7 +41,9 @@ void printPeers() {
   }
   for (const auto* setting : mirevo::sys::Setting::all()) {
     const auto name = setting->name();
-    if ((name.ends_with("_URL") || name.ends_with("_HOST")) && !shown.contains(name)) {
+    const bool listed = name.ends_with("_URL") || name.ends_with("_HOST") || name.ends_with("_APP_ID") ||
+                        name.ends_with("_DELAY");
+    if (listed && !shown.contains(name)) {
       std::cout << "  " << name << " = " << setting->value() << '\n';
     }
   }
@@ -98,10 +87,11 @@ int main() {
   mirevo::sys::NetworkConditions::shared().startWatchingInterfaces();
   printPeers();
 
-  auto window = std::make_shared<ui::Window>();
-  window->setRootViewController(
-      ui::NavigationController::withRootViewController(std::make_shared<WelcomeViewController>()));
-  window->makeKeyAndVisible();
+  // The application starts as the platform starts it: through its delegate.
+  auto& application = ui::Application::sharedApplication();
+  auto delegate = std::make_shared<mirevo::AppDelegate>();
+  application.delegate = delegate;
+  application.simulateLaunch();
   loop.runUntilIdle();
   std::cout << driver().dump() << "> " << std::flush;
 

@@ -31,7 +31,9 @@ FieldValue convert(const Json& value) {
   return {textOfValue(value), value.is_string() || value.is_structured()};
 }
 
-std::string userAgent() {
+}  // namespace
+
+std::string BrisaNetWorkBase::userAgent() {
   const auto& device = sys::DeviceInfo::current();
   const auto& bundle = sys::Bundle::mainBundle();
   std::string version = bundle.shortVersion();
@@ -39,8 +41,6 @@ std::string userAgent() {
   return "Brisa " + version + " (" + device.model() + "; " + device.systemName() + " " +
          device.systemVersion() + "; " + device.localeIdentifier() + ")";
 }
-
-}  // namespace
 
 BrisaNetWorkBase::BrisaNetWorkBase(std::weak_ptr<BrisaNetworkBaseDelegate> delegateIn)
     : delegate(std::move(delegateIn)) {}
