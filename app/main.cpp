@@ -4,12 +4,14 @@
 #include <csignal>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <unistd.h>
 #include <string>
 #include <thread>
 
 #include "Classes/App/AppDelegate.h"
+#include "Classes/App/WebViewController.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
@@ -50,10 +52,35 @@ void printPeers() {
   std::cout.flush();
 }
 
+// Opens the in-app web page on the shown tab, as its openers do: "cashier"
+// (the web cashier), "agreement" (the user agreement) or a plain page.
+std::string openWebPage(const std::string& arguments) {
+  std::istringstream in(arguments);
+  std::string url, use;
+  in >> url >> use;
+  const auto app = mirevo::AppDelegate::shared();
+  const auto tabs = app ? app->tabbarController : nullptr;
+  const auto stack = tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+  if (url.empty() || !(use.empty() || use == "cashier" || use == "agreement")) {
+    return "error: web <url> [cashier|agreement]";
+  }
+  if (!stack) return "error: web: no tab is shown yet";
+  auto page = std::make_shared<mirevo::WebViewController>();
+  page->url = url;
+  page->isJsTransfer = !use.empty();
+  page->isCheckWeb = use == "cashier";
+  page->hidesBottomBarWhenPushed = !use.empty();
+  if (!use.empty()) page->setTitle(use == "cashier" ? "收银台" : "用户协议");
+  stack->pushViewController(page, true);
+  return "ok";
+}
+
 void handleCommand(const std::string& line) {
   if (line == "help") {
-    std::cout << "commands: help, peers, quit; and the screen's:\n"
+    std::cout << "commands: help, peers, quit, web <url> [cashier|agreement]; and the screen's:\n"
               << ui::DriverConsole(driver()).run("help") << '\n';
+  } else if (line.starts_with("web ")) {
+    std::cout << openWebPage(line.substr(4)) << '\n';
   } else if (line == "peers") {
     printPeers();
   } else if (line == "quit") {
