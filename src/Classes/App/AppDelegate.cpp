@@ -58,6 +58,8 @@ std::string networkStatusRelay(bool senderReachable, const std::function<bool()>
   return senderReachable || internetReachable() || wifiReachable() ? "work" : "fail";
 }
 
+std::string launchImageName(double screenHeight) { return screenHeight > 480 ? "Default-568h.png" : "Default.png"; }
+
 std::string hostOfAddress(const std::string& address) {
   auto start = address.find("://");
   start = start == std::string::npos ? 0 : start + 3;
@@ -137,8 +139,7 @@ void AppDelegate::observeReachability() {
 void AppDelegate::holdLaunchImage() {
   const auto bounds = ui::Screen::main().bounds();
   window = std::make_shared<ui::Window>(bounds);
-  const char* launchImage = bounds.size.height > 480 ? "Default-568h.png" : "Default.png";
-  window->setBackgroundColor(ui::Color::withPatternImage(ui::Image::named(launchImage)));
+  window->setBackgroundColor(ui::Color::withPatternImage(ui::Image::named(launchImageName(bounds.size.height))));
   ui::Application::sharedApplication().setStatusBarHidden(false);
   // The system holds its own launch image meanwhile; the wait is a setting
   // (tests and the terminal driver may shorten it).

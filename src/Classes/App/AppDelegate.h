@@ -46,6 +46,10 @@ RemoteNotificationAlert remoteNotificationAlert(const Json& payload);
 std::string networkStatusRelay(bool senderReachable, const std::function<bool()>& internetReachable,
                                const std::function<bool()>& wifiReachable);
 
+// The picture the first window shows while start-up holds: "Default-568h.png"
+// on a screen taller than 480 points, else "Default.png".
+std::string launchImageName(double screenHeight);
+
 // The host of a gateway address ("https://gw.host:8443/client?…" gives "gw.host").
 std::string hostOfAddress(const std::string& address);
 

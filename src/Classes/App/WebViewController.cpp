@@ -18,7 +18,8 @@ constexpr size_t kOrdersTab = 1;
 
 }  // namespace
 
-WebViewController::WebViewController() = default;
+// The toolbar stays clear of the tab bar, where one shows.
+WebViewController::WebViewController() { edgesForExtendedLayout = ui::kRectEdgeNone; }
 
 void WebViewController::loadView() {
   const auto bounds = ui::Screen::main().bounds();
