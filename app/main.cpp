@@ -60,7 +60,8 @@ std::string openWebPage(const std::string& arguments) {
   in >> url >> use;
   const auto app = mirevo::AppDelegate::shared();
   const auto tabs = app ? app->tabbarController : nullptr;
-  const auto stack = tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+  const auto stack =
+      tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
   if (url.empty() || !(use.empty() || use == "cashier" || use == "agreement")) {
     return "error: web <url> [cashier|agreement]";
   }

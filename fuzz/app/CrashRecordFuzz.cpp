@@ -40,7 +40,9 @@ extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
       "mirevo-crash exception 18 8\nstd::runtime_errorbad\nline\nframe\n",
       "mirevo-crash signal 13\n",
       "Exception reason：崩溃\nException name：E\nException stack：\xF0\x9F\x98\x80",
-      "mirevo-crash exception 99 1\n", "", "\xFF\xFE"};
+      "mirevo-crash exception 99 1\n",
+      "",
+      "\xFF\xFE"};
   *count = sizeof seeds / sizeof *seeds;
   return seeds;
 }

@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {R"({"title":"到货提醒","aps":{"alert":"您的订单已送达","badge":1}})",
-                                      R"({"title":"","aps":{"alert":{"body":"x"}}})", R"({"aps":[]})", "[]", "{"};
+  static const char* const seeds[] = {
+      R"({"title":"到货提醒","aps":{"alert":"您的订单已送达","badge":1}})",
+      R"({"title":"","aps":{"alert":{"body":"x"}}})", R"({"aps":[]})", "[]", "{"};
   *count = sizeof seeds / sizeof *seeds;
   return seeds;
 }

@@ -83,11 +83,13 @@ void CustomServerView::setupSubViews() {
   ok->setTitle("OK");
   ok->setBackgroundColor(UIColorQZCategory::colorWithHex("#e55959"));
   ok->layer().cornerRadius = 4;
-  ok->addTarget(self<CustomServerView>(), &CustomServerView::clicked, ui::kControlEventTouchUpInside);
+  ok->addTarget(self<CustomServerView>(), &CustomServerView::clicked,
+                ui::kControlEventTouchUpInside);
   addSubview(ok);
 }
 
-std::shared_ptr<ui::TextField> CustomServerView::createTextFieldWithPlaceholder(const std::string& placeholder) {
+std::shared_ptr<ui::TextField> CustomServerView::createTextFieldWithPlaceholder(
+    const std::string& placeholder) {
   auto field = std::make_shared<ui::TextField>(ui::Rect{});
   field->setBorderStyle(ui::TextBorderStyle::None);
   field->setTextColor(ui::Color::blackColor());
@@ -140,7 +142,8 @@ void CustomServerView::save() {
 }
 
 void CustomServerView::hideKeyBoard() {
-  for (const auto& field : {serverField, messageField, colorField, mServerField}) field->resignFirstResponder();
+  for (const auto& field : {serverField, messageField, colorField, mServerField})
+    field->resignFirstResponder();
 }
 
 }  // namespace mirevo

@@ -12,9 +12,9 @@
 #include "Classes/Login/AccountManager.h"
 #include "Classes/Login/UserManager.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/NetworkCommon/BrisaNetWorkBase.h"
 #include "Common/UIColorQZCategory.h"
 #include "Common/UITools.h"
-#include "Common/NetworkCommon/BrisaNetWorkBase.h"
 #include "platform/sys/Bundle.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/Log.h"
@@ -58,7 +58,9 @@ std::string networkStatusRelay(bool senderReachable, const std::function<bool()>
   return senderReachable || internetReachable() || wifiReachable() ? "work" : "fail";
 }
 
-std::string launchImageName(double screenHeight) { return screenHeight > 480 ? "Default-568h.png" : "Default.png"; }
+std::string launchImageName(double screenHeight) {
+  return screenHeight > 480 ? "Default-568h.png" : "Default.png";
+}
 
 std::string hostOfAddress(const std::string& address) {
   auto start = address.find("://");
@@ -68,7 +70,8 @@ std::string hostOfAddress(const std::string& address) {
 }
 
 std::shared_ptr<AppDelegate> AppDelegate::shared() {
-  return std::dynamic_pointer_cast<AppDelegate>(ui::Application::sharedApplication().delegate.lock());
+  return std::dynamic_pointer_cast<AppDelegate>(
+      ui::Application::sharedApplication().delegate.lock());
 }
 
 AppDelegate::AppDelegate() = default;
@@ -104,10 +107,12 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Json&) {
   initTabbarStyle();
   registerPushNotification();
   // 14-16.
-  navController = ui::NavigationController::withRootViewController(std::make_shared<LaunchViewController>());
-  UpdateVersionManager::sharedUpdateVersionManager().checkVersionWithCompletion([](bool needsUpdate) {
-    if (needsUpdate) sys::Log::info(kComponent, "需要更新:1");
-  });
+  navController =
+      ui::NavigationController::withRootViewController(std::make_shared<LaunchViewController>());
+  UpdateVersionManager::sharedUpdateVersionManager().checkVersionWithCompletion(
+      [](bool needsUpdate) {
+        if (needsUpdate) sys::Log::info(kComponent, "需要更新:1");
+      });
   initQZQTA();
   // 17. Loading the launch screen goes on to the tutorial or the tab bar.
   window->setRootViewController(navController);
@@ -118,17 +123,20 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Json&) {
 
 void AppDelegate::installPlatformLinks() {
   sys::HttpClient::shared().setDefaultUserAgent(BrisaNetWorkBase::userAgent());
-  ZIZozo::setAlertPresenter([](const ZRPAlert& alert) { showAlert(alert.title, alert.message, alert.buttonTitle); });
+  ZIZozo::setAlertPresenter(
+      [](const ZRPAlert& alert) { showAlert(alert.title, alert.message, alert.buttonTitle); });
 }
 
 void AppDelegate::observeReachability() {
   auto& center = sys::NotificationCenter::defaultCenter();
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   reachabilityObserver_ = sys::ScopedObserver(
-      center, center.addObserver(sys::kReachabilityChangedNotification, [weak](const sys::Notification& n) {
+      center,
+      center.addObserver(sys::kReachabilityChangedNotification, [weak](const sys::Notification& n) {
         if (auto self = weak.lock()) self->reachabilityChanged(n);
       }));
-  hostReach_ = sys::Reachability::reachabilityWithHostName(hostOfAddress(kProductGatewayUrl.value()));
+  hostReach_ =
+      sys::Reachability::reachabilityWithHostName(hostOfAddress(kProductGatewayUrl.value()));
   hostReach_->startNotifier();
   interReach_ = sys::Reachability::reachabilityForInternetConnection();
   interReach_->startNotifier();
@@ -139,12 +147,14 @@ void AppDelegate::observeReachability() {
 void AppDelegate::holdLaunchImage() {
   const auto bounds = ui::Screen::main().bounds();
   window = std::make_shared<ui::Window>(bounds);
-  window->setBackgroundColor(ui::Color::withPatternImage(ui::Image::named(launchImageName(bounds.size.height))));
+  window->setBackgroundColor(
+      ui::Color::withPatternImage(ui::Image::named(launchImageName(bounds.size.height))));
   ui::Application::sharedApplication().setStatusBarHidden(false);
   // The system holds its own launch image meanwhile; the wait is a setting
   // (tests and the terminal driver may shorten it).
   const double seconds = std::strtod(kSplashDelay.value().c_str(), nullptr);
-  if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 10.0)));
+  if (seconds > 0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 10.0)));
 }
 
 void AppDelegate::applicationDidBecomeActive(ui::Application&) {
@@ -156,21 +166,25 @@ void AppDelegate::applicationDidEnterBackground(ui::Application&) {
 }
 
 void AppDelegate::applicationWillEnterForeground(ui::Application&) {
-  UpdateVersionManager::sharedUpdateVersionManager().checkVersionWithCompletion([](bool needsUpdate) {
-    if (needsUpdate) sys::Log::info(kComponent, "需要更新:1");
-  });
+  UpdateVersionManager::sharedUpdateVersionManager().checkVersionWithCompletion(
+      [](bool needsUpdate) {
+        if (needsUpdate) sys::Log::info(kComponent, "需要更新:1");
+      });
 }
 
 void AppDelegate::reachabilityChanged(const sys::Notification& notification) {
   const auto* sender = std::any_cast<std::shared_ptr<sys::Reachability>>(&notification.object);
   const bool senderReachable = sender && *sender && reachable(**sender);
   const std::string status = networkStatusRelay(
-      senderReachable, [] { return reachable(*sys::Reachability::reachabilityForInternetConnection()); },
+      senderReachable,
+      [] { return reachable(*sys::Reachability::reachabilityForInternetConnection()); },
       [] { return reachable(*sys::Reachability::reachabilityForLocalWiFi()); });
   sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, status);
 }
 
-bool AppDelegate::shouldSelectViewController(ui::TabBarController&, ui::ViewController&) { return true; }
+bool AppDelegate::shouldSelectViewController(ui::TabBarController&, ui::ViewController&) {
+  return true;
+}
 
 void AppDelegate::didReceiveRemoteNotification(ui::Application&, const Json& payload) {
   sys::Log::info(kComponent, "remote notification received");
@@ -219,7 +233,8 @@ void AppDelegate::initQZQTA() {
 
 void AppDelegate::registerPushNotification() {
   auto& application = ui::Application::sharedApplication();
-  const unsigned types = ui::kRemoteNotificationBadge | ui::kRemoteNotificationSound | ui::kRemoteNotificationAlert;
+  const unsigned types =
+      ui::kRemoteNotificationBadge | ui::kRemoteNotificationSound | ui::kRemoteNotificationAlert;
   if (std::strtod(commonUtilityTable.systemVersionString().c_str(), nullptr) >= 8.0) {
     application.registerUserNotificationSettings(types);
     application.registerForRemoteNotifications();
@@ -228,25 +243,31 @@ void AppDelegate::registerPushNotification() {
   }
 }
 
-void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&, const std::string& token) {
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Application&,
+                                                                   const std::string& token) {
   if (token.empty()) return;
   const std::vector<uint8_t> bytes(token.begin(), token.end());
   const std::string text = ZIZozo::tokenText(bytes);
   auto& defaults = sys::UserDefaults::standardUserDefaults();
   // The same token, registered successfully before: nothing to send.
-  if (defaults.boolForKey(kPushRegisterSuccessKey) && defaults.stringForKey(kPushDeviceTokenKey) == text) return;
+  if (defaults.boolForKey(kPushRegisterSuccessKey) &&
+      defaults.stringForKey(kPushDeviceTokenKey) == text)
+    return;
   defaults.setString(kPushDeviceTokenKey, text);
   MessageManager::sharedMessageManager().registerDeviceToken(text);
   ZIZozo::ZRPRegisterToServer(
-      bytes, kPushAppId.value(), [](const std::string&) { sys::Log::info(kComponent, "push service answered"); },
+      bytes, kPushAppId.value(),
+      [](const std::string&) { sys::Log::info(kComponent, "push service answered"); },
       [](const sys::Error& error) {
-        sys::Log::error(kComponent, "push service failed: " + error.domain + " " + std::to_string(error.code));
+        sys::Log::error(kComponent,
+                        "push service failed: " + error.domain + " " + std::to_string(error.code));
       });
 }
 
-void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::Application&, const sys::Error& error) {
-  sys::Log::error(kComponent, "Failed to get token, error: " + error.domain + " " + std::to_string(error.code) + " " +
-                                  error.message);
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::Application&,
+                                                                   const sys::Error& error) {
+  sys::Log::error(kComponent, "Failed to get token, error: " + error.domain + " " +
+                                  std::to_string(error.code) + " " + error.message);
 }
 
 }  // namespace mirevo

@@ -91,7 +91,8 @@ class AppDelegate : public ui::ApplicationDelegate,
   void didFailToRegisterForRemoteNotificationsWithError(ui::Application& application,
                                                         const sys::Error& error) override;
   void didReceiveRemoteNotification(ui::Application& application, const Json& payload) override;
-  bool shouldSelectViewController(ui::TabBarController& tabs, ui::ViewController& controller) override;
+  bool shouldSelectViewController(ui::TabBarController& tabs,
+                                  ui::ViewController& controller) override;
   void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
   void reachabilityChanged(const sys::Notification& notification);

@@ -14,7 +14,8 @@ sys::OperationQueue& BaseUIView::requestDataQueue() {
 
 void BaseUIView::uploadClick(const ClickArguments& arguments) {
   handOverRecord(&requestDataQueue(), kClickRecord,
-                 clickRecord(nowTimeStamp(), currentRecordUid(), RecordPositions::current(), className(), arguments));
+                 clickRecord(nowTimeStamp(), currentRecordUid(), RecordPositions::current(),
+                             className(), arguments));
 }
 
 }  // namespace mirevo

@@ -42,7 +42,8 @@ void BaseViewController::startLoading(const std::optional<std::string>& message)
 void BaseViewController::stopLoading() { WaitDialog::sharedWaitDialog().endLoading(); }
 
 void BaseViewController::showFailMessage(const std::optional<std::string>& message) {
-  WaitDialog::sharedWaitDialog().showFailDialogWithMsg(message && !message->empty() ? *message : kDefaultFailMessage);
+  WaitDialog::sharedWaitDialog().showFailDialogWithMsg(
+      message && !message->empty() ? *message : kDefaultFailMessage);
 }
 
 bool BaseViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
@@ -50,7 +51,9 @@ bool BaseViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
   return !navigation || navigation->viewControllers().size() != 1;
 }
 
-void BaseViewController::initViewBackgroundColor() { view()->setBackgroundColor(ui::Color::rgb255(249, 247, 241)); }
+void BaseViewController::initViewBackgroundColor() {
+  view()->setBackgroundColor(ui::Color::rgb255(249, 247, 241));
+}
 
 void BaseViewController::initNavigationLeftButton(const std::optional<std::string>& imageName) {
   auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
@@ -67,7 +70,8 @@ void BaseViewController::backButtonTouchEvents() {
   std::optional<std::string> nextPage;
   if (navigation) {
     navigation->popViewControllerAnimated(true);
-    if (!navigation->viewControllers().empty()) nextPage = navigation->viewControllers().back()->className();
+    if (!navigation->viewControllers().empty())
+      nextPage = navigation->viewControllers().back()->className();
   }
   ClickArguments click;
   click.eventId = "backButtonTouchEvents";
@@ -93,7 +97,8 @@ void BaseViewController::uploadOrder(const Json& orderId, const Json& totalPrice
 
 void BaseViewController::uploadClick(const ClickArguments& arguments) {
   handOverRecord(requestDataQueue(), kClickRecord,
-                 clickRecord(nowTimeStamp(), currentRecordUid(), RecordPositions::current(), className(), arguments));
+                 clickRecord(nowTimeStamp(), currentRecordUid(), RecordPositions::current(),
+                             className(), arguments));
 }
 
 }  // namespace mirevo

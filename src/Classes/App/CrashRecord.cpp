@@ -61,7 +61,8 @@ std::optional<ExceptionRecord> parse(std::string_view raw) {
     const auto nameBytes = readNumber(raw, ' ');
     if (!nameBytes) return std::nullopt;
     const auto reasonBytes = readNumber(raw, '\n');
-    if (!reasonBytes || *nameBytes > raw.size() || *reasonBytes > raw.size() - *nameBytes) return std::nullopt;
+    if (!reasonBytes || *nameBytes > raw.size() || *reasonBytes > raw.size() - *nameBytes)
+      return std::nullopt;
     record.name = codec::makeValidUtf8(raw.substr(0, *nameBytes));
     record.reason = codec::makeValidUtf8(raw.substr(*nameBytes, *reasonBytes));
     raw.remove_prefix(*nameBytes + *reasonBytes);

@@ -10,8 +10,10 @@ namespace mirevo {
 
 // The user-information keys of a crash event: the stack frames (a list of
 // texts) and, for a signal, its number.
-inline constexpr const char* kUncaughtExceptionHandlerAddressesKey = "QZUncaughtExceptionHandlerAddressesKey";
-inline constexpr const char* kUncaughtExceptionHandlerSignalKey = "QZUncaughtExceptionHandlerSignalKey";
+inline constexpr const char* kUncaughtExceptionHandlerAddressesKey =
+    "QZUncaughtExceptionHandlerAddressesKey";
+inline constexpr const char* kUncaughtExceptionHandlerSignalKey =
+    "QZUncaughtExceptionHandlerSignalKey";
 // The name of a crash event made for a signal.
 inline constexpr const char* kUncaughtExceptionHandlerSignalExceptionName =
     "QZUncaughtExceptionHandlerSignalExceptionName";

@@ -28,14 +28,17 @@ std::shared_ptr<CustomNavigationBar> CustomNavigationBar::make() {
 
 std::shared_ptr<CustomNavigationBar> CustomNavigationBar::make(const ui::Rect& frame) {
   auto bar = std::make_shared<CustomNavigationBar>(frame);
-  bar->backButton->addTarget(bar, &CustomNavigationBar::clickedBackButton, ui::kControlEventTouchUpInside);
-  bar->rightButton->addTarget(bar, &CustomNavigationBar::clickedRightButton, ui::kControlEventTouchUpInside);
+  bar->backButton->addTarget(bar, &CustomNavigationBar::clickedBackButton,
+                             ui::kControlEventTouchUpInside);
+  bar->rightButton->addTarget(bar, &CustomNavigationBar::clickedRightButton,
+                              ui::kControlEventTouchUpInside);
   return bar;
 }
 
 CustomNavigationBar::CustomNavigationBar(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::rgb255(244, 61, 64));
-  const auto metrics = metricsForSystemVersion(std::strtod(commonUtilityTable.systemVersionString().c_str(), nullptr));
+  const auto metrics = metricsForSystemVersion(
+      std::strtod(commonUtilityTable.systemVersionString().c_str(), nullptr));
   const double width = ui::Screen::main().bounds().size.width;
   setFrame({0, 0, width, metrics.height});
 

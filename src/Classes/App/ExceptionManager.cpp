@@ -27,7 +27,9 @@ bool crashReportAccepted(const sys::Result<Json>& outcome) {
   return commonUtilityTable.isNonEmptyString(code) && integerOfValue(code) == 0;
 }
 
-ExceptionManager& ExceptionManager::sharedExceptionManager() { return sys::Singleton<ExceptionManager>::get(); }
+ExceptionManager& ExceptionManager::sharedExceptionManager() {
+  return sys::Singleton<ExceptionManager>::get();
+}
 
 ExceptionManager::ExceptionManager() : brisaNetWork_(std::make_shared<BrisaNetWork>()) {}
 
@@ -74,9 +76,10 @@ std::optional<sys::Error> ExceptionManager::handleErrorWithCode(const Json& code
 void ExceptionManager::startNotification() {
   auto& center = sys::NotificationCenter::defaultCenter();
   std::weak_ptr<ExceptionManager> weak = weak_from_this();
-  exceptionObserver_ = sys::ScopedObserver(center, center.addObserver(kExceptionNotification, [weak](const auto& n) {
-    if (auto self = weak.lock()) self->handleError(n);
-  }));
+  exceptionObserver_ =
+      sys::ScopedObserver(center, center.addObserver(kExceptionNotification, [weak](const auto& n) {
+        if (auto self = weak.lock()) self->handleError(n);
+      }));
 }
 
 void ExceptionManager::stopNotification() { exceptionObserver_.reset(); }

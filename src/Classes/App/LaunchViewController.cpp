@@ -43,7 +43,8 @@ void LaunchViewController::makeStudyPage() {
   if (!tutorialView_) {
     tutorialView_ = RTutorialView::make(view()->bounds());
     view()->addSubview(tutorialView_);
-    tutorialView_->tutorialDelegate = std::static_pointer_cast<RTutorial>(self<LaunchViewController>());
+    tutorialView_->tutorialDelegate =
+        std::static_pointer_cast<RTutorial>(self<LaunchViewController>());
   }
   tutorialView_->setBackgroundImage(ui::Image::named("learn_bg"));
   tutorialView_->setLearningImageNames({"learn_1", "learn_2", "learn_3"});
@@ -72,9 +73,10 @@ void LaunchViewController::initRootViewControllerWithTabbar() {
   auto tabs = std::make_shared<ui::TabBarController>();
   app->tabbarController = tabs;
   tabs->delegate = std::static_pointer_cast<ui::TabBarControllerDelegate>(app);
-  tabs->setViewControllers({ui::NavigationController::withRootViewController(std::make_shared<HomePageViewController>()),
-                            ui::NavigationController::withRootViewController(std::make_shared<MyOrderListVC>()),
-                            ui::NavigationController::withRootViewController(std::make_shared<MyInfoVC>())});
+  tabs->setViewControllers(
+      {ui::NavigationController::withRootViewController(std::make_shared<HomePageViewController>()),
+       ui::NavigationController::withRootViewController(std::make_shared<MyOrderListVC>()),
+       ui::NavigationController::withRootViewController(std::make_shared<MyInfoVC>())});
   tabs->setSelectedIndex(0);
   app->window->setRootViewController(tabs);
 }

@@ -15,7 +15,9 @@ bool saveTokenSucceeded(const sys::Result<Json>& outcome) {
   return code.is_string() && code.get<std::string>() == "0";
 }
 
-MessageManager& MessageManager::sharedMessageManager() { return sys::Singleton<MessageManager>::get(); }
+MessageManager& MessageManager::sharedMessageManager() {
+  return sys::Singleton<MessageManager>::get();
+}
 
 MessageManager::MessageManager() : brisaNetWork_(std::make_shared<BrisaNetWork>()) {}
 
@@ -31,7 +33,8 @@ void MessageManager::registerDeviceToken(const std::string& token) {
   brisaNetWork_->startWithSetup(
       setup,
       [](const sys::Result<Json>& outcome) {
-        sys::UserDefaults::standardUserDefaults().setBool(kPushRegisterSuccessKey, saveTokenSucceeded(outcome));
+        sys::UserDefaults::standardUserDefaults().setBool(kPushRegisterSuccessKey,
+                                                          saveTokenSucceeded(outcome));
       },
       [] {});
 }

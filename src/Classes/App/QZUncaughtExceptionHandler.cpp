@@ -93,8 +93,8 @@ CaughtException describeCurrentException() {
   CaughtException out;
   if (const std::type_info* type = abi::__cxa_current_exception_type()) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                    std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
     out.name = status == 0 && readable ? readable.get() : type->name();
   }
   if (auto current = std::current_exception()) {
@@ -111,7 +111,8 @@ CaughtException describeCurrentException() {
 void writeExceptionRecord(int fd, const CaughtException& exception) {
   std::string text(crash_record::kMagic);
   text += crash_record::kException;
-  text += std::to_string(exception.name.size()) + " " + std::to_string(exception.reason.size()) + "\n";
+  text +=
+      std::to_string(exception.name.size()) + " " + std::to_string(exception.reason.size()) + "\n";
   text += exception.name + exception.reason + "\n";
   for (const auto& frame : QZUncaughtExceptionHandler::backtrace()) text += frame + "\n";
   restartRecord(fd);
@@ -137,7 +138,8 @@ void installHandler(int signal, int flags, struct sigaction* previous) {
 void uninstallOnReset(const std::shared_ptr<Installed>& previous) {
   sys::registerSingletonReset([previous] {
     std::set_terminate(previous->terminate);
-    for (size_t i = 0; i < std::size(kFatalSignals); ++i) ::sigaction(kFatalSignals[i], &previous->fatal[i], nullptr);
+    for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+      ::sigaction(kFatalSignals[i], &previous->fatal[i], nullptr);
     ::sigaction(SIGPIPE, &previous->pipe, nullptr);
     const int fd = recordFd.exchange(-1);
     if (fd >= 0) ::close(fd);
@@ -163,7 +165,8 @@ std::filesystem::path crashRecordPath() { return sys::AppPaths::dataDirectory() 
 
 void installCrashHandlers() {
   const int fd = ::open(crashRecordPath().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) sys::Log::error(kComponent, "the crash record cannot be opened; crashes go unreported");
+  if (fd < 0)
+    sys::Log::error(kComponent, "the crash record cannot be opened; crashes go unreported");
   if (const int old = recordFd.exchange(fd); old >= 0) ::close(old);
   fatalRecordWritten = false;
 
@@ -231,8 +234,9 @@ void QZUncaughtExceptionHandler::saveReportOfPreviousRun() {
 }
 
 std::string QZUncaughtExceptionHandler::reportText(const ExceptionRecord& record) {
-  const auto frames = record.userInfo.is_object() ? record.userInfo.value(kUncaughtExceptionHandlerAddressesKey, Json())
-                                                  : Json();
+  const auto frames = record.userInfo.is_object()
+                          ? record.userInfo.value(kUncaughtExceptionHandlerAddressesKey, Json())
+                          : Json();
   return "Exception reason：" + record.reason + "\nException name：" + record.name +
          "\nException stack：" + joinedFrames(frames);
 }
@@ -242,7 +246,8 @@ bool QZUncaughtExceptionHandler::handleAllException(const ExceptionRecord& recor
   return validateAndSaveCriticalApplicationData(record);
 }
 
-bool QZUncaughtExceptionHandler::validateAndSaveCriticalApplicationData(const ExceptionRecord& record) {
+bool QZUncaughtExceptionHandler::validateAndSaveCriticalApplicationData(
+    const ExceptionRecord& record) {
   // The report itself stays out of the log: it may hold what the user typed.
   if (!sys::AppPaths::writeFileAtomically(crashLogPath(), reportText(record))) {
     sys::Log::error(kComponent, "the crash report cannot be written");

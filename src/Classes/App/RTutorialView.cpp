@@ -74,7 +74,9 @@ void RTutorialView::setBackgroundImage(const ui::Image& image) {
   backgroundImageView->setImage(image);
 }
 
-void RTutorialView::centerPageControl() { pageControl->setCenter({bounds().size.width / 2, bounds().size.height - 15}); }
+void RTutorialView::centerPageControl() {
+  pageControl->setCenter({bounds().size.width / 2, bounds().size.height - 15});
+}
 
 void RTutorialView::layoutSubviews() {
   ui::View::layoutSubviews();
@@ -93,7 +95,8 @@ void RTutorialView::layoutSubviews() {
     pagesScrollView->addSubview(page);
     learningPages.push_back(page);
   }
-  pagesScrollView->setContentSize({size.width * static_cast<double>(learningImageNames_.size()), size.height});
+  pagesScrollView->setContentSize(
+      {size.width * static_cast<double>(learningImageNames_.size()), size.height});
   pagesScrollView->setFrame(bounds());
 }
 
@@ -119,7 +122,8 @@ void RTutorialView::scrollViewDidScroll(ui::ScrollView& scrollView) {
 
 void RTutorialView::didPageTo(long page) {
   pageControl->setCurrentPage(static_cast<int>(page));
-  if (auto delegate = tutorialDelegate.lock()) delegate->tutorialView(*this, static_cast<unsigned>(page));
+  if (auto delegate = tutorialDelegate.lock())
+    delegate->tutorialView(*this, static_cast<unsigned>(page));
 }
 
 void RTutorialView::tutorialDone() {

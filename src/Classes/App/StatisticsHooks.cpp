@@ -30,7 +30,8 @@ std::string nowTimeStamp() {
   return text;
 }
 
-Json pageViewRecord(const std::string& pageTs, const RecordPositions& at, const std::string& pageName) {
+Json pageViewRecord(const std::string& pageTs, const RecordPositions& at,
+                    const std::string& pageName) {
   Json record = Json::object();
   record["page_ts"] = pageTs;
   if (!at.latitude.empty() && !at.longitude.empty()) {

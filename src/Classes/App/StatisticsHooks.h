@@ -44,7 +44,8 @@ std::string nowTimeStamp();
 // The three records, keys in the order the hooks put them in. A page view
 // carries the delivery pair only when both texts are non-empty, the device
 // pair always; clicks and orders carry the device position as "lon"/"lat".
-Json pageViewRecord(const std::string& pageTs, const RecordPositions& at, const std::string& pageName);
+Json pageViewRecord(const std::string& pageTs, const RecordPositions& at,
+                    const std::string& pageName);
 Json clickRecord(const std::string& pageTs, const std::string& uid, const RecordPositions& at,
                  const std::string& pageName, const ClickArguments& args);
 Json orderRecord(const std::string& pageTs, const std::string& uid, const RecordPositions& at,

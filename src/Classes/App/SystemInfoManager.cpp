@@ -64,7 +64,9 @@ void getHWAddresses() {
   }
 }
 
-SystemInfoManager& SystemInfoManager::sharedManager() { return sys::Singleton<SystemInfoManager>::get(); }
+SystemInfoManager& SystemInfoManager::sharedManager() {
+  return sys::Singleton<SystemInfoManager>::get();
+}
 
 std::optional<std::string> SystemInfoManager::deviceIPAdress() {
   initAddresses();

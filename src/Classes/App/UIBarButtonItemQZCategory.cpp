@@ -33,8 +33,10 @@ std::shared_ptr<ui::BarButtonItem> UIBarButtonItemQZCategory::barButtonItemWithI
   return ui::BarButtonItem::withCustomView(button);
 }
 
-void UIBarButtonItemQZCategory::setCustomViewTitle(ui::BarButtonItem& item, const std::string& title) {
-  if (auto button = std::dynamic_pointer_cast<ui::Button>(item.customView())) button->setTitle(title);
+void UIBarButtonItemQZCategory::setCustomViewTitle(ui::BarButtonItem& item,
+                                                   const std::string& title) {
+  if (auto button = std::dynamic_pointer_cast<ui::Button>(item.customView()))
+    button->setTitle(title);
 }
 
 }  // namespace mirevo

@@ -25,18 +25,20 @@ struct UIViewControllerBarItem {
   // not used.
   static void configLeftImage(ui::ViewController& screen, const std::string& leftImage,
                               const std::string& leftHighlightedImage, Action leftAction,
-                              const std::string& rightImage, const std::string& rightHighlightedImage,
-                              Action rightAction, const std::string& rightButtonTitle);
+                              const std::string& rightImage,
+                              const std::string& rightHighlightedImage, Action rightAction,
+                              const std::string& rightButtonTitle);
   static void createBackBarItemWithTitle(ui::ViewController& screen, const std::string& title);
   // The back-image button sending `action`, and the title.
-  static void createBarItemByTitle(ui::ViewController& screen, const std::string& title, Action action);
+  static void createBarItemByTitle(ui::ViewController& screen, const std::string& title,
+                                   Action action);
   static void commonPushBack(ui::ViewController& screen);
   static void addTitleToNavBar(ui::ViewController& screen, const std::string& title);
   static void navBarBackImage(ui::ViewController& screen);
 
  private:
-  static void setLeftButton(ui::ViewController& screen, const std::string& image, const std::string& highlightedImage,
-                            Action action);
+  static void setLeftButton(ui::ViewController& screen, const std::string& image,
+                            const std::string& highlightedImage, Action action);
 };
 
 }  // namespace mirevo

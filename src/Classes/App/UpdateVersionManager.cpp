@@ -16,7 +16,8 @@ UpdateVersionManager::UpdateVersionManager() : brisaNetWork_(std::make_shared<Br
 void UpdateVersionManager::checkVersionWithCompletion(Completion) {}
 
 void UpdateVersionManager::clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {
-  if (forceUpdate || buttonIndex == 1) ui::Application::sharedApplication().openURL(kUpdateSiteUrl.value());
+  if (forceUpdate || buttonIndex == 1)
+    ui::Application::sharedApplication().openURL(kUpdateSiteUrl.value());
   if (completionBlock) completionBlock(!newest);
 }
 

@@ -3,8 +3,8 @@
 #include "Classes/App/AppDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 
 namespace mirevo {
 
@@ -29,7 +29,8 @@ void WebViewController::loadView() {
   webView->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
   root->addSubview(webView);
 
-  toolbar_ = std::make_shared<ui::Toolbar>(ui::Rect{0, webHeight, bounds.size.width, kToolbarHeight});
+  toolbar_ =
+      std::make_shared<ui::Toolbar>(ui::Rect{0, webHeight, bounds.size.width, kToolbarHeight});
   toolbar_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleTopMargin;
   const auto self = this->self<WebViewController>();
   const auto item = [&self](const char* title, void (WebViewController::*action)()) {
@@ -41,7 +42,9 @@ void WebViewController::loadView() {
   forwardBtn = item("前进", &WebViewController::forward);
   stopBtn = item("停止", &WebViewController::stop);
   reloadBtn = item("刷新", &WebViewController::reload);
-  const auto space = [] { return ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::FlexibleSpace); };
+  const auto space = [] {
+    return ui::BarButtonItem::withSystemItem(ui::BarButtonSystemItem::FlexibleSpace);
+  };
   toolbar_->setItems({backBtn, space(), forwardBtn, space(), stopBtn, space(), reloadBtn});
   root->addSubview(toolbar_);
   setView(root);
@@ -62,10 +65,12 @@ void WebViewController::viewWillAppear(bool animated) {
     auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
     button->setImage(ui::Image::named(kDefaultBackImage));
     button->setFrame({0, 0, 22, 44});
-    button->addTarget(self<WebViewController>(), &WebViewController::backDown, ui::kControlEventTouchUpInside);
+    button->addTarget(self<WebViewController>(), &WebViewController::backDown,
+                      ui::kControlEventTouchUpInside);
     navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withCustomView(button));
   }
-  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(isHiddenNav, false);
+  if (auto navigation = navigationController())
+    navigation->setNavigationBarHidden(isHiddenNav, false);
 }
 
 void WebViewController::leaveToOrders() {

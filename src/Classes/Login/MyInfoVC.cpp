@@ -4,6 +4,8 @@
 
 namespace mirevo {
 
-MyInfoVC::MyInfoVC() { setUpTabRoot(*this, "我的Mirevo", "tabbar_mine", "tabbar_mine_selected.png"); }
+MyInfoVC::MyInfoVC() {
+  setUpTabRoot(*this, "我的Mirevo", "tabbar_mine", "tabbar_mine_selected.png");
+}
 
 }  // namespace mirevo

@@ -16,7 +16,8 @@ namespace mirevo {
 UserManager& UserManager::sharedUserManager() { return sys::Singleton<UserManager>::get(); }
 
 UserManager::UserManager(PrivateTag)
-    : customInfo_(makeCustomInfo()), loginService_(VQLoginClientService::initWithCustomInfo(customInfo_)) {}
+    : customInfo_(makeCustomInfo()),
+      loginService_(VQLoginClientService::initWithCustomInfo(customInfo_)) {}
 
 std::shared_ptr<UserManager> UserManager::makeSharedInstance() {
   auto manager = std::make_shared<UserManager>(PrivateTag{});
@@ -40,7 +41,9 @@ std::shared_ptr<UserManager> UserManager::makeSharedInstance() {
 
 VQLoginCustomInfo UserManager::makeCustomInfo() {
   const auto& screen = ui::Screen::main();
-  const auto pixels = [&screen](double points) { return std::to_string(std::lround(points * screen.scale())); };
+  const auto pixels = [&screen](double points) {
+    return std::to_string(std::lround(points * screen.scale()));
+  };
   std::string uuid = sys::newUuidText();
   std::erase(uuid, '-');
   VQLoginCustomInfo info;

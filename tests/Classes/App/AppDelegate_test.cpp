@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "Classes/Address/AddressManager.h"
+#include "Classes/App/QZUncaughtExceptionHandler.h"
 #include "Classes/App/RTutorialView.h"
+#include "Classes/App/UpdateVersionManager.h"
 #include "Classes/Home/HomePageViewController.h"
 #include "Classes/Login/MyInfoVC.h"
 #include "Classes/Order/MyOrderListVC.h"
@@ -24,7 +26,8 @@ using namespace std::chrono_literals;
 
 std::vector<int> onlineReportTypes(const LoginServer& login) {
   std::vector<int> types;
-  for (const auto& message : login.messages(LoginServer::kOnlineReportPath)) types.push_back(message.reportType());
+  for (const auto& message : login.messages(LoginServer::kOnlineReportPath))
+    types.push_back(message.reportType());
   return types;
 }
 
@@ -37,7 +40,8 @@ TEST_F(ShellTest, FirstLaunchShowsTheTutorialAndItsStartButtonLeadsToTheTabBar) 
   EXPECT_FALSE(std::filesystem::exists(LaunchViewController::tutorialMarkerPath()));
 
   // The start button shows on the last page only, and goes again on the way back.
-  const std::vector<std::pair<double, bool>> swipes{{320, false}, {320, true}, {-320, false}, {320, true}};
+  const std::vector<std::pair<double, bool>> swipes{
+      {320, false}, {320, true}, {-320, false}, {320, true}};
   for (const auto& [delta, shown] : swipes) {
     ASSERT_TRUE(driver.scroll(tutorial->pagesScrollView, {delta, 0})) << driver.lastError();
     driver.advance(1);
@@ -132,9 +136,11 @@ TEST_F(ShellTest, StartUpClearsTheDevicePositionAndSetsTheLooks) {
   EXPECT_EQ(delivery.address, "kept");
 
   EXPECT_EQ(ui::Appearance::navigationBar().barTintColor, ui::Color::rgb255(250, 248, 245));
-  EXPECT_EQ(ui::Appearance::navigationBar().titleTextAttributes->foregroundColor, ui::Color::rgb255(138, 58, 82));
+  EXPECT_EQ(ui::Appearance::navigationBar().titleTextAttributes->foregroundColor,
+            ui::Color::rgb255(138, 58, 82));
   EXPECT_EQ(ui::Appearance::tabBar().backgroundImage->fillColor(), ui::Color::rgb255(138, 58, 82));
-  EXPECT_EQ(ui::Appearance::tabBarItem().selectedTitleAttributes->foregroundColor, ui::Color::whiteColor());
+  EXPECT_EQ(ui::Appearance::tabBarItem().selectedTitleAttributes->foregroundColor,
+            ui::Color::whiteColor());
   EXPECT_EQ(ui::Application::sharedApplication().registeredNotificationTypes(), 7u);
   EXPECT_EQ(QZQTA::sharedQTA().channel(), "apple_store");
   EXPECT_FALSE(QZQTA::getDebugMode());
@@ -150,7 +156,8 @@ TEST_F(ShellTest, StartUpUploadsTheReportAnEarlierCrashLeft) {
   ASSERT_TRUE(waitFor([&] { return !gateway.calls("gw/crashContent").empty(); }));
   const auto body = gateway.calls("gw/crashContent").front().body.value_or(Json::object());
   EXPECT_EQ(body.value("crashContent", ""),
-            "Exception reason：Signal 11 was raised.\nException name：QZUncaughtExceptionHandlerSignalExceptionName\n"
+            "Exception reason：Signal 11 was raised.\nException "
+            "name：QZUncaughtExceptionHandlerSignalExceptionName\n"
             "Exception stack：frame");
 }
 
@@ -174,8 +181,10 @@ TEST(AppDelegate, NetworkStatusRelayAsksFreshMonitorsOnlyAsNeeded) {
     const char* status;
     int asked;  // fresh monitors asked
   };
-  const Case cases[] = {{true, false, false, "work", 0}, {false, true, false, "work", 1},
-                        {false, false, true, "work", 2}, {false, false, false, "fail", 2},
+  const Case cases[] = {{true, false, false, "work", 0},
+                        {false, true, false, "work", 1},
+                        {false, false, true, "work", 2},
+                        {false, false, false, "fail", 2},
                         {true, true, true, "work", 0}};
   for (const auto& c : cases) {
     int asked = 0;
@@ -191,9 +200,10 @@ TEST_F(ShellTest, ReachabilityChangesArePostedAsNetStatusChange) {
   launch();
   std::vector<std::string> posted;
   auto& center = sys::NotificationCenter::defaultCenter();
-  sys::ScopedObserver observer(center, center.addObserver(kNetStatusChangeNotification, [&](const auto& n) {
-    posted.push_back(std::any_cast<std::string>(n.object));
-  }));
+  sys::ScopedObserver observer(center,
+                               center.addObserver(kNetStatusChangeNotification, [&](const auto& n) {
+                                 posted.push_back(std::any_cast<std::string>(n.object));
+                               }));
   sys::NetworkConditions::shared().set(sys::NetworkStatus::NotReachable);
   driver.settle();
   ASSERT_FALSE(posted.empty());
@@ -263,7 +273,9 @@ class PushTokenTest : public ShellTest {
     settleNetwork();
     return gateway.calls("gw/saveToken").size() - before;
   }
-  static bool registered() { return sys::UserDefaults::standardUserDefaults().boolForKey(kPushRegisterSuccessKey); }
+  static bool registered() {
+    return sys::UserDefaults::standardUserDefaults().boolForKey(kPushRegisterSuccessKey);
+  }
 };
 
 TEST_F(PushTokenTest, ATokenIsRegisteredUnlessTheSameOneSucceededBefore) {
@@ -274,7 +286,8 @@ TEST_F(PushTokenTest, ATokenIsRegisteredUnlessTheSameOneSucceededBefore) {
   slow.delay = 200ms;
   gateway.answerRaw("gw/saveToken", slow);
   ui::Application::sharedApplication().simulateDeviceToken(tokenBytes('\x01'));
-  EXPECT_EQ(sys::UserDefaults::standardUserDefaults().stringForKey(kPushDeviceTokenKey), tokenText('\x01'));
+  EXPECT_EQ(sys::UserDefaults::standardUserDefaults().stringForKey(kPushDeviceTokenKey),
+            tokenText('\x01'));
   ASSERT_TRUE(waitFor([&] { return registered(); }));
   ASSERT_TRUE(push.waitForCalls(1));
   ASSERT_TRUE(waitFor([&] { return !push.calls("REG").empty(); }));
@@ -287,21 +300,32 @@ TEST_F(PushTokenTest, ATokenIsRegisteredUnlessTheSameOneSucceededBefore) {
   EXPECT_FALSE(body.value("appVersion", "").empty());
   EXPECT_FALSE(body.value("osVersion", "").empty());
   EXPECT_EQ(push.calls("REG").back().value("ct"), tokenText('\x01'));
+  // Start-up made the client's User-Agent the default of every request.
+  EXPECT_TRUE(push.calls("REG")
+                  .back()
+                  .raw.header("User-Agent")
+                  .value_or("")
+                  .starts_with("Brisa 1.0.0 (iPhone; iOS 7.0;"));
 
   struct Step {
     const char* name;
-    Reply reply;           // the gateway's answer from now on
+    Reply reply;  // the gateway's answer from now on
     std::string token;
     size_t sent;           // "gw/saveToken" requests for this delivery
     bool registeredAfter;  // the stored flag once answered
   };
   const Step steps[] = {
-      {"same token after code 0", ProductGatewayServer::envelope("0", "", nullptr), tokenBytes('\x01'), 0, true},
-      {"new token", ProductGatewayServer::envelope("1", "busy", nullptr), tokenBytes('\x02'), 1, false},
-      {"same token after code 1", ProductGatewayServer::envelope(0, "", nullptr), tokenBytes('\x02'), 1, false},
+      {"same token after code 0", ProductGatewayServer::envelope("0", "", nullptr),
+       tokenBytes('\x01'), 0, true},
+      {"new token", ProductGatewayServer::envelope("1", "busy", nullptr), tokenBytes('\x02'), 1,
+       false},
+      {"same token after code 1", ProductGatewayServer::envelope(0, "", nullptr),
+       tokenBytes('\x02'), 1, false},
       {"same token after the number 0", Reply::text("down", 500), tokenBytes('\x02'), 1, false},
-      {"same token after a failure", ProductGatewayServer::envelope("0", "", nullptr), tokenBytes('\x02'), 1, true},
-      {"same token once registered", ProductGatewayServer::envelope("0", "", nullptr), tokenBytes('\x02'), 0, true},
+      {"same token after a failure", ProductGatewayServer::envelope("0", "", nullptr),
+       tokenBytes('\x02'), 1, true},
+      {"same token once registered", ProductGatewayServer::envelope("0", "", nullptr),
+       tokenBytes('\x02'), 0, true},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
@@ -318,10 +342,41 @@ TEST_F(PushTokenTest, AnEmptyTokenOrARefusalSendsNothing) {
   markTutorialSeen();
   launch();
   EXPECT_EQ(deliver(""), 0u);
-  ui::Application::sharedApplication().simulateRegistrationFailure({"NSCocoaErrorDomain", 3010, "no push here"});
+  ui::Application::sharedApplication().simulateRegistrationFailure(
+      {"NSCocoaErrorDomain", 3010, "no push here"});
   settleNetwork();
   EXPECT_TRUE(gateway.calls("gw/saveToken").empty());
   EXPECT_FALSE(sys::UserDefaults::standardUserDefaults().stringForKey(kPushDeviceTokenKey));
+}
+
+TEST_F(ShellTest, AlertHandlersNoAlertReaches) {
+  markTutorialSeen();
+  launch();
+  auto alert = ui::AlertView::make("", "");
+  app->clickedButtonAtIndex(*alert, 0);
+  app->clickedButtonAtIndex(*alert, 1);
+  EXPECT_EQ(ui::Application::sharedApplication().openedURLs(),
+            (std::vector<std::string>{kDevelopPageUrl.value()}));
+
+  auto& updates = UpdateVersionManager::sharedUpdateVersionManager();
+  int calls = 0;
+  updates.checkVersionWithCompletion([&](bool) { ++calls; });
+  EXPECT_FALSE(updates.completionBlock) << "the check keeps nothing";
+  std::vector<bool> heard;
+  updates.completionBlock = [&](bool needsUpdate) { heard.push_back(needsUpdate); };
+  updates.clickedButtonAtIndex(*alert, 0);
+  updates.forceUpdate = true;
+  updates.newest = true;
+  updates.clickedButtonAtIndex(*alert, 0);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  EXPECT_EQ(ui::Application::sharedApplication().openedURLs().back(), kUpdateSiteUrl.value());
+
+  QZUncaughtExceptionHandler crashAlert;
+  crashAlert.clickedButtonAtIndex(*alert, 1);
+  EXPECT_FALSE(crashAlert.dismissed);
+  crashAlert.clickedButtonAtIndex(*alert, 0);
+  EXPECT_TRUE(crashAlert.dismissed);
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ Ending runCrashChild(const std::vector<std::string>& faults) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int spawned =
+      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program;
@@ -102,7 +103,8 @@ class CrashCaptureTest : public ::testing::Test {
   std::optional<std::string> nextStart() {
     const size_t before = gateway.calls("gw/crashContent").size();
     ExceptionManager::sharedExceptionManager().QZUncaughtExceptionHandler();
-    sys::RunLoop::main().runUntil([&] { return gateway.calls("gw/crashContent").size() > before; }, sys::Seconds(1));
+    sys::RunLoop::main().runUntil([&] { return gateway.calls("gw/crashContent").size() > before; },
+                                  sys::Seconds(1));
     const auto calls = gateway.calls("gw/crashContent");
     if (calls.size() == before) return std::nullopt;
     EXPECT_TRUE(calls.back().problems.empty());
@@ -114,17 +116,22 @@ class CrashCaptureTest : public ::testing::Test {
     ASSERT_TRUE(sys::AppPaths::writeFileAtomically(crashLogPath(), report));
     const size_t before = gateway.calls("gw/crashContent").size();
     ExceptionManager::sharedExceptionManager().updateCrashLogInfo();
-    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return gateway.calls("gw/crashContent").size() > before; }));
+    ASSERT_TRUE(sys::RunLoop::main().runUntil(
+        [&] { return gateway.calls("gw/crashContent").size() > before; }));
     settle();
   }
 
-  static void settle() { sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3)); }
+  static void settle() {
+    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3));
+  }
   // A later run of the application: its singletons and handlers start anew.
   static void restart() {
     sys::resetSingletonsForTesting();
     sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);
   }
-  static std::optional<std::string> waitingReport() { return sys::AppPaths::readFile(crashLogPath()); }
+  static std::optional<std::string> waitingReport() {
+    return sys::AppPaths::readFile(crashLogPath());
+  }
 
   ProductGatewayServer gateway;
 };
@@ -150,7 +157,8 @@ TEST_F(CrashCaptureTest, EachFaultEndsTheChildAndItsReportIsUploadedAtTheNextSta
     const Ending ending = runCrashChild({c.fault});
     EXPECT_TRUE(ending.signalled);
     EXPECT_EQ(ending.signal, c.signal);
-    EXPECT_FALSE(std::filesystem::exists(crashLogPath())) << "the dying process writes only its raw record";
+    EXPECT_FALSE(std::filesystem::exists(crashLogPath()))
+        << "the dying process writes only its raw record";
 
     const auto sent = nextStart();
     ASSERT_TRUE(sent) << "no report was uploaded";
@@ -158,7 +166,8 @@ TEST_F(CrashCaptureTest, EachFaultEndsTheChildAndItsReportIsUploadedAtTheNextSta
     EXPECT_GT(sent->size(), reportHead(c.reason, c.name).size()) << "the stack is missing";
     settle();
     EXPECT_FALSE(std::filesystem::exists(crashLogPath())) << "an accepted report is deleted";
-    EXPECT_EQ(sys::AppPaths::readFile(crashRecordPath()).value_or("?"), "") << "the raw record is cleared";
+    EXPECT_EQ(sys::AppPaths::readFile(crashRecordPath()).value_or("?"), "")
+        << "the raw record is cleared";
     restart();
   }
 }
@@ -172,7 +181,8 @@ TEST_F(CrashCaptureTest, ABrokenPipeLeavesTheProcessRunningAndIsReportedAtTheNex
   const auto sent = nextStart();
   ASSERT_TRUE(sent);
   const std::string reason = "Signal " + std::to_string(SIGPIPE) + " was raised.";
-  EXPECT_EQ(sent->substr(0, reportHead(reason, kSignalName).size()), reportHead(reason, kSignalName));
+  EXPECT_EQ(sent->substr(0, reportHead(reason, kSignalName).size()),
+            reportHead(reason, kSignalName));
 }
 
 TEST_F(CrashCaptureTest, TheLaterOfTwoEventsInOneRunIsReported) {
@@ -199,7 +209,8 @@ TEST_F(CrashCaptureTest, NothingIsSentWithoutAReadableReport) {
     const char* name;
     std::optional<std::string> file;
   };
-  for (const Case& c : {Case{"no file", std::nullopt}, Case{"empty file", ""}, Case{"not UTF-8", "crash \xC0\xAF"}}) {
+  for (const Case& c : {Case{"no file", std::nullopt}, Case{"empty file", ""},
+                        Case{"not UTF-8", "crash \xC0\xAF"}}) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(crashLogPath());
     if (c.file) {
@@ -263,12 +274,17 @@ TEST_F(CrashCaptureTest, TheUploadTakesTheFirst1024Utf16UnitsWithoutSplittingAPa
       {"exactly 1024 units", std::string(1024, 'a'), std::string(1024, 'a')},
       {"CJK beyond the limit", cjk, cjk1024},
       {"pair across the limit", std::string(1023, 'a') + emoji + "tail", std::string(1023, 'a')},
-      {"pair ending at the limit", std::string(1022, 'a') + emoji + "tail", std::string(1022, 'a') + emoji},
+      {"pair ending at the limit", std::string(1022, 'a') + emoji + "tail",
+       std::string(1022, 'a') + emoji},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     uploadWaitingReport(c.report);
-    EXPECT_EQ(gateway.calls("gw/crashContent").back().body.value_or(Json::object()).value("crashContent", ""), c.sent);
+    EXPECT_EQ(gateway.calls("gw/crashContent")
+                  .back()
+                  .body.value_or(Json::object())
+                  .value("crashContent", ""),
+              c.sent);
   }
 }
 
@@ -292,8 +308,10 @@ TEST(CrashRecord, ParsesWhatTheHandlersWrite) {
   const Case cases[] = {
       {"signal with frames", "mirevo-crash signal 11\n./app(f+0x1)[0x1]\n./app(g+0x2)[0x2]\n",
        reportHead("Signal 11 was raised.", kSignalName) + "./app(f+0x1)[0x1]\n./app(g+0x2)[0x2]"},
-      {"signal cut short in its stack", "mirevo-crash signal 6\n./app(f", reportHead("Signal 6 was raised.", kSignalName) + "./app(f"},
-      {"exception whose reason has lines", "mirevo-crash exception 18 8\nstd::runtime_errorbad\nline\nframe\n",
+      {"signal cut short in its stack", "mirevo-crash signal 6\n./app(f",
+       reportHead("Signal 6 was raised.", kSignalName) + "./app(f"},
+      {"exception whose reason has lines",
+       "mirevo-crash exception 18 8\nstd::runtime_errorbad\nline\nframe\n",
        reportHead("bad\nline", "std::runtime_error") + "frame"},
       {"exception without frames", "mirevo-crash exception 1 0\nE\n", reportHead("", "E")},
       {"empty", "", std::nullopt},

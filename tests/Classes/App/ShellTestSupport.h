@@ -40,12 +40,13 @@ class ShellTest : public ::testing::Test {
     collector.useAsCollector();
     push.useAsPushService();
     auto& images = ui::ImageBundle::shared();
-    for (const char* page : {"learn_1", "learn_2", "learn_3", "Default-568h", "Default"}) images.registerImage(page, {320, 568});
+    for (const char* page : {"learn_1", "learn_2", "learn_3", "Default-568h", "Default"})
+      images.registerImage(page, {320, 568});
     images.registerImage("learn_bg", {640, 568});
     images.registerImage("learn_start", {150, 44});
     images.registerImage("nav_back", {22, 44});
-    for (const char* tab : {"tabbar_index", "tabbar_index_selected", "tabbar_order", "tabbar_order_selected",
-                            "tabbar_mine", "tabbar_mine_selected"}) {
+    for (const char* tab : {"tabbar_index", "tabbar_index_selected", "tabbar_order",
+                            "tabbar_order_selected", "tabbar_mine", "tabbar_mine_selected"}) {
       images.registerImage(tab, {25, 25});
     }
   }
@@ -82,7 +83,9 @@ class ShellTest : public ::testing::Test {
     return out;
   }
   // Each record goes up on its own, so the collector sees it at once.
-  static void uploadEveryRecord() { QZQTA::sharedQTA().performancePVStrategy().sendMinLinesWifi = 1; }
+  static void uploadEveryRecord() {
+    QZQTA::sharedQTA().performancePVStrategy().sendMinLinesWifi = 1;
+  }
 
   ProductGatewayServer gateway;
   LoginServer login;

@@ -39,8 +39,8 @@ TEST(RTutorialView, PageRoundsHalvesAwayFromZero) {
     double offset;
     long page;
   };
-  for (const auto& c : {Case{0, 0}, Case{159, 0}, Case{160, 1}, Case{476.8, 1}, Case{480, 2}, Case{640, 2},
-                        Case{-100, 0}, Case{-160, -1}}) {
+  for (const auto& c : {Case{0, 0}, Case{159, 0}, Case{160, 1}, Case{476.8, 1}, Case{480, 2},
+                        Case{640, 2}, Case{-100, 0}, Case{-160, -1}}) {
     EXPECT_EQ(tutorialPageForOffset(c.offset, 320), c.page) << c.offset;
   }
   EXPECT_EQ(tutorialPageForOffset(100, 0), 0);
@@ -77,7 +77,8 @@ TEST_F(ShellViewTest, TutorialBackgroundFollowsThePagesAndReportsOnlyPageChanges
                         {640, 320, true}, {700, 320, true}, {-40, 320, false}};
   for (const auto& step : steps) {
     tutorial->pagesScrollView->setContentOffset({step.offset, 0});
-    EXPECT_DOUBLE_EQ(tutorial->backgroundScrollView->contentOffset().x, step.background) << step.offset;
+    EXPECT_DOUBLE_EQ(tutorial->backgroundScrollView->contentOffset().x, step.background)
+        << step.offset;
     EXPECT_EQ(!tutorial->doneButton->isHidden(), step.doneShown) << step.offset;
   }
   EXPECT_EQ(listener->pages, (std::vector<unsigned>{1, 2, 0}));
@@ -85,7 +86,8 @@ TEST_F(ShellViewTest, TutorialBackgroundFollowsThePagesAndReportsOnlyPageChanges
 }
 
 TEST(UIViewControllerBarItem, LeftSpacerFollowsTheSystemVersion) {
-  for (const auto& [version, width] : std::vector<std::pair<double, double>>{{6.1, 5}, {6.99, 5}, {7.0, -6}, {8.1, -6}}) {
+  for (const auto& [version, width] :
+       std::vector<std::pair<double, double>>{{6.1, 5}, {6.99, 5}, {7.0, -6}, {8.1, -6}}) {
     EXPECT_EQ(UIViewControllerBarItem::leftSpacerWidth(version), width) << version;
   }
 }
@@ -94,12 +96,13 @@ TEST_F(ShellViewTest, LeftImageBuilderKeepsAnExistingRightItemAndOtherwiseMakesA
   runOn("8.1");
   int confirmed = 0, left = 0;
   auto screen = std::make_shared<ui::ViewController>();
-  UIViewControllerBarItem::configLeftImage(*screen, "nav_back", "nav_back", [&] { ++left; }, "", "", [&] { ++confirmed; },
-                                           "确定");
+  UIViewControllerBarItem::configLeftImage(
+      *screen, "nav_back", "nav_back", [&] { ++left; }, "", "", [&] { ++confirmed; }, "确定");
   const auto& items = screen->navigationItem()->leftBarButtonItems();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0]->width, -6);
-  auto right = std::dynamic_pointer_cast<ui::Button>(screen->navigationItem()->rightBarButtonItem()->customView());
+  auto right = std::dynamic_pointer_cast<ui::Button>(
+      screen->navigationItem()->rightBarButtonItem()->customView());
   ASSERT_TRUE(right);
   EXPECT_EQ(right->titleForState(ui::kControlStateNormal), "确定");
   EXPECT_EQ(right->frame().size, (ui::Size{40, 32}));
@@ -107,9 +110,11 @@ TEST_F(ShellViewTest, LeftImageBuilderKeepsAnExistingRightItemAndOtherwiseMakesA
   EXPECT_EQ(confirmed, 1);
 
   const auto kept = screen->navigationItem()->rightBarButtonItem();
-  UIViewControllerBarItem::configLeftImage(*screen, "a", "b", [&] { ++left; }, "", "", [] {}, "另一个");
+  UIViewControllerBarItem::configLeftImage(
+      *screen, "a", "b", [&] { ++left; }, "", "", [] {}, "另一个");
   EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), kept);
-  std::static_pointer_cast<ui::Button>(screen->navigationItem()->leftBarButtonItems()[1]->customView())
+  std::static_pointer_cast<ui::Button>(
+      screen->navigationItem()->leftBarButtonItems()[1]->customView())
       ->sendActionsForControlEvents(ui::kControlEventTouchUpInside);
   EXPECT_EQ(left, 1);
 }
@@ -125,7 +130,8 @@ TEST_F(ShellViewTest, BackItemBuilderPopsAndTitlesTheScreen) {
   const auto& items = screen->navigationItem()->leftBarButtonItems();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0]->width, 5);
-  std::static_pointer_cast<ui::Button>(items[1]->customView())->sendActionsForControlEvents(ui::kControlEventTouchUpInside);
+  std::static_pointer_cast<ui::Button>(items[1]->customView())
+      ->sendActionsForControlEvents(ui::kControlEventTouchUpInside);
   driver.advance(1);
   EXPECT_EQ(stack->viewControllers().size(), 1u);
 }
@@ -139,7 +145,8 @@ class Counter {
 TEST_F(ShellViewTest, BarButtonItemFactoryByVersionTitleAndImage) {
   const auto image = ui::Image::withColor(ui::Color::redColor(), {30, 30});
   runOn("7.0");
-  EXPECT_FALSE(UIBarButtonItemQZCategory::barButtonItemWithImage(std::nullopt, image, {60, 30}, "完成"));
+  EXPECT_FALSE(
+      UIBarButtonItemQZCategory::barButtonItemWithImage(std::nullopt, image, {60, 30}, "完成"));
   auto text = UIBarButtonItemQZCategory::barButtonItemWithImage(image, image, {60, 30}, "完成");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->title(), "完成");

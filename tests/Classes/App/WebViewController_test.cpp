@@ -28,10 +28,12 @@ class WebPageTest : public ShellTest {
     launch();
   }
   std::shared_ptr<ui::NavigationController> stack(size_t tab) const {
-    return std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[tab]);
+    return std::static_pointer_cast<ui::NavigationController>(
+        app->tabbarController->viewControllers()[tab]);
   }
   // Opens the page as its openers do, on the shown tab.
-  std::shared_ptr<WebViewController> open(const std::string& url, bool cashier, bool jsTransfer, bool regWeb = false) {
+  std::shared_ptr<WebViewController> open(const std::string& url, bool cashier, bool jsTransfer,
+                                          bool regWeb = false) {
     auto page = std::make_shared<WebViewController>();
     page->url = url;
     page->isCheckWeb = cashier;
@@ -95,7 +97,8 @@ TEST_F(WebPageTest, TheCashiersBackButtonLeavesForTheOrdersTab) {
   EXPECT_EQ(app->tabbarController->selectedIndex(), 1u);
   EXPECT_TRUE(driver.findByText("订单列表"));
   EXPECT_EQ(stack(0)->viewControllers().size(), 1u);
-  EXPECT_EQ(page->webView->request()->url, "https://cashier.mirevo.com/fenlo/web/step2") << "not back in its history";
+  EXPECT_EQ(page->webView->request()->url, "https://cashier.mirevo.com/fenlo/web/step2")
+      << "not back in its history";
 }
 
 TEST_F(WebPageTest, TheAgreementFromALoginFormTellsItsDelegateAndPops) {

@@ -40,9 +40,9 @@ class UserManagerTest : public ::testing::Test {
   static void store(const StoredLogin& login) {
     if (!login.user) return;
     const VQLoginBytes a2 = login.ticket ? VQLoginBytes{'A', '2'} : VQLoginBytes{};
-    VQLoginKeychainStore::saveAccount("alice", "s3cret", "pin_alice", a2,
-                                      sys::RunLoop::main().wallNow() - std::chrono::seconds(login.ageSeconds), 86400,
-                                      3600);
+    VQLoginKeychainStore::saveAccount(
+        "alice", "s3cret", "pin_alice", a2,
+        sys::RunLoop::main().wallNow() - std::chrono::seconds(login.ageSeconds), 86400, 3600);
   }
   testing::LoginServer server;
 };
@@ -64,7 +64,8 @@ TEST_F(UserManagerTest, DescribesTheApplicationOnceToTheLoginLibrary) {
   EXPECT_EQ(user.deviceToken, "");
 }
 
-class LaunchCheckTest : public UserManagerTest, public ::testing::WithParamInterface<StoredLogin> {};
+class LaunchCheckTest : public UserManagerTest,
+                        public ::testing::WithParamInterface<StoredLogin> {};
 
 TEST_P(LaunchCheckTest, AcceptsAStoredTicketThatHasNotExpired) {
   const StoredLogin& c = GetParam();
@@ -85,13 +86,14 @@ TEST_P(LaunchCheckTest, AcceptsAStoredTicketThatHasNotExpired) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredLogins, LaunchCheckTest,
-                         ::testing::Values(StoredLogin{"NothingStored", false, false, 0, false, false},
-                                           StoredLogin{"UserWithoutTicket", true, false, 10, false, false},
-                                           StoredLogin{"ExpiredTicket", true, true, 90000, false, false},
-                                           StoredLogin{"FreshTicket", true, true, 10, true, false},
-                                           StoredLogin{"TicketDueForRenewal", true, true, 4000, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    StoredLogins, LaunchCheckTest,
+    ::testing::Values(StoredLogin{"NothingStored", false, false, 0, false, false},
+                      StoredLogin{"UserWithoutTicket", true, false, 10, false, false},
+                      StoredLogin{"ExpiredTicket", true, true, 90000, false, false},
+                      StoredLogin{"FreshTicket", true, true, 10, true, false},
+                      StoredLogin{"TicketDueForRenewal", true, true, 4000, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace mirevo

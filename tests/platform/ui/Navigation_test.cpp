@@ -85,8 +85,11 @@ TEST_F(NavigationTest, ARootSwappedWhileTheIncomingRootLoadsWins) {
     bool windowShownFirst;
     bool inNavigation;
   };
-  for (const Case c : {Case{"hidden window, navigation root", false, true}, Case{"hidden window, plain root", false, false},
-                       Case{"shown window, navigation root", true, true}, Case{"shown window, plain root", true, false}}) {
+  const Case cases[] = {{"hidden window, navigation root", false, true},
+                        {"hidden window, plain root", false, false},
+                        {"shown window, navigation root", true, true},
+                        {"shown window, plain root", true, false}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     window = std::make_shared<Window>();
     if (c.windowShownFirst) show(make("Old"));
