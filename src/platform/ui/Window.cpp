@@ -28,8 +28,10 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (old && visible && rootShown_) old->beginAppearanceTransition(false, false);
   if (controller && visible) controller->beginAppearanceTransition(true, false);
   if (swap != rootSwaps_) {
-    controller->beginAppearanceTransition(false, false);
-    controller->endAppearanceTransition();
+    if (controller) {
+      controller->beginAppearanceTransition(false, false);
+      controller->endAppearanceTransition();
+    }
     return;
   }
   if (old && old->isViewLoaded()) {
