@@ -4,35 +4,24 @@
 #include <csignal>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <unistd.h>
 #include <string>
 #include <thread>
 
+#include "Classes/App/AppDelegate.h"
+#include "Classes/App/WebViewController.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/DriverConsole.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
 
 namespace {
 
 using mirevo::sys::RunLoop;
 namespace ui = mirevo::ui;
-
-// The first screen until the application shell takes over start-up.
-class WelcomeViewController : public ui::ViewController {
- public:
-  void viewDidLoad() override {
-    setTitle("Mirevo");
-    auto welcome = std::make_shared<ui::Label>(ui::Rect{0, 200, view()->bounds().size.width, 30});
-    welcome->setText("Mirevo 为你而来");
-    welcome->setTextAlignment(ui::TextAlignment::Center);
-    view()->addSubview(welcome);
-  }
-};
 
 ui::Driver& driver() {
   static ui::Driver d;
@@ -40,7 +29,7 @@ ui::Driver& driver() {
 }
 
 // Every peer address the environment points somewhere, then the built-in
-// ones this executable knows of.
+// addresses, hosts, application ids and delays this executable knows of.
 void printPeers() {
   std::set<std::string, std::less<>> shown;
   std::cout << "mirevo: peers\n";
@@ -54,17 +43,45 @@ void printPeers() {
   }
   for (const auto* setting : mirevo::sys::Setting::all()) {
     const auto name = setting->name();
-    if ((name.ends_with("_URL") || name.ends_with("_HOST")) && !shown.contains(name)) {
+    const bool listed = name.ends_with("_URL") || name.ends_with("_HOST") || name.ends_with("_APP_ID") ||
+                        name.ends_with("_DELAY");
+    if (listed && !shown.contains(name)) {
       std::cout << "  " << name << " = " << setting->value() << '\n';
     }
   }
   std::cout.flush();
 }
 
+// Opens the in-app web page on the shown tab, as its openers do: "cashier"
+// (the web cashier), "agreement" (the user agreement) or a plain page.
+std::string openWebPage(const std::string& arguments) {
+  std::istringstream in(arguments);
+  std::string url, use;
+  in >> url >> use;
+  const auto app = mirevo::AppDelegate::shared();
+  const auto tabs = app ? app->tabbarController : nullptr;
+  const auto stack =
+      tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+  if (url.empty() || !(use.empty() || use == "cashier" || use == "agreement")) {
+    return "error: web <url> [cashier|agreement]";
+  }
+  if (!stack) return "error: web: no tab is shown yet";
+  auto page = std::make_shared<mirevo::WebViewController>();
+  page->url = url;
+  page->isJsTransfer = !use.empty();
+  page->isCheckWeb = use == "cashier";
+  page->hidesBottomBarWhenPushed = !use.empty();
+  if (!use.empty()) page->setTitle(use == "cashier" ? "收银台" : "用户协议");
+  stack->pushViewController(page, true);
+  return "ok";
+}
+
 void handleCommand(const std::string& line) {
   if (line == "help") {
-    std::cout << "commands: help, peers, quit; and the screen's:\n"
+    std::cout << "commands: help, peers, quit, web <url> [cashier|agreement]; and the screen's:\n"
               << ui::DriverConsole(driver()).run("help") << '\n';
+  } else if (line.starts_with("web ")) {
+    std::cout << openWebPage(line.substr(4)) << '\n';
   } else if (line == "peers") {
     printPeers();
   } else if (line == "quit") {
@@ -98,10 +115,11 @@ int main() {
   mirevo::sys::NetworkConditions::shared().startWatchingInterfaces();
   printPeers();
 
-  auto window = std::make_shared<ui::Window>();
-  window->setRootViewController(
-      ui::NavigationController::withRootViewController(std::make_shared<WelcomeViewController>()));
-  window->makeKeyAndVisible();
+  // The application starts as the platform starts it: through its delegate.
+  auto& application = ui::Application::sharedApplication();
+  auto delegate = std::make_shared<mirevo::AppDelegate>();
+  application.delegate = delegate;
+  application.simulateLaunch();
   loop.runUntilIdle();
   std::cout << driver().dump() << "> " << std::flush;
 

@@ -14,12 +14,17 @@ function(mirevo_library target)
   target_link_libraries(${target} PUBLIC ${A_DEPS})
 endfunction()
 
-# mirevo_test(<target> LIBS t...)
-# One GoogleTest executable from every *_test.cpp in the current folder;
-# CTest runs each test case in its own process.
+# mirevo_test(<target> [RECURSE] LIBS t...)
+# One GoogleTest executable from every *_test.cpp in the current folder (and,
+# with RECURSE, in every folder below it); CTest runs each test case in its
+# own process.
 function(mirevo_test target)
-  cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(A "RECURSE" "" "LIBS" ${ARGN})
+  if(A_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${A_LIBS} mirevo_test_support GTest::gmock)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

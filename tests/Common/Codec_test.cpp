@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "Common/codec/Base64.h"
 #include "Common/codec/Utf8.h"
@@ -17,6 +18,31 @@ TEST(Utf8, ValidityAndRepair) {
   // Each byte of a broken sequence is replaced on its own; whole ones stay.
   EXPECT_EQ(codec::makeValidUtf8("\xE4\xB8" "中\xF0\x9F\x98\x80"),
             "\xEF\xBF\xBD\xEF\xBF\xBD" "中\xF0\x9F\x98\x80");
+}
+
+TEST(Utf8, PrefixOfUtf16UnitsCutsBetweenCodePointsOnly) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t units;
+    std::string expected;
+  };
+  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600, two units
+  const Case cases[] = {
+      {"shorter text whole", "abc", 5, "abc"},
+      {"exact length whole", "abc", 3, "abc"},
+      {"ASCII cut", "abcdef", 4, "abcd"},
+      {"CJK counts one unit each", "订单列表", 3, "订单列"},
+      {"pair that fits", "a" + emoji, 3, "a" + emoji},
+      {"pair that would be split is left out", "a" + emoji + "b", 2, "a"},
+      {"pair at the very start", emoji, 1, ""},
+      {"malformed byte counts one unit", "a\xFF" "b", 2, "a\xFF"},
+      {"nothing wanted", "abc", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(codec::prefixOfUtf16Units(c.text, c.units), c.expected);
+  }
 }
 
 TEST(Base64, DecodingRequiresThePaddingAndNothingOutsideTheAlphabet) {

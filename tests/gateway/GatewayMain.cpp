@@ -27,6 +27,9 @@ int main() {
     LoginServer login;
     StatsCollectorServer collector;
     PushServer push;
+    productGateway.setCrashReportListener([](const std::string& report) {
+      std::cout << "crash report received:\n" << report << "\n" << std::flush;
+    });
 
     for (const Fields& settings : {productGateway.settings(), login.settings(), collector.settings(), push.settings()}) {
       for (const auto& [name, value] : settings) std::cout << "MIREVO_" << name << "=" << value << "\n";

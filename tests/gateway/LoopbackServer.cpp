@@ -102,11 +102,23 @@ struct LoopbackServer::Impl {
     WideBacklog<Server>& listener = *wide;
     server = std::move(wide);
     if (!server->is_valid()) throw std::runtime_error("loopback server: bad certificate or key");
-    auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res); };
+    auto dispatch = [this](const httplib::Request& req, httplib::Response& res) { serve(req, res, req.body); };
+    // Bodies are read here rather than by the library, which refuses forms
+    // past 8 KiB; a gateway takes what its clients send (a crash report is
+    // several kilobytes once escaped).
+    auto dispatchReading = [this](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& read) {
+      std::string body;
+      read([&body](const char* data, size_t length) {
+        body.append(data, length);
+        return true;
+      });
+      serve(req, res, body);
+    };
     server->Get(".*", dispatch);
-    server->Post(".*", dispatch);
-    server->Put(".*", dispatch);
-    server->Patch(".*", dispatch);
+    server->Post(".*", dispatchReading);
+    server->Put(".*", dispatchReading);
+    server->Patch(".*", dispatchReading);
     server->Delete(".*", dispatch);
     server->Options(".*", dispatch);
     // A stopping server closes idle kept-alive connections only when their
@@ -143,7 +155,7 @@ struct LoopbackServer::Impl {
     return !changed.wait_for(lock, d, [this] { return stopping; });
   }
 
-  RecordedRequest record(const httplib::Request& req) {
+  RecordedRequest record(const httplib::Request& req, const std::string& body) {
     RecordedRequest r;
     r.method = req.method;
     r.path = req.path;
@@ -154,15 +166,15 @@ struct LoopbackServer::Impl {
     for (const auto& [name, value] : req.headers) {
       if (!isServerPseudoHeader(name)) r.headers.emplace_back(name, value);
     }
-    r.body = req.body;
+    r.body = body;
     if (req.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
-      r.form = parseQuery(req.body);
+      r.form = parseQuery(body);
     }
     return r;
   }
 
-  void serve(const httplib::Request& req, httplib::Response& res) {
-    const RecordedRequest recorded = record(req);
+  void serve(const httplib::Request& req, httplib::Response& res, const std::string& body) {
+    const RecordedRequest recorded = record(req, body);
     if (recording) records.add(recorded);
     Handler handler;
     {

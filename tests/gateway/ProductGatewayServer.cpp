@@ -37,6 +37,22 @@ std::optional<std::string> GatewayCall::field(std::string_view name) const { ret
 ProductGatewayServer::ProductGatewayServer(std::string salt) : salt_(std::move(salt)) {
   server_.setRecording(false);  // the calls recorded below are the record
   server_.setFallback([this](const RecordedRequest& request) { return serve(request); });
+  answer("gw/saveToken", nullptr);
+  on("gw/crashContent", [this](const GatewayCall& call) {
+    ReportListener listener;
+    {
+      std::lock_guard lock(mutex_);
+      listener = crashReportListener_;
+    }
+    const Json report = call.body && call.body->is_object() ? call.body->value("crashContent", Json()) : Json();
+    if (listener && report.is_string()) listener(report.get<std::string>());
+    return envelope("0", "", nullptr);
+  });
+}
+
+void ProductGatewayServer::setCrashReportListener(ReportListener listener) {
+  std::lock_guard lock(mutex_);
+  crashReportListener_ = std::move(listener);
 }
 
 ProductGatewayServer::~ProductGatewayServer() { server_.stop(); }

@@ -35,10 +35,14 @@ struct GatewayCall {
 // The loopback product gateway. It checks the client fields and, on POST,
 // the body signature of every request it receives, and answers with the
 // JSON envelope {"code", "msg", "result"}. A request that fails the checks
-// is answered with code "-1" and the problems as "msg".
+// is answered with code "-1" and the problems as "msg". The shell's
+// operations are served from the start: "gw/saveToken" and
+// "gw/crashContent" answer code "0" (tests script other answers with
+// `answer`, `answerRaw` or `on`).
 class ProductGatewayServer {
  public:
   using Handler = std::function<Reply(const GatewayCall&)>;
+  using ReportListener = std::function<void(const std::string& crashContent)>;
 
   static constexpr const char* kDefaultSalt = "LOOPBACKGATEWAYSALT0123456789ABC";
   static constexpr const char* kGatewayPath = "/client";
@@ -68,6 +72,10 @@ class ProductGatewayServer {
 
   static Reply envelope(const Json& code, const std::string& msg, const Json& result);
 
+  // Called, on a server thread, with the report of each accepted
+  // "gw/crashContent" while the built-in answer serves it.
+  void setCrashReportListener(ReportListener listener);
+
   std::vector<GatewayCall> calls() const { return calls_.all(); }
   std::vector<GatewayCall> calls(std::string_view operation) const { return calls_.matching(operation); }
   bool waitForCalls(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
@@ -88,6 +96,7 @@ class ProductGatewayServer {
   LoopbackServer server_;
   mutable std::mutex mutex_;
   std::map<std::string, Handler> handlers_;
+  ReportListener crashReportListener_;
   CallRecorder<GatewayCall> calls_;
 };
 

@@ -59,6 +59,10 @@ class BrisaNetWorkBase : public std::enable_shared_from_this<BrisaNetWorkBase> {
   BrisaNetWorkBase(const BrisaNetWorkBase&) = delete;
   BrisaNetWorkBase& operator=(const BrisaNetWorkBase&) = delete;
 
+  // "Brisa <version>[ rv:<build>] (<model>; <system> <version>; <locale>)":
+  // every request carries it, and start-up makes it the HTTP client's default.
+  static std::string userAgent();
+
   // Builds and starts the request; the outcome arrives through the handlers
   // on the main loop. Must be owned by a std::shared_ptr.
   void requestWithSetup(const std::shared_ptr<BrisaRequestSetup>& setup, const Json& params);

@@ -79,4 +79,22 @@ std::u16string utf16Units(std::string_view utf8) {
   return out;
 }
 
+std::string prefixOfUtf16Units(std::string_view utf8, size_t units) {
+  size_t at = 0;
+  size_t taken = 0;
+  while (at < utf8.size()) {
+    char32_t cp;
+    size_t n = decodeUtf8At(utf8, at, cp);
+    if (n == 0) {
+      cp = 0xFFFD;
+      n = 1;
+    }
+    const size_t width = cp >= 0x10000 ? 2 : 1;
+    if (taken + width > units) break;
+    taken += width;
+    at += n;
+  }
+  return std::string(utf8.substr(0, at));
+}
+
 }  // namespace mirevo::codec

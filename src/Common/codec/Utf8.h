@@ -22,4 +22,10 @@ std::string makeValidUtf8(std::string_view bytes);
 // a malformed sequence becomes U+FFFD.
 std::u16string utf16Units(std::string_view utf8);
 
+// The longest start of a UTF-8 text that takes at most `units` UTF-16 code
+// units, cut between code points only: a character of two units (a
+// surrogate pair) that would not fit whole is left out. A malformed byte
+// counts as one unit and is kept as it is.
+std::string prefixOfUtf16Units(std::string_view utf8, size_t units);
+
 }  // namespace mirevo::codec

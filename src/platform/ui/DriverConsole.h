@@ -16,8 +16,15 @@ namespace mirevo::ui {
 //   tab <index|title>         switch tab
 //   alert <button>            tap a button of the alert in front
 //   row <section> <row>       select a row of the first visible table
-//   scroll <dx> <dy>          drag the first visible scroll view's content
+//   scroll <dx> <dy>          drag the content of the first visible scroll
+//                             view a finger can reach
 //   advance <seconds>         let time pass
+//   background                the application goes to the background
+//   active                    it comes back and becomes active
+//   token <hex>               the platform hands over a push token
+//   push <json>               a remote notification arrives
+//   crash <signal>            a real fault: segv, abrt, fpe, bus, ill, pipe
+//                             or exception
 //   help
 // Each answers with text: the dump, "ok", or what went wrong.
 class DriverConsole {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/sys/Bundle.h"
 #include "platform/sys/Singleton.h"
 
 namespace mirevo::ui {
@@ -20,6 +21,8 @@ std::optional<std::string> readHeader(const std::filesystem::path& p) {
 }  // namespace
 
 ImageBundle& ImageBundle::shared() { return sys::Singleton<ImageBundle>::get(); }
+
+ImageBundle::ImageBundle() : directory_(sys::Bundle::mainBundle().resourceDirectory()) {}
 
 std::string ImageBundle::baseName(std::string_view name) {
   for (std::string_view ext : {".png", ".PNG", ".jpg", ".jpeg", ".gif"}) {

@@ -13,11 +13,13 @@ namespace mirevo::ui {
 
 // The application's named images. Names are looked up with and without
 // ".png" and "@2x": first among images registered by size (tests, the
-// terminal driver), then as files in the resource folder, whose PNG, GIF or
-// JPEG header gives the size ("name@2x.png" counts at scale 2).
+// terminal driver), then as files in the resource folder (the bundle's,
+// unless set), whose PNG, GIF or JPEG header gives the size ("name@2x.png"
+// counts at scale 2).
 class ImageBundle {
  public:
   static ImageBundle& shared();
+  ImageBundle();
 
   void registerImage(std::string_view name, Size size, double scale = 2);
   // Also forgets the names not found in the folder before.

@@ -19,9 +19,21 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (controller == root_) return;
   auto old = root_;
   const bool visible = !isHidden();
+  // Loading or showing the incoming root may swap the root again (a launch
+  // screen that goes straight on to the application's root): that later
+  // swap wins and this one stops where it is.
+  const uint64_t swap = ++rootSwaps_;
   if (controller) controller->view();
+  if (swap != rootSwaps_) return;
   if (old && visible && rootShown_) old->beginAppearanceTransition(false, false);
   if (controller && visible) controller->beginAppearanceTransition(true, false);
+  if (swap != rootSwaps_) {
+    if (controller) {
+      controller->beginAppearanceTransition(false, false);
+      controller->endAppearanceTransition();
+    }
+    return;
+  }
   if (old && old->isViewLoaded()) {
     old->view()->removeFromSuperview();
   }
@@ -44,8 +56,10 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
 void Window::appearRoot() {
   if (!root_ || rootShown_) return;
   rootShown_ = true;
+  const uint64_t swap = rootSwaps_;
   root_->beginAppearanceTransition(true, false);
-  root_->endAppearanceTransition();
+  // A root swapped while it came on screen has shown the new one already.
+  if (swap == rootSwaps_) root_->endAppearanceTransition();
 }
 
 void Window::makeKeyAndVisible() {

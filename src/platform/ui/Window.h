@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/ui/View.h"
@@ -25,7 +26,8 @@ class Window : public View {
 
   std::shared_ptr<ViewController> rootViewController() const { return root_; }
   // Swaps the root: the old root disappears and the new one appears (when
-  // the window is visible), in that order, without animation.
+  // the window is visible), in that order, without animation. A swap made
+  // while the incoming root loads or appears wins over this one.
   void setRootViewController(std::shared_ptr<ViewController> controller);
 
   void makeKeyAndVisible();
@@ -52,6 +54,7 @@ class Window : public View {
   std::shared_ptr<ViewController> root_;
   std::unique_ptr<TouchDispatcher> touches_;
   bool rootShown_ = false;
+  uint64_t rootSwaps_ = 0;
 };
 
 }  // namespace mirevo::ui

@@ -92,5 +92,33 @@ TEST_F(ConsoleTest, TerminalCommandsDriveTheScreen) {
   EXPECT_EQ(console.run("fly"), "error: unknown command fly (try help)");
 }
 
+TEST_F(ConsoleTest, TerminalCommandsPlayTheApplicationsEvents) {
+  auto& app = Application::sharedApplication();
+  auto d = std::make_shared<AppLog>();
+  app.delegate = d;
+  app.simulateLaunch();
+  DriverConsole console(driver);
+  EXPECT_EQ(console.run("token 0a0b"), "error: no registration for remote notifications");
+  app.registerForRemoteNotifications();
+  EXPECT_EQ(console.run("background"), "ok");
+  EXPECT_EQ(console.run("active"), "ok");
+  EXPECT_EQ(console.run("token 0A0b0c"), "ok");
+  EXPECT_EQ(console.run("push {\"aps\":{\"alert\":\"到货了\"}}"), "ok");
+  EXPECT_EQ(d->log, (std::vector<std::string>{"launch", "active", "resign", "background", "foreground", "active",
+                                              "token 3", "push 到货了"}));
+  struct Refused {
+    const char* line;
+    const char* answer;
+  };
+  for (const auto& c : {Refused{"token 0a0", "error: token <hex digits, two per byte>"},
+                        Refused{"token zz", "error: token <hex digits, two per byte>"},
+                        Refused{"push [1]", "error: push <JSON object>"},
+                        Refused{"push {", "error: push <JSON object>"},
+                        Refused{"crash nothing", "error: crash segv|abrt|fpe|bus|ill|pipe|exception"}}) {
+    EXPECT_EQ(console.run(c.line), c.answer) << c.line;
+  }
+  EXPECT_EQ(d->log.size(), 8u);
+}
+
 }  // namespace
 }  // namespace mirevo::ui

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -59,6 +61,54 @@ TEST_F(NavigationTest, ANewPushCompletesTheRunningAnimatedOne) {
   driver.advance(1);
   EXPECT_EQ(log.back(), "C.didAppear");
   EXPECT_EQ(nav->topViewController(), c);
+}
+
+// A screen that, once loaded, puts another root in the window (as a launch
+// screen that goes straight on to the application's tabs).
+class RootSwitcher : public RecordingController {
+ public:
+  RootSwitcher(std::vector<std::string>* log, std::weak_ptr<Window> window, std::shared_ptr<ViewController> next)
+      : RecordingController("Launch", log), window_(std::move(window)), next_(std::move(next)) {}
+  void viewDidLoad() override {
+    RecordingController::viewDidLoad();
+    if (auto w = window_.lock()) w->setRootViewController(next_);
+  }
+
+ private:
+  std::weak_ptr<Window> window_;
+  std::shared_ptr<ViewController> next_;
+};
+
+TEST_F(NavigationTest, ARootSwappedWhileTheIncomingRootLoadsWins) {
+  struct Case {
+    const char* name;
+    bool windowShownFirst;
+    bool inNavigation;
+  };
+  const Case cases[] = {{"hidden window, navigation root", false, true},
+                        {"hidden window, plain root", false, false},
+                        {"shown window, navigation root", true, true},
+                        {"shown window, plain root", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window = std::make_shared<Window>();
+    if (c.windowShownFirst) show(make("Old"));
+    log.clear();
+    auto tabs = make("Tabs");
+    auto launch = std::make_shared<RootSwitcher>(&log, window, tabs);
+    window->setRootViewController(c.inNavigation ? std::static_pointer_cast<ViewController>(
+                                                       NavigationController::withRootViewController(launch))
+                                                 : std::static_pointer_cast<ViewController>(launch));
+    window->makeKeyAndVisible();
+    driver.settle();
+    EXPECT_EQ(window->rootViewController(), tabs);
+    EXPECT_EQ(tabs->appearance(), ViewController::Appearance::Appeared);
+    EXPECT_NE(launch->appearance(), ViewController::Appearance::Appeared);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Launch.didAppear"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Tabs.didAppear"), 1);
+    ASSERT_EQ(window->subviews().size(), 1u);
+    EXPECT_EQ(window->subviews().front(), tabs->view());
+  }
 }
 
 TEST_F(NavigationTest, ControllersPushedOffScreenAppearOnlyWithTheirContainer) {

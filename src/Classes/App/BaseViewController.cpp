@@ -1,0 +1,104 @@
+#include "Classes/App/BaseViewController.h"
+
+#include "Classes/App/AppDelegate.h"
+#include "Common/WaitDialog.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/NavigationController.h"
+
+namespace mirevo {
+
+BaseViewController::BaseViewController() = default;
+BaseViewController::~BaseViewController() = default;
+
+void BaseViewController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  initViewBackgroundColor();
+  initNavigationLeftButton(std::nullopt);
+  requestDataQueue_ = std::make_unique<sys::OperationQueue>("com.mirevo.screen." + className());
+}
+
+void BaseViewController::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  uploadPV(std::nullopt);
+}
+
+void BaseViewController::viewWillDisappear(bool animated) {
+  stopLoading();
+  ui::ViewController::viewWillDisappear(animated);
+  uploadPV(std::nullopt);
+}
+
+void BaseViewController::didReceiveMemoryWarning() {
+  stopLoading();
+  ui::ViewController::didReceiveMemoryWarning();
+}
+
+void BaseViewController::startLoading(const std::optional<std::string>& message) {
+  WaitDialog::sharedWaitDialog().startLoading(message);
+}
+
+void BaseViewController::stopLoading() { WaitDialog::sharedWaitDialog().endLoading(); }
+
+void BaseViewController::showFailMessage(const std::optional<std::string>& message) {
+  WaitDialog::sharedWaitDialog().showFailDialogWithMsg(
+      message && !message->empty() ? *message : kDefaultFailMessage);
+}
+
+bool BaseViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer&) {
+  const auto navigation = navigationController();
+  return !navigation || navigation->viewControllers().size() != 1;
+}
+
+void BaseViewController::initViewBackgroundColor() {
+  view()->setBackgroundColor(ui::Color::rgb255(249, 247, 241));
+}
+
+void BaseViewController::initNavigationLeftButton(const std::optional<std::string>& imageName) {
+  auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+  button->setImage(ui::Image::named(imageName.value_or(kDefaultBackImage)));
+  button->setFrame({0, 0, 22, 44});
+  button->addTarget(self<BaseViewController>(), &BaseViewController::backButtonTouchEvents,
+                    ui::kControlEventTouchUpInside);
+  navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withCustomView(button));
+}
+
+void BaseViewController::backButtonTouchEvents() {
+  const auto keep = self<BaseViewController>();
+  const auto navigation = navigationController();
+  std::optional<std::string> nextPage;
+  if (navigation) {
+    navigation->popViewControllerAnimated(true);
+    if (!navigation->viewControllers().empty())
+      nextPage = navigation->viewControllers().back()->className();
+  }
+  ClickArguments click;
+  click.eventId = "backButtonTouchEvents";
+  click.eventFunc = "backButtonTouchEvents";
+  click.nextPageName = nextPage;
+  uploadClick(click);
+}
+
+void BaseViewController::uploadPV(const std::optional<std::string>& pageParam) {
+  const std::string pageName = className();
+  if (auto app = AppDelegate::shared()) app->lastViewController = pageName;
+  Json record = pageViewRecord(nowTimeStamp(), RecordPositions::current(), pageName);
+  if (pageParam) record["page_param"] = *pageParam;
+  handOverRecord(requestDataQueue(), kPageViewRecord, std::move(record));
+}
+
+void BaseViewController::uploadOrder(const Json& orderId, const Json& totalPrice) {
+  const auto app = AppDelegate::shared();
+  handOverRecord(requestDataQueue(), kOrderRecord,
+                 orderRecord(nowTimeStamp(), currentRecordUid(), RecordPositions::current(),
+                             app ? app->lastViewController : std::string(), orderId, totalPrice));
+}
+
+void BaseViewController::uploadClick(const ClickArguments& arguments) {
+  handOverRecord(requestDataQueue(), kClickRecord,
+                 clickRecord(nowTimeStamp(), currentRecordUid(), RecordPositions::current(),
+                             className(), arguments));
+}
+
+}  // namespace mirevo

@@ -1,0 +1,223 @@
+#include "Classes/App/BaseViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/Address/AddressManager.h"
+#include "Classes/App/BaseUIView.h"
+#include "Classes/App/WebViewController.h"
+#include "Classes/Login/AccountManager.h"
+#include "Common/WaitDialog.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "tests/Classes/App/ShellTestSupport.h"
+
+namespace mirevo::testing {
+namespace {
+
+// A screen pushed over a tab root.
+class OrderDetailScreen : public BaseViewController {};
+
+std::vector<std::string> pageNames(const std::vector<Json>& records) {
+  std::vector<std::string> names;
+  for (const auto& record : records) names.push_back(record.value("page_name", ""));
+  return names;
+}
+
+class PageViewTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    markTutorialSeen();
+    launch();
+    uploadEveryRecord();
+  }
+  // Waits until the collector holds `count` records of `type`.
+  std::vector<Json> collectedAtLeast(const std::string& type, size_t count) {
+    waitFor([&] { return collected(type).size() >= count; }, 10);
+    return collected(type);
+  }
+  std::shared_ptr<ui::NavigationController> tab(size_t index) const {
+    return std::static_pointer_cast<ui::NavigationController>(
+        app->tabbarController->viewControllers()[index]);
+  }
+};
+
+TEST_F(PageViewTest, PushPopAndTabSwitchesRecordAPageViewOnEachAppearanceAndDisappearance) {
+  ASSERT_TRUE(driver.switchTab(1));
+  tab(1)->pushViewController(std::make_shared<OrderDetailScreen>(), true);
+  driver.advance(1);
+  ASSERT_TRUE(driver.goBack());
+  driver.advance(1);
+  // Records of different screens travel on different queues, in no fixed order.
+  auto names = pageNames(collectedAtLeast("1", 7));
+  std::sort(names.begin(), names.end());
+  // The launch screen is never seen: it records nothing.
+  EXPECT_EQ(names, (std::vector<std::string>{"HomePageViewController", "HomePageViewController",
+                                             "MyOrderListVC", "MyOrderListVC", "MyOrderListVC",
+                                             "OrderDetailScreen", "OrderDetailScreen"}));
+  EXPECT_EQ(app->lastViewController, "MyOrderListVC");
+
+  const auto clicks = collectedAtLeast("3", 1);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].value("page_name", ""), "OrderDetailScreen");
+  EXPECT_EQ(clicks[0].value("event_id", ""), "backButtonTouchEvents");
+  EXPECT_EQ(clicks[0].value("event_func", ""), "backButtonTouchEvents");
+  EXPECT_EQ(clicks[0].value("next_page_name", ""), "MyOrderListVC");
+  for (const char* absent :
+       {"page_param", "event_param", "next_page_param", "search_screening", "search_result"}) {
+    EXPECT_FALSE(clicks[0].contains(absent)) << absent;
+  }
+}
+
+TEST_F(PageViewTest, PageViewsCarryTheDeliveryPairOnlyWhenBothAreSet) {
+  auto& delivery = AddressManager::sharedAddressManager();
+  struct Case {
+    const char* name;
+    std::string longitude;
+    std::string latitude;
+    bool deliveryPair;
+  };
+  const Case cases[] = {{"both set", "116.4", "39.9", true},
+                        {"latitude only", "", "39.9", false},
+                        {"none", "", "", false}};
+  size_t seen = collectedAtLeast("1", 1).size();  // the home tab's first appearance
+  size_t nextTab = 2;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    delivery.longitude = c.longitude;
+    delivery.latitude = c.latitude;
+    ASSERT_TRUE(driver.switchTab(nextTab));
+    nextTab = 2 - nextTab;
+    // Earlier records are up already: the tab left and the tab shown come last.
+    const auto all = collectedAtLeast("1", seen + 2);
+    const std::vector<Json> made(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
+    seen += 2;
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& record : made) {
+      EXPECT_EQ(record.contains("addressLongitude"), c.deliveryPair);
+      EXPECT_EQ(record.contains("addressLatitude"), c.deliveryPair);
+      if (c.deliveryPair) {
+        EXPECT_EQ(record.value("addressLongitude", ""), c.longitude);
+        EXPECT_EQ(record.value("addressLatitude", ""), c.latitude);
+      }
+      // The device pair always goes, empty after start-up.
+      EXPECT_EQ(record.value("gpsLontitude", "?"), "");
+      EXPECT_EQ(record.value("gpsLatitude", "?"), "");
+      EXPECT_FALSE(record.contains("page_param"));
+      EXPECT_FALSE(record.value("page_ts", "").empty());
+    }
+  }
+}
+
+TEST(StatisticsRecords, KeysFollowTheHooksTable) {
+  const RecordPositions at{"116.4", "39.9", "116.5", "40.0"};
+  EXPECT_EQ(
+      pageViewRecord("1.000000", at, "Home").dump(),
+      R"({"page_ts":"1.000000","addressLongitude":"116.4","addressLatitude":"39.9","gpsLontitude":"116.5","gpsLatitude":"40.0","page_name":"Home"})");
+  ClickArguments click;
+  click.eventId = "goCart";
+  click.searchResult = "";
+  EXPECT_EQ(
+      clickRecord("2.000000", "pin-1", at, "List", click).dump(),
+      R"({"uid":"pin-1","page_ts":"2.000000","lon":"116.5","lat":"40.0","page_name":"List","event_id":"goCart","search_result":""})");
+  EXPECT_EQ(
+      orderRecord("3.000000", "", at, "Settlement", "9001", 12.5).dump(),
+      R"({"uid":"","page_ts":"3.000000","lon":"116.5","lat":"40.0","lv1_page_name":"Settlement","sale_ord_id":"9001","order_total_fee":12.5})");
+}
+
+TEST(StatisticsRecords, TimeStampIsMillisecondsInFixedNotation) {
+  const std::string stamp = nowTimeStamp();
+  ASSERT_GT(stamp.size(), 7u);
+  EXPECT_EQ(stamp[stamp.size() - 7], '.');
+  EXPECT_NEAR(
+      std::stod(stamp) / 1000.0,
+      std::chrono::duration<double>(sys::RunLoop::main().wallNow().time_since_epoch()).count(),
+      1.0);
+}
+
+class BaseScreenTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    markTutorialSeen();
+    launch();
+  }
+  std::shared_ptr<ui::NavigationController> home() const {
+    return std::static_pointer_cast<ui::NavigationController>(
+        app->tabbarController->viewControllers()[0]);
+  }
+};
+
+TEST_F(BaseScreenTest, TheBackButtonOfARootPopsNothingAndNamesTheRootItself) {
+  uploadEveryRecord();
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  ASSERT_TRUE(waitFor([&] { return !collected("3").empty(); }, 10));
+  const auto click = collected("3").front();
+  EXPECT_EQ(click.value("page_name", ""), "HomePageViewController");
+  EXPECT_EQ(click.value("next_page_name", ""), "HomePageViewController");
+  EXPECT_EQ(home()->viewControllers().size(), 1u);
+}
+
+TEST_F(BaseScreenTest, ScreensHaveTheBackgroundAndBackButtonOfTheBase) {
+  auto screen = std::make_shared<OrderDetailScreen>();
+  home()->pushViewController(screen, false);
+  driver.settle();
+  EXPECT_EQ(screen->view()->backgroundColor(), ui::Color::rgb255(249, 247, 241));
+  const auto back = screen->navigationItem()->leftBarButtonItem();
+  ASSERT_TRUE(back && back->customView());
+  EXPECT_EQ(back->customView()->frame(), (ui::Rect{back->customView()->frame().origin, {22, 44}}));
+  EXPECT_EQ(screen->getCurrentClassName(), "OrderDetailScreen");
+}
+
+TEST_F(BaseScreenTest, FailureMessagesFallBackToTheNetworkText) {
+  auto screen = std::static_pointer_cast<BaseViewController>(home()->topViewController());
+  for (const auto& [given, shown] : std::vector<std::pair<std::optional<std::string>, std::string>>{
+           {std::nullopt, "网络异常，请检查网络设置"},
+           {"", "网络异常，请检查网络设置"},
+           {"网络故障", "网络故障"}}) {
+    screen->showFailMessage(given);
+    driver.settle();
+    EXPECT_TRUE(driver.findByText(shown)) << shown;
+  }
+}
+
+TEST_F(BaseScreenTest, SwipeBackMayBeginUnlessTheStackHoldsOneScreen) {
+  auto root = std::static_pointer_cast<BaseViewController>(home()->topViewController());
+  ui::PanGestureRecognizer pan;
+  EXPECT_FALSE(root->gestureRecognizerShouldBegin(pan));
+  home()->pushViewController(std::make_shared<OrderDetailScreen>(), false);
+  EXPECT_TRUE(root->gestureRecognizerShouldBegin(pan));
+  auto loose = std::make_shared<OrderDetailScreen>();
+  EXPECT_TRUE(loose->gestureRecognizerShouldBegin(pan));
+}
+
+TEST_F(BaseScreenTest, OrdersAndViewClicksReachTheCollector) {
+  uploadEveryRecord();
+  AccountManager::shareInstance().pin = "pin-77";
+  auto screen = std::make_shared<OrderDetailScreen>();
+  home()->pushViewController(screen, false);
+  driver.settle();
+  screen->uploadOrder("5001", "58.00");
+  auto banner = std::make_shared<BaseUIView>(ui::Rect{0, 0, 320, 150});
+  ClickArguments click;
+  click.eventId = "banner";
+  banner->uploadClick(click);
+  ASSERT_TRUE(waitFor([&] { return !collected("4").empty() && !collected("3").empty(); }, 10));
+  const auto order = collected("4").front();
+  EXPECT_EQ(order.value("lv1_page_name", ""), "OrderDetailScreen");
+  EXPECT_EQ(order.value("sale_ord_id", ""), "5001");
+  EXPECT_EQ(order.value("order_total_fee", ""), "58.00");
+  const auto viewClick = collected("3").front();
+  EXPECT_EQ(viewClick.value("page_name", ""), "BaseUIView");
+  EXPECT_EQ(viewClick.value("event_id", ""), "banner");
+  EXPECT_EQ(viewClick.value("lon", "?"), "");
+}
+
+}  // namespace
+}  // namespace mirevo::testing

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/App/AppDelegate.h"
+#include "Classes/App/LaunchViewController.h"
+#include "platform/sys/AppPaths.h"
+#include "platform/sys/Reachability.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/ImageBundle.h"
+#include "platform/ui/Screen.h"
+#include "statistics/QZQTA/QTA/QZQTA.h"
+#include "tests/gateway/LoginServer.h"
+#include "tests/gateway/ProductGatewayServer.h"
+#include "tests/gateway/PushServer.h"
+#include "tests/gateway/StatsCollectorServer.h"
+
+namespace mirevo::testing {
+
+// The application on the stand-in, started as the platform starts it,
+// against every loopback peer: the product gateway, the login server, the
+// statistics collector and the push service.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::main().setForTesting({320, 568}, 2);
+    sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
+    sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);
+    gateway.useAsProductGateway();
+    login.useAsLoginServer();
+    collector.useAsCollector();
+    push.useAsPushService();
+    auto& images = ui::ImageBundle::shared();
+    for (const char* page : {"learn_1", "learn_2", "learn_3", "Default-568h", "Default"})
+      images.registerImage(page, {320, 568});
+    images.registerImage("learn_bg", {640, 568});
+    images.registerImage("learn_start", {150, 44});
+    images.registerImage("nav_back", {22, 44});
+    for (const char* tab : {"tabbar_index", "tabbar_index_selected", "tabbar_order",
+                            "tabbar_order_selected", "tabbar_mine", "tabbar_mine_selected"}) {
+      images.registerImage(tab, {25, 25});
+    }
+  }
+
+  // A run whose tutorial was seen before.
+  static void markTutorialSeen() {
+    ASSERT_TRUE(sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), ""));
+  }
+
+  void launch() {
+    app = std::make_shared<AppDelegate>();
+    ui::Application::sharedApplication().delegate = app;
+    ui::Application::sharedApplication().simulateLaunch();
+    driver.settle();
+  }
+
+  // Runs the loop (real time passing, the virtual clock standing) until
+  // `condition` holds.
+  static bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
+    return sys::RunLoop::main().runUntil(condition, sys::Seconds(seconds));
+  }
+  static void settleNetwork(double seconds = 0.3) {
+    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(seconds));
+  }
+
+  // Every record the collector received of a type ("1" page view, "3" click).
+  std::vector<Json> collected(const std::string& type) const {
+    std::vector<Json> out;
+    for (const auto& upload : collector.uploads()) {
+      for (const auto& record : upload.records()) {
+        if (record.value("type", "") == type) out.push_back(record);
+      }
+    }
+    return out;
+  }
+  // Each record goes up on its own, so the collector sees it at once.
+  static void uploadEveryRecord() {
+    QZQTA::sharedQTA().performancePVStrategy().sendMinLinesWifi = 1;
+  }
+
+  ProductGatewayServer gateway;
+  LoginServer login;
+  StatsCollectorServer collector;
+  PushServer push;
+  std::shared_ptr<AppDelegate> app;
+  ui::Driver driver;
+};
+
+}  // namespace mirevo::testing

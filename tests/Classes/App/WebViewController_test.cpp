@@ -1,0 +1,153 @@
+#include "Classes/App/WebViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/Classes/App/ShellTestSupport.h"
+
+namespace mirevo::testing {
+namespace {
+
+constexpr const char* kCashier = "https://cashier.mirevo.com/fenlo/web/pay?sign=abc";
+constexpr const char* kSuccess = "http://payresult.mirevo.com/success";
+constexpr const char* kFailure = "http://payresult.mirevo.com/failure";
+
+class LoginOverlayStandIn : public WebViewDelegate {
+ public:
+  void fromReg() override { ++calls; }
+  int calls = 0;
+};
+
+class WebPageTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    markTutorialSeen();
+    launch();
+  }
+  std::shared_ptr<ui::NavigationController> stack(size_t tab) const {
+    return std::static_pointer_cast<ui::NavigationController>(
+        app->tabbarController->viewControllers()[tab]);
+  }
+  // Opens the page as its openers do, on the shown tab.
+  std::shared_ptr<WebViewController> open(const std::string& url, bool cashier, bool jsTransfer,
+                                          bool regWeb = false) {
+    auto page = std::make_shared<WebViewController>();
+    page->url = url;
+    page->isCheckWeb = cashier;
+    page->isJsTransfer = jsTransfer;
+    page->isRegWeb = regWeb;
+    page->hidesBottomBarWhenPushed = cashier || regWeb;
+    page->setTitle(cashier ? "收银台" : "用户协议");
+    stack(app->tabbarController->selectedIndex())->pushViewController(page, true);
+    driver.advance(1);
+    return page;
+  }
+  void follow(const std::shared_ptr<WebViewController>& page, const std::string& url) {
+    ASSERT_TRUE(driver.followLink(page->webView, url)) << driver.lastError();
+    driver.advance(1);
+  }
+};
+
+TEST_F(WebPageTest, TheCashierLoadsItsAddressUnderItsTitle) {
+  auto page = open(kCashier, true, true);
+  EXPECT_EQ(page->webView->request()->url, kCashier);
+  EXPECT_TRUE(driver.findByText("收银台"));
+  EXPECT_FALSE(driver.find<ui::TabBar>()) << "the cashier hides the tab bar";
+}
+
+TEST_F(WebPageTest, ResultPagesLeadBackAndAreStillLoaded) {
+  struct Case {
+    const char* name;
+    std::string link;
+    bool watching;
+    size_t tabAfter;
+    bool leftPage;
+  };
+  const Case cases[] = {
+      {"success with a query", std::string(kSuccess) + "?x=1", true, 0, true},
+      {"success with more path", std::string(kSuccess) + "/page", true, 0, true},
+      {"success over HTTPS", "https://payresult.mirevo.com/success?x=1", true, 0, false},
+      {"success with the host in capitals", "http://PAYRESULT.mirevo.com/success", true, 0, false},
+      {"failure", std::string(kFailure) + "?code=7", true, 1, true},
+      {"another page", "http://payresult.mirevo.com/other", true, 0, false},
+      {"success while not watching", kSuccess, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app->tabbarController->setSelectedIndex(0);
+    stack(1)->popToRootViewControllerAnimated(false);
+    auto page = open(kCashier, true, c.watching);
+    follow(page, c.link);
+    EXPECT_EQ(app->tabbarController->selectedIndex(), c.tabAfter);
+    EXPECT_EQ(stack(0)->viewControllers().size(), c.leftPage ? 1u : 2u);
+    // The result page itself is allowed to load.
+    EXPECT_EQ(page->webView->request()->url, c.link);
+    stack(0)->popToRootViewControllerAnimated(false);
+  }
+}
+
+TEST_F(WebPageTest, TheCashiersBackButtonLeavesForTheOrdersTab) {
+  auto page = open(kCashier, true, true);
+  follow(page, "https://cashier.mirevo.com/fenlo/web/step2");
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  driver.advance(1);
+  EXPECT_EQ(app->tabbarController->selectedIndex(), 1u);
+  EXPECT_TRUE(driver.findByText("订单列表"));
+  EXPECT_EQ(stack(0)->viewControllers().size(), 1u);
+  EXPECT_EQ(page->webView->request()->url, "https://cashier.mirevo.com/fenlo/web/step2")
+      << "not back in its history";
+}
+
+TEST_F(WebPageTest, TheAgreementFromALoginFormTellsItsDelegateAndPops) {
+  auto overlay = std::make_shared<LoginOverlayStandIn>();
+  auto page = open("https://www.mirevo.com/agreement", false, true, true);
+  page->delegate = overlay;
+  ASSERT_TRUE(driver.goBack());
+  driver.advance(1);
+  EXPECT_EQ(overlay->calls, 1);
+  EXPECT_EQ(stack(0)->viewControllers().size(), 1u);
+  EXPECT_EQ(app->tabbarController->selectedIndex(), 0u);
+}
+
+TEST_F(WebPageTest, ThePlainPageKeepsTheBaseBackButtonAndItsClick) {
+  uploadEveryRecord();
+  open("https://www.mirevo.com/agreement", false, true);
+  ASSERT_TRUE(driver.goBack());
+  driver.advance(1);
+  EXPECT_EQ(stack(0)->viewControllers().size(), 1u);
+  ASSERT_TRUE(waitFor([&] { return !collected("3").empty(); }, 10));
+  EXPECT_EQ(collected("3").front().value("page_name", ""), "WebViewController");
+}
+
+TEST_F(WebPageTest, ToolbarItemsGoThroughTheHistoryAndFollowIt) {
+  auto page = open("https://www.mirevo.com/a", false, false);
+  follow(page, "https://www.mirevo.com/b");
+  ASSERT_TRUE(driver.tapText("后退")) << driver.lastError();
+  driver.advance(1);
+  EXPECT_EQ(page->webView->request()->url, "https://www.mirevo.com/a");
+  // The items show the history as it stood when tapped; loads do not update them.
+  EXPECT_TRUE(page->backBtn->isEnabled());
+  EXPECT_FALSE(page->forwardBtn->isEnabled());
+  ASSERT_TRUE(driver.tapText("停止"));
+  EXPECT_FALSE(page->backBtn->isEnabled());
+  EXPECT_TRUE(page->forwardBtn->isEnabled());
+  ASSERT_TRUE(driver.tapText("前进"));
+  driver.advance(1);
+  EXPECT_EQ(page->webView->request()->url, "https://www.mirevo.com/b");
+  ASSERT_TRUE(driver.tapText("刷新"));
+  EXPECT_TRUE(page->backBtn->isEnabled());
+  EXPECT_TRUE(page->stopBtn->isEnabled());
+  EXPECT_TRUE(page->reloadBtn->isEnabled());
+}
+
+TEST_F(WebPageTest, APageWithoutAnAddressLoadsNothing) {
+  auto page = open("", false, false);
+  EXPECT_FALSE(page->webView->request());
+  EXPECT_FALSE(page->webView->isLoading());
+}
+
+}  // namespace
+}  // namespace mirevo::testing
