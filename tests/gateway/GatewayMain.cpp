@@ -6,11 +6,7 @@
 
 #include <iostream>
 
-#include "tests/gateway/LoginServer.h"
-#include "tests/gateway/MainGatewayServer.h"
-#include "tests/gateway/ProductGatewayServer.h"
-#include "tests/gateway/PushServer.h"
-#include "tests/gateway/StatsCollectorServer.h"
+#include "tests/gateway/sample/SamplePeers.h"
 
 using namespace mirevo::testing;
 
@@ -23,21 +19,11 @@ int main() {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    ProductGatewayServer productGateway;
-    LoginServer login;
-    StatsCollectorServer collector;
-    PushServer push;
-    productGateway.setCrashReportListener([](const std::string& report) {
+    SamplePeers peers;
+    peers.productGateway.setCrashReportListener([](const std::string& report) {
       std::cout << "crash report received:\n" << report << "\n" << std::flush;
     });
-
-    for (const Fields& settings : {productGateway.settings(), login.settings(), collector.settings(), push.settings()}) {
-      for (const auto& [name, value] : settings) std::cout << "MIREVO_" << name << "=" << value << "\n";
-    }
-
-    // The main gateway: the user's profile after each sign-in.
-    MainGatewayServer mainGateway;
-    for (const auto& [name, value] : mainGateway.settings()) std::cout << "MIREVO_" << name << "=" << value << "\n";
+    for (const auto& [name, value] : peers.settings()) std::cout << "MIREVO_" << name << "=" << value << "\n";
     std::cout << "ready" << std::endl;
 
     int received = 0;

@@ -6,14 +6,13 @@
 #include <string_view>
 
 #include "Common/NetworkCommon/BrisaNetWork.h"
+#include "Common/NetworkCommon/ExceptionNotification.h"
 #include "platform/sys/Error.h"
 #include "platform/sys/Json.h"
 #include "platform/sys/NotificationCenter.h"
 
 namespace mirevo {
 
-// Posted by the main-gateway layers with {"data": the error}.
-inline constexpr const char* kExceptionNotification = "ExceptionNotification";
 // The longest report sent, in UTF-16 code units.
 inline constexpr size_t kCrashReportMaxUnits = 1024;
 

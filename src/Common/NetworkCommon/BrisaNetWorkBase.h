@@ -83,10 +83,6 @@ class BrisaNetWorkBase : public std::enable_shared_from_this<BrisaNetWorkBase> {
 
   void cancel();
 
-  // The User-Agent of gateway requests: "Brisa", the application's version,
-  // the device model, the system's name and version and the locale.
-  static std::string userAgent();
-
   void didRequestFinished(const sys::HttpResponse& response);
   void didRequestFailed(const sys::Error& error);
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/gateway/LoginServer.h"
+#include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/MainGatewayServer.h"
+#include "tests/gateway/ProductGatewayServer.h"
+#include "tests/gateway/PushServer.h"
+#include "tests/gateway/StatsCollectorServer.h"
+#include "tests/gateway/sample/SampleWorld.h"
+
+namespace mirevo::testing {
+
+// Every loopback peer, serving one sample world: what `make run` starts and
+// what the road tests walk against. Tests may still script any peer.
+class SamplePeers {
+ public:
+  SamplePeers();
+  SamplePeers(const SamplePeers&) = delete;
+  SamplePeers& operator=(const SamplePeers&) = delete;
+
+  // Every peer's settings, in the order `make run` prints them.
+  Fields settings() const;
+  // Points this process's client at every peer.
+  void useAll() const { useSettings(settings()); }
+
+  SampleWorld world;
+  ProductGatewayServer productGateway;
+  MainGatewayServer mainGateway;
+  LoginServer login;
+  StatsCollectorServer collector;
+  PushServer push;
+};
+
+// Installs the sample world's services on the peers; each part of the world
+// (accounts, address book, stores, cart, orders, …) adds its line here.
+void installSampleServices(SamplePeers& peers);
+
+}  // namespace mirevo::testing
