@@ -38,3 +38,22 @@ function(mirevo_fuzz name)
   add_test(NAME fuzz.${name} COMMAND fuzz_${name} --seconds=3)
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
 endfunction()
+
+# mirevo_require_folders(<base> <folder>...)
+# Stops with an error naming every listed folder below <base> that holds no
+# CMakeLists.txt. Also runs as a script (cmake -DBASE=… -DFOLDERS=… -P).
+function(mirevo_require_folders base)
+  set(missing "")
+  foreach(dir IN LISTS ARGN)
+    if(NOT EXISTS ${base}/${dir}/CMakeLists.txt)
+      list(APPEND missing ${dir})
+    endif()
+  endforeach()
+  if(missing)
+    message(FATAL_ERROR "listed source folders missing (misspelt?): ${missing}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  mirevo_require_folders(${BASE} ${FOLDERS})
+endif()
