@@ -231,7 +231,10 @@ void QZQTA::removeSentData(const std::vector<std::string>& ids, const std::strin
     return;
   }
   log([&] { return "Remove data " + joinedIds(ids) + " success from DB"; });
-  if (generation == generation_) operateQueue().addOperation([this, generation] { checkAndSend(generation); });
+  // Rows that came while these were on their way may be due now; also after
+  // a lifecycle event, which cancelled only what had not started.
+  const uint64_t current = generation_;
+  operateQueue().addOperation([this, current] { checkAndSend(current); });
 }
 
 }  // namespace mirevo
