@@ -248,7 +248,7 @@ TEST_P(GatewayClientReplies, ReplyRulesDecideTheOutcome) {
   if (c.errorCode == 2) {
     EXPECT_EQ(outcome->error->message, "服务器返回空数据");
   }
-  if (c.errorCode == 1 && *c.errorDomain == "ParserJsonErrorDomain") {
+  if (c.errorCode == 1) {
     EXPECT_EQ(outcome->error->message, "无法解析JSON数据");
   }
 }
@@ -261,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"BlankBeforeBrace", Reply::json(" {\"code\":\"0\"}"), "ParserJsonErrorDomain", 1},
                       ReplyCase{"NotUtf8", Reply::json("{\"msg\":\"\xff\"}"), "ParserJsonErrorDomain", 1},
                       ReplyCase{"BrokenJson", Reply::json("{\"code\":}"), kJsonReaderErrorDomain, 1},
+                      ReplyCase{"NumberTooLarge", Reply::json("{\"price\":1e400}"), kJsonReaderErrorDomain, 1},
                       ReplyCase{"BlankInsideBraces", Reply::json("{ }"), std::nullopt, 0},
                       ReplyCase{"ServerErrorCode", Reply::json(R"({"code":"3","msg":"库存不足"})"), std::nullopt, 0},
                       ReplyCase{"HttpErrorWithJson", Reply::json(R"({"code":"0"})", 500), std::nullopt, 0},
