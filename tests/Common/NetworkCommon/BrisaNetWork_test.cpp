@@ -16,6 +16,7 @@
 #include "platform/sys/Settings.h"
 #include "tests/Common/FakeDevice.h"
 #include "tests/Common/NetworkCommon/BrisaGatewayFixture.h"
+#include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
 namespace {
@@ -217,6 +218,20 @@ TEST_F(GatewayClient, DeviceTokenIsSentOnlyWhenTheSessionHasOne) {
   BrisaNetWork::setDeviceTokenSource([] { return std::string("push-token"); });
   ASSERT_TRUE(roundTrip(describe("t/1"))->reply);
   EXPECT_EQ(gateway.calls("t/1").at(0).field("deviceToken"), "push-token");
+}
+
+TEST_F(GatewayClient, DebugLogKeepsThePinSignatureAndTokenOut) {
+  LogRecorder log;
+  pin = "PIN-0042";
+  BrisaNetWork::setDeviceTokenSource([] { return std::string("push-token-77"); });
+  gateway.answer("cart/add", Json{{"token", "REPLY-TOKEN-9"}});
+  ASSERT_TRUE(roundTrip(describe("cart/add", Json{{"skuId", "1001"}, {"password", "hunter2"}}, "POST"))->reply);
+  const auto call = gateway.calls("cart/add").at(0);
+  const std::string signKey = call.field("signKey").value_or("");
+  ASSERT_FALSE(signKey.empty());
+  EXPECT_EQ(secretsInLog(log.lines(), {"PIN-0042", "push-token-77", signKey, "hunter2", "REPLY-TOKEN-9"}),
+            std::vector<std::string>{});
+  EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("200 POST")));
 }
 
 struct ReplyCase {

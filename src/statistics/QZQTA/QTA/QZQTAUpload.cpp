@@ -216,6 +216,8 @@ void QZQTA::requestURL(const std::string& url, const Json& body, CompletionHandl
     request.body = form;
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.timeout = sys::Seconds(std::strtod(kQTAUploadTimeout.value().c_str(), nullptr));
+    // The user's pin (`uid`) and the device identifiers inside the records.
+    request.carriesSecrets = true;
     const auto result = sys::HttpClient::shared().sendSync(request);
     if (completionHandler) completionHandler(result);
   });
