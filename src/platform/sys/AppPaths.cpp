@@ -16,9 +16,9 @@ namespace {
 
 fs::path ensureDirectory(const fs::path& dir) {
   std::error_code ec;
-  if (fs::create_directories(dir, ec)) {
-    fs::permissions(dir, fs::perms::owner_all, ec);
-  }
+  fs::create_directories(dir, ec);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 && (st.st_mode & 0777) != 0700) ::chmod(dir.c_str(), 0700);
   return dir;
 }
 
@@ -62,6 +62,19 @@ bool AppPaths::writeFileAtomically(const fs::path& path, const std::string& cont
     return false;
   }
   return true;
+}
+
+bool AppPaths::prepareOwnerOnlyFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool ok = ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void AppPaths::narrowToOwner(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0077) != 0) ::chmod(path.c_str(), st.st_mode & 0700);
 }
 
 fs::path AppPaths::moveAside(const fs::path& path) {

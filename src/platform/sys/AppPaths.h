@@ -8,7 +8,8 @@ namespace mirevo::sys {
 
 // Where the application keeps its files: a private data folder (setting
 // DATA_DIR, default ~/.mirevo) with the Documents folder inside it. Both are
-// created on first use with owner-only access.
+// created on first use with owner-only access, and narrowed to it when they
+// exist already.
 class AppPaths {
  public:
   static std::filesystem::path dataDirectory();
@@ -20,6 +21,12 @@ class AppPaths {
                                   std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                                 std::filesystem::perms::owner_write);
   static std::optional<std::string> readFile(const std::filesystem::path& path);
+  // Creates `path` empty and owner-only when missing, or narrows it to the
+  // owner when it exists (before a library makes it with wider rights).
+  // False when neither works.
+  static bool prepareOwnerOnlyFile(const std::filesystem::path& path);
+  // Narrows `path` to the owner when it exists.
+  static void narrowToOwner(const std::filesystem::path& path);
   // Renames a damaged file to "<name>.corrupt", kept for inspection rather
   // than overwritten by the next change; returns the new name.
   static std::filesystem::path moveAside(const std::filesystem::path& path);

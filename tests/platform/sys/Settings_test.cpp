@@ -74,6 +74,17 @@ TEST(Log, SinkRunsOutsideTheLogsLock) {
   EXPECT_TRUE(otherLogged);
 }
 
+TEST(AppPaths, DataFolderIsNarrowedToItsOwnerAlsoWhenItExists) {
+  const auto folder = std::filesystem::path(Settings::get("DATA_DIR", "")) / "existing";
+  std::filesystem::create_directories(folder);
+  ::chmod(folder.c_str(), 0755);
+  Settings::overrideForTesting("DATA_DIR", folder.string());
+  EXPECT_EQ(AppPaths::dataDirectory(), folder);
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
 TEST(AppPaths, AtomicWriteReplacesWholeFileWithTheGivenMode) {
   const auto path = AppPaths::dataDirectory() / "state.json";
   ASSERT_TRUE(AppPaths::writeFileAtomically(path, "old"));
