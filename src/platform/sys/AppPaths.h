@@ -16,11 +16,16 @@ class AppPaths {
   static std::filesystem::path documentsDirectory();
 
   // Writes `contents` to `path` through a temporary file and a rename, so a
-  // crash mid-write leaves the old file whole. Returns false on failure.
+  // crash mid-write leaves the old file whole, and flushes the folder, so a
+  // power loss cannot undo the rename. Returns false on failure.
   static bool writeFileAtomically(const std::filesystem::path& path, const std::string& contents,
                                   std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                                 std::filesystem::perms::owner_write);
   static std::optional<std::string> readFile(const std::filesystem::path& path);
+  // Removes the temporary files that writes of `path` left behind when the
+  // process died mid-write (they may hold secrets). For a store opening its
+  // file, before it writes.
+  static void removeStaleTemporaryFiles(const std::filesystem::path& path);
   // Creates `path` empty and owner-only when missing, or narrows it to the
   // owner when it exists (before a library makes it with wider rights).
   // False when neither works.
