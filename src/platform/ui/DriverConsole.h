@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/Driver.h"
 
@@ -17,13 +18,18 @@ namespace mirevo::ui {
 //   alert <button>            tap a button of the alert in front
 //   row <section> <row>       select a row of the first visible table
 //   scroll <dx> <dy>          drag the first visible scroll view's content
-//   advance <seconds>         let time pass
+//   advance <seconds>         let time pass (up to 30 days)
 //   help
-// Each answers with text: the dump, "ok", or what went wrong.
+// Each answers with text: the dump, "ok", or what went wrong; a command
+// missing its argument answers with its usage line. Blanks around a command
+// do not count.
 class DriverConsole {
  public:
   explicit DriverConsole(Driver& driver) : driver_(driver) {}
   std::string run(const std::string& line);
+
+  // The usage line of every command, each once, as `help` lists them.
+  static std::vector<std::string> usages();
 
  private:
   std::shared_ptr<View> target(const std::string& wanted) const;
