@@ -74,10 +74,10 @@ HttpRequest post(std::string url, HttpFields form) {
 class HttpClientTest : public ::testing::Test {
  protected:
   // Sends on `client` and runs the main loop until the completion has run.
-  HttpResult roundTrip(HttpRequest request) {
+  HttpResult roundTrip(HttpRequest request, Seconds wait = 10s) {
     std::optional<HttpResult> result;
     client->send(std::move(request), [&](const HttpResult& r) { result = r; });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 10s));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, wait));
     return result.value_or(HttpResult(Error{"test", -1, "no completion"}));
   }
 
@@ -301,10 +301,12 @@ TEST_F(HttpClientTest, RepliesLargerThanTheMaximumEndAsAConnectionFailure) {
   bomb.pieceSize = 1 << 16;
   server.reply("/bomb", std::move(bomb));
   for (const char* path : {"/huge", "/bomb"}) {
-    const HttpResult result = roundTrip(get(server.url(path)));
+    HttpRequest request = get(server.url(path));
+    request.timeout = 60s;  // sanitizers and a busy machine make the 16 MiB slow
+    const HttpResult result = roundTrip(request, 60s);
     ASSERT_FALSE(result.ok()) << path;
     EXPECT_EQ(result.error().code, kHttpConnectionFailure) << path;
-    EXPECT_THAT(result.error().message, HasSubstr("16777216")) << path;
+    EXPECT_THAT(result.error().message, HasSubstr("16777216")) << path << ": " << result.error().message;
   }
 
   // The limit counts the reply as the caller gets it, inflated.

@@ -74,7 +74,7 @@ std::shared_ptr<QTADatabaseQueue> QZQTA::databaseQueue() {
     };
     for (const auto& [table, columns] : tables) {
       const bool created = db.execute(createTableStatement(table, columns));
-      log([&] { return (created ? "success creating table " : "error when creating table ") + table; });
+      log([&, &name = table] { return (created ? "success creating table " : "error when creating table ") + name; });
     }
   });
   return databaseQueue_;
