@@ -141,8 +141,9 @@ TEST_F(RunLoopTest, StopEndsAWaitingRunUntilAndTheRunAroundIt) {
   EXPECT_TRUE(waitEnded);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   // The request was used up: the next wait is not cut short.
+  const auto again = std::chrono::steady_clock::now();
   EXPECT_FALSE(loop.runUntil([] { return false; }, 0.05s));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - again, 50ms);
 }
 
 TEST_F(RunLoopTest, RealClockRunFiresTimersAndStops) {
