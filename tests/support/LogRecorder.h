@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Common/codec/Base64.h"
+#include "Common/codec/UriEscaping.h"
 #include "platform/sys/Log.h"
 
 namespace mirevo::testing {
@@ -58,20 +59,6 @@ inline bool isBase64Character(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=' || c == '-' || c == '_';
 }
 
-inline std::string percentDecoded(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
-}
-
 // The bytes of a run of Base64 characters, in either alphabet, also when
 // the run was cut short (a clipped log line) or lost its padding.
 inline std::optional<std::string> base64Decoded(std::string run) {
@@ -96,7 +83,7 @@ inline std::vector<std::string> recoverableTexts(const std::vector<std::string>&
   std::vector<std::string> texts;
   std::vector<std::string> decoded;
   for (const auto& line : lines) {
-    for (const std::string& form : {line, detail::percentDecoded(line)}) {
+    for (const std::string& form : {line, codec::unescapeUriComponent(line)}) {
       texts.push_back(form);
       for (size_t i = 0; i < form.size();) {
         size_t end = i;

@@ -83,6 +83,23 @@ class HttpClientTest : public ::testing::Test {
 
   void advanceCacheClock(Seconds d) { cacheClock += toNanos(d).count(); }
 
+  // Turns debug logging on and keeps every line written.
+  void captureDebugLog() {
+    Log::setDebugEnabledForTesting(true);
+    Log::setSinkForTesting([this](Log::Level, const std::string& line) {
+      std::lock_guard lock(logMutex_);
+      logText_ += line + "\n";
+    });
+  }
+  std::string debugLog() {
+    std::lock_guard lock(logMutex_);
+    return logText_;
+  }
+  ~HttpClientTest() override { Log::setSinkForTesting(nullptr); }
+
+  std::mutex logMutex_;
+  std::string logText_;
+
   std::atomic<int64_t> cacheClock{0};
   LoopbackServer server;
   std::shared_ptr<CurlHttpClient> client = std::make_shared<CurlHttpClient>(
@@ -708,13 +725,7 @@ TEST_F(HttpClientTest, SharedClientCanBeReplacedAndComesBackAfterReset) {
 }
 
 TEST_F(HttpClientTest, DebugLogOfRequestsAndRepliesHoldsNoSecrets) {
-  std::mutex mutex;
-  std::string logged;
-  Log::setDebugEnabledForTesting(true);
-  Log::setSinkForTesting([&](Log::Level, const std::string& line) {
-    std::lock_guard lock(mutex);
-    logged += line + "\n";
-  });
+  captureDebugLog();
   server.reply("/client.action", Reply::json(R"({"code":"0","result":{"token":"TOKEN_SECRET"}})"));
 
   HttpRequest form = post(server.url("/client.action?functionId=cart"),
@@ -732,7 +743,7 @@ TEST_F(HttpClientTest, DebugLogOfRequestsAndRepliesHoldsNoSecrets) {
   escaped.body = "v=%7B%22uid%22%3A%22UID_SECRET%22%2C%22skuId%22%3A%22SKU_1001%22%7D";
   ASSERT_TRUE(roundTrip(escaped).ok());
 
-  std::lock_guard lock(mutex);
+  const std::string logged = debugLog();
   EXPECT_THAT(logged, HasSubstr("signKey")) << "the request is logged, its secrets masked";
   EXPECT_THAT(logged, HasSubstr(R"("skuId":"SKU_1001")")) << "ordinary fields stay readable";
   for (const char* secret : {"TOKEN_SECRET", "PIN_SECRET", "MRVPIN_SECRET", "SIGN_SECRET",
@@ -742,13 +753,7 @@ TEST_F(HttpClientTest, DebugLogOfRequestsAndRepliesHoldsNoSecrets) {
 }
 
 TEST_F(HttpClientTest, RequestsCarryingSecretsAreLoggedAsAddressStatusAndSizesOnly) {
-  std::mutex mutex;
-  std::string logged;
-  Log::setDebugEnabledForTesting(true);
-  Log::setSinkForTesting([&](Log::Level, const std::string& line) {
-    std::lock_guard lock(mutex);
-    logged += line + "\n";
-  });
+  captureDebugLog();
   server.reply("/applogin", Reply::text("REPLY_BODY_SECRET"));
   HttpRequest login = get(server.url("/applogin?key=QUERY_SECRET"));
   login.method = "POST";
@@ -761,7 +766,7 @@ TEST_F(HttpClientTest, RequestsCarryingSecretsAreLoggedAsAddressStatusAndSizesOn
   failing.carriesSecrets = true;
   ASSERT_FALSE(roundTrip(failing).ok());
 
-  std::lock_guard lock(mutex);
+  const std::string logged = debugLog();
   EXPECT_THAT(logged, HasSubstr("POST " + server.url("/applogin")));
   EXPECT_THAT(logged, HasSubstr("200 POST " + server.url("/applogin") + ": 11 bytes sent, "));
   EXPECT_THAT(logged, ::testing::ContainsRegex("[0-9]+ bytes received, [0-9]+ ms"));
