@@ -1,13 +1,30 @@
-# Everything a newcomer needs: `make run` and `make test`.
+# Everything a newcomer needs: `make run` and `make test` (`make help` lists the rest).
 JOBS ?= $(shell nproc)
+SECONDS ?= 60
 RELEASE := build/release
 ASAN := build/asan
+TSAN := build/tsan
+FUZZ := build/fuzz
 CMAKE_FLAGS := -G Ninja -Wno-dev
+SANITIZER_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 # ccache hits across checkouts in different folders (CI clones anew each run).
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build build-asan test test-release test-asan run clean
+.PHONY: help deps build build-asan build-tsan build-fuzz test test-release test-asan test-tsan test-fuzz \
+        fuzz run clean
+
+help:
+	@echo "make run          install missing packages, build the application and the loopback servers, start them"
+	@echo "make test         build and run every test: release, ASan+UBSan, ThreadSanitizer (threaded parts)"
+	@echo "                  and a few seconds of libFuzzer per fuzz target"
+	@echo "make fuzz         fuzz each target for SECONDS seconds (default $(SECONDS)): make fuzz SECONDS=600"
+	@echo "make build        the release build with its tests, in $(RELEASE)"
+	@echo "make build-asan | build-tsan | build-fuzz    the sanitizer and fuzz builds, in build/<name>"
+	@echo "make test-release | test-asan | test-tsan | test-fuzz    one part of make test"
+	@echo "make deps         install the missing Debian packages (needs apt and sudo rights)"
+	@echo "make clean        remove every build"
+	@echo "One test: ctest --test-dir $(RELEASE) -R <name> --output-on-failure"
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,14 +34,26 @@ $(RELEASE)/build.ninja: Makefile | deps
 	cmake -S . -B $(RELEASE) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 
 $(ASAN)/build.ninja: Makefile | deps
-	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DMIREVO_SANITIZE=ON \
-	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_SANITIZE=ON
+
+$(TSAN)/build.ninja: Makefile | deps
+	cmake -S . -B $(TSAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_TSAN=ON
+
+$(FUZZ)/build.ninja: Makefile | deps
+	cmake -S . -B $(FUZZ) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 build: deps $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
 
 build-asan: deps $(ASAN)/build.ninja
 	cmake --build $(ASAN) -j $(JOBS)
+
+build-tsan: deps $(TSAN)/build.ninja
+	cmake --build $(TSAN) -j $(JOBS)
+
+build-fuzz: deps $(FUZZ)/build.ninja
+	cmake --build $(FUZZ) -j $(JOBS)
 
 test-release: build
 	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
@@ -33,9 +62,26 @@ test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
 
-test: test-release test-asan
+test-tsan: build-tsan
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	  ctest --test-dir $(TSAN) -j $(JOBS) --output-on-failure
 
-run: build
+test-fuzz: build-fuzz
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(FUZZ) -j $(JOBS) --output-on-failure
+
+test: test-release test-asan test-tsan test-fuzz
+
+# Longer fuzzing; what each target finds is kept in $(FUZZ)/corpus/<target>.
+fuzz: build-fuzz
+	@for target in $(FUZZ)/fuzz/fuzz_*; do \
+	  name=$${target##*/fuzz_}; mkdir -p $(FUZZ)/corpus/$$name; echo "== $$name"; \
+	  UBSAN_OPTIONS=print_stacktrace=1 $$target -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 $(FUZZ)/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	done
+
+# Only what it runs: the application and the loopback servers.
+run: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS) --target mirevo mirevo-gateway
 	@bash scripts/run.sh $(RELEASE)
 
 clean:

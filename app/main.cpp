@@ -1,6 +1,7 @@
 // The `mirevo` executable: the application on the platform stand-in, driven
-// from a terminal. Lines typed on standard input are commands; Ctrl-C or the
-// end of input quits.
+// from a terminal. Lines typed on standard input are commands; `quit`,
+// Ctrl-C, SIGTERM or the end of input stops it, also in the middle of a
+// command that lets time pass.
 #include <csignal>
 #include <iostream>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/WebViewController.h"
+#include "platform/sys/PeerAddresses.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
@@ -76,10 +78,23 @@ std::string openWebPage(const std::string& arguments) {
   return "ok";
 }
 
-void handleCommand(const std::string& line) {
+// The screen's commands and the application's own, each once.
+std::string commandList() {
+  std::string list;
+  for (const auto& usage : ui::DriverConsole::usages()) list += usage + ", ";
+  return "commands: " + list + "peers, quit, web <url> [cashier|agreement]";
+}
+
+std::string trimmed(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+void handleCommand(const std::string& input) {
+  const std::string line = trimmed(input);
   if (line == "help") {
-    std::cout << "commands: help, peers, quit, web <url> [cashier|agreement]; and the screen's:\n"
-              << ui::DriverConsole(driver()).run("help") << '\n';
+    std::cout << commandList() << '\n';
   } else if (line.starts_with("web ")) {
     std::cout << openWebPage(line.substr(4)) << '\n';
   } else if (line == "peers") {
@@ -93,16 +108,25 @@ void handleCommand(const std::string& line) {
   std::cout << "> " << std::flush;
 }
 
-// Signals are taken by a thread of their own, which asks the loop to stop.
-void watchInterrupts(sigset_t signals) {
-  int received = 0;
-  sigwait(&signals, &received);
-  RunLoop::main().stop();
+// Signals are taken by a thread of their own, which asks the loop to stop
+// at every one (a wait in progress ends too).
+[[noreturn]] void watchInterrupts(sigset_t signals) {
+  while (true) {
+    int received = 0;
+    if (sigwait(&signals, &received) == 0) RunLoop::main().stop();
+  }
 }
 
 }  // namespace
 
 int main() {
+  // Peers reached in the clear must be on this machine (release builds).
+  if (mirevo::sys::PeerAddresses::kEnforced &&
+      !mirevo::sys::PeerAddresses::refusedInEnvironment(environ).empty()) {
+    std::cerr << "mirevo: not started: a peer address above is refused\n";
+    return 2;
+  }
+
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);

@@ -32,14 +32,49 @@ function(mirevo_test target)
 endfunction()
 
 # mirevo_fuzz(<name> SOURCE f.cpp LIBS t...)
-# A fuzz target built with the project's own bounded driver, so that it runs
-# under any compiler and inside `make test`.
+# A fuzz target and its test. In the fuzz build (MIREVO_FUZZ, clang) it is
+# driven by libFuzzer for MIREVO_FUZZ_SECONDS, starting from the seeds in
+# fuzz/corpus/<name> and keeping what it finds in the build's own corpus
+# folder; in the other builds it replays the seeds once.
 function(mirevo_fuzz name)
   cmake_parse_arguments(A "" "SOURCE" "LIBS" ${ARGN})
   add_executable(fuzz_${name} ${A_SOURCE})
-  target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS} mirevo_fuzz_driver)
+  target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
   # Fuzz targets may share the tests' helpers ("tests/support/...").
   target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  add_test(NAME fuzz.${name} COMMAND fuzz_${name} --seconds=3)
-  set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 120 LABELS fuzz)
+  set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  if(NOT IS_DIRECTORY ${seeds})
+    message(FATAL_ERROR "fuzz target ${name} has no seed inputs: put them in fuzz/corpus/${name}/, one file each")
+  endif()
+  if(MIREVO_FUZZ)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    set(found ${CMAKE_BINARY_DIR}/corpus/${name})
+    file(MAKE_DIRECTORY ${found})
+    add_test(NAME fuzz.${name}
+             COMMAND fuzz_${name} -max_total_time=${MIREVO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                     -print_final_stats=1 ${found} ${seeds})
+  else()
+    target_link_libraries(fuzz_${name} PRIVATE mirevo_fuzz_replay)
+    add_test(NAME fuzz.${name} COMMAND fuzz_${name} ${seeds})
+  endif()
+  set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
 endfunction()
+
+# mirevo_require_folders(<base> <folder>...)
+# Stops with an error naming every listed folder below <base> that holds no
+# CMakeLists.txt. Also runs as a script (cmake -DBASE=… -DFOLDERS=… -P).
+function(mirevo_require_folders base)
+  set(missing "")
+  foreach(dir IN LISTS ARGN)
+    if(NOT EXISTS ${base}/${dir}/CMakeLists.txt)
+      list(APPEND missing ${dir})
+    endif()
+  endforeach()
+  if(missing)
+    message(FATAL_ERROR "listed source folders missing (misspelt?): ${missing}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  mirevo_require_folders(${BASE} ${FOLDERS})
+endif()

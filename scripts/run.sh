@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the loopback test servers, points the application at them and runs it
-# in this terminal. The servers stop when the application does.
+# in this terminal. The servers run in a session of their own, so Ctrl-C
+# reaches only the application; they are stopped, and waited for, once it ends.
 set -euo pipefail
 build_dir=${1:-build/release}
 gateway="$build_dir/tests/gateway/mirevo-gateway"
@@ -8,21 +9,43 @@ app="$build_dir/app/mirevo"
 
 export MIREVO_DATA_DIR=${MIREVO_DATA_DIR:-$PWD/build/run-data}
 mkdir -p "$MIREVO_DATA_DIR"
+log="$MIREVO_DATA_DIR/gateway.log"
 
-if [ -x "$gateway" ]; then
-  fifo=$(mktemp -u)
-  mkfifo "$fifo"
-  "$gateway" >"$fifo" &
-  gateway_pid=$!
-  trap 'kill $gateway_pid 2>/dev/null || true; rm -f "$fifo"' EXIT
-  # The servers print one "MIREVO_NAME=value" line per peer, then "ready".
-  exec 3<"$fifo"
-  while IFS= read -r line <&3; do
-    [ "$line" = ready ] && break
-    case "$line" in MIREVO_*=*) export "${line?}" ;; esac
-  done
-  # Keep draining what the servers print, into a log beside the data.
-  cat <&3 >"$MIREVO_DATA_DIR/gateway.log" &
+if [ ! -x "$gateway" ] || [ ! -x "$app" ]; then
+  echo "run.sh: $gateway or $app is missing; build them first (make run does)" >&2
+  exit 1
 fi
 
-"$app"
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+setsid "$gateway" >"$fifo" 2>"$log" &
+gateway_pid=$!
+stop_gateway() {
+  kill "$gateway_pid" 2>/dev/null || true
+  wait "$gateway_pid" 2>/dev/null || true
+  rm -f "$fifo"
+}
+trap stop_gateway EXIT
+
+# The servers print one "MIREVO_NAME=value" line per peer, then "ready".
+exec 3<"$fifo"
+ready=no
+while IFS= read -r -t 60 line <&3; do
+  if [ "$line" = ready ]; then
+    ready=yes
+    break
+  fi
+  case "$line" in MIREVO_*=*) export "${line?}" ;; esac
+done
+if [ "$ready" != yes ]; then
+  echo "run.sh: the loopback servers did not start; what they said is in $log:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+# Keep draining what the servers print, into the log beside the data.
+cat <&3 >>"$log" &
+exec 3<&-
+
+status=0
+"$app" || status=$?
+exit "$status"

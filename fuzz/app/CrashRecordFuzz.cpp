@@ -33,16 +33,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkUpload(raw);
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {
-      "mirevo-crash signal 11\n./mirevo(+0x1)[0x1]\n/lib/libc.so.6(+0x2)[0x2]\n",
-      "mirevo-crash exception 18 8\nstd::runtime_errorbad\nline\nframe\n",
-      "mirevo-crash signal 13\n",
-      "Exception reason：崩溃\nException name：E\nException stack：\xF0\x9F\x98\x80",
-      "mirevo-crash exception 99 1\n",
-      "",
-      "\xFF\xFE"};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

@@ -16,11 +16,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (alert.title.empty()) std::abort();
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {
-      R"({"title":"到货提醒","aps":{"alert":"您的订单已送达","badge":1}})",
-      R"({"title":"","aps":{"alert":{"body":"x"}}})", R"({"aps":[]})", "[]", "{"};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

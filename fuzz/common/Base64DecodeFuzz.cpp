@@ -16,9 +16,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {"Zm9vYmFy", "Zm9vYg==", "Zm9vYmE=", "+/+/", "Zg==="};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

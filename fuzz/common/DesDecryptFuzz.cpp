@@ -26,9 +26,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)mirevo::DES::doCipher(mirevo::asBytes(text), mirevo::asBytes("12345678"), mirevo::DES::kDecrypt, &options);
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {"uhbGoCVxJa8=", "ltACiHjVjIn+uVm31GQvyw==", "/rlZt9RkL8s=", "QUJDREVGRw==", "===="};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

@@ -15,9 +15,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mirevo::URICode::unescapeHTML(mirevo::URICode::escapeHTML(text)) != text) std::abort();
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {"R&D", "&amp;lt;", "&#133;&#12345;", "&abcdefgh;", "&&nbsp;&quot;x;"};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

@@ -15,9 +15,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {"https://pay.example/success?a=1&b=&c", "x?a=b=c#f=1", "?&&=", "no query"};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

@@ -14,9 +14,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mirevo::URICode::unescapeURIComponent(mirevo::URICode::escapeURIComponent(plain)) != plain) std::abort();
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {"a%20b%2Fc", "%4a%4A", "100%", "%E5%8C%97+x", "%%41%z"};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

@@ -11,10 +11,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (read && !read->is_object()) std::abort();
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {"<reply code=\"0\"><item id=\"1\">x</item><item/></reply>", "<a><![CDATA[x]]></a>",
-                                      "<?xml version=\"1.0\"?><a b='&amp;'/>"};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

@@ -59,20 +59,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {
-      "ezGmxKmuKzUnJzkBLpGRCLNhgO8JcYCOnOlqmbvhGugWXXSBIxRz5BO1osl57+fpG/DmcTiIcOfQGE9N7tFC2jDSEIsXPzo1094kj8fo4B4W"
-      "KRqTacfxW5bVSfyPAgYYSax/82jHw4v2NhpGoitITtLpOWzwjUKB9k9bJKKnXfcVxi9irX53LakRbKS+pNudjLJU5Pz9YYAfamiu7feZYQ/T"
-      "5hMi8vi7sDUh96uhJZOc=",
-      "bAKMAAAAAAAAAAAAAAAABAgMEAAAAAAACAAYAeQERAAADABAAAQACAAJpbgAG6ZSZ6K+vAAoAAqIBAA4ACAAADhAAAVGAAA8ACQACazEAA4lQ"
-      "TgAQAANwaW4AEQACAQIAFQAEAAAAHgAXAAlodHRwczovL2gAGwAEAAAAeAAdABUAAmF0AAAcIAACcnQAAm9pAAJzYwQAHgABdQAhAAUAAnt9CQ==",
-      "eoE+VBGDynTSu77jJKiFfaWOyvdXVfxStdhkss9cNOPMoCq+/ZZ/c18VM5xVLL6lM",
-      "\x0b-_8\n+/=YWJj",
-      "\x04YWJj\r\nZGVm",
-      "r\x01\x1f\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01\x01"
-      "\x01\x01\x01\x01\x01\x10\x01\x01p",
-  };
-  *count = sizeof seeds / sizeof seeds[0];
-  return seeds;
-}

@@ -13,11 +13,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mirevo::AccountManager::decodeRecord(mirevo::AccountManager::encodeRecord(record)) != record) std::abort();
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {
-      R"({"login":"1","pin":"p","tel":"13800001111","userName":"u","qzPin":"","isQzLogin":"0"})",
-      R"({"login":1,"pin":null,"x":[1,2]})", "[]", "{", ""};
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

@@ -98,18 +98,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (completions != 10) std::abort();
   return static_cast<int>(weight & 0);
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {
-      R"({"code":"0","msg":"ok","result":[{"id":1001,"name":"张三","mobile":13800001111,"longitude":116.4,"latitude":39.9,"open":1,"selected":"1","cityId":2,"poi":"国贸"}]})",
-      R"({"code":"0","result":{"id":123,"location":{"lng":116.4,"lat":39.9},"pois":[{"title":"国贸大厦"}]}})",
-      R"({"code":0,"result":null})",
-      R"({"code":"1","msg":"失败","result":"oops"})",
-      R"({"code":"0","result":true})",
-      "{}",
-      "[]",
-      R"([{"id":null,"open":"x","selected":null}])",
-  };
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

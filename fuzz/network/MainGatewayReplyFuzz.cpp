@@ -76,19 +76,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (finished != 3) std::abort();
   return static_cast<int>(weight & 0);
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {
-      R"({"code":"0","userName":"p1","balance":12.5,"userInfoSns":{"unickName":"p1","petName":"小鹿"}})",
-      R"({"code":"3","msg":"x"})",
-      R"({"code":"12abc"})",
-      R"([{"code":"3"}])",
-      "{}",
-      "[]",
-      "<html><body>维护中</body></html>",
-      "<user><code>3</code><nick a=\"1\">小鹿</nick></user>",
-      "",
-  };
-  *count = sizeof seeds / sizeof *seeds;
-  return seeds;
-}

@@ -47,14 +47,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(codec::isValidUtf8(ZIZozo::replyText(stored, "text/plain; charset=" + type)));
   return 0;
 }
-
-extern "C" const char* const* mirevoFuzzSeeds(size_t* count) {
-  static const char* const seeds[] = {
-      "7\n1\n{\"page_name\":\"home\",\"uid\":\"1\",\"net_type\":\"wifi\"}",
-      "8\n3\n{\"id\":\"99\",\"type\":\"4\",\"n\":1e999,\"k\":null}",
-      "9\nGB18030\n\xD6\xD0\xCE\xC4",
-      "10\n\xFF\n[1,2]",
-  };
-  *count = sizeof seeds / sizeof seeds[0];
-  return seeds;
-}

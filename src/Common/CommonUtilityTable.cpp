@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "Common/JsonWriter.h"
+#include "platform/sys/Log.h"
 #include "platform/sys/Uuid.h"
 #include "Common/UIColorQZCategory.h"
 #include "Common/UIDeviceQZCategory.h"
@@ -352,13 +353,19 @@ bool exceedsNesting(std::string_view text) {
   return false;
 }
 
+// Every text the reader cannot read gives the same error: the library's own
+// words (which quote the text) are for the debug log only.
+sys::Error unreadableJson(std::string_view why) {
+  if (sys::Log::debugEnabled()) sys::Log::debug("json", std::string(why));
+  return sys::Error{kJsonReaderErrorDomain, 1, "无法解析JSON数据"};
+}
+
 sys::Result<Json> parseJson(std::string_view text) {
-  // Refused as the reader refuses any text it cannot read.
-  if (exceedsNesting(text)) return sys::Error{kJsonReaderErrorDomain, 1, "the reply nests too deeply"};
+  if (exceedsNesting(text)) return unreadableJson("nested deeper than " + std::to_string(kMaxNesting));
   try {
     return Json::parse(text);
   } catch (const Json::exception& e) {
-    return sys::Error{kJsonReaderErrorDomain, 1, e.what()};
+    return unreadableJson(e.what());
   }
 }
 

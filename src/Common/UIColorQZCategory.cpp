@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Common/codec/Digest.h"
+#include "Common/codec/Utf8.h"
 
 namespace mirevo {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // Three hexadecimal pairs; each channel divided by 255 in single precision,
 // as the platform does.
 std::optional<ui::Color> fromPairs(std::string_view digits) {
+  if (digits.size() < 6) return std::nullopt;
   float channels[3];
   for (int i = 0; i < 3; ++i) {
     const int high = codec::hexDigitValue(digits[2 * i]);
@@ -19,6 +21,11 @@ std::optional<ui::Color> fromPairs(std::string_view digits) {
     channels[i] = static_cast<float>(high * 16 + low) / 255.0f;
   }
   return ui::Color{channels[0], channels[1], channels[2], 1.0};
+}
+
+// The text after its first character, whatever that is.
+std::string_view afterFirstCharacter(std::string_view text) {
+  return text.empty() ? text : text.substr(codec::characterLengthAt(text, 0));
 }
 
 struct Hsv {
@@ -67,14 +74,16 @@ ui::Color fromHsv(double h, double s, double v, double alpha) {
 }  // namespace
 
 std::optional<ui::Color> UIColorQZCategory::colorWithHex(std::string_view text) {
-  if (text.size() < 7) return std::nullopt;
-  return fromPairs(text.substr(1, 6));
+  if (codec::countCharacters(text) < 7) return std::nullopt;
+  return fromPairs(afterFirstCharacter(text));
 }
 
 std::optional<ui::Color> UIColorQZCategory::colorFromHexString(std::string_view text) {
-  if (text.size() == 6) return fromPairs(text);
-  if (text.size() == 7) return fromPairs(text.substr(1));
-  return std::nullopt;
+  switch (codec::countCharacters(text)) {
+    case 6: return fromPairs(text);
+    case 7: return fromPairs(afterFirstCharacter(text));
+    default: return std::nullopt;
+  }
 }
 
 ui::Color UIColorQZCategory::colorWithHue(double hue, double saturation, double value, double alpha) {

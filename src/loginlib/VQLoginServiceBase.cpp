@@ -105,6 +105,9 @@ std::optional<sys::HttpRequest> VQLoginServiceBase::getRequestFromRequestData(co
   };
   request.body = std::move(body);
   request.timeout = kTimeout;
+  // Commands carry passwords and tickets (their key travels with them), and
+  // reports hold the pin in plain Base64.
+  request.carriesSecrets = true;
   return request;
 }
 

@@ -51,6 +51,7 @@ void query(const Json& parameters, std::optional<sys::Seconds> timeout,
   request.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
   request.body = parameters.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (timeout) request.timeout = *timeout;
+  request.carriesSecrets = true;  // the device's push token and identifiers
   sys::HttpClient::shared().send(std::move(request), [answered = std::move(answered), failed = std::move(failed)](
                                                          const sys::HttpResult& result) {
     if (!result.ok()) {

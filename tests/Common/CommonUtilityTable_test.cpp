@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,6 +119,24 @@ TEST(CommonUtilityTable, JsonReaderSlotsGiveTheValueOrAnError) {
   EXPECT_EQ(T.dictionaryFromJsonData(asBytes("{\"a\":\"\xC0\xAF\"}")), std::nullopt);  // overlong UTF-8
 }
 
+TEST(CommonUtilityTable, EveryReaderFailureGivesTheParseErrorText) {
+  std::vector<std::string> lines;
+  std::vector<std::string> debugLines;
+  sys::Log::setSinkForTesting([&](sys::Log::Level level, const std::string& line) {
+    (level == sys::Log::Level::Debug ? debugLines : lines).push_back(line);
+  });
+  sys::Log::setDebugEnabledForTesting(true);
+  for (const char* text : {R"({"a":1e400})", "{\"a\":", R"({"a":1,})", "{\"a\":\"\xC0\xAF\"}", "{\"a\":tru}"}) {
+    const auto parsed = T.dictionaryFromJsonString(text);
+    ASSERT_FALSE(parsed) << text;
+    EXPECT_EQ(parsed.error().domain, kJsonReaderErrorDomain) << text;
+    EXPECT_EQ(parsed.error().code, 1) << text;
+    EXPECT_EQ(parsed.error().message, "无法解析JSON数据") << text;
+  }
+  EXPECT_TRUE(lines.empty()) << "the reader's own words are for the debug log only";
+  EXPECT_THAT(debugLines, ::testing::Contains(::testing::HasSubstr("1e400")));
+}
+
 TEST(CommonUtilityTable, JsonReadersRefuseTextsNestedDeeperThan256) {
   const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
   EXPECT_TRUE(T.arrayFromJsonString(nested(256)));
@@ -129,7 +148,7 @@ TEST(CommonUtilityTable, JsonReadersRefuseTextsNestedDeeperThan256) {
   ASSERT_FALSE(deep);
   EXPECT_EQ(deep.error().domain, kJsonReaderErrorDomain);
   EXPECT_EQ(deep.error().code, 1);
-  EXPECT_EQ(deep.error().message, "the reply nests too deeply");
+  EXPECT_EQ(deep.error().message, "无法解析JSON数据");
   EXPECT_FALSE(T.dictionaryFromJsonString("{\"a\":" + nested(300) + "}"));
   EXPECT_EQ(T.arrayFromJsonData(asBytes(nested(257))), std::nullopt);
 }

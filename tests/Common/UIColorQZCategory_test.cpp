@@ -20,6 +20,9 @@ TEST(UIColorQZCategory, HexTextsFollowTheirOwnLengthRules) {
       {"#c64e7f", true, true}, {"c64e7f", false, true},   {"", false, false},
       {"#FFFFFF80", true, false}, {"xc64e7f", true, true}, {"#c64e7", false, false},
       {"686868", false, true},
+      // Lengths count characters, not bytes: a wide first character is one.
+      {"\uFF03c64e7f", true, true}, {"\U0001F3A8c64e7f", true, true}, {"\uFF03c64e7", false, false},
+      {"\u00E9c64e7", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(C::colorWithHex(c.text).has_value(), c.withHex) << c.text;

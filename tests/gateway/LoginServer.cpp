@@ -204,10 +204,10 @@ std::vector<int16_t> expectedFields(int serviceType, const LoginMessage& m) {
 // Checks the inner layout of the fields whose value has parts of its own.
 void checkLayouts(LoginMessage& m) {
   for (const auto& [type, value] : m.fields) {
-    auto walkTexts = [&](size_t at, int texts) -> size_t {
+    auto walkTexts = [&bytes = value](size_t at, int texts) -> size_t {
       for (int i = 0; i < texts; ++i) {
-        if (value.size() < at + 2) return std::string::npos;
-        at += 2 + get(value, at, 2);
+        if (bytes.size() < at + 2) return std::string::npos;
+        at += 2 + get(bytes, at, 2);
       }
       return at;
     };

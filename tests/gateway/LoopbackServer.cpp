@@ -306,6 +306,31 @@ std::string LoopbackServer::gzip(std::string_view data) {
   return out;
 }
 
+std::string LoopbackServer::gzipOfZeros(size_t size) {
+  z_stream z{};
+  if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("gzip: deflateInit2 failed");
+  }
+  static const std::string zeros(1 << 20, '\0');
+  std::string out;
+  char buffer[1 << 16];
+  int rc = Z_OK;
+  for (size_t left = size; rc != Z_STREAM_END;) {
+    const size_t n = std::min(left, zeros.size());
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+    z.avail_in = static_cast<uInt>(n);
+    left -= n;
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer);
+      z.avail_out = sizeof buffer;
+      rc = deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+      out.append(buffer, sizeof buffer - z.avail_out);
+    } while (z.avail_out == 0 || (left == 0 && rc != Z_STREAM_END));
+  }
+  deflateEnd(&z);
+  return out;
+}
+
 std::string LoopbackServer::percentDecode(std::string_view text, bool plusIsBlank) {
   std::string out;
   out.reserve(text.size());

@@ -106,6 +106,8 @@ class LoopbackServer {
 
   // Helpers for handlers and tests.
   static std::string gzip(std::string_view data);
+  // A gzip body that inflates to `size` zero bytes, made without holding them.
+  static std::string gzipOfZeros(size_t size);
   static std::string percentDecode(std::string_view text, bool plusIsBlank);
   static Fields parseQuery(std::string_view text);
 

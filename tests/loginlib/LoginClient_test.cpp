@@ -9,6 +9,7 @@
 #include "platform/sys/UserDefaults.h"
 #include "tests/gateway/LoginServer.h"
 #include "tests/loginlib/LoginTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 namespace mirevo {
 namespace {
@@ -32,22 +33,15 @@ class LoginClientEndToEnd : public ::testing::Test {
     server = std::make_unique<LoginServer>();
     server->useAsLoginServer();
     server->addAccount("alice", "s3cret", "pin_alice");
-    // Every line the library writes, debug lines included, is checked for secrets.
-    sys::Log::setDebugEnabledForTesting(true);
-    sys::Log::setSinkForTesting([this](sys::Log::Level, const std::string& line) {
-      std::lock_guard lock(logMutex);
-      logLines.push_back(line);
-    });
   }
   void TearDown() override {
     sys::DispatchQueue::global().drain();
     EXPECT_EQ(server->problems(), std::vector<std::string>{});
-    std::lock_guard lock(logMutex);
-    for (const auto& line : logLines) {
-      EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
-      EXPECT_EQ(line.find("pin_alice"), std::string::npos) << line;
-    }
-    sys::Log::setSinkForTesting(nullptr);
+    // Every line written, debug lines included, holds no secret, also once
+    // Base64 is undone and each message deciphered with the key it carries.
+    const std::vector<std::string> secrets = {"s3cret", "pin_alice", server->ticketFor("pin_alice")};
+    EXPECT_EQ(testing::secretsInLog(log.lines(), secrets, {testing::loginMessageCipher()}),
+              std::vector<std::string>{});
   }
 
   void startClient() {
@@ -65,11 +59,10 @@ class LoginClientEndToEnd : public ::testing::Test {
     ASSERT_TRUE(server->waitForMessages(LoginServer::kLoginReportPath, 1));
   }
 
+  testing::LogRecorder log;
   std::unique_ptr<LoginServer> server;
   std::shared_ptr<VQLoginClientService> client;
   std::shared_ptr<LoginEvents> events;
-  std::mutex logMutex;
-  std::vector<std::string> logLines;
 };
 
 TEST_F(LoginClientEndToEnd, PasswordLoginStoresTheTicketAndReportsTheExchange) {

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "loginlib/VQLoginByteBuffer.h"
+#include "loginlib/VQLoginRequestCryptor.h"
+#include "loginlib/VQLoginTea.h"
+#include "tests/support/LogRecorder.h"
 #include "platform/sys/HttpClient.h"
 
 namespace mirevo::testing {
@@ -20,6 +23,24 @@ inline VQLoginBytes bytesOf(std::initializer_list<int> values) {
 }
 
 inline VQLoginBytes bytesOf(std::string_view text) { return VQLoginBytes(text.begin(), text.end()); }
+
+// The login messages' cipher as a reader of the log would undo it: a request
+// carries its key in front of the cipher text, and its reply is enciphered
+// under the same key.
+inline CarriedKeyCipher loginMessageCipher() {
+  return {VQLoginRequestCryptor::kKeyLength, [](std::string_view cipher, std::string_view key) {
+            std::string plain(cipher.size(), '\0');
+            auto length = static_cast<uint32_t>(plain.size());
+            if (!tea_decrypt_message(reinterpret_cast<const uint8_t*>(cipher.data()),
+                                     static_cast<uint32_t>(cipher.size()),
+                                     reinterpret_cast<const uint8_t*>(key.data()),
+                                     reinterpret_cast<uint8_t*>(plain.data()), &length)) {
+              return std::optional<std::string>();
+            }
+            plain.resize(length);
+            return std::optional<std::string>(std::move(plain));
+          }};
+}
 
 // The blocks inside reply fields, laid out as the server writes them: every
 // text and byte run after its 2-byte length.

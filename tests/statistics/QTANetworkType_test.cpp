@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/sys/Reachability.h"
@@ -67,6 +68,14 @@ TEST(QTAUtils, NetworkTypeFollowsThePlatformNetworkAtEveryCall) {
     EXPECT_EQ(QTAUtils::getNetWorkType(), text) << testing::networkName(network);
   }
   EXPECT_EQ(QTAUtils::networkTypeForStatus(7), "");
+}
+
+// One instance per process: nothing but the shared operation can make one.
+static_assert(!std::is_default_constructible_v<QTACheckNetwork>);
+static_assert(!std::is_copy_constructible_v<QTACheckNetwork>);
+
+TEST(QTACheckNetwork, SharedInstanceIsTheOnlyOne) {
+  EXPECT_EQ(&QTACheckNetwork::sharedQTACheckNetwork(), &QTACheckNetwork::sharedQTACheckNetwork());
 }
 
 TEST(QTACheckNetwork, ChangeMonitoringReportsStatusTextsToALiveTarget) {

@@ -11,6 +11,7 @@
 #include "platform/sys/UserDefaults.h"
 #include "Common/codec/Base64.h"
 #include "statistics/QZQTA/QTA/QTADES.h"
+#include "statistics/QZQTA/QTA/QTAQHLog.h"
 #include "statistics/QZQTA/QTA/QTAText.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
 #include "statistics/QZQTA/QTA/UIDeviceQTACategory.h"
@@ -41,6 +42,14 @@ TEST(QTAUtils, StringFromJsonWritesOnlyObjectsAndArraysCompactly) {
   EXPECT_FALSE(QTAUtils::stringFromJson(Json{{"x", std::string("\xC3\x28")}}));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("Json encode error: "), std::string::npos);
+}
+
+TEST(QTAQHLog, WritesNothing) {
+  std::vector<std::string> lines;
+  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
+  sys::Log::setDebugEnabledForTesting(true);
+  QTAQHLog::file(__FILE__, __func__, __LINE__, "Problem with CCCryptorUpdate, ccStatus == %d.", -4304);
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST(QTAUtils, DeviceFacts) {

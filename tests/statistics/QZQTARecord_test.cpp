@@ -10,6 +10,7 @@
 #include "platform/sys/Log.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/statistics/StatisticsTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
 namespace {
@@ -122,18 +123,14 @@ TEST_F(QZQTARecord, RecordsFromManyThreadsAreAllStoredInTheirOrder) {
 }
 
 TEST_F(QZQTARecord, DebugModeWritesTheIntakeLinesAndNoIdentifier) {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) {
-    std::lock_guard lock(mutex);
-    lines.push_back(line);
-  });
+  // The platform's debug log is on throughout, so the upload's own lines
+  // are checked as well.
+  LogRecorder log;
   QZQTA::setAppUid("secretpin123");
   QZQTA::recordWithType(1, pageView("quiet"));
   ASSERT_TRUE(waitForStatisticsIdle());
-  {
-    std::lock_guard lock(mutex);
-    EXPECT_TRUE(lines.empty()) << "debug mode is off by default";
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.find("QTA"), std::string::npos) << "debug mode is off by default: " << line;
   }
 
   QZQTA::setDebugMode(true);
@@ -143,7 +140,7 @@ TEST_F(QZQTARecord, DebugModeWritesTheIntakeLinesAndNoIdentifier) {
   QZQTA::recordWithType(1, Json::object());
   ASSERT_TRUE(waitForStatisticsIdle());
   ASSERT_TRUE(collector.waitForUploads(1));
-  std::lock_guard lock(mutex);
+  const auto lines = log.lines();
   const auto count = [&](const std::string& text) {
     return std::count_if(lines.begin(), lines.end(),
                          [&](const std::string& line) { return line.find(text) != std::string::npos; });
@@ -152,9 +149,7 @@ TEST_F(QZQTARecord, DebugModeWritesTheIntakeLinesAndNoIdentifier) {
   EXPECT_EQ(count("recordWithType called2"), 1);
   EXPECT_GE(count("record data success with data"), 1);
   EXPECT_GE(count("sending datastring:"), 1);
-  EXPECT_EQ(count("secretpin123"), 0);
-  EXPECT_EQ(count("DEV-XYZ-1"), 0);
-  EXPECT_EQ(count("UDID-777"), 0);
+  EXPECT_EQ(secretsInLog(lines, {"secretpin123", "DEV-XYZ-1", "UDID-777"}), std::vector<std::string>{});
   // The collector still receives them.
   const auto uploads = collector.uploads();
   EXPECT_EQ(uploads[0].field("uid"), "secretpin123");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <utility>
@@ -41,6 +45,27 @@ class QZQTAStore : public StatisticsTest {
     return batch;
   }
 };
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST_F(QZQTAStore, StoreFilesAreTheOwnersAlone) {
+  const mode_t before = ::umask(022);
+  // A file left by an older version with wider rights is narrowed too.
+  const auto wal = storePath().string() + "-wal";
+  std::ofstream(wal).put('\0');
+  ::chmod(wal.c_str(), 0644);
+  QZQTA::recordWithType(1, pageView("first"));
+  ASSERT_TRUE(waitForStatisticsIdle());
+  ::umask(before);
+  ASSERT_EQ(storedRows().size(), 1u);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const auto path = storePath().string() + suffix;
+    EXPECT_EQ(modeOf(path), 0600u) << path;
+  }
+}
 
 TEST_F(QZQTAStore, StoresTheTypeTheEventTimeAndTheFieldsAsJson) {
   QZQTA::setAppUid("pin-1");

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/statistics/StatisticsTestSupport.h"
@@ -263,6 +266,47 @@ TEST_P(LifecycleEvent, RecordDuringAnUploadInFlightDoesNotSendItsRowsAgain) {
   EXPECT_EQ(records[0]["page_name"], "late0");
   EXPECT_EQ(records[4]["page_name"], "next3");
   EXPECT_TRUE(storedRows().empty());
+}
+
+TEST_P(LifecycleEvent, RowsStoredDuringAnInterruptedUploadFollowOnceItIsDelivered) {
+  collector.stall(800ms);
+  for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("flying" + std::to_string(i)));
+  ASSERT_TRUE(collector.waitForUploads(1));
+  for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("waiting" + std::to_string(i)));
+  QZQTA::sharedQTA().operateQueue().waitUntilAllOperationsAreFinished();
+  ASSERT_EQ(collector.uploadCount(), 1u) << "the first upload is still on its way";
+  sys::NotificationCenter::defaultCenter().post(GetParam());
+
+  ASSERT_TRUE(waitForStatisticsIdle());
+  const auto uploads = collector.uploads();
+  ASSERT_EQ(uploads.size(), 2u) << "the delivered deletion checks for the rows that wait";
+  EXPECT_EQ(uploads[1].records()[0]["page_name"], "waiting0");
+  EXPECT_TRUE(storedRows().empty());
+}
+
+TEST_P(LifecycleEvent, RecordDuringAnInterruptedUploadIsCheckedOnceTheUploadSettles) {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) {
+    std::lock_guard lock(mutex);
+    lines.push_back(line);
+  });
+  QZQTA::setDebugMode(true);
+  collector.failWithStatus(500);
+  collector.stall(800ms);
+  for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("flying" + std::to_string(i)));
+  ASSERT_TRUE(collector.waitForUploads(1));
+  sys::NotificationCenter::defaultCenter().post(GetParam());
+  QZQTA::recordWithType(1, pageView("late"));
+
+  ASSERT_TRUE(waitForStatisticsIdle());
+  EXPECT_EQ(collector.uploadCount(), 1u);
+  EXPECT_EQ(storedRows().size(), 6u);
+  // The late record's check waited for the failed upload, then met the pause.
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("Timeinterval since last fail") != line.npos; }),
+            1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackgroundAndMemoryWarning, LifecycleEvent,

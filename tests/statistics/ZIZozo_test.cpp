@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/DispatchQueue.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/UserDefaults.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
 #include "statistics/ZIZozo.h"
 #include "tests/gateway/PushServer.h"
+#include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
 namespace {
@@ -32,6 +34,10 @@ struct Outcome {
 class ZIZozoTest : public ::testing::Test {
  protected:
   void SetUp() override { push.useAsPushService(); }
+  void TearDown() override {
+    sys::DispatchQueue::global().drain();
+    EXPECT_EQ(secretsInLog(log.lines(), {kTokenText}), std::vector<std::string>{}) << "the push token is a secret";
+  }
 
   Outcome registerToken(const std::vector<uint8_t>& token = kToken) {
     Outcome outcome;
@@ -48,6 +54,7 @@ class ZIZozoTest : public ::testing::Test {
     sys::RunLoop::main().runUntil([] { return false; }, 200ms);
   }
 
+  LogRecorder log;
   PushServer push;
 };
 

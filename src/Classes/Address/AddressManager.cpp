@@ -96,10 +96,10 @@ std::string AddressManager::getCurrentLocation() const {
 }
 
 void AddressManager::saveCurrentAddressWithModel(const std::shared_ptr<AddressModel>& model) {
-  if (!model) return;
-  address = model->fullAddress.value_or("");
-  longitude = model->longitude.value_or("");
-  latitude = model->latitude.value_or("");
+  // No model unsets the current address, its coordinates and the model.
+  address = model ? model->fullAddress.value_or("") : "";
+  longitude = model ? model->longitude.value_or("") : "";
+  latitude = model ? model->latitude.value_or("") : "";
   addrModel = model;
 }
 

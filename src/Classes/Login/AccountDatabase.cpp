@@ -1,26 +1,14 @@
 #include "Classes/Login/AccountDatabase.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "platform/sys/AppPaths.h"
 #include "platform/sys/Log.h"
 
 namespace mirevo {
 namespace {
 
 constexpr const char* kComponent = "AccountDatabase";
-
-// Creates the file owner-only, or narrows an existing one, before SQLite
-// makes it with its own wider default.
-bool prepareFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool ok = ::fchmod(fd, 0600) == 0;
-  ::close(fd);
-  return ok;
-}
 
 struct StatementCloser {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -30,7 +18,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 }  // namespace
 
 std::unique_ptr<AccountDatabase> AccountDatabase::open(const std::filesystem::path& path) {
-  if (!prepareFile(path)) {
+  // Owner-only before SQLite makes it with its own wider default.
+  if (!sys::AppPaths::prepareOwnerOnlyFile(path)) {
     sys::Log::error(kComponent, "cannot create the account database file");
     return nullptr;
   }

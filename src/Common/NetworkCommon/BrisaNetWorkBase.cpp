@@ -116,6 +116,9 @@ sys::HttpRequest BrisaNetWorkBase::createRequestInstanceWithSetup(const BrisaReq
   // One connection per request: nothing is kept open between requests.
   request.headers.emplace_back("Connection", "close");
   request.useCache = false;
+  // Every request carries the device's identifiers, and once signed in the
+  // pin, the body's signature and the push token.
+  request.carriesSecrets = true;
   return request;
 }
 

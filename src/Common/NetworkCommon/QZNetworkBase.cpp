@@ -92,7 +92,7 @@ sys::HttpRequest QZNetworkBase::createRequestInstanceWithSetup(const QZRequestSe
   }
   request.useSessionCookies = setup.useSessionPersistence;
   // Device ids, pins and the user's profile travel here: none of it is logged.
-  request.secret = true;
+  request.carriesSecrets = true;
   request.useCache = false;  // the client answers from the cache itself
   return request;
 }

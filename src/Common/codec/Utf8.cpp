@@ -30,6 +30,18 @@ size_t decodeUtf8At(std::string_view text, size_t at, char32_t& cp) {
   return length;
 }
 
+size_t characterLengthAt(std::string_view text, size_t at) {
+  char32_t cp;
+  const size_t length = decodeUtf8At(text, at, cp);
+  return length == 0 ? 1 : length;
+}
+
+size_t countCharacters(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); at += characterLengthAt(text, at)) ++count;
+  return count;
+}
+
 bool isValidUtf8(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
     char32_t cp;

@@ -11,6 +11,13 @@ namespace mirevo::codec {
 // (overlong forms, surrogates and values past U+10FFFF are not UTF-8).
 size_t decodeUtf8At(std::string_view text, size_t at, char32_t& cp);
 
+// Length in bytes of the character at byte `at`: a well-formed code point,
+// or a single byte that starts none (which counts as one character).
+size_t characterLengthAt(std::string_view text, size_t at);
+
+// Number of characters (code points, each malformed byte counting as one).
+size_t countCharacters(std::string_view text);
+
 // True when `bytes` is well-formed UTF-8.
 bool isValidUtf8(std::string_view bytes);
 

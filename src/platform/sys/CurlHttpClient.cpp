@@ -16,6 +16,9 @@ namespace {
 // An extra CA bundle (PEM) trusted beside the system's; for tests that serve
 // HTTPS on loopback with a certificate of their own.
 const Setting kCaFile{"CA_FILE", ""};
+// The largest reply body a request takes, counted after inflating; a larger
+// one ends the transfer as a connection failure.
+const Setting kMaxReplyBytes{"HTTP_MAX_REPLY_BYTES", "16777216"};
 
 constexpr const char* kComponent = "http";
 constexpr Seconds kDefaultTimeout{10};
@@ -92,9 +95,39 @@ bool sendsBody(const HttpRequest& request) {
   return !isMethod(request.method, "GET") && !isMethod(request.method, "HEAD");
 }
 
+size_t maxReplyBytes() {
+  const std::string text = kMaxReplyBytes.value();
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != '\0' || value == 0) return 16u << 20;
+  return static_cast<size_t>(std::min<unsigned long long>(value, SIZE_MAX));
+}
+
+// Scheme, host, port and path of an address: no user part, query or
+// fragment, which may carry secrets.
+std::string addressWithoutSecrets(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string address = "(an address that does not parse)";
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    address.clear();
+    for (const auto part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT, CURLUPART_PATH}) {
+      char* text = nullptr;
+      if (curl_url_get(parsed, part, &text, 0) != CURLUE_OK) continue;
+      if (part == CURLUPART_HOST) address += "://";
+      if (part == CURLUPART_PORT) address += ":";
+      address += text;
+      curl_free(text);
+    }
+  }
+  curl_url_cleanup(parsed);
+  return address;
+}
+
 // Written decoded, so the log's redaction sees "pin=..." and "\"pin\":"
-// rather than their escaped forms.
+// rather than their escaped forms. A request that carries secrets shows
+// only where it goes.
 std::string describe(const HttpRequest& request) {
+  if (request.carriesSecrets) return request.method + " " + addressWithoutSecrets(request.url);
   std::ostringstream out;
   out << request.method << ' ' << percentDecode(request.url);
   for (const auto& [name, value] : request.headers) out << "\n" << name << ": " << value;
@@ -145,8 +178,12 @@ Error errorFor(CURLcode code, const char* detail) {
     case CURLE_OPERATION_TIMEDOUT:
       return {kHttpErrorDomain, kHttpTimedOut, "The request timed out"};
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
       return {kHttpErrorDomain, kHttpInvalidRequest, "Unable to create request: " + what};
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      // Only a redirect gets here (the first address is checked before):
+      // one from https to http, or to a scheme no request follows.
+      return {kHttpErrorDomain, kHttpConnectionFailure,
+              "A connection failure occurred: a redirect to an address of another scheme was refused"};
     default:
       return {kHttpErrorDomain, kHttpConnectionFailure, "A connection failure occurred: " + what};
   }
@@ -286,7 +323,12 @@ struct CurlHttpClient::Transfer {
   HttpResponse response;
   char error[CURL_ERROR_SIZE] = {};
   std::optional<Seconds> cacheFor;  // store a 2xx reply under `url` for this long
-  bool secret = false;              // nothing of it goes to the log
+  std::string method;
+  bool carriesSecrets = false;
+  size_t maxReplyBytes = 0;
+  // Why a callback stopped the transfer.
+  enum class Abort { None, TooLarge, OutOfMemory, Failed };
+  Abort abortReason = Abort::None;
   int64_t reportedUp = -1;
   int64_t reportedUpTotal = -1;
   int64_t reportedDown = -1;
@@ -302,34 +344,84 @@ struct CurlHttpClient::Transfer {
     MainQueue::async([call = call, upload, done, total] { call->report(upload, done, total); });
   }
 
+  // No exception may cross into libcurl's C code: one thrown by `work`
+  // stops the transfer and becomes its error. False stops it too.
+  template <class Work>
+  bool guarded(Work&& work) noexcept {
+    try {
+      if (work()) return true;
+    } catch (const std::bad_alloc&) {
+      abortReason = Abort::OutOfMemory;
+    } catch (...) {
+      abortReason = Abort::Failed;
+    }
+    return false;
+  }
+
   static size_t onBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<Transfer*>(self)->response.body.append(data, size * count);
-    return size * count;
+    auto* t = static_cast<Transfer*>(self);
+    const size_t n = size * count;
+    const bool taken = t->guarded([&] {
+      if (n > t->maxReplyBytes - t->response.body.size()) {
+        t->abortReason = Abort::TooLarge;
+        return false;
+      }
+      t->response.body.append(data, n);
+      return true;
+    });
+    return taken ? n : 0;  // any other count ends the transfer
   }
 
   static size_t onHeader(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
-    std::string_view line(data, size * count);
+    return t->guarded([&] { return t->takeHeader(std::string_view(data, size * count)); }) ? size * count : 0;
+  }
+
+  bool takeHeader(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     if (line.starts_with("HTTP/")) {
       // A new reply (after a redirect or an interim 100): keep only the last one's headers.
-      t->response.headers.clear();
+      response.headers.clear();
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
       std::string_view value = line.substr(colon + 1);
       while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-      t->response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+      response.headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
     }
-    return size * count;
+    return true;
   }
 
   static int onProgress(void* self, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal,
                         curl_off_t upNow) {
     auto* t = static_cast<Transfer*>(self);
-    if (t->call->reportsUpload && (upNow > 0 || upTotal > 0)) t->reportProgress(true, upNow, upTotal);
-    if (t->call->reportsDownload && (downNow > 0 || downTotal > 0)) {
-      t->reportProgress(false, downNow, downTotal);
-    }
-    return 0;
+    const bool goOn = t->guarded([&] {
+      if (t->call->reportsUpload && (upNow > 0 || upTotal > 0)) t->reportProgress(true, upNow, upTotal);
+      if (t->call->reportsDownload && (downNow > 0 || downTotal > 0)) {
+        t->reportProgress(false, downNow, downTotal);
+      }
+      return true;
+    });
+    return goOn ? 0 : 1;  // non-zero ends the transfer
+  }
+
+  // What the log may show of a request that carries secrets: method,
+  // address without query, bytes on the wire and time taken.
+  std::string summary() const {
+    curl_off_t sent = 0;
+    curl_off_t received = 0;
+    curl_off_t micros = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    curl_easy_getinfo(easy, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &micros);
+    return method + " " + addressWithoutSecrets(url) + ": " + std::to_string(sent) + " bytes sent, " +
+           std::to_string(received) + " bytes received, " + std::to_string(micros / 1000) + " ms";
+  }
+
+  // The error of a transfer a callback stopped.
+  Error abortError() const {
+    std::string why = abortReason == Abort::TooLarge
+                          ? "the reply is larger than " + std::to_string(maxReplyBytes) + " bytes"
+                          : abortReason == Abort::OutOfMemory ? "out of memory" : "the reply could not be taken";
+    return {kHttpErrorDomain, kHttpConnectionFailure, "A connection failure occurred: " + why};
   }
 
   // The last word of each direction, so a caller always sees the end reached.
@@ -435,14 +527,18 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
   t->call = std::move(call);
   t->id = t->call ? t->call->id : 0;
   t->url = request.url;
-  t->secret = request.secret;
+  t->method = request.method;
+  t->carriesSecrets = request.carriesSecrets;
+  t->maxReplyBytes = maxReplyBytes();
   CURL* e = t->easy;
 
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A request that starts on https never continues in the clear.
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
+                   startsWithIgnoringCase(request.url, "https://") ? "https" : "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
@@ -521,9 +617,10 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
 HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
   if (code != CURLE_OK) {
-    Error error = errorFor(code, t.error);
-    if (Log::debugEnabled() && !t.secret) {
-      Log::debug(kComponent, "failed " + percentDecode(t.url) + ": " + error.message);
+    Error error = t.abortReason != Transfer::Abort::None ? t.abortError() : errorFor(code, t.error);
+    if (Log::debugEnabled()) {
+      Log::debug(kComponent, t.carriesSecrets ? "failed " + t.summary() + ": " + error.message
+                                              : "failed " + percentDecode(t.url) + ": " + error.message);
     }
     return error;
   }
@@ -532,9 +629,10 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   t.response.status = status;
   t.reportFinalProgress();
   if (t.cacheFor && status >= 200 && status < 300) storeCachedResponse(t.url, t.response, *t.cacheFor);
-  if (Log::debugEnabled() && !t.secret) {
-    Log::debug(kComponent, std::to_string(status) + " " + percentDecode(t.url) + "\n" +
-                               clipped(t.response.body));
+  if (Log::debugEnabled()) {
+    Log::debug(kComponent, t.carriesSecrets ? std::to_string(status) + " " + t.summary()
+                                            : std::to_string(status) + " " + percentDecode(t.url) + "\n" +
+                                                  clipped(t.response.body));
   }
   return std::move(t.response);
 }
@@ -601,7 +699,7 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, Completion completion) {
     post(call, *error);
     return id;
   }
-  if (Log::debugEnabled() && !request.secret) Log::debug(kComponent, describe(request));
+  if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) {
     post(call, *cached);
     return id;
@@ -636,7 +734,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 
 HttpResult CurlHttpClient::sendSync(const HttpRequest& request) {
   if (auto error = validate(request)) return *error;
-  if (Log::debugEnabled() && !request.secret) Log::debug(kComponent, describe(request));
+  if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) return *cached;
   auto transfer = makeTransfer(request, nullptr);
   if (!transfer) return Error{kHttpErrorDomain, kHttpUnknownError, "unknow error"};

@@ -18,7 +18,9 @@ namespace mirevo::sys {
 // The HTTP client's own error domain and codes.
 inline constexpr const char* kHttpErrorDomain = "HTTPClientErrorDomain";
 enum HttpErrorCode : int {
-  kHttpConnectionFailure = 1,  // refused, unreachable, name not found, TLS or certificate failure, reply cut off
+  // refused, unreachable, name not found, TLS or certificate failure, reply
+  // cut off or too large, a redirect from https to http
+  kHttpConnectionFailure = 1,
   kHttpTimedOut = 2,
   kHttpCancelled = 4,
   kHttpInvalidRequest = 5,  // an address or header the client refuses to send
@@ -66,9 +68,11 @@ struct HttpRequest {
   std::optional<Seconds> cacheMaxAge;
   // Keep and send the session cookie list.
   bool useSessionCookies = true;
-  // Keeps the request and its reply out of the log, the debug log included:
-  // for requests whose replies carry a user's own data.
-  bool secret = false;
+  // The request carries secrets (a login message or report, a pin, password,
+  // ticket, token or signature): the debug log then shows its method,
+  // scheme, host, path, status, byte counts and time, never its query,
+  // headers or bodies.
+  bool carriesSecrets = false;
   // Progress reports, delivered on the main loop.
   std::function<void(int64_t done, int64_t total)> uploadProgress;
   std::function<void(int64_t done, int64_t total)> downloadProgress;

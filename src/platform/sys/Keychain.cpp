@@ -61,6 +61,7 @@ Keychain& Keychain::shared() { return Singleton<Keychain>::get(); }
 const Keychain::Items& Keychain::loadedLocked() const {
   if (items_) return *items_;
   if (!file_) file_ = AppPaths::dataDirectory() / kFileName;
+  AppPaths::removeStaleTemporaryFiles(*file_);
   items_.emplace();
   const auto text = AppPaths::readFile(*file_);
   if (!text) return *items_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <cstring>
 #include <iostream>
 #include <mutex>
@@ -14,7 +15,9 @@ namespace {
 
 struct LogState {
   std::mutex mutex;
+  std::condition_variable sinkIdle;
   Log::Sink sink;
+  int sinkCalls = 0;  // calls of a sink under way, which run without the lock
   std::optional<bool> debugOverride;
 };
 
@@ -136,8 +139,11 @@ std::string Log::redact(std::string_view text) {
 
 void Log::setSinkForTesting(Sink sink) {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   s.sink = std::move(sink);
+  // Once replaced, the old sink is no longer running anywhere: what it
+  // captured may go.
+  s.sinkIdle.wait(lock, [&] { return s.sinkCalls == 0; });
 }
 
 void Log::debug(std::string_view component, std::string_view message) {
@@ -156,12 +162,31 @@ void Log::write(Level level, std::string_view component, std::string_view messag
   std::string line = "[" + std::string(levelName(level)) + "] " + std::string(component) + ": " +
                      redact(message);
   auto& s = state();
-  std::lock_guard lock(s.mutex);
-  if (s.sink) {
-    s.sink(level, line);
-  } else {
-    std::cerr << line << '\n';
+  Sink sink;
+  {
+    std::lock_guard lock(s.mutex);
+    sink = s.sink;
+    if (sink) ++s.sinkCalls;
   }
+  // Called without the log's lock: a sink may log itself or take locks of
+  // its own in any order.
+  if (sink) {
+    struct Done {
+      LogState& s;
+      ~Done() {
+        {
+          std::lock_guard lock(s.mutex);
+          --s.sinkCalls;
+        }
+        s.sinkIdle.notify_all();
+      }
+    } done{s};
+    sink(level, line);
+    return;
+  }
+  static std::mutex standardErrorMutex;  // whole lines, never interleaved
+  std::lock_guard lock(standardErrorMutex);
+  std::cerr << line << '\n';
 }
 
 }  // namespace mirevo::sys

@@ -42,7 +42,7 @@ void NotificationCenter::post(const std::string& name, std::any object, Json use
     bool stillRegistered = false;
     {
       std::lock_guard lock(mutex_);
-      stillRegistered = std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+      stillRegistered = std::any_of(entries_.begin(), entries_.end(), [token = token](const Entry& e) {
         return e.token == token && !(e.hasOwner && e.owner.expired());
       });
     }

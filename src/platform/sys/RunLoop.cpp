@@ -245,6 +245,8 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, Seconds timeout) 
     if (condition()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::unique_lock lock(mutex_);
+    // A stop ends the wait at once and is left for the run around it.
+    if (stopRequested_) return false;
     if (!tasks_.empty()) continue;
     auto wakeAt = deadline;
     if (!virtual_) {
@@ -253,7 +255,7 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, Seconds timeout) 
     // A short slice, so a condition made true by another thread without a
     // posted task is still noticed.
     wakeAt = std::min(wakeAt, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
-    wake_.wait_until(lock, wakeAt, [this] { return !tasks_.empty(); });
+    wake_.wait_until(lock, wakeAt, [this] { return stopRequested_ || !tasks_.empty(); });
   }
 }
 

@@ -105,8 +105,9 @@ class RunLoop {
   void stop();  // thread-safe
   // Runs posted tasks and due timers until none is left; never waits.
   size_t runUntilIdle();
-  // Runs the loop until `condition` holds or `timeout` of real time passes;
-  // returns the condition's last value.
+  // Runs the loop until `condition` holds, `timeout` of real time passes or
+  // a stop is requested (which the enclosing `run` then takes); returns the
+  // condition's last value.
   bool runUntil(const std::function<bool()>& condition, Seconds timeout = Seconds(10));
 
   // --- measurement

@@ -57,6 +57,7 @@ UserDefaults& UserDefaults::standardUserDefaults() { return Singleton<UserDefaul
 const Json& UserDefaults::loadedLocked() const {
   if (values_) return *values_;
   if (!file_) file_ = AppPaths::dataDirectory() / kFileName;
+  AppPaths::removeStaleTemporaryFiles(*file_);
   values_ = Json::object();
   const auto text = AppPaths::readFile(*file_);
   if (!text) return *values_;  // no file yet: nothing stored

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
@@ -15,11 +17,62 @@
 namespace mirevo::ui {
 namespace {
 
+struct Command {
+  const char* name;
+  const char* usage;
+};
+
+// Every command once, in the order `help` lists them.
+constexpr Command kCommands[] = {
+    {"dump", "dump"},
+    {"tap", "tap <text|#tag|@name>"},
+    {"type", "type <#tag|@name> <text>"},
+    {"return", "return"},
+    {"back", "back"},
+    {"tab", "tab <index|title>"},
+    {"alert", "alert <button>"},
+    {"row", "row <section> <row>"},
+    {"scroll", "scroll <dx> <dy>"},
+    {"advance", "advance <seconds>"},
+    {"background", "background"},
+    {"active", "active"},
+    {"token", "token <hex>"},
+    {"push", "push <json>"},
+    {"crash", "crash <segv|abrt|fpe|bus|ill|pipe|exception>"},
+    {"help", "help"},
+};
+
+// More than a month of waiting is a typing error, and far less than the
+// clock can count.
+constexpr double kMaxAdvanceSeconds = 30 * 24 * 3600;
+
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
 std::string rest(std::istringstream& in) {
   std::string s;
   std::getline(in, s);
-  const auto start = s.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : s.substr(start);
+  return trimmed(s);
+}
+
+std::string usageError(std::string_view name) {
+  for (const auto& command : kCommands) {
+    if (command.name == name) return std::string("error: ") + command.usage;
+  }
+  return "error: " + std::string(name);
+}
+
+// The whole text as a finite number, or nothing.
+std::optional<double> number(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 std::string answer(bool ok, const Driver& d) { return ok ? "ok" : "error: " + d.lastError(); }
@@ -52,15 +105,15 @@ std::optional<std::string> runApplicationEvent(const std::string& command, std::
     }
   } else if (command == "token") {
     const auto token = bytesOfHex(rest(in));
-    if (!token) return "error: token <hex digits, two per byte>";
+    if (!token) return usageError(command);
     if (!application.isRegisteredForRemoteNotifications()) return "error: no registration for remote notifications";
     application.simulateDeviceToken(*token);
   } else if (command == "push") {
     const Json payload = Json::parse(rest(in), nullptr, false);
-    if (!payload.is_object()) return "error: push <JSON object>";
+    if (!payload.is_object()) return usageError(command);
     application.simulateRemoteNotification(payload);
   } else if (command == "crash") {
-    if (!sys::makeFault(rest(in))) return "error: crash segv|abrt|fpe|bus|ill|pipe|exception";
+    if (!sys::makeFault(rest(in))) return usageError(command);
   } else {
     return std::nullopt;
   }
@@ -69,6 +122,12 @@ std::optional<std::string> runApplicationEvent(const std::string& command, std::
 }
 
 }  // namespace
+
+std::vector<std::string> DriverConsole::usages() {
+  std::vector<std::string> list;
+  for (const auto& command : kCommands) list.emplace_back(command.usage);
+  return list;
+}
 
 std::shared_ptr<View> DriverConsole::target(const std::string& wanted) const {
   if (wanted.size() > 1 && wanted[0] == '#') {
@@ -83,18 +142,19 @@ std::shared_ptr<View> DriverConsole::target(const std::string& wanted) const {
 }
 
 std::string DriverConsole::run(const std::string& line) {
-  std::istringstream in(line);
+  std::istringstream in(trimmed(line));
   std::string command;
   in >> command;
   if (command.empty()) return "";
   if (command == "help") {
-    return "commands: dump, tap <text|#tag|@name>, type <#tag|@name> <text>, return, back, tab <index|title>, "
-           "alert <button>, row <section> <row>, scroll <dx> <dy>, advance <seconds>, background, active, "
-           "token <hex>, push <json>, crash <segv|abrt|fpe|bus|ill|pipe|exception>";
+    std::string list;
+    for (const auto& usage : usages()) list += (list.empty() ? "" : ", ") + usage;
+    return "commands: " + list;
   }
   if (command == "dump") return driver_.dump();
   if (command == "tap") {
     const std::string wanted = rest(in);
+    if (wanted.empty()) return usageError(command);
     auto v = target(wanted);
     if (!v) return "error: nothing visible matches " + wanted;
     return answer(driver_.tap(v), driver_);
@@ -102,6 +162,7 @@ std::string DriverConsole::run(const std::string& line) {
   if (command == "type") {
     std::string wanted;
     in >> wanted;
+    if (wanted.empty()) return usageError(command);
     const std::string text = rest(in);
     auto v = target(wanted);
     if (!v) return "error: nothing visible matches " + wanted;
@@ -111,16 +172,21 @@ std::string DriverConsole::run(const std::string& line) {
   if (command == "back") return answer(driver_.goBack(), driver_);
   if (command == "tab") {
     const std::string which = rest(in);
-    if (!which.empty() && std::all_of(which.begin(), which.end(), ::isdigit)) {
+    if (which.empty()) return usageError(command);
+    if (std::all_of(which.begin(), which.end(), ::isdigit)) {
       return answer(driver_.switchTab(static_cast<size_t>(std::stoul(which))), driver_);
     }
     return answer(driver_.switchTab(which), driver_);
   }
-  if (command == "alert") return answer(driver_.tapAlertButton(rest(in)), driver_);
+  if (command == "alert") {
+    const std::string button = rest(in);
+    if (button.empty()) return usageError(command);
+    return answer(driver_.tapAlertButton(button), driver_);
+  }
   if (command == "row") {
     int section = -1, row = -1;
     in >> section >> row;
-    if (!in || section < 0 || row < 0) return "error: row <section> <row>";
+    if (!in || section < 0 || row < 0) return usageError(command);
     auto table = driver_.find<TableView>();
     if (!table) return "error: no table is visible";
     return answer(driver_.selectRow(table, {section, row}), driver_);
@@ -128,7 +194,7 @@ std::string DriverConsole::run(const std::string& line) {
   if (command == "scroll") {
     double dx = 0, dy = 0;
     in >> dx >> dy;
-    if (!in) return "error: scroll <dx> <dy>";
+    if (!in || !std::isfinite(dx) || !std::isfinite(dy)) return usageError(command);
     const auto scrolls = driver_.findAllOf<ScrollView>();
     if (scrolls.empty()) return "error: no scroll view is visible";
     // The first one a finger can reach: one may lie under another.
@@ -138,10 +204,9 @@ std::string DriverConsole::run(const std::string& line) {
     return answer(false, driver_);
   }
   if (command == "advance") {
-    double seconds = 0;
-    in >> seconds;
-    if (!in || seconds < 0) return "error: advance <seconds>";
-    driver_.advance(seconds);
+    const auto seconds = number(rest(in));
+    if (!seconds || *seconds < 0 || *seconds > kMaxAdvanceSeconds) return usageError(command);
+    driver_.advance(*seconds);
     return "ok";
   }
   if (auto done = runApplicationEvent(command, in, driver_)) return *done;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/Driver.h"
 
@@ -18,7 +19,7 @@ namespace mirevo::ui {
 //   row <section> <row>       select a row of the first visible table
 //   scroll <dx> <dy>          drag the content of the first visible scroll
 //                             view a finger can reach
-//   advance <seconds>         let time pass
+//   advance <seconds>         let time pass (up to 30 days)
 //   background                the application goes to the background
 //   active                    it comes back and becomes active
 //   token <hex>               the platform hands over a push token
@@ -26,11 +27,16 @@ namespace mirevo::ui {
 //   crash <signal>            a real fault: segv, abrt, fpe, bus, ill, pipe
 //                             or exception
 //   help
-// Each answers with text: the dump, "ok", or what went wrong.
+// Each answers with text: the dump, "ok", or what went wrong; a command
+// missing its argument answers with its usage line. Blanks around a command
+// do not count.
 class DriverConsole {
  public:
   explicit DriverConsole(Driver& driver) : driver_(driver) {}
   std::string run(const std::string& line);
+
+  // The usage line of every command, each once, as `help` lists them.
+  static std::vector<std::string> usages();
 
  private:
   std::shared_ptr<View> target(const std::string& wanted) const;

@@ -57,6 +57,18 @@ TEST(DeliveryContext, SavingAnAddressMakesItCurrentAndKeepsThePlaceName) {
   EXPECT_EQ(context.getCurrentAddress(), "");
 }
 
+TEST(DeliveryContext, SavingNoAddressUnsetsTheCurrentOne) {
+  auto& context = AddressManager::sharedAddressManager();
+  auto model = AddressModel::initWithJsonDictionary(Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}});
+  context.saveCurrentAddressWithModel(model);
+  context.poiAddress = "国贸";
+  context.saveCurrentAddressWithModel(nullptr);
+  EXPECT_EQ(context.getCurrentAddress(), "");
+  EXPECT_EQ(context.getCurrentLocation(), "");
+  EXPECT_EQ(context.getCurrentAddressModel(), nullptr);
+  EXPECT_EQ(context.poiAddress, "国贸");
+}
+
 TEST(DeliveryContext, RemovingTheAddressKeepsThePlaceName) {
   auto& context = AddressManager::sharedAddressManager();
   auto model = AddressModel::initWithJsonDictionary(Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}});

@@ -16,6 +16,7 @@
 #include "platform/sys/Settings.h"
 #include "tests/Common/FakeDevice.h"
 #include "tests/Common/NetworkCommon/BrisaGatewayFixture.h"
+#include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
 namespace {
@@ -219,6 +220,20 @@ TEST_F(GatewayClient, DeviceTokenIsSentOnlyWhenTheSessionHasOne) {
   EXPECT_EQ(gateway.calls("t/1").at(0).field("deviceToken"), "push-token");
 }
 
+TEST_F(GatewayClient, DebugLogKeepsThePinSignatureAndTokenOut) {
+  LogRecorder log;
+  pin = "PIN-0042";
+  BrisaNetWork::setDeviceTokenSource([] { return std::string("push-token-77"); });
+  gateway.answer("cart/add", Json{{"token", "REPLY-TOKEN-9"}});
+  ASSERT_TRUE(roundTrip(describe("cart/add", Json{{"skuId", "1001"}, {"password", "hunter2"}}, "POST"))->reply);
+  const auto call = gateway.calls("cart/add").at(0);
+  const std::string signKey = call.field("signKey").value_or("");
+  ASSERT_FALSE(signKey.empty());
+  EXPECT_EQ(secretsInLog(log.lines(), {"PIN-0042", "push-token-77", signKey, "hunter2", "REPLY-TOKEN-9"}),
+            std::vector<std::string>{});
+  EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("200 POST")));
+}
+
 struct ReplyCase {
   const char* name;
   Reply reply;
@@ -248,7 +263,7 @@ TEST_P(GatewayClientReplies, ReplyRulesDecideTheOutcome) {
   if (c.errorCode == 2) {
     EXPECT_EQ(outcome->error->message, "服务器返回空数据");
   }
-  if (c.errorCode == 1 && *c.errorDomain == "ParserJsonErrorDomain") {
+  if (c.errorCode == 1) {
     EXPECT_EQ(outcome->error->message, "无法解析JSON数据");
   }
 }
@@ -261,6 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyCase{"BlankBeforeBrace", Reply::json(" {\"code\":\"0\"}"), "ParserJsonErrorDomain", 1},
                       ReplyCase{"NotUtf8", Reply::json("{\"msg\":\"\xff\"}"), "ParserJsonErrorDomain", 1},
                       ReplyCase{"BrokenJson", Reply::json("{\"code\":}"), kJsonReaderErrorDomain, 1},
+                      ReplyCase{"NumberTooLarge", Reply::json("{\"price\":1e400}"), kJsonReaderErrorDomain, 1},
                       ReplyCase{"BlankInsideBraces", Reply::json("{ }"), std::nullopt, 0},
                       ReplyCase{"ServerErrorCode", Reply::json(R"({"code":"3","msg":"库存不足"})"), std::nullopt, 0},
                       ReplyCase{"HttpErrorWithJson", Reply::json(R"({"code":"0"})", 500), std::nullopt, 0},

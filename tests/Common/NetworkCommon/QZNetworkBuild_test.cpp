@@ -145,7 +145,7 @@ TEST(QZNetworkBaseRequest, GetCarriesTheGroupsInOrderInItsQuery) {
             "&list=%5B1%2C%22%5C%2F%22%5D&client=rvkios&screen=640%2A1136&st=17&sv=1&sign=x-_");
   EXPECT_EQ(request.timeout.count(), 10);
   EXPECT_TRUE(request.form.empty());
-  EXPECT_TRUE(request.secret);
+  EXPECT_TRUE(request.carriesSecrets);
 }
 
 TEST(QZNetworkBaseRequest, PostCarriesEveryFieldInItsFormTheLaterValueWinning) {

@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <map>
 #include <mutex>
@@ -71,14 +74,31 @@ HttpRequest post(std::string url, HttpFields form) {
 class HttpClientTest : public ::testing::Test {
  protected:
   // Sends on `client` and runs the main loop until the completion has run.
-  HttpResult roundTrip(HttpRequest request) {
+  HttpResult roundTrip(HttpRequest request, Seconds wait = 10s) {
     std::optional<HttpResult> result;
     client->send(std::move(request), [&](const HttpResult& r) { result = r; });
-    EXPECT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 10s));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, wait));
     return result.value_or(HttpResult(Error{"test", -1, "no completion"}));
   }
 
   void advanceCacheClock(Seconds d) { cacheClock += toNanos(d).count(); }
+
+  // Turns debug logging on and keeps every line written.
+  void captureDebugLog() {
+    Log::setDebugEnabledForTesting(true);
+    Log::setSinkForTesting([this](Log::Level, const std::string& line) {
+      std::lock_guard lock(logMutex_);
+      logText_ += line + "\n";
+    });
+  }
+  std::string debugLog() {
+    std::lock_guard lock(logMutex_);
+    return logText_;
+  }
+  ~HttpClientTest() override { Log::setSinkForTesting(nullptr); }
+
+  std::mutex logMutex_;
+  std::string logText_;
 
   std::atomic<int64_t> cacheClock{0};
   LoopbackServer server;
@@ -259,6 +279,109 @@ TEST_F(HttpClientTest, SelfSignedHttpsIsRejectedUnlessItsCertificateIsTrusted) {
   ASSERT_TRUE(accepted.ok()) << accepted.error().message;
   EXPECT_EQ(accepted->body, R"({"code":"0"})");
   client.reset();  // closes its kept-alive connection before the server stops
+}
+
+TEST_F(HttpClientTest, HttpsRequestNeverFollowsARedirectToPlainHttp) {
+  SelfSignedCertificate certificate;
+  Settings::overrideForTesting("CA_FILE", certificate.certificatePath().string());
+  LoopbackServer secure(LoopbackServer::Tls{certificate.certificatePath(), certificate.keyPath()});
+  LoopbackServer plain;
+  plain.reply("/login", Reply::json(R"({"code":"0"})"));
+  secure.reply("/secure", Reply::json(R"({"code":"0"})"));
+  for (const int status : {301, 302, 303, 307, 308}) {
+    Reply away = Reply::text("", status);
+    away.headers = {{"Location", plain.url("/login")}};
+    secure.reply("/login", away);
+    const HttpResult result = roundTrip(post(secure.url("/login"), {{"password", "s3cret"}}));
+    ASSERT_FALSE(result.ok()) << status;
+    EXPECT_EQ(result.error().domain, kHttpErrorDomain) << status;
+    EXPECT_EQ(result.error().code, kHttpConnectionFailure) << status << ": " << result.error().message;
+  }
+  EXPECT_EQ(plain.requestCount(), 0u) << "nothing went out in the clear";
+
+  // Redirects that stay on https are still followed.
+  Reply onward = Reply::text("", 302);
+  onward.headers = {{"Location", secure.url("/secure")}};
+  secure.reply("/moved", onward);
+  const HttpResult followed = roundTrip(get(secure.url("/moved")));
+  ASSERT_TRUE(followed.ok()) << followed.error().message;
+  EXPECT_EQ(followed->body, R"({"code":"0"})");
+  client.reset();  // closes its kept-alive connection before the server stops
+}
+
+TEST_F(HttpClientTest, RepliesLargerThanTheMaximumEndAsAConnectionFailure) {
+  Reply huge = Reply::text(std::string(100u << 20, 'x'));
+  huge.pieceSize = 1 << 20;  // served from one copy
+  server.reply("/huge", std::move(huge));
+  Reply bomb = Reply::text(LoopbackServer::gzipOfZeros(size_t{1} << 30));
+  bomb.headers = {{"Content-Encoding", "gzip"}};
+  bomb.pieceSize = 1 << 16;
+  server.reply("/bomb", std::move(bomb));
+  for (const char* path : {"/huge", "/bomb"}) {
+    HttpRequest request = get(server.url(path));
+    request.timeout = 60s;  // sanitizers and a busy machine make the 16 MiB slow
+    const HttpResult result = roundTrip(request, 60s);
+    ASSERT_FALSE(result.ok()) << path;
+    EXPECT_EQ(result.error().code, kHttpConnectionFailure) << path;
+    EXPECT_THAT(result.error().message, HasSubstr("16777216")) << path << ": " << result.error().message;
+  }
+
+  // The limit counts the reply as the caller gets it, inflated.
+  Settings::overrideForTesting("HTTP_MAX_REPLY_BYTES", "1000");
+  Reply zipped = Reply::text(std::string(1000, 'y'));
+  zipped.gzip = true;
+  server.reply("/1000", zipped);
+  Reply over = Reply::text(std::string(1001, 'y'));
+  over.gzip = true;
+  server.reply("/1001", over);
+  const HttpResult atLimit = roundTrip(get(server.url("/1000")));
+  ASSERT_TRUE(atLimit.ok()) << atLimit.error().message;
+  EXPECT_EQ(atLimit->body.size(), 1000u);
+  const HttpResult pastLimit = roundTrip(get(server.url("/1001")));
+  ASSERT_FALSE(pastLimit.ok());
+  EXPECT_EQ(pastLimit.error().code, kHttpConnectionFailure);
+}
+
+// Sanitizers reserve more address space than any limit this test could set.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+size_t virtualMemorySize() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) return std::stoull(line.substr(7)) * 1024;
+  }
+  return 0;
+}
+
+TEST_F(HttpClientTest, RunningOutOfMemoryInATransferIsAnErrorNotACrash) {
+  if (kSanitized) GTEST_SKIP() << "address-space limits do not mix with sanitizers";
+  Reply big = Reply::text(std::string(256u << 20, 'x'));
+  big.pieceSize = 1 << 20;
+  server.reply("/big", std::move(big));
+  // In a child process whose address space runs out while the reply grows.
+  const auto fetchWithLittleMemory = [&] {
+    Settings::overrideForTesting("HTTP_MAX_REPLY_BYTES", std::to_string(size_t{1} << 40));
+    CurlHttpClient fresh;
+    HttpRequest request = get(server.url("/big"));
+    request.timeout = 20s;
+    rlimit limit{};
+    limit.rlim_cur = virtualMemorySize() + (96u << 20);
+    limit.rlim_max = RLIM_INFINITY;
+    ::setrlimit(RLIMIT_AS, &limit);
+    const HttpResult result = fresh.sendSync(request);
+    std::_Exit(!result.ok() && result.error().domain == kHttpErrorDomain ? 0 : 1);
+  };
+  EXPECT_EXIT(fetchWithLittleMemory(), ::testing::ExitedWithCode(0), "");
 }
 
 // ---------------------------------------------------------------- delivery
@@ -602,13 +725,7 @@ TEST_F(HttpClientTest, SharedClientCanBeReplacedAndComesBackAfterReset) {
 }
 
 TEST_F(HttpClientTest, DebugLogOfRequestsAndRepliesHoldsNoSecrets) {
-  std::mutex mutex;
-  std::string logged;
-  Log::setDebugEnabledForTesting(true);
-  Log::setSinkForTesting([&](Log::Level, const std::string& line) {
-    std::lock_guard lock(mutex);
-    logged += line + "\n";
-  });
+  captureDebugLog();
   server.reply("/client.action", Reply::json(R"({"code":"0","result":{"token":"TOKEN_SECRET"}})"));
 
   HttpRequest form = post(server.url("/client.action?functionId=cart"),
@@ -626,11 +743,36 @@ TEST_F(HttpClientTest, DebugLogOfRequestsAndRepliesHoldsNoSecrets) {
   escaped.body = "v=%7B%22uid%22%3A%22UID_SECRET%22%2C%22skuId%22%3A%22SKU_1001%22%7D";
   ASSERT_TRUE(roundTrip(escaped).ok());
 
-  std::lock_guard lock(mutex);
+  const std::string logged = debugLog();
   EXPECT_THAT(logged, HasSubstr("signKey")) << "the request is logged, its secrets masked";
   EXPECT_THAT(logged, HasSubstr(R"("skuId":"SKU_1001")")) << "ordinary fields stay readable";
   for (const char* secret : {"TOKEN_SECRET", "PIN_SECRET", "MRVPIN_SECRET", "SIGN_SECRET",
                              "COOKIE_SECRET", "GET_SECRET", "Q_SECRET", "UID_SECRET"}) {
+    EXPECT_THAT(logged, Not(HasSubstr(secret)));
+  }
+}
+
+TEST_F(HttpClientTest, RequestsCarryingSecretsAreLoggedAsAddressStatusAndSizesOnly) {
+  captureDebugLog();
+  server.reply("/applogin", Reply::text("REPLY_BODY_SECRET"));
+  HttpRequest login = get(server.url("/applogin?key=QUERY_SECRET"));
+  login.method = "POST";
+  login.body = "BODY_SECRET";
+  login.headers = {{"Content-Type", "text/plain"}, {"X-Note", "HEADER_SECRET"}};
+  login.carriesSecrets = true;
+  ASSERT_TRUE(roundTrip(login).ok());
+  RefusingPort refusing;
+  HttpRequest failing = get(refusing.url() + "report?key=FAILED_QUERY_SECRET");
+  failing.carriesSecrets = true;
+  ASSERT_FALSE(roundTrip(failing).ok());
+
+  const std::string logged = debugLog();
+  EXPECT_THAT(logged, HasSubstr("POST " + server.url("/applogin")));
+  EXPECT_THAT(logged, HasSubstr("200 POST " + server.url("/applogin") + ": 11 bytes sent, "));
+  EXPECT_THAT(logged, ::testing::ContainsRegex("[0-9]+ bytes received, [0-9]+ ms"));
+  EXPECT_THAT(logged, HasSubstr("failed GET " + refusing.url() + "report"));
+  for (const char* secret :
+       {"QUERY_SECRET", "BODY_SECRET", "HEADER_SECRET", "REPLY_BODY_SECRET", "X-Note", "text/plain"}) {
     EXPECT_THAT(logged, Not(HasSubstr(secret)));
   }
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/sys/AppPaths.h"
+#include "platform/sys/Json.h"
 #include "platform/sys/Singleton.h"
+#include "tests/platform/sys/KillMidWrite.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace mirevo::sys {
@@ -104,6 +106,37 @@ TEST(Keychain, ConcurrentAddsOfOneItemLetExactlyOneWin) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(successes, 1);
   EXPECT_EQ(duplicates, 7);
+}
+
+// As with the defaults: a killed write leaves the old or the new items whole,
+// and the next open removes the temporary file, which held secrets.
+TEST(Keychain, CrashMidWriteLeavesCompleteItemsAndNoTemporaryFile) {
+  const auto file = keychainFile();
+  const std::string payload(256 * 1024, 's');
+  const auto secret = [&](long long generation) { return std::to_string(generation) + ":" + payload; };
+  ASSERT_EQ(Keychain(file).setPassword("svc", "acct", secret(0)), KeychainStatus::Success);
+
+  testing::killWriterMidWrite(
+      [&](long long from) {
+        Keychain writer(file);
+        for (long long generation = from;; ++generation) writer.setPassword("svc", "acct", secret(generation));
+      },
+      [&] {
+        // Read as another process would, without opening (and so tidying) the store.
+        const Json doc = Json::parse(AppPaths::readFile(file).value_or(""), nullptr, false);
+        const std::string hex = doc.is_object() ? doc["passwords"][0]["data"].get<std::string>() : "";
+        const auto nibble = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+        std::string stored;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) stored.push_back(static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
+        const auto colon = stored.find(':');
+        EXPECT_NE(colon, std::string::npos) << "the items are whole";
+        EXPECT_EQ(stored.substr(colon + 1), payload);
+        return colon == std::string::npos ? -1 : std::stoll(stored.substr(0, colon));
+      });
+
+  Keychain next(file);
+  EXPECT_TRUE(next.password("svc", "acct").has_value());
+  EXPECT_EQ(testing::leftBeside(file.parent_path(), Keychain::kFileName), std::vector<std::string>{});
 }
 
 }  // namespace

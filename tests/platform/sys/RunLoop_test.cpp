@@ -123,6 +123,29 @@ TEST_F(RunLoopTest, RunUntilGivesUpAfterItsTimeout) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
 }
 
+TEST_F(RunLoopTest, StopEndsAWaitingRunUntilAndTheRunAroundIt) {
+  // As when the application is told to quit while it lets a long time pass.
+  loop.useRealClock();
+  bool waitEnded = false;
+  loop.post([&] {
+    EXPECT_FALSE(loop.runUntil([] { return false; }, 100000s));
+    waitEnded = true;
+  });
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(50ms);
+    loop.stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  loop.run();
+  stopper.join();
+  EXPECT_TRUE(waitEnded);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  // The request was used up: the next wait is not cut short.
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_FALSE(loop.runUntil([] { return false; }, 0.05s));
+  EXPECT_GE(std::chrono::steady_clock::now() - again, 50ms);
+}
+
 TEST_F(RunLoopTest, RealClockRunFiresTimersAndStops) {
   loop.useRealClock();
   loop.scheduleTimer(0.02s, false, [&](Timer&) { loop.stop(); });

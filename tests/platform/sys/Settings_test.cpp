@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <sys/stat.h>
 
 #include "platform/sys/AppPaths.h"
@@ -56,6 +57,32 @@ TEST(Log, DebugLinesOnlyWhenEnabledAndAlwaysRedacted) {
   Log::debug("net", "pin=secret");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].find("secret"), std::string::npos);
+}
+
+TEST(Log, SinkRunsOutsideTheLogsLock) {
+  // Another thread must be able to use the log while the sink runs: a sink
+  // that logs, or takes a lock of its own, must not deadlock.
+  std::future<void> other;
+  bool otherLogged = false;
+  Log::setSinkForTesting([&](Log::Level level, const std::string&) {
+    if (level != Log::Level::Info) return;
+    other = std::async(std::launch::async, [] { Log::error("other", "line"); });
+    otherLogged = other.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  });
+  Log::info("test", "line");
+  other.wait();
+  EXPECT_TRUE(otherLogged);
+}
+
+TEST(AppPaths, DataFolderIsNarrowedToItsOwnerAlsoWhenItExists) {
+  const auto folder = std::filesystem::path(Settings::get("DATA_DIR", "")) / "existing";
+  std::filesystem::create_directories(folder);
+  ::chmod(folder.c_str(), 0755);
+  Settings::overrideForTesting("DATA_DIR", folder.string());
+  EXPECT_EQ(AppPaths::dataDirectory(), folder);
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(AppPaths, AtomicWriteReplacesWholeFileWithTheGivenMode) {

@@ -16,6 +16,7 @@
 #include "platform/sys/AppPaths.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Singleton.h"
+#include "tests/platform/sys/KillMidWrite.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace mirevo::sys {
@@ -141,45 +142,31 @@ TEST(UserDefaults, ConcurrentWritersLoseNothing) {
 }
 
 // A process killed at any moment while rewriting its defaults leaves a file
-// that parses and holds one whole generation, the old or the new.
+// that parses and holds one whole generation, the old or the new, and the
+// next start removes what the killed write left beside it.
 TEST(UserDefaults, CrashMidWriteLeavesACompleteOldOrNewFile) {
   const auto file = defaultsFile();
   const std::string payload(256 * 1024, 'x');  // big enough that a write takes a while
   UserDefaults(file).setObject("state", Json{{"generation", 0}, {"payload", payload}});
 
-  auto generationOnDisk = [&] {
-    const Json stored = Json::parse(AppPaths::readFile(file).value_or(""), nullptr, false);
-    // Every reader, even one racing the writer, sees a whole file.
-    EXPECT_TRUE(stored.is_object());
-    EXPECT_EQ(stored["state"]["payload"], payload);
-    return stored["state"]["generation"].get<long long>();
-  };
+  testing::killWriterMidWrite(
+      [&](long long from) {
+        UserDefaults writer(file);
+        for (long long generation = from;; ++generation) {
+          writer.setObject("state", Json{{"generation", generation}, {"payload", payload}});
+        }
+      },
+      [&] {
+        const Json stored = Json::parse(AppPaths::readFile(file).value_or(""), nullptr, false);
+        // Every reader, even one racing the writer, sees a whole file.
+        EXPECT_TRUE(stored.is_object());
+        EXPECT_EQ(stored["state"]["payload"], payload);
+        return stored["state"]["generation"].get<long long>();
+      });
 
-  long long newest = 0;
-  for (int round = 0; round < 8; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      UserDefaults writer(file);
-      for (long long generation = newest + 1;; ++generation) {
-        writer.setObject("state", Json{{"generation", generation}, {"payload", payload}});
-      }
-    }
-    // Let the writer get going, then kill it at a different moment each round.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (generationOnDisk() == newest && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(700 * round));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-
-    const long long generation = generationOnDisk();
-    EXPECT_GT(generation, newest) << "round " << round << ": the writer never finished a write";
-    newest = generation;
-  }
+  UserDefaults next(file);
+  EXPECT_TRUE(next.objectForKey("state").has_value());
+  EXPECT_EQ(testing::leftBeside(file.parent_path(), UserDefaults::kFileName), std::vector<std::string>{});
 }
 
 }  // namespace

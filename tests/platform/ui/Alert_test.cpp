@@ -15,6 +15,9 @@ class AlertLog : public AlertViewDelegate, public ActionSheetDelegate {
   void willDismissWithButtonIndex(AlertView&, int i) override { log.push_back("willDismiss " + std::to_string(i)); }
   void didDismissWithButtonIndex(AlertView&, int i) override { log.push_back("didDismiss " + std::to_string(i)); }
   void clickedButtonAtIndex(ActionSheet&, int i) override { log.push_back("sheet " + std::to_string(i)); }
+  // The sheet's dismissal steps keep doing nothing.
+  using ActionSheetDelegate::didDismissWithButtonIndex;
+  using ActionSheetDelegate::willDismissWithButtonIndex;
 };
 
 class AlertTest : public testing::UiTest {};

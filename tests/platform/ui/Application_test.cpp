@@ -110,11 +110,11 @@ TEST_F(ConsoleTest, TerminalCommandsPlayTheApplicationsEvents) {
     const char* line;
     const char* answer;
   };
-  for (const auto& c : {Refused{"token 0a0", "error: token <hex digits, two per byte>"},
-                        Refused{"token zz", "error: token <hex digits, two per byte>"},
-                        Refused{"push [1]", "error: push <JSON object>"},
-                        Refused{"push {", "error: push <JSON object>"},
-                        Refused{"crash nothing", "error: crash segv|abrt|fpe|bus|ill|pipe|exception"}}) {
+  for (const auto& c : {Refused{"token 0a0", "error: token <hex>"},
+                        Refused{"token zz", "error: token <hex>"},
+                        Refused{"push [1]", "error: push <json>"},
+                        Refused{"push {", "error: push <json>"},
+                        Refused{"crash nothing", "error: crash <segv|abrt|fpe|bus|ill|pipe|exception>"}}) {
     EXPECT_EQ(console.run(c.line), c.answer) << c.line;
   }
   EXPECT_EQ(d->log.size(), 8u);

@@ -2,9 +2,12 @@
 
 #include <any>
 
-#include "platform/sys/Singleton.h"
 
 namespace mirevo {
+
+std::shared_ptr<QTACheckNetwork> QTACheckNetwork::makeSharedInstance() {
+  return std::shared_ptr<QTACheckNetwork>(new QTACheckNetwork());
+}
 
 QTACheckNetwork& QTACheckNetwork::sharedQTACheckNetwork() { return sys::Singleton<QTACheckNetwork>::get(); }
 

@@ -8,6 +8,7 @@
 
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Settings.h"
+#include "platform/sys/Singleton.h"
 #include "statistics/QZQTA/QTA/QTAReachability.h"
 
 namespace mirevo {
@@ -15,7 +16,8 @@ namespace mirevo {
 // The host the change monitoring watches: the application's gateway host.
 inline const sys::Setting kQTAReachabilityHost{"STATISTICS_REACHABILITY_HOST", "api.mirevo.com"};
 
-// The statistics library's view of the network: one per process.
+// The statistics library's view of the network: one per process, made only
+// by `sharedQTACheckNetwork`.
 class QTACheckNetwork : public std::enable_shared_from_this<QTACheckNetwork> {
  public:
   // Told (status text, status number) about every change once monitoring runs.
@@ -23,7 +25,6 @@ class QTACheckNetwork : public std::enable_shared_from_this<QTACheckNetwork> {
 
   static QTACheckNetwork& sharedQTACheckNetwork();
 
-  QTACheckNetwork() = default;
   QTACheckNetwork(const QTACheckNetwork&) = delete;
   QTACheckNetwork& operator=(const QTACheckNetwork&) = delete;
 
@@ -39,6 +40,10 @@ class QTACheckNetwork : public std::enable_shared_from_this<QTACheckNetwork> {
   static std::string statusText(int32_t status);
 
  private:
+  friend class sys::Singleton<QTACheckNetwork>;
+  QTACheckNetwork() = default;
+  static std::shared_ptr<QTACheckNetwork> makeSharedInstance();
+
   std::shared_ptr<QTAReachability> monitorFor(const sys::Notification& notification) const;
 
   mutable std::mutex mutex_;

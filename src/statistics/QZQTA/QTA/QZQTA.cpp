@@ -31,6 +31,7 @@ std::shared_ptr<QZQTA> QZQTA::makeSharedInstance() {
 
 QZQTA::~QZQTA() {
   // Work of the queues refers to this object: let what was accepted finish.
+  ending_ = true;
   ++generation_;
   if (networkQueue_) {
     networkQueue_->cancelAllOperations();

@@ -156,8 +156,15 @@ class QZQTA : public std::enable_shared_from_this<QZQTA> {
   std::atomic<bool> isDebug_{false};
   std::atomic<int32_t> projectID_{1};
   std::atomic<uint64_t> generation_{0};
-  // While any is unsettled, no batch is read: its rows are still stored.
-  std::atomic<int> unsettledUploads_{0};
+  // Set while the library goes away: no new upload test starts.
+  std::atomic<bool> ending_{false};
+  // While any upload is unsettled, no batch is read: its rows are still
+  // stored. A check refused meanwhile runs once the last one settles.
+  bool deferCheckWhileUnsettled();
+  void uploadSettled(bool checkDeferred);
+  std::mutex uploadsMutex_;
+  int unsettledUploads_ = 0;
+  bool checkDeferred_ = false;
 
   mutable std::mutex mutex_;
   std::string channel_;

@@ -74,7 +74,7 @@ std::shared_ptr<QTADatabaseQueue> QZQTA::databaseQueue() {
     };
     for (const auto& [table, columns] : tables) {
       const bool created = db.execute(createTableStatement(table, columns));
-      log([&] { return (created ? "success creating table " : "error when creating table ") + table; });
+      log([&, &name = table] { return (created ? "success creating table " : "error when creating table ") + name; });
     }
   });
   return databaseQueue_;
@@ -231,7 +231,10 @@ void QZQTA::removeSentData(const std::vector<std::string>& ids, const std::strin
     return;
   }
   log([&] { return "Remove data " + joinedIds(ids) + " success from DB"; });
-  if (generation == generation_) operateQueue().addOperation([this, generation] { checkAndSend(generation); });
+  // Rows that came while these were on their way may be due now; also after
+  // a lifecycle event, which cancelled only what had not started.
+  const uint64_t current = generation_;
+  operateQueue().addOperation([this, current] { checkAndSend(current); });
 }
 
 }  // namespace mirevo

@@ -39,22 +39,49 @@ std::string formText(const FormFields& fields) {
 
 // Counts itself among the unsettled uploads from its request until it is
 // settled: rows deleted after delivery, a failed reply, or, when the request
-// is dropped unsent from the network queue, its destruction with it.
+// is dropped unsent from the network queue, its destruction with it (a
+// dropped request runs no deferred check: it goes with a lifecycle event or
+// the library's end, and its rows wait for the next record).
 class QZQTA::UnsettledUpload {
  public:
-  explicit UnsettledUpload(std::atomic<int>& count) : count_(count) { ++count_; }
-  ~UnsettledUpload() { settle(); }
+  explicit UnsettledUpload(QZQTA& owner) : owner_(owner) {
+    std::lock_guard lock(owner_.uploadsMutex_);
+    ++owner_.unsettledUploads_;
+  }
+  ~UnsettledUpload() { end(false); }
   UnsettledUpload(const UnsettledUpload&) = delete;
   UnsettledUpload& operator=(const UnsettledUpload&) = delete;
 
-  void settle() {
-    if (!settled_.exchange(true)) --count_;
-  }
+  void settle() { end(true); }
 
  private:
-  std::atomic<int>& count_;
+  void end(bool runDeferredCheck) {
+    if (!settled_.exchange(true)) owner_.uploadSettled(runDeferredCheck);
+  }
+
+  QZQTA& owner_;
   std::atomic<bool> settled_{false};
 };
+
+bool QZQTA::deferCheckWhileUnsettled() {
+  std::lock_guard lock(uploadsMutex_);
+  if (unsettledUploads_ == 0) return false;
+  checkDeferred_ = true;
+  return true;
+}
+
+void QZQTA::uploadSettled(bool runDeferredCheck) {
+  bool check = false;
+  {
+    std::lock_guard lock(uploadsMutex_);
+    if (--unsettledUploads_ > 0) return;
+    check = std::exchange(checkDeferred_, false) && runDeferredCheck;
+  }
+  if (check) {
+    const uint64_t generation = generation_;
+    operateQueue().addOperation([this, generation] { checkAndSend(generation); });
+  }
+}
 
 void QZQTA::checkAndSendData() { checkAndSend(generation_); }
 
@@ -65,7 +92,7 @@ void QZQTA::queryAndSendPerformancePVData() { queryAndSend(generation_); }
 void QZQTA::sendPerformancePVData(const std::vector<Json>& batch) { send(batch, generation_); }
 
 void QZQTA::checkAndSend(uint64_t generation) {
-  if (generation != generation_) return;
+  if (generation != generation_ || ending_) return;
   log("Begin checkAndSendPerformancePVData");
   const std::string networkType = QTAUtils::getNetWorkType();
   const auto queue = databaseQueue();
@@ -102,7 +129,7 @@ void QZQTA::queryAndSend(uint64_t generation) {
   // After a lifecycle event frees the flag, an older upload may still be on
   // its way with rows that stay stored until it settles: a batch read now
   // would send them a second time.
-  if (strategy.isSendingData || strategy.isDeletingData || unsettledUploads_ > 0) return;
+  if (strategy.isSendingData || strategy.isDeletingData || deferCheckWhileUnsettled()) return;
   strategy.isSendingData = true;
   log("queryAndSendPerformancePVData called");
   const int64_t batchSize = strategy.getMinLinesByNetwork();
@@ -145,7 +172,7 @@ void QZQTA::send(const std::vector<Json>& batch, uint64_t generation) {
   }
   Json body = Json::object();
   body["data"] = std::move(records);
-  auto upload = std::make_shared<UnsettledUpload>(unsettledUploads_);
+  auto upload = std::make_shared<UnsettledUpload>(*this);
   requestURL(kQTACollectorURL.value() + "/log.gif", body,
              [this, ids = std::move(ids), generation, upload](const sys::HttpResult& result) {
                handleReply(result, ids, generation, upload);
@@ -189,6 +216,8 @@ void QZQTA::requestURL(const std::string& url, const Json& body, CompletionHandl
     request.body = form;
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.timeout = sys::Seconds(std::strtod(kQTAUploadTimeout.value().c_str(), nullptr));
+    // The user's pin (`uid`) and the device identifiers inside the records.
+    request.carriesSecrets = true;
     const auto result = sys::HttpClient::shared().sendSync(request);
     if (completionHandler) completionHandler(result);
   });

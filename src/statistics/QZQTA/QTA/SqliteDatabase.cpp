@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/sys/AppPaths.h"
+
 namespace mirevo {
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
@@ -88,6 +90,12 @@ std::unique_ptr<sqlite3, int (*)(sqlite3*)> openHandle(const std::filesystem::pa
 }  // namespace
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& path, std::string* error) {
+  // SQLite makes its journal files with the rights of the database file.
+  if (!sys::AppPaths::prepareOwnerOnlyFile(path)) {
+    if (error) *error = "cannot create " + path.filename().string() + " for its owner alone";
+    return nullptr;
+  }
+  for (const char* journal : {"-wal", "-shm", "-journal"}) sys::AppPaths::narrowToOwner(path.string() + journal);
   auto handle = openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
   if (!handle) return nullptr;
   return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle.release()));
