@@ -82,7 +82,7 @@ std::string openWebPage(const std::string& arguments) {
 std::string commandList() {
   std::string list;
   for (const auto& usage : ui::DriverConsole::usages()) list += usage + ", ";
-  return "commands: " + list + "peers, quit, web <url> [cashier|agreement]";
+  return "commands: " + list + "peers, web <url> [cashier|agreement], quit";
 }
 
 std::string trimmed(const std::string& line) {
