@@ -3,6 +3,7 @@
 // Ctrl-C, SIGTERM or the end of input stops it, also in the middle of a
 // command that lets time pass.
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -14,6 +15,11 @@
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/WebViewController.h"
 #include "platform/sys/PeerAddresses.h"
+#include "Classes/Login/LoginView/LoginView.h"
+#include "Classes/Login/MineAboutViewController.h"
+#include "Classes/Login/QzLoginView.h"
+#include "Classes/Store/StoreManager.h"
+#include "Classes/SuperMarket/SuperMarketInfoViewController.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
@@ -46,12 +52,19 @@ void printPeers() {
   for (const auto* setting : mirevo::sys::Setting::all()) {
     const auto name = setting->name();
     const bool listed = name.ends_with("_URL") || name.ends_with("_HOST") || name.ends_with("_APP_ID") ||
-                        name.ends_with("_DELAY");
+                        name.ends_with("_DELAY") || name.ends_with("_SERVICE");
     if (listed && !shown.contains(name)) {
       std::cout << "  " << name << " = " << setting->value() << '\n';
     }
   }
   std::cout.flush();
+}
+
+// The navigation stack of the shown tab, once the tab bar is up.
+std::shared_ptr<ui::NavigationController> shownStack() {
+  const auto app = mirevo::AppDelegate::shared();
+  const auto tabs = app ? app->tabbarController : nullptr;
+  return tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
 }
 
 // Opens the in-app web page on the shown tab, as its openers do: "cashier"
@@ -60,10 +73,7 @@ std::string openWebPage(const std::string& arguments) {
   std::istringstream in(arguments);
   std::string url, use;
   in >> url >> use;
-  const auto app = mirevo::AppDelegate::shared();
-  const auto tabs = app ? app->tabbarController : nullptr;
-  const auto stack =
-      tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+  const auto stack = shownStack();
   if (url.empty() || !(use.empty() || use == "cashier" || use == "agreement")) {
     return "error: web <url> [cashier|agreement]";
   }
@@ -78,11 +88,69 @@ std::string openWebPage(const std::string& arguments) {
   return "ok";
 }
 
+// A sign-in callback that says on the terminal which flow signed in.
+std::function<void()> saying(const char* what) {
+  return [what] { std::cout << what << '\n' << std::flush; };
+}
+
+// The login overlay over the screen on top of the shown tab, as a screen
+// that needs a signed-in user shows it. Its third flow hands over the
+// bind-phone overlay, as the home screen's login does; the login overlay
+// never takes that flow.
+std::string showLogin() {
+  const auto stack = shownStack();
+  if (!stack || !stack->topViewController()) return "error: login: no tab is shown yet";
+  const auto screen = stack->topViewController();
+  mirevo::LoginView::shareInstance().addSelfToVC(
+      screen, saying("login: signed in by phone"), saying("login: signed in with the maker account"),
+      [weak = std::weak_ptr(screen)] {
+        if (const auto shown = weak.lock()) {
+          mirevo::QzLoginView::shareInstance().addSelfToVC(shown, saying("bind: signed in by binding"));
+        }
+      });
+  return "ok";
+}
+
+// The bind-phone overlay over the screen on top of the shown tab: nothing in
+// the application opens it.
+std::string showBind() {
+  const auto stack = shownStack();
+  if (!stack || !stack->topViewController()) return "error: bind: no tab is shown yet";
+  mirevo::QzLoginView::shareInstance().addSelfToVC(stack->topViewController(), saying("bind: signed in by binding"));
+  return "ok";
+}
+
+// The About screen on the shown tab, as the Mine tab opens it.
+std::string openAbout() {
+  const auto stack = shownStack();
+  if (!stack) return "error: about: no tab is shown yet";
+  auto about = std::make_shared<mirevo::MineAboutViewController>();
+  about->setTitle("关于我们");
+  about->hidesBottomBarWhenPushed = true;
+  stack->pushViewController(about, true);
+  return "ok";
+}
+
+// The supermarket store home on the shown tab, as the home tab's
+// supermarket button opens it: the store becomes the current one.
+std::string openStore(const std::string& storeId) {
+  const auto stack = shownStack();
+  if (storeId.empty()) return "error: store <storeId>";
+  if (!stack) return "error: store: no tab is shown yet";
+  auto store = std::make_shared<mirevo::SuperMarketInfoViewController>();
+  store->strStoreID = storeId;
+  store->hidesBottomBarWhenPushed = true;
+  mirevo::StoreManager::shareInstance().storeId = storeId;
+  mirevo::StoreManager::shareInstance().storeType = 1;
+  stack->pushViewController(store, true);
+  return "ok";
+}
+
 // The screen's commands and the application's own, each once.
 std::string commandList() {
   std::string list;
   for (const auto& usage : ui::DriverConsole::usages()) list += usage + ", ";
-  return "commands: " + list + "peers, web <url> [cashier|agreement], quit";
+  return "commands: " + list + "peers, web <url> [cashier|agreement], login, bind, about, store <storeId>, quit";
 }
 
 std::string trimmed(const std::string& line) {
@@ -97,6 +165,14 @@ void handleCommand(const std::string& input) {
     std::cout << commandList() << '\n';
   } else if (line.starts_with("web ")) {
     std::cout << openWebPage(line.substr(4)) << '\n';
+  } else if (line == "login") {
+    std::cout << showLogin() << '\n';
+  } else if (line == "bind") {
+    std::cout << showBind() << '\n';
+  } else if (line == "store" || line.starts_with("store ")) {
+    std::cout << openStore(trimmed(line.substr(5))) << '\n';
+  } else if (line == "about") {
+    std::cout << openAbout() << '\n';
   } else if (line == "peers") {
     printPeers();
   } else if (line == "quit") {

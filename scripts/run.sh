@@ -35,7 +35,10 @@ while IFS= read -r -t 60 line <&3; do
     ready=yes
     break
   fi
-  case "$line" in MIREVO_*=*) export "${line?}" ;; esac
+  case "$line" in
+    MIREVO_*=*) export "${line?}" ;;
+    sample:*) echo "mirevo-gateway: $line" ;;
+  esac
 done
 if [ "$ready" != yes ]; then
   echo "run.sh: the loopback servers did not start; what they said is in $log:" >&2

@@ -571,7 +571,7 @@ bool boolOfValue(const Json& value) {
   return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
-std::string moneyText(const Json& value) {
+double doubleOfValue(const Json& value) {
   double number = 0;
   if (value.is_number()) {
     number = value.get<double>();
@@ -580,7 +580,11 @@ std::string moneyText(const Json& value) {
   } else if (value.is_boolean()) {
     number = value.get<bool>() ? 1 : 0;
   }
-  if (!std::isfinite(number)) number = 0;
+  return std::isfinite(number) ? number : 0;
+}
+
+std::string moneyText(const Json& value) {
+  const double number = doubleOfValue(value);
   char text[400];  // room for the largest double in fixed notation
   std::snprintf(text, sizeof text, "%0.2f", number);
   return text;

@@ -115,6 +115,10 @@ void setPromptAlertPresenter(PromptAlertPresenter presenter);
 const Json& valueForKey(const Json& dictionary, std::string_view key);
 std::string textOfValue(const Json& value);
 std::string moneyText(const Json& value);
+// The number value money and coordinates are read by: a number as it is, a
+// text as the number it begins with, a flag as 1 or 0, anything else (and
+// anything not finite) 0.
+double doubleOfValue(const Json& value);
 // The platform's integer and flag readings of a value: a number truncated, a
 // flag as 1 or 0, a text by its leading integer ("12abc" is 12); an integer
 // beyond long long's range (as a number or as digits) is held at the nearer

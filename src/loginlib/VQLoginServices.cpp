@@ -136,7 +136,8 @@ void VQLoginService0x2x6::handleResponse(const Service& service, const VQLoginRe
       setStateEncryptKey(tlvInfo(), reply.encryptKey);
       notify(service, &VQLoginClientService::verificationDelegate, [reply, status](VQLoginVerificationProtocol& d) {
         if (!reply.picData.empty()) d.showVerificationPicData(reply.picData, reply.encryptKey);
-        if (!reply.errorMessage.empty()) d.onVerificationFailed(status, reply.errorMessage);
+        // A reply with neither still ends the login for the one waiting on it.
+        if (!reply.errorMessage.empty() || reply.picData.empty()) d.onVerificationFailed(status, reply.errorMessage);
       });
       break;
     case 8:

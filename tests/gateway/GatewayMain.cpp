@@ -1,6 +1,7 @@
 // The loopback peers for `make run`: starts them, prints one
 // "MIREVO_<NAME>=<value>" line per setting the application needs to reach
-// them and then "ready" on standard output, and serves until SIGINT or SIGTERM.
+// them, a "sample:" line with the sample sign-ins and then "ready" on
+// standard output, and serves until SIGINT or SIGTERM.
 #include <pthread.h>
 #include <signal.h>
 
@@ -24,6 +25,10 @@ int main() {
       std::cout << "crash report received:\n" << report << "\n" << std::flush;
     });
     for (const auto& [name, value] : peers.settings()) std::cout << "MIREVO_" << name << "=" << value << "\n";
+    // The device starts at the sample place.
+    std::cout << "MIREVO_LOCATION=" << sample::kSampleLocation << "\n";
+    std::cout << "sample: phone " << sample::kPhone << ", SMS code " << sample::kSmsCode << "; maker account "
+              << sample::kMakerAccount << ", password " << sample::kMakerPassword << "\n";
     std::cout << "ready" << std::endl;
 
     int received = 0;

@@ -363,7 +363,9 @@ LoginServer::LoginServer() : tls_(std::make_unique<Tls>()) {
   server_->handle(kOnlineReportPath, [this](const RecordedRequest& r) { return answer(r, false); });
 }
 
-LoginServer::~LoginServer() { server_->stop(); }
+LoginServer::~LoginServer() { stop(); }
+
+void LoginServer::stop() { server_->stop(); }
 
 std::string LoginServer::baseUrl() const { return server_->baseUrl(); }
 

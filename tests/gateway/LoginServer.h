@@ -101,6 +101,7 @@ class LoginServer {
   void useAsLoginServer() const;
   std::string baseUrl() const;
   const std::string& caFile() const;
+  void stop();
 
   void addAccount(const std::string& account, const std::string& password, const std::string& pin);
   // Password logins must carry a right captcha answer.

@@ -45,6 +45,11 @@ MainGatewayServer::MainGatewayServer() {
   server_.setRecording(false);  // the calls recorded below are the record
   server_.setFallback([this](const RecordedRequest& request) { return serve(request); });
   on("newUserInfo", [this](const MainGatewayCall& call) { return userInfo(call); });
+  on("loginTalk", [this](const MainGatewayCall&) { return keyExchange_.loginTalk(); });
+  on("security", [this](const MainGatewayCall& call) { return keyExchange_.security(call); });
+  on("moduleEncrypt", [this](const MainGatewayCall& call) { return keyExchange_.moduleEncrypt(call); });
+  on(GatewayKeyExchange::kEncipheredFunction,
+     [this](const MainGatewayCall& call) { return keyExchange_.secureEcho(call); });
 }
 
 MainGatewayServer::~MainGatewayServer() { server_.stop(); }
@@ -75,7 +80,7 @@ Json MainGatewayServer::sampleProfile(const std::string& pin) {
   sns["userId"] = 20140001;
   sns["imgUrl"] = "https://img.mirevo.com/avatar/" + pin + ".png";
   sns["uclass"] = "金牌会员";
-  sns["petName"] = "小鹿买菜";
+  sns["petName"] = "小明";
   Json profile = Json::object();
   profile["code"] = "0";
   profile["msg"] = "";
@@ -111,7 +116,16 @@ MainGatewayCall MainGatewayServer::understand(const RecordedRequest& request) co
   } else {
     call.operation = request.query.front().second;
   }
-  if (post) {
+  if (post && request.query.size() > 1 && request.query[1].first == "body") {
+    // The synchronous facade: body and extra query in the address, the
+    // signature and the client parameters in the form, never the pin.
+    call.facade = true;
+    call.fields.assign(request.query.begin() + 1, request.query.end());
+    for (const auto& [name, value] : request.form) {
+      if (name == "pin") problems.push_back("the pin travels in the form");
+      call.fields.emplace_back(name, value);
+    }
+  } else if (post) {
     if (request.query.size() != 1) problems.push_back("a POST carries fields in its address");
     call.fields = request.form;
   } else {
@@ -122,11 +136,17 @@ MainGatewayCall MainGatewayServer::understand(const RecordedRequest& request) co
   }
 
   const auto body = call.field("body");
+  // An enciphered body is signed as sent and read as deciphered.
+  const bool enciphered = call.field("encrypted") == "true";
+  const auto plainBody = body && enciphered ? keyExchange_.decipherWithSessionKey(*body) : body;
   if (!body) {
     problems.push_back("body is missing");
-  } else if (Json parsed = Json::parse(*body, nullptr, false); !parsed.is_object()) {
+  } else if (!plainBody) {
+    problems.push_back("the body does not decipher with the session key");
+  } else if (Json parsed = Json::parse(*plainBody, nullptr, false); !parsed.is_object()) {
     problems.push_back("body is not a JSON object");
   } else {
+    if (call.facade && parsed.contains("pin")) problems.push_back("the pin travels in the body");
     call.body = std::move(parsed);
   }
   for (const char* name : kClientParams) {
@@ -140,8 +160,10 @@ MainGatewayCall MainGatewayServer::understand(const RecordedRequest& request) co
   if (call.field("sv") != "1") problems.push_back("sv is not 1");
   if (!st || !isDigits(*st)) {
     problems.push_back("st is not a time");
-  } else if (!sign || *sign != signatureOf(*st, call.operation, body.value_or(""),
-                                           call.field("openudid").value_or(""))) {
+  } else if (!sign ||
+             *sign != signatureOf(*st, call.operation,
+                                  (call.facade ? "body=" : "") + body.value_or(""),
+                                  call.field("openudid").value_or(""))) {
     problems.push_back("sign does not match");
   }
   const auto agent = request.header("User-Agent");

@@ -11,6 +11,7 @@
 
 #include "platform/sys/Json.h"
 #include "tests/gateway/CallRecorder.h"
+#include "tests/gateway/GatewayKeyExchange.h"
 #include "tests/gateway/LoopbackServer.h"
 
 namespace mirevo::testing {
@@ -19,10 +20,15 @@ namespace mirevo::testing {
 struct MainGatewayCall {
   RecordedRequest raw;
   std::string operation;  // the function id after "?functionId="
-  // The query fields of a GET (without "functionId") or the form of a POST,
-  // in the order sent; a GET may carry a name twice.
+  // The query fields of a GET (without "functionId") or the form of a POST
+  // (after the address fields of a facade request), in the order sent; a
+  // name may come twice.
   Fields fields;
   std::optional<Json> body;  // "body" read as JSON
+  // Sent by the synchronous facade: a POST whose body and extra query
+  // travel in the address (first in `fields`) and whose signature covers the
+  // whole "body=…" text.
+  bool facade = false;
   // What the gateway's checks found wrong; empty for a well-formed request.
   std::vector<std::string> problems;
 
@@ -37,7 +43,11 @@ struct MainGatewayCall {
 // parameters present. A request that fails is answered {"code": "-1",
 // "msg": the problems}. "newUserInfo" {"pin"} answers the user's profile;
 // any operation can be given a scripted reply instead (any body, status,
-// delay, dropped connection, header).
+// delay, dropped connection, header). The key exchange ("loginTalk",
+// "security", "moduleEncrypt") and its enciphered function are served by
+// `keyExchange()`; a request marked "encrypted" has its body deciphered with
+// the session key before it is checked. A POST whose address carries the
+// body is the synchronous facade's.
 class MainGatewayServer {
  public:
   using Handler = std::function<Reply(const MainGatewayCall&)>;
@@ -86,11 +96,14 @@ class MainGatewayServer {
 
   void stop() { server_.stop(); }
 
+  GatewayKeyExchange& keyExchange() { return keyExchange_; }
+
  private:
   Reply serve(const RecordedRequest& request);
   MainGatewayCall understand(const RecordedRequest& request) const;
   Reply userInfo(const MainGatewayCall& call) const;
 
+  GatewayKeyExchange keyExchange_;
   LoopbackServer server_;
   mutable std::mutex mutex_;
   std::map<std::string, Handler> handlers_;

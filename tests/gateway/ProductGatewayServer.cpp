@@ -153,6 +153,19 @@ GatewayCall ProductGatewayServer::understand(const RecordedRequest& request) con
   return call;
 }
 
+ProductGatewayServer::Handler ProductGatewayServer::handlerOf(const std::string& operation) const {
+  std::lock_guard lock(mutex_);
+  const auto it = handlers_.find(operation);
+  return it == handlers_.end() ? Handler() : it->second;
+}
+
+std::optional<Reply> ProductGatewayServer::answerInternally(const std::string& operation,
+                                                            const GatewayCall& call) const {
+  const Handler handler = handlerOf(operation);
+  if (!handler) return std::nullopt;
+  return handler(call);
+}
+
 Reply ProductGatewayServer::serve(const RecordedRequest& request) {
   GatewayCall call = understand(request);
   Handler handler;

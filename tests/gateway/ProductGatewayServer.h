@@ -72,6 +72,18 @@ class ProductGatewayServer {
 
   static Reply envelope(const Json& code, const std::string& msg, const Json& result);
 
+  // The reply the handler of `operation` gives `call`, unrecorded: one
+  // sample service asking another (checkout asks the cart and the address
+  // book). Nothing when no handler answers the operation.
+  std::optional<Reply> answerInternally(const std::string& operation, const GatewayCall& call) const;
+  // The handler now answering `operation` (empty for none), so that a
+  // service can answer some calls itself and pass the others on.
+  Handler handlerOf(const std::string& operation) const;
+
+  // Serves a file at `path` as it is, without the gateway's checks (the
+  // pictures the gateway's replies name); such fetches are not recorded.
+  void serveFile(const std::string& path, Reply reply) { server_.reply(path, std::move(reply)); }
+
   // Called, on a server thread, with the report of each accepted
   // "gw/crashContent" while the built-in answer serves it.
   void setCrashReportListener(ReportListener listener);

@@ -311,6 +311,18 @@ TEST_F(LoginClientEndToEnd, ServerRefusalsReachTheFailureOperations) {
   ASSERT_TRUE(server->waitForMessages(LoginServer::kLoginReportPath, 3));
 }
 
+TEST_F(LoginClientEndToEnd, ACaptchaDemandWithNeitherPictureNorMessageStillEndsTheLogin) {
+  startClient();
+  for (uint8_t status : {6, 7, 15, 17}) {
+    SCOPED_TRACE(static_cast<int>(status));
+    server->script(38, scripted([status](auto& s) { s.status = status; }));
+    const size_t before = events->list.size();
+    client->loginWithAccount("alice", "s3cret", "", "");
+    ASSERT_TRUE(events->waitFor(before + 1));
+    EXPECT_EQ(events->last(), "failed:" + std::to_string(status) + ":");
+  }
+}
+
 TEST_F(LoginClientEndToEnd, SmsPasswordAndPhoneRegistration) {
   startClient();
   client->getMessagePasswordWithPhoneNumber("13800000000");

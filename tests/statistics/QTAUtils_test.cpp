@@ -8,7 +8,6 @@
 
 #include "platform/sys/DeviceInfo.h"
 #include "platform/sys/Log.h"
-#include "platform/sys/UserDefaults.h"
 #include "Common/codec/Base64.h"
 #include "statistics/QZQTA/QTA/QTADES.h"
 #include "statistics/QZQTA/QTA/QTAQHLog.h"
@@ -123,12 +122,12 @@ TEST(QTADES, CoreGivesNothingWhenAStepFails) {
   EXPECT_EQ(QTADES::doCipher(broken, std::string("12345678"), QTADES::kDecrypt, &options), "");
 }
 
-TEST(QTAUtils, UserPinIsDecipheredFromTheStoredDefault) {
+TEST(QTAUtils, UserPinComesFromTheSourceTheApplicationLinksIn) {
+  QTAUtils::setUserPinSource(nullptr);
   EXPECT_EQ(QTAUtils::getUserPin(), std::nullopt);
-  const std::string key = kQTAPinKey.value();
-  ASSERT_EQ(key.size(), 36u);
-  sys::UserDefaults::standardUserDefaults().setString("kUserEnPin", QTADES::doEncryptWithString("jd_pin_42", key));
-  EXPECT_EQ(QTAUtils::getUserPin(), "jd_pin_42");
+  QTAUtils::setUserPinSource([] { return std::optional<std::string>("mrv_pin_42"); });
+  EXPECT_EQ(QTAUtils::getUserPin(), "mrv_pin_42");
+  QTAUtils::setUserPinSource(nullptr);
 }
 
 TEST(QTAText, Charsets) {

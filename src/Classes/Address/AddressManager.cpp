@@ -67,6 +67,26 @@ void finishLookup(const Json* reply, const Block& completion, Pick pick) {
   call(completion, true, envelope.msg, result.is_null() ? std::optional<T>() : pick(result));
 }
 
+// The records of a region list: one per object of "result", in order.
+template <class Model>
+std::vector<std::shared_ptr<Model>> regionList(const BrisaEnvelope& envelope) {
+  std::vector<std::shared_ptr<Model>> list;
+  if (!envelope.result().is_array()) return list;
+  for (const auto& element : envelope.result()) {
+    if (element.is_object()) list.push_back(Model::initWithJsonDictionary(element));
+  }
+  return list;
+}
+
+// A region request that completes with its list on success only.
+template <class Model>
+auto finishRegionList(std::function<void(const std::vector<std::shared_ptr<Model>>&)> completion) {
+  return [completion = std::move(completion)](const Json* reply) {
+    const BrisaEnvelope envelope = readBrisaEnvelope(reply);
+    if (envelope.success && completion) completion(regionList<Model>(envelope));
+  };
+}
+
 }  // namespace
 
 AddressManager& AddressManager::sharedAddressManager() { return sys::Singleton<AddressManager>::get(); }
@@ -126,6 +146,33 @@ void AddressManager::send(const std::string& functionId, const Json& params, con
         finish(outcome.ok() ? &outcome.value() : nullptr);
       },
       [] {});
+}
+
+void AddressManager::getProvincesListCompletion(
+    std::function<void(const ProvinceList&)> completion) {
+  send("addressmrv/getCities", nullptr, nullptr, "POST",
+       finishRegionList<ProvinceModel>(std::move(completion)));
+}
+
+void AddressManager::getCityListWithProvincesId(const std::string& provinceId,
+                                                std::function<void(const CityList&)> completion) {
+  send("addressmrv/getCountries", Json{{"areaCode", provinceId}}, nullptr, "POST",
+       finishRegionList<CityModel>(std::move(completion)));
+}
+
+void AddressManager::getCityIdWithCityName(const std::string& cityName,
+                                           std::function<void(const Json& reply)> completion) {
+  send("addressmrv/getAreaCode", Json{{"areaName", cityName}}, nullptr, "POST",
+       [completion = std::move(completion)](const Json* reply) {
+         const BrisaEnvelope envelope = readBrisaEnvelope(reply);
+         if (envelope.success && completion) completion(*envelope.reply);
+       });
+}
+
+void AddressManager::getCountyListWithCityId(const std::string& cityId,
+                                             std::function<void(const CountyList&)> completion) {
+  send("address/getCountys", Json{{"parentId", cityId}}, nullptr, "POST",
+       finishRegionList<CountyModel>(std::move(completion)));
 }
 
 Json AddressManager::addressFields(const AddressModel& model) {
@@ -198,7 +245,7 @@ void AddressManager::exportQZAddressWithAddressModel(const AddressModel& model, 
   put(params, "countyId", model.countyId);
   put(params, "cityId", model.cityId);
   params["groupName"] = "Korvo地址";
-  if (const std::string& qzPin = AccountManager::shareInstance().qzPin; !qzPin.empty()) params["pin"] = qzPin;
+  if (const std::string qzPin = AccountManager::shareInstance().qzPin(); !qzPin.empty()) params["pin"] = qzPin;
   send("addressmrv/exportAddress", params, nullptr, "POST",
        [completion](const Json* reply) { finishDone(reply, completion); });
 }
@@ -249,6 +296,12 @@ void AddressManager::updateLastUsedAddressTime(const Json& params, const Json& s
                                                const std::string& reqeustMethod, DoneBlock completion) {
   send("addressmrv/updateLastUsedTime", params, specialParams, reqeustMethod,
        [completion](const Json* reply) { finishDone(reply, completion); });
+}
+
+void AddressManager::updateLastUsedTimeOfCurrentAddress(DoneBlock completion) {
+  Json params = Json::object();
+  if (addrModel && addrModel->addressId) params["id"] = *addrModel->addressId;
+  updateLastUsedAddressTime(params, nullptr, "POST", std::move(completion));
 }
 
 void AddressManager::getPoiAddressByKeyword(const Json& params, const Json& specialParams,

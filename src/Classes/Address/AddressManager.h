@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "Classes/Address/AddressModel.h"
+#include "Classes/Address/CityModel.h"
+#include "Classes/Address/CountyModel.h"
+#include "Classes/Address/ProvinceModel.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "platform/sys/Json.h"
 #include "platform/sys/Settings.h"
@@ -31,6 +34,9 @@ class AddressManager : public std::enable_shared_from_this<AddressManager> {
   using ModelBlock = std::function<void(bool success, const std::string& msg, const std::shared_ptr<AddressModel>& model)>;
   using TextBlock = std::function<void(bool success, const std::string& msg, const std::optional<std::string>& text)>;
   using FlagBlock = std::function<void(bool success, const std::string& msg, bool flag)>;
+  using ProvinceList = std::vector<std::shared_ptr<ProvinceModel>>;
+  using CityList = std::vector<std::shared_ptr<CityModel>>;
+  using CountyList = std::vector<std::shared_ptr<CountyModel>>;
 
   static AddressManager& sharedAddressManager();
   AddressManager();
@@ -86,10 +92,24 @@ class AddressManager : public std::enable_shared_from_this<AddressManager> {
                                 TextBlock completion);
   void updateLastUsedAddressTime(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
                                  DoneBlock completion);
+  // The same for the current delivery address: "id" is its `addressId`
+  // (no field without one), sent by POST.
+  void updateLastUsedTimeOfCurrentAddress(DoneBlock completion);
   void getPoiAddressByKeyword(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
                               JsonBlock completion);
   void getStroreIdInCoordinatorAndType(const Json& params, const Json& specialParams,
                                        const std::string& reqeustMethod, JsonBlock completion);
+
+  // --- regions: each completes only when "code" is "0"; a "result" that is
+  // no list gives an empty list, and entries that are no objects are skipped
+  void getProvincesListCompletion(std::function<void(const ProvinceList&)> completion);
+  void getCityListWithProvincesId(const std::string& provinceId,
+                                  std::function<void(const CityList&)> completion);
+  // Completes with the whole reply ("result"."areaCode" is the district's id).
+  void getCityIdWithCityName(const std::string& cityName,
+                             std::function<void(const Json& reply)> completion);
+  void getCountyListWithCityId(const std::string& cityId,
+                               std::function<void(const CountyList&)> completion);
 
   // The fields an add or update request sends from a model (unset ones left out).
   static Json addressFields(const AddressModel& model);

@@ -1,18 +1,24 @@
 #include "Classes/App/AppDelegate.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 #include "Classes/Address/AddressManager.h"
 #include "Classes/App/ExceptionManager.h"
+#include "Classes/App/GeocoderReply.h"
+#include "Classes/Address/GPSLocation.h"
+#include "Classes/Home/FirstStartApp.h"
 #include "Classes/App/LaunchViewController.h"
 #include "Classes/App/MessageManager.h"
+#include "Classes/App/StatisticsHooks.h"
 #include "Classes/App/UpdateVersionManager.h"
 #include "Classes/Login/AccountManager.h"
 #include "Classes/Login/UserManager.h"
 #include "Common/CommonUtilityTable.h"
 #include "Common/NetworkCommon/BrisaNetWorkBase.h"
+#include "Common/ScrLoop.h"
 #include "Common/UIColorQZCategory.h"
 #include "Common/UITools.h"
 #include "platform/sys/Bundle.h"
@@ -29,10 +35,22 @@ namespace mirevo {
 const sys::Setting kSplashDelay{"SPLASH_DELAY", "1.5"};
 const sys::Setting kPushAppId{"PUSH_APP_ID", "10021"};
 const sys::Setting kDevelopPageUrl{"DEVELOP_PAGE_URL", "https://192.168.1.10/develop"};
+const sys::Setting kLocatingTimeout{"LOCATING_TIMEOUT", "30"};
 
 namespace {
 
 constexpr const char* kComponent = "AppDelegate";
+constexpr const char* kLocatingKey = "locating";
+
+std::string degreesText(double degrees) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%f", degrees);
+  return text;
+}
+
+double secondsSetting(const sys::Setting& setting) {
+  return std::strtod(setting.value().c_str(), nullptr);
+}
 
 bool reachable(const sys::Reachability& monitor) {
   return monitor.currentReachabilityStatus() != sys::NetworkStatus::NotReachable;
@@ -75,7 +93,10 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 }
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+  sys::RunLoop::main().cancelPerforms(this);
+  if (geocoderRequest_) sys::HttpClient::shared().cancel(*geocoderRequest_);
+}
 
 bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Json&) {
   installPlatformLinks();
@@ -90,6 +111,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Json&) {
   observeReachability();
   // 4. The start-up location decision is created here, before anything can
   // post what it observes (the home tab's road).
+  FirstStartApp::shareInstance();
   // 5. Crash capture, and the report an earlier run left.
   ExceptionManager::sharedExceptionManager().QZUncaughtExceptionHandler();
   // 6.
@@ -125,6 +147,18 @@ void AppDelegate::installPlatformLinks() {
   sys::HttpClient::shared().setDefaultUserAgent(BrisaNetWorkBase::userAgent());
   ZIZozo::setAlertPresenter(
       [](const ZRPAlert& alert) { showAlert(alert.title, alert.message, alert.buttonTitle); });
+  // The common views' clicks (banners), recorded as a view's own clicks are,
+  // on one queue of their own.
+  ScrLoop::setClickRecorder(
+      [queue = std::make_shared<sys::OperationQueue>("com.mirevo.view.common")](
+          const ui::View& view, const CommonViewClick& click) {
+        handOverRecord(queue.get(), kClickRecord,
+                       clickRecord(nowTimeStamp(), currentRecordUid(), RecordPositions::current(),
+                                   view.className(),
+                                   ClickArguments{click.pageParam, click.eventId, click.eventFunc,
+                                                  std::nullopt, click.nextPageName,
+                                                  click.nextPageParam, std::nullopt, std::nullopt}));
+      });
 }
 
 void AppDelegate::observeReachability() {
@@ -182,6 +216,132 @@ void AppDelegate::reachabilityChanged(const sys::Notification& notification) {
   sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, status);
 }
 
+// ---------------------------------------------------------------- device position
+
+void AppDelegate::getGps() {
+  AddressManager::sharedAddressManager().isGetAddress = false;
+  // A new attempt supersedes the running one: its map view and its
+  // geocoder request go, and nothing of it is announced.
+  ++gpsGeneration_;
+  sys::RunLoop::main().cancelPerform(this, kLocatingKey);
+  if (geocoderRequest_) sys::HttpClient::shared().cancel(*geocoderRequest_);
+  geocoderRequest_.reset();
+  if (mapView) {
+    mapView->delegate.reset();
+    mapView->setShowsUserLocation(false);
+    mapView->removeFromSuperview();
+  }
+  mapView = std::make_shared<ui::MapView>(ui::Rect{});
+  mapView->delegate = std::static_pointer_cast<ui::MapViewDelegate>(shared_from_this());
+  if (window) window->addSubview(mapView);
+  mapView->setShowsUserLocation(true);
+  // Silence is a failure: without it a decision waiting for this attempt
+  // would wait for ever.
+  sys::RunLoop::main().performAfter(
+      this, kLocatingKey, sys::Seconds(secondsSetting(kLocatingTimeout)),
+      [weak = weak_from_this(), generation = gpsGeneration_] {
+        auto self = weak.lock();
+        if (!self || self->gpsGeneration_ != generation || !self->mapView) return;
+        self->mapView->delegate.reset();
+        self->mapView->setShowsUserLocation(false);
+        self->mapView->removeFromSuperview();
+        self->mapView.reset();
+        self->locatingFailed();
+      });
+}
+
+void AppDelegate::didUpdateUserLocation(ui::MapView& map, const ui::UserLocation& location) {
+  if (&map != mapView.get() || !location.location) return;
+  sys::RunLoop::main().cancelPerform(this, kLocatingKey);
+  const auto coordinate = location.coordinate();
+  auto& delivery = AddressManager::sharedAddressManager();
+  delivery.gpsLatitude = degreesText(coordinate.latitude);
+  delivery.gpsLontitude = degreesText(coordinate.longitude);
+  AccountManager::shareInstance().isGps = true;
+  updateAddressInfoWith(static_cast<float>(coordinate.longitude), static_cast<float>(coordinate.latitude));
+}
+
+void AppDelegate::didFailToLocateUserWithError(ui::MapView& map, const sys::Error&) {
+  if (&map != mapView.get()) return;
+  sys::RunLoop::main().cancelPerform(this, kLocatingKey);
+  locatingFailed();
+}
+
+void AppDelegate::locatingFailed() {
+  auto& delivery = AddressManager::sharedAddressManager();
+  delivery.isGetAddress = true;
+  delivery.gpsAddress = "";
+  delivery.poiAddress = "";
+  announceAddressOver(false);
+}
+
+void AppDelegate::updateAddressInfoWith(float longitude, float latitude) {
+  // Only the first position counts.
+  if (mapView) {
+    mapView->delegate.reset();
+    mapView->setShowsUserLocation(false);
+    mapView->removeFromSuperview();
+    mapView.reset();
+  }
+  requestAddressLocationWith(geocoderUrl(latitude, longitude), longitude, latitude);
+}
+
+void AppDelegate::requestAddressLocationWith(const std::string& url, float, float) {
+  muData.clear();
+  _connectNum = 0;
+  sys::HttpRequest request;
+  request.method = "GET";
+  request.url = url;
+  request.timeout = sys::Seconds(secondsSetting(kGeocoderTimeout));
+  // The address holds the service key and the position.
+  request.carriesSecrets = true;
+  geocoderRequest_ = sys::HttpClient::shared().send(
+      std::move(request), [weak = weak_from_this(), generation = gpsGeneration_](const sys::HttpResult& result) {
+        auto self = weak.lock();
+        if (!self || self->gpsGeneration_ != generation) return;
+        self->geocoderRequest_.reset();
+        if (!result.ok()) {
+          self->connectionDidFailWithError(result.error());
+          return;
+        }
+        self->muData = result.value().body;
+        self->connectionDidFinishLoading();
+      });
+}
+
+void AppDelegate::connectionDidFailWithError(const sys::Error&) {
+  AddressManager::sharedAddressManager().isGetAddress = true;
+  announceAddressOver(false);
+}
+
+void AppDelegate::connectionDidFinishLoading() {
+  const GeocoderReading reading = readGeocoderReplyText(muData);
+  if (!reading.usable) {
+    connectionDidFailWithError(sys::Error{"GeocoderErrorDomain", 1, "unusable reply"});
+    return;
+  }
+  auto& delivery = AddressManager::sharedAddressManager();
+  if (reading.place) {
+    delivery.gpsAddress = *reading.place;
+    delivery.poiAddress = delivery.gpsAddress;
+    delivery.gpsAreaName = reading.areaName.value_or("");
+  }
+  delivery.isGetAddress = true;
+  if (_connectNum == 0) {
+    _connectNum = 1;
+    announceAddressOver(true);
+  }
+}
+
+void AppDelegate::announceAddressOver(bool success) {
+  sys::NotificationCenter::defaultCenter().post(kAddressOverNotification,
+                                                std::string(success ? "success" : "fail"));
+}
+
+void AppDelegate::startGpsLocation() {
+  if (!gpsLocation) gpsLocation = GPSLocation::create();
+}
+
 bool AppDelegate::shouldSelectViewController(ui::TabBarController&, ui::ViewController&) {
   return true;
 }
@@ -223,7 +383,7 @@ void AppDelegate::initTabbarStyle() {
 }
 
 void AppDelegate::initQZQTA() {
-  QZQTA::setAppUid(AccountManager::shareInstance().pin);
+  QZQTA::setAppUid(AccountManager::shareInstance().pin());
   QZQTA::setAppVersionBundle(sys::Bundle::mainBundle().version());
   QZQTA::setAppBuildVersion(sys::Bundle::mainBundle().shortVersion());
   QZQTA::setDebugMode(false);

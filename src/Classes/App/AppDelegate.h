@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Common/NetworkCommon/BrisaNetWork.h"
+#include "platform/sys/HttpClient.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/Settings.h"
@@ -17,12 +18,17 @@
 
 namespace mirevo {
 
+class GPSLocation;
+
 // How long start-up holds the launch image, in seconds (tests: 0).
 extern const sys::Setting kSplashDelay;
 // The push service's application id, five digits.
 extern const sys::Setting kPushAppId;
 // The development page of the unreached alert handler.
 extern const sys::Setting kDevelopPageUrl;
+// How long a locating attempt may wait for a position or a failure, in
+// seconds; silence that long ends it as a failure.
+extern const sys::Setting kLocatingTimeout;
 
 // Posted with "work" or "fail" when reachability changes.
 inline constexpr const char* kNetStatusChangeNotification = "netStatusChange";
@@ -61,6 +67,7 @@ std::string hostOfAddress(const std::string& address);
 class AppDelegate : public ui::ApplicationDelegate,
                     public ui::TabBarControllerDelegate,
                     public ui::AlertViewDelegate,
+                    public ui::MapViewDelegate,
                     public std::enable_shared_from_this<AppDelegate> {
  public:
   // The shared application's delegate, when it is an AppDelegate.
@@ -78,6 +85,9 @@ class AppDelegate : public ui::ApplicationDelegate,
   // reply (set by the start-up location road).
   std::shared_ptr<ui::MapView> mapView;
   std::string muData;
+  // The location class's one instance, once something starts it (nothing
+  // in the application does).
+  std::shared_ptr<GPSLocation> gpsLocation;
   // The class name of the screen whose page view was recorded last.
   std::string lastViewController;
 
@@ -96,6 +106,19 @@ class AppDelegate : public ui::ApplicationDelegate,
   void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
   void reachabilityChanged(const sys::Notification& notification);
+
+  // --- the device position and its place name (one attempt at a time: a
+  // new one supersedes the running one, whose outcome is then dropped)
+  void getGps();
+  void didUpdateUserLocation(ui::MapView& map, const ui::UserLocation& location) override;
+  void didFailToLocateUserWithError(ui::MapView& map, const sys::Error& error) override;
+  void mapViewDidStopLocatingUser(ui::MapView&) override {}
+  void updateAddressInfoWith(float longitude, float latitude);
+  void requestAddressLocationWith(const std::string& url, float longitude, float latitude);
+  void connectionDidFailWithError(const sys::Error& error);
+  void connectionDidFinishLoading();
+  // Creates the location class's instance (nothing calls it).
+  void startGpsLocation();
   void initNavgationBarStyle();
   void initTabbarStyle();
   void initQZQTA();
@@ -108,7 +131,14 @@ class AppDelegate : public ui::ApplicationDelegate,
   void observeReachability();
   void holdLaunchImage();
 
+  // The end of a locating attempt, "success" or "fail", posted at once.
+  void locatingFailed();
+  void announceAddressOver(bool success);
+
   sys::ScopedObserver reachabilityObserver_;
+  uint64_t gpsGeneration_ = 0;
+  int _connectNum = 0;
+  std::optional<sys::HttpRequestId> geocoderRequest_;
   std::shared_ptr<sys::Reachability> hostReach_;
   std::shared_ptr<sys::Reachability> interReach_;
   std::shared_ptr<sys::Reachability> wifiReach_;

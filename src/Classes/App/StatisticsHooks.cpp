@@ -81,6 +81,6 @@ void handOverRecord(sys::OperationQueue* queue, int type, Json record) {
   queue->addOperation([type, record = std::move(record)] { QZQTA::recordWithType(type, record); });
 }
 
-std::string currentRecordUid() { return AccountManager::shareInstance().pin; }
+std::string currentRecordUid() { return AccountManager::shareInstance().pin(); }
 
 }  // namespace mirevo

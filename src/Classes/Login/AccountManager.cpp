@@ -52,7 +52,7 @@ void writeStepReached(std::string_view step) {
 // layer, so the account plugs itself in wherever it is linked.
 const bool kPinSourceLinked = [] {
   BrisaNetWork::setPinSource([] {
-    const auto& record = AccountManager::shareInstance().userDataDic;
+    const auto record = AccountManager::shareInstance().userDataDic();
     const auto it = record.find("pin");
     return it == record.end() ? std::string() : it->second;
   });
@@ -93,12 +93,30 @@ AccountManager& AccountManager::shareInstance() {
 AccountManager::AccountManager() : brisaNetWork_(std::make_shared<BrisaNetWork>()) {
   getUuid();
   createTable();
-  userDataDic["pin"] = "";
-  userDataDic["tel"] = "";
-  userDataDic["login"] = "";
+  {
+    std::lock_guard lock(mutex_);
+    userDataDic_["pin"] = "";
+    userDataDic_["tel"] = "";
+    userDataDic_["login"] = "";
+  }
   isGps = false;
   readTable();
 }
+
+AccountManager::Record AccountManager::userDataDic() const {
+  std::lock_guard lock(mutex_);
+  return userDataDic_;
+}
+
+std::string AccountManager::derivedText(std::string Derived::*text) const {
+  std::lock_guard lock(mutex_);
+  return derived_.*text;
+}
+
+std::string AccountManager::pin() const { return derivedText(&Derived::pin); }
+std::string AccountManager::tel() const { return derivedText(&Derived::tel); }
+std::string AccountManager::userName() const { return derivedText(&Derived::userName); }
+std::string AccountManager::qzPin() const { return derivedText(&Derived::qzPin); }
 
 std::filesystem::path AccountManager::databasePath() {
   return sys::AppPaths::documentsDirectory() / "data.db";
@@ -169,22 +187,25 @@ void AccountManager::readTable() {
       stored = decodeRecord(rows->back());
     }
   }
-  for (const auto& [key, value] : stored) userDataDic[key] = value;
+  std::lock_guard lock(mutex_);
+  for (const auto& [key, value] : stored) userDataDic_[key] = value;
   isLogin = nonZeroInteger(stored, "login");
   isQZLogin = nonZeroInteger(stored, "isQzLogin");
-  qzPin = textOr(stored, "qzPin");
-  pin = textOr(stored, "pin");
-  tel = textOr(stored, "tel");
-  userName = textOr(stored, "userName");
+  derived_ = {textOr(stored, "pin"), textOr(stored, "tel"), textOr(stored, "userName"), textOr(stored, "qzPin")};
 }
 
 bool AccountManager::exitAccount() {
-  for (const char* key : {"userName", "pin", "tel", "login", "qzPin", "isQzLogin"}) userDataDic[key] = "";
-  if (!storeRecord(userDataDic)) sys::Log::error(kComponent, "the logged-out account could not be stored");
+  Record loggedOut = userDataDic();
+  for (const char* key : {"userName", "pin", "tel", "login", "qzPin", "isQzLogin"}) loggedOut[key] = "";
+  if (!storeRecord(loggedOut)) sys::Log::error(kComponent, "the logged-out account could not be stored");
+  {
+    std::lock_guard lock(mutex_);
+    userDataDic_ = std::move(loggedOut);
+  }
   readTable();
   if (const auto link = deliveryLink(); link.fallBackToDevicePosition) link.fallBackToDevicePosition();
   sys::NotificationCenter::defaultCenter().post("exitAccount");
-  return tel.empty();
+  return tel().empty();
 }
 
 bool AccountManager::checkRequestBack(const Json& reply) { return reply.is_object(); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ namespace mirevo {
 // record of texts kept as the only row of `accountTable` in "data.db" (an
 // owner-only file in the private data folder) and read back at start. Only
 // the login screens write it (`writeTable`); the Mine tab logs out
-// (`exitAccount`). Used on the main thread.
+// (`exitAccount`); nothing else changes the record or the texts derived from
+// it. Written on the main thread; read from any (the request layer and the
+// statistics records read the pin).
 class AccountManager : public std::enable_shared_from_this<AccountManager> {
  public:
   using Record = std::map<std::string, std::string>;
@@ -44,15 +47,17 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
 
   // New at each launch; the login overlay sends it as "deviceToken".
   std::string uuid;
-  // The record the login screens fill and save: "userName", "pin", "tel",
-  // "login", "qzPin", "isQzLogin".
-  Record userDataDic;
+  // A copy of the record the login screens fill and save: "userName",
+  // "pin", "tel", "login", "qzPin", "isQzLogin". A sign-in builds its new
+  // record in such a copy and hands it to `writeTable`.
+  Record userDataDic() const;
   std::atomic<bool> isLogin{false};
   std::atomic<bool> isQZLogin{false};
-  std::string pin;
-  std::string tel;
-  std::string userName;
-  std::string qzPin;
+  // The stored record's texts (empty when it lacks them).
+  std::string pin() const;
+  std::string tel() const;
+  std::string userName() const;
+  std::string qzPin() const;
   std::atomic<bool> isGps{false};
   std::atomic<bool> isNetWork{false};
   std::atomic<int> netType{0};
@@ -62,7 +67,8 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
   void getUuid();
   void createTable();
   // Stores `record` as the only row, in one transaction (a crash midway
-  // leaves the previous record), then reloads the properties.
+  // leaves the previous record), then reloads the record and the properties
+  // from the table: a record the table did not take changes nothing.
   void writeTable(const Record& record);
   void readTable();
   // Logs out: empties the six keys, stores the record, falls back to the
@@ -86,7 +92,18 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
   static void setWriteStepHookForTesting(std::function<void(std::string_view step)> hook);
 
  private:
+  struct Derived {
+    std::string pin;
+    std::string tel;
+    std::string userName;
+    std::string qzPin;
+  };
   bool storeRecord(const Record& record);
+  std::string derivedText(std::string Derived::*text) const;
+
+  mutable std::mutex mutex_;
+  Record userDataDic_;
+  Derived derived_;
   std::shared_ptr<BrisaNetWork> brisaNetWork_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "Common/CommonUtilityTable.h"
 #include "Common/NSStringMD5.h"
@@ -107,14 +108,18 @@ std::shared_ptr<BrisaNetWorkBase> BrisaNetWork::createNetworkWithSetup(
     const std::shared_ptr<BrisaRequestSetup>& setup) {
   auto worker = std::make_shared<BrisaNetWorkBase>(weak_from_this());
   const std::string key = requestKey(*setup);
-  auto& slot = requestList_[key];
-  if (slot) {
+  std::shared_ptr<BrisaNetWorkBase> replaced;
+  {
+    std::lock_guard lock(requestListMutex_);
+    auto& slot = requestList_[key];
+    replaced = std::exchange(slot, worker);
+  }
+  if (replaced) {
     // An identical request replaces the one filed before; the older one is
     // dropped and never calls back.
     sys::Log::debug(kComponent, "an identical request replaces the one still filed: " + setup->functionId);
-    slot->delegate.reset();
+    replaced->dropDelegate();
   }
-  slot = worker;
   return worker;
 }
 
@@ -149,12 +154,20 @@ Json BrisaNetWork::buildUpParamsWithRequestSetup(const BrisaRequestSetup& setup)
   return params;
 }
 
+size_t BrisaNetWork::requestCount() const {
+  std::lock_guard lock(requestListMutex_);
+  return requestList_.size();
+}
+
 void BrisaNetWork::cancel() {
-  const size_t count = requestList_.size();
-  auto dropped = std::move(requestList_);
-  requestList_.clear();
+  std::map<std::string, std::shared_ptr<BrisaNetWorkBase>> dropped;
+  {
+    std::lock_guard lock(requestListMutex_);
+    dropped.swap(requestList_);
+  }
+  const size_t count = dropped.size();
   for (auto& [key, worker] : dropped) {
-    worker->delegate.reset();
+    worker->dropDelegate();
     worker->cancel();
   }
   sys::Log::info(kComponent, "销毁了" + std::to_string(count) + "个请求");

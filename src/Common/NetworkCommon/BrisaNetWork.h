@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -36,7 +37,7 @@ BrisaEnvelope readBrisaEnvelope(const Json* reply);
 // std::shared_ptr) and starts filled descriptions on it; the client adds the
 // client fields, the account's pin and on POST the signature, keeps one
 // worker per request key and calls the finish callback once, on the main
-// loop. Cancelling, replacing by an identical request and destroying the
+// loop. A request may be started from any thread. Cancelling, replacing by an identical request and destroying the
 // client all drop running requests without any callback.
 class BrisaNetWork : public BrisaNetworkBaseDelegate,
                      public std::enable_shared_from_this<BrisaNetWork> {
@@ -80,12 +81,15 @@ class BrisaNetWork : public BrisaNetworkBaseDelegate,
   static void setDeviceTokenSource(TextSource source);
 
   // Workers filed so far (finished ones stay until cancel or replacement).
-  size_t requestCount() const { return requestList_.size(); }
+  size_t requestCount() const;
 
   void networkDidSuccess(BrisaNetWorkBase& worker, const BrisaReport& report) override;
   void networkDidFail(BrisaNetWorkBase& worker, const BrisaReport& report) override;
 
  private:
+  // Screens start requests from background queues too; the list is shared
+  // with the main loop's cancels and reports.
+  mutable std::mutex requestListMutex_;
   std::map<std::string, std::shared_ptr<BrisaNetWorkBase>> requestList_;
 };
 

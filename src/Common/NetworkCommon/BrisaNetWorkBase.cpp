@@ -136,67 +136,103 @@ void BrisaNetWorkBase::setupRequestByPostWithRequest(sys::HttpRequest& request, 
 }
 
 void BrisaNetWorkBase::requestWithSetup(const std::shared_ptr<BrisaRequestSetup>& setup, const Json& params) {
-  request_ = createRequestInstanceWithSetup(*setup, params);
-  requestSetupModel_ = setup;
+  sys::HttpRequest request = createRequestInstanceWithSetup(*setup, params);
+  {
+    std::lock_guard lock(mutex_);
+    request_ = request;
+    requestSetupModel_ = setup;
+  }
   std::weak_ptr<BrisaNetWorkBase> weak = weak_from_this();
-  if (request_.url.empty()) {
+  if (request.url.empty()) {
     // Nothing to send to: end the request all the same, later on the main
     // loop like every other outcome, so its caller is never left waiting.
     sys::Log::error(kComponent, "request without an address: " + setup->functionId);
     sys::RunLoop::main().post([weak] {
-      if (auto self = weak.lock(); self && self->requestSetupModel_) {
+      auto self = weak.lock();
+      if (!self) return;
+      bool pending = false;
+      {
+        std::lock_guard lock(self->mutex_);
+        pending = self->requestSetupModel_ != nullptr;
+      }
+      if (pending) {
         self->didRequestFailed(sys::Error{sys::kHttpErrorDomain, sys::kHttpInvalidRequest,
                                           "no address to send the request to"});
       }
     });
     return;
   }
-  requestId_ = sys::HttpClient::shared().send(request_, [weak](const sys::HttpResult& result) {
+  const auto id = sys::HttpClient::shared().send(request, [weak](const sys::HttpResult& result) {
     auto self = weak.lock();
     if (!self) return;
-    self->requestId_.reset();
+    {
+      std::lock_guard lock(self->mutex_);
+      self->requestId_.reset();
+      self->finished_ = true;
+    }
     if (result.ok()) {
       self->didRequestFinished(result.value());
     } else {
       self->didRequestFailed(result.error());
     }
   });
+  std::lock_guard lock(mutex_);
+  // The reply may have come already (the request started off the main loop).
+  if (!finished_) requestId_ = id;
 }
 
 void BrisaNetWorkBase::cancel() {
-  if (requestId_) {
-    sys::HttpClient::shared().cancel(*requestId_);
-    requestId_.reset();
+  std::optional<sys::HttpRequestId> running;
+  {
+    std::lock_guard lock(mutex_);
+    running = std::exchange(requestId_, std::nullopt);
+    // A pending "no address" report is dropped with the description.
+    requestSetupModel_.reset();
   }
-  // A pending "no address" report is dropped with the description.
-  requestSetupModel_.reset();
+  if (running) sys::HttpClient::shared().cancel(*running);
+}
+
+void BrisaNetWorkBase::dropDelegate() {
+  std::lock_guard lock(mutex_);
+  delegate.reset();
+}
+
+std::shared_ptr<BrisaNetworkBaseDelegate> BrisaNetWorkBase::receiver() {
+  std::lock_guard lock(mutex_);
+  return delegate.lock();
 }
 
 void BrisaNetWorkBase::didRequestFinished(const sys::HttpResponse& response) {
   // The description goes with the report, so that a finished worker no longer
   // holds the callbacks and whatever they captured.
   BrisaReport report;
-  report.requestSetupModel = std::move(requestSetupModel_);
-  report.requestHeader = request_.headers;
+  {
+    std::lock_guard lock(mutex_);
+    report.requestSetupModel = std::move(requestSetupModel_);
+    report.requestHeader = request_.headers;
+  }
   std::optional<sys::Error> error;
   report.resultData = parserJsonWithData(response.body, error);
-  auto receiver = delegate.lock();
-  if (!receiver) return;
+  auto listener = receiver();
+  if (!listener) return;
   if (error) {
     report.error = std::move(error);
-    receiver->networkDidFail(*this, report);
+    listener->networkDidFail(*this, report);
   } else {
-    receiver->networkDidSuccess(*this, report);
+    listener->networkDidSuccess(*this, report);
   }
 }
 
 void BrisaNetWorkBase::didRequestFailed(const sys::Error& error) {
   BrisaReport report;
-  report.requestSetupModel = std::move(requestSetupModel_);  // released also when nobody hears
-  auto receiver = delegate.lock();
-  if (!receiver) return;
+  {
+    std::lock_guard lock(mutex_);
+    report.requestSetupModel = std::move(requestSetupModel_);  // released also when nobody hears
+  }
+  auto listener = receiver();
+  if (!listener) return;
   report.error = error;
-  receiver->networkDidFail(*this, report);
+  listener->networkDidFail(*this, report);
 }
 
 std::optional<Json> BrisaNetWorkBase::parserJsonWithData(std::string_view data,

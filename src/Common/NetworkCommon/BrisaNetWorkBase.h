@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,8 @@ class BrisaNetWorkBase : public std::enable_shared_from_this<BrisaNetWorkBase> {
                                               std::optional<sys::Error>& errorMsg);
 
   void cancel();
+  // The client lets go of the worker: it reports to nobody from now on.
+  void dropDelegate();
 
   void didRequestFinished(const sys::HttpResponse& response);
   void didRequestFailed(const sys::Error& error);
@@ -92,8 +95,15 @@ class BrisaNetWorkBase : public std::enable_shared_from_this<BrisaNetWorkBase> {
   const sys::HttpRequest& request() const { return request_; }
 
  private:
+  std::shared_ptr<BrisaNetworkBaseDelegate> receiver();
+
+  // A request may start on a background queue while the main loop drops,
+  // cancels or hears from the worker: the delegate, the request handle and
+  // the description are read and written under this lock.
+  mutable std::mutex mutex_;
   sys::HttpRequest request_;
   std::optional<sys::HttpRequestId> requestId_;
+  bool finished_ = false;
   // The request's user information, held until its report is made.
   std::shared_ptr<BrisaRequestSetup> requestSetupModel_;
 };

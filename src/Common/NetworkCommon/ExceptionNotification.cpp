@@ -3,13 +3,19 @@
 namespace mirevo {
 
 void postExceptionNotification(const sys::Error& error) {
+  postExceptionNotification(error, {}, nullptr);
+}
+
+void postExceptionNotification(const sys::Error& error, std::any object, const Json& errorUserInfo) {
   Json data = Json::object();
   data["domain"] = error.domain;
   data["code"] = error.code;
   data["message"] = error.message;
+  if (errorUserInfo.is_object() && !errorUserInfo.empty()) data["userInfo"] = errorUserInfo;
   Json userInfo = Json::object();
   userInfo["data"] = std::move(data);
-  sys::NotificationCenter::defaultCenter().post(kExceptionNotification, {}, std::move(userInfo));
+  sys::NotificationCenter::defaultCenter().post(kExceptionNotification, std::move(object),
+                                                std::move(userInfo));
 }
 
 std::optional<sys::Error> exceptionNotificationError(const sys::Notification& notification) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <optional>
 
 #include "platform/sys/Error.h"
@@ -14,6 +15,10 @@ namespace mirevo {
 inline constexpr const char* kExceptionNotification = "ExceptionNotification";
 
 void postExceptionNotification(const sys::Error& error);
+// The delegate layer's form: posted with the object that met the error, and
+// the error's own user information (when it has entries) as "userInfo" of
+// the error.
+void postExceptionNotification(const sys::Error& error, std::any object, const Json& errorUserInfo);
 // The error a notification carries; nothing when it carries none.
 std::optional<sys::Error> exceptionNotificationError(const sys::Notification& notification);
 

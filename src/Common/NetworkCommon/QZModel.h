@@ -69,11 +69,13 @@ class QZModel {
   std::optional<std::vector<std::any>> elements_;
 };
 
-// The result of the list operations of the synchronous facade.
+// The result of the list operations of the synchronous facade: the total
+// the server reports and the models of one page.
+template <class Model = QZModel>
 class QZNetJsonResponse {
  public:
   int32_t totalNum = 0;
-  std::optional<std::vector<std::shared_ptr<QZModel>>> itemArray;
+  std::optional<std::vector<std::shared_ptr<Model>>> itemArray;
 };
 
 }  // namespace mirevo

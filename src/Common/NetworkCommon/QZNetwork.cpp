@@ -1,9 +1,7 @@
 #include "Common/NetworkCommon/QZNetwork.h"
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <utility>
 
 #include "Common/CommonUtilityTable.h"
@@ -37,18 +35,6 @@ bool hasEntries(const Json& value) { return value.is_object() && !value.empty();
 
 std::string methodOf(const QZRequestSetup& setup) {
   return setup.reqeustMethod.empty() ? std::string("GET") : setup.reqeustMethod;
-}
-
-// A delay of the retry schedule: a number, or a text read as the number it
-// begins with ("5" is 5 seconds); anything else, or a negative delay, is 0.
-double delayOf(const Json& value) {
-  double seconds = 0;
-  if (value.is_number()) {
-    seconds = value.get<double>();
-  } else if (value.is_string()) {
-    seconds = std::strtod(value.get_ref<const std::string&>().c_str(), nullptr);
-  }
-  return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
 }
 
 // The key of a delayed call for a description: what it does and the
@@ -377,7 +363,7 @@ void QZNetwork::retryWithNetwork(QZNetworkBase& worker,
     return;
   }
   retryLastSetup_ = setup;
-  scheduleRetry(setup, delayOf(schedule[static_cast<size_t>(setup->retryIndex)]));
+  scheduleRetry(setup, retryDelaySeconds(schedule[static_cast<size_t>(setup->retryIndex)]));
 }
 
 void QZNetwork::scheduleRetry(const std::shared_ptr<QZRequestSetup>& setup, double delaySeconds) {

@@ -1,5 +1,8 @@
 #include "Common/NetworkCommon/RequestSetupModel.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "Common/CommonUtilityTable.h"
 #include "Common/CustomActivityIndicatorView.h"
 #include "Common/NetworkCommon/CPACPSManager.h"
@@ -19,6 +22,21 @@ QZRequestSetup::QZRequestSetup()
       signBlock(&QZRequestSetup::signFields),
       identifier(sys::newUuidText()),
       serverURL(kMainGatewayUrl.value()) {}
+
+bool endsWithFunctionIdMark(std::string_view address) {
+  constexpr std::string_view kMark = "?functionId=";
+  return address.size() >= kMark.size() && address.substr(address.size() - kMark.size()) == kMark;
+}
+
+double retryDelaySeconds(const Json& value) {
+  double seconds = 0;
+  if (value.is_number()) {
+    seconds = value.get<double>();
+  } else if (value.is_string()) {
+    seconds = std::strtod(value.get_ref<const std::string&>().c_str(), nullptr);
+  }
+  return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+}
 
 RequestSetupModel::RequestSetupModel() { marketUsidBlock = &QZRequestSetup::marketUsid; }
 

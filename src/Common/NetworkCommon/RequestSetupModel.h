@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/sys/Error.h"
@@ -21,6 +22,9 @@ class QZRequestSetup;
 // The main gateway's address, on the main-gateway host; a function id is
 // appended to it.
 extern const sys::Setting kMainGatewayUrl;
+// Whether an address ends in "?functionId=", so that further fields join it
+// with "&" (else they start a query with "?").
+bool endsWithFunctionIdMark(std::string_view address);
 
 // What a worker reports about one request: its reply bytes or its error,
 // and what went with them.
@@ -158,6 +162,10 @@ class QZRequestSetup {
   bool showDailog_ = false;
   bool canCancel_ = false;
 };
+
+// A delay of a retry schedule: a number, or a text read as the number it
+// begins with ("5" is 5 seconds); anything else, or a negative delay, is 0.
+double retryDelaySeconds(const Json& value);
 
 // The description every caller makes: it may also add the marketing "usid".
 class RequestSetupModel : public QZRequestSetup {

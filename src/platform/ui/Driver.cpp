@@ -1,4 +1,5 @@
 #include "platform/ui/Driver.h"
+#include "platform/ui/ImageView.h"
 
 #include <cmath>
 
@@ -80,6 +81,22 @@ std::shared_ptr<View> Driver::findByText(const std::string& text) const {
 
 std::vector<std::shared_ptr<View>> Driver::findAllByText(const std::string& text) const {
   return findAll([&](const View& v) { return v.showsText(text); });
+}
+
+std::vector<std::shared_ptr<View>> Driver::findAllByImage(const std::string& name) const {
+  const auto bare = [](std::string text) {
+    if (text.ends_with(".png")) text.resize(text.size() - 4);
+    return text;
+  };
+  const std::string wanted = bare(name);
+  const auto shows = [&](const std::optional<Image>& image) { return image && bare(image->name()) == wanted; };
+  return findAll([&](const View& v) {
+    if (const auto* button = dynamic_cast<const Button*>(&v)) {
+      return shows(button->currentImage()) || shows(button->currentBackgroundImage());
+    }
+    if (const auto* picture = dynamic_cast<const ImageView*>(&v)) return shows(picture->image());
+    return false;
+  });
 }
 
 std::shared_ptr<View> Driver::findByTag(int tag) const {

@@ -43,6 +43,9 @@ class Driver {
   std::shared_ptr<View> findByTag(int tag) const;
   // Accessibility label or identifier.
   std::shared_ptr<View> findByAccessibility(const std::string& name) const;
+  // Views that show the named picture: image views by their image, buttons
+  // by their image or background ("fenlei" also matches "fenlei.png").
+  std::vector<std::shared_ptr<View>> findAllByImage(const std::string& name) const;
   // The run-time class name ("TableViewCell", "LoginView").
   std::shared_ptr<View> findByClassName(const std::string& name) const;
   std::vector<std::shared_ptr<View>> findAll(const std::function<bool(const View&)>& match) const;

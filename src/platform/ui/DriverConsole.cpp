@@ -9,7 +9,13 @@
 
 #include "platform/sys/Fault.h"
 #include "platform/sys/Json.h"
+#include "platform/sys/Location.h"
+#include "platform/sys/Reachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/MapView.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -25,13 +31,20 @@ struct Command {
 // Every command once, in the order `help` lists them.
 constexpr Command kCommands[] = {
     {"dump", "dump"},
-    {"tap", "tap <text|#tag|@name>"},
+    {"tap", "tap <text|#tag|@name|%image [n]>"},
     {"type", "type <#tag|@name> <text>"},
     {"return", "return"},
     {"back", "back"},
     {"tab", "tab <index|title>"},
     {"alert", "alert <button>"},
     {"row", "row <section> <row>"},
+    {"item", "item <section> <item>"},
+    {"drag", "drag <text|#tag|@name|%image> <dx> <dy>"},
+    {"swipe", "swipe <section> <row>"},
+    {"pick", "pick <column> <row>"},
+    {"pan", "pan <dx> <dy>"},
+    {"compose", "compose <#tag|@name> <text>"},
+    {"keyboard", "keyboard <zh-Hans|en-US|emoji>"},
     {"scroll", "scroll <dx> <dy>"},
     {"advance", "advance <seconds>"},
     {"background", "background"},
@@ -39,6 +52,8 @@ constexpr Command kCommands[] = {
     {"token", "token <hex>"},
     {"push", "push <json>"},
     {"crash", "crash <segv|abrt|fpe|bus|ill|pipe|exception>"},
+    {"locate", "locate <position|fail|clear>"},
+    {"network", "network wifi|cell|off"},
     {"help", "help"},
 };
 
@@ -121,6 +136,97 @@ std::optional<std::string> runApplicationEvent(const std::string& command, std::
   return "ok";
 }
 
+// The device's conditions: its position and its network. A network set by
+// hand stays as set: the watcher of the interfaces stops.
+std::optional<std::string> runDeviceCondition(const std::string& command, std::istringstream& in, Driver& driver) {
+  const std::string argument = rest(in);
+  if (command == "locate") {
+    auto& source = sys::LocationSource::shared();
+    if (argument == "fail") {
+      source.deliverFailure(sys::LocationSource::failure(sys::kLocationErrorLocationUnknown));
+    } else if (argument == "clear") {
+      source.clear();
+    } else {
+      const auto comma = argument.find(',');
+      if (comma == std::string::npos) return usageError(command);
+      const auto latitude = number(trimmed(std::string_view(argument).substr(0, comma)));
+      const auto longitude = number(trimmed(std::string_view(argument).substr(comma + 1)));
+      if (!latitude || !longitude || !sys::LocationCoordinate2DIsValid({*latitude, *longitude}))
+        return usageError(command);
+      source.deliverFixAt({*latitude, *longitude});
+    }
+  } else if (command == "network") {
+    auto& network = sys::NetworkConditions::shared();
+    sys::NetworkStatus status;
+    if (argument == "wifi") {
+      status = sys::NetworkStatus::ReachableViaWiFi;
+    } else if (argument == "cell") {
+      status = sys::NetworkStatus::ReachableViaWWAN;
+    } else if (argument == "off") {
+      status = sys::NetworkStatus::NotReachable;
+    } else {
+      return usageError(command);
+    }
+    network.stopWatchingInterfaces();
+    network.set(status);
+  } else {
+    return std::nullopt;
+  }
+  driver.settle();
+  return "ok";
+}
+
+// Reads two numbers of a command; none when either is missing.
+template <class T>
+std::optional<std::pair<T, T>> twoNumbers(std::istringstream& in) {
+  T a{}, b{};
+  in >> a >> b;
+  if (!in) return std::nullopt;
+  return std::pair<T, T>{a, b};
+}
+
+// Commands for lists, pickers, maps and the keyboard.
+std::optional<std::string> runInputCommand(const std::string& command, std::istringstream& in,
+                                           Driver& driver) {
+  if (command == "swipe") {
+    const auto at = twoNumbers<int>(in);
+    if (!at || at->first < 0 || at->second < 0) return usageError(command);
+    auto table = driver.find<TableView>();
+    if (!table) return "error: no table is visible";
+    return answer(driver.swipeToDelete(table, {at->first, at->second}), driver);
+  }
+  if (command == "item") {
+    const auto at = twoNumbers<int>(in);
+    if (!at || at->first < 0 || at->second < 0) return usageError(command);
+    auto grid = driver.find<CollectionView>();
+    if (!grid) return "error: no grid is visible";
+    return answer(driver.selectItem(grid, {at->first, at->second}), driver);
+  }
+  if (command == "pick") {
+    const auto at = twoNumbers<int>(in);
+    if (!at || at->first < 0 || at->second < 0) return usageError(command);
+    auto picker = driver.find<PickerView>();
+    if (!picker) return "error: no picker is visible";
+    return answer(driver.selectPickerRow(picker, at->first, at->second), driver);
+  }
+  if (command == "pan") {
+    const auto by = twoNumbers<double>(in);
+    if (!by) return usageError(command);
+    auto map = driver.find<MapView>();
+    if (!map) return "error: no map is visible";
+    const Rect b = map->bounds();
+    const Point from{b.width() / 2, b.height() / 2};
+    return answer(driver.swipe(map, from, {from.x + by->first, from.y + by->second}), driver);
+  }
+  if (command == "keyboard") {
+    const std::string language = rest(in);
+    if (language.empty()) return usageError(command);
+    Keyboard::shared().inputLanguage = language;
+    return "ok";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::string> DriverConsole::usages() {
@@ -138,6 +244,16 @@ std::shared_ptr<View> DriverConsole::target(const std::string& wanted) const {
     }
   }
   if (wanted.size() > 1 && wanted[0] == '@') return driver_.findByAccessibility(wanted.substr(1));
+  if (wanted.size() > 1 && wanted[0] == '%') {
+    // "%name" or "%name n": the n-th view showing the picture.
+    std::istringstream in(wanted.substr(1));
+    std::string name;
+    size_t index = 0;
+    in >> name;
+    if (!(in >> index)) index = 0;
+    const auto all = driver_.findAllByImage(name);
+    return index < all.size() ? all[index] : nullptr;
+  }
   return driver_.findByText(wanted);
 }
 
@@ -159,14 +275,29 @@ std::string DriverConsole::run(const std::string& line) {
     if (!v) return "error: nothing visible matches " + wanted;
     return answer(driver_.tap(v), driver_);
   }
-  if (command == "type") {
+  if (command == "type" || command == "compose") {
     std::string wanted;
     in >> wanted;
     if (wanted.empty()) return usageError(command);
     const std::string text = rest(in);
     auto v = target(wanted);
     if (!v) return "error: nothing visible matches " + wanted;
-    return answer(driver_.type(v, text), driver_);
+    return answer(command == "type" ? driver_.type(v, text) : driver_.compose(v, text), driver_);
+  }
+  if (command == "drag") {
+    // The target may hold blanks ("%fenlei 1"): the last two words are the distance.
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.size() < 3) return usageError(command);
+    const auto dx = number(words[words.size() - 2]);
+    const auto dy = number(words.back());
+    if (!dx || !dy) return usageError(command);
+    std::string wanted;
+    for (size_t i = 0; i + 2 < words.size(); ++i) wanted += (i ? " " : "") + words[i];
+    auto v = target(wanted);
+    if (!v) return "error: nothing visible matches " + wanted;
+    const Point from{v->bounds().width() / 2, v->bounds().height() / 2};
+    return answer(driver_.drag(v, from, {from.x + *dx, from.y + *dy}) && driver_.release(), driver_);
   }
   if (command == "return") return answer(driver_.pressReturn(), driver_);
   if (command == "back") return answer(driver_.goBack(), driver_);
@@ -209,7 +340,9 @@ std::string DriverConsole::run(const std::string& line) {
     driver_.advance(*seconds);
     return "ok";
   }
+  if (auto done = runInputCommand(command, in, driver_)) return *done;
   if (auto done = runApplicationEvent(command, in, driver_)) return *done;
+  if (auto done = runDeviceCondition(command, in, driver_)) return *done;
   return "error: unknown command " + command + " (try help)";
 }
 

@@ -25,8 +25,13 @@ TEST(DeliveryContext, CurrentLocationNeedsBothPartsOfThreeCharacters) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"116.4", "39.9", "116.4_39.9"}, {"0.", "39.9", ""}, {"116.4", "1", ""}, {"", "", ""},
-      {"0.5", "39.", "0.5_39."},        {"", "39.9", ""},   {"东经一", "北纬", ""},
+      {"116.4", "39.9", "116.4_39.9"},
+      {"0.", "39.9", ""},
+      {"116.4", "1", ""},
+      {"", "", ""},
+      {"0.5", "39.", "0.5_39."},
+      {"", "39.9", ""},
+      {"东经一", "北纬", ""},
       {"东经一", "北纬二", "东经一_北纬二"},  // three characters, not three bytes
   };
   auto& context = AddressManager::sharedAddressManager();
@@ -71,7 +76,8 @@ TEST(DeliveryContext, SavingNoAddressUnsetsTheCurrentOne) {
 
 TEST(DeliveryContext, RemovingTheAddressKeepsThePlaceName) {
   auto& context = AddressManager::sharedAddressManager();
-  auto model = AddressModel::initWithJsonDictionary(Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}});
+  auto model = AddressModel::initWithJsonDictionary(
+      Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}});
   context.saveCurrentAddressWithModel(model);
   context.poiAddress = "国贸";
   context.removeCurrentAddress();
@@ -86,7 +92,8 @@ TEST(DeliveryContext, LogoutFallsBackToTheDevicePositionAndKeepsTheModel) {
   context.gpsLontitude = "116.300000";
   context.gpsLatitude = "39.800000";
   context.gpsAddress = "中关村";
-  auto model = AddressModel::initWithJsonDictionary(Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}});
+  auto model = AddressModel::initWithJsonDictionary(
+      Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}});
   context.saveCurrentAddressWithModel(model);
   context.poiAddress = "国贸";
 

@@ -32,12 +32,13 @@ TEST(AddressModel, RegionIdIsReadOnlyWhenSent) {
 }
 
 TEST(AddressModel, MissingOrNullValuesNeverBecomePlaceholders) {
-  for (const Json& dic : {Json::object(), Json(nullptr),
-                          Json{{"poi", nullptr}, {"id", nullptr}, {"name", nullptr}, {"cityId", nullptr}}}) {
+  for (const Json& dic :
+       {Json::object(), Json(nullptr),
+        Json{{"poi", nullptr}, {"id", nullptr}, {"name", nullptr}, {"cityId", nullptr}}}) {
     const auto model = AddressModel::initWithJsonDictionary(dic);
-    for (const auto* field : {&model->addressId, &model->mobile, &model->phone, &model->addressType,
-                              &model->longitude, &model->latitude, &model->coord_type, &model->poi,
-                              &model->groupName}) {
+    for (const auto* field :
+         {&model->addressId, &model->mobile, &model->phone, &model->addressType, &model->longitude,
+          &model->latitude, &model->coord_type, &model->poi, &model->groupName}) {
       EXPECT_EQ(*field, "") << dic.dump();  // named by the services: an empty text
     }
     for (const auto* field : {&model->name, &model->cityId, &model->fullAddress}) {
@@ -52,18 +53,21 @@ TEST(AddressModel, MissingOrNullValuesNeverBecomePlaceholders) {
 
 TEST(AddressModel, SelectedReadsTheTruthOfItsValue) {
   const std::vector<std::pair<Json, bool>> cases = {
-      {"1", true},  {true, true},  {"true", true}, {"YES", true}, {" +007", true}, {5, true},
-      {"0", false}, {false, false}, {"no", false}, {"", false},   {nullptr, false}};
+      {"1", true},  {true, true},   {"true", true}, {"YES", true}, {" +007", true}, {5, true},
+      {"0", false}, {false, false}, {"no", false},  {"", false},   {nullptr, false}};
   for (const auto& [value, expected] : cases) {
-    EXPECT_EQ(AddressModel::initWithJsonDictionary(Json{{"selected", value}})->selected, expected) << value.dump();
+    EXPECT_EQ(AddressModel::initWithJsonDictionary(Json{{"selected", value}})->selected, expected)
+        << value.dump();
   }
   EXPECT_FALSE(AddressModel::initWithJsonDictionary(Json::object())->selected);
 }
 
 TEST(AddressModel, OpenReadsItsIntegerWhenSent) {
-  const std::vector<std::pair<Json, long long>> cases = {{1, 1}, {"2", 2}, {3.9, 3}, {"x", 0}, {nullptr, 0}};
+  const std::vector<std::pair<Json, long long>> cases = {
+      {1, 1}, {"2", 2}, {3.9, 3}, {"x", 0}, {nullptr, 0}};
   for (const auto& [value, expected] : cases) {
-    EXPECT_EQ(AddressModel::initWithJsonDictionary(Json{{"open", value}})->open, expected) << value.dump();
+    EXPECT_EQ(AddressModel::initWithJsonDictionary(Json{{"open", value}})->open, expected)
+        << value.dump();
   }
 }
 

@@ -22,8 +22,12 @@ class AddressService : public ::testing::Test {
  protected:
   void SetUp() override {
     gateway.useAsProductGateway();
-    AccountManager::shareInstance().writeTable(
-        {{"pin", "pin-9"}, {"login", "1"}, {"qzPin", "qz-9"}, {"isQzLogin", "1"}, {"tel", ""}, {"userName", "u"}});
+    AccountManager::shareInstance().writeTable({{"pin", "pin-9"},
+                                                {"login", "1"},
+                                                {"qzPin", "qz-9"},
+                                                {"isQzLogin", "1"},
+                                                {"tel", ""},
+                                                {"userName", "u"}});
   }
 
   AddressManager& manager() { return AddressManager::sharedAddressManager(); }
@@ -53,13 +57,16 @@ class AddressService : public ::testing::Test {
 };
 
 TEST_F(AddressService, AddressListComesInTheServersOrder) {
-  gateway.answer("addressmrv/getAddressList",
-                 Json::array({Json{{"id", 2}, {"poi", "国贸"}}, Json{{"id", "1"}, {"poi", "西单"}}}), "0", "ok");
+  gateway.answer(
+      "addressmrv/getAddressList",
+      Json::array({Json{{"id", 2}, {"poi", "国贸"}}, Json{{"id", "1"}, {"poi", "西单"}}}), "0",
+      "ok");
   std::optional<AddressManager::AddressList> list;
   run([&] {
-    manager().getAddressList(nullptr, nullptr, "POST", [&](bool ok, const std::string& text, const auto& result) {
-      ++completions, success = ok, msg = text, list = result;
-    });
+    manager().getAddressList(nullptr, nullptr, "POST",
+                             [&](bool ok, const std::string& text, const auto& result) {
+                               ++completions, success = ok, msg = text, list = result;
+                             });
   });
   EXPECT_TRUE(success);
   EXPECT_EQ(msg, "ok");
@@ -108,10 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ListCase{"EmptyList", ProductGatewayServer::envelope("0", "", Json::array()), true, "", 0u},
         ListCase{"MissingResult", Reply::json(R"({"code":"0","msg":"m"})"), true, "m", 0u},
-        ListCase{"ServerRefuses", ProductGatewayServer::envelope("1", "地址不存在", nullptr), false, "地址不存在",
+        ListCase{"ServerRefuses", ProductGatewayServer::envelope("1", "地址不存在", nullptr), false,
+                 "地址不存在", std::nullopt},
+        ListCase{"NumericCodeIsNoSuccess", Reply::json(R"({"code":0,"result":[]})"), false, "",
                  std::nullopt},
-        ListCase{"NumericCodeIsNoSuccess", Reply::json(R"({"code":0,"result":[]})"), false, "", std::nullopt},
-        ListCase{"ResultIsNoList", ProductGatewayServer::envelope("0", "", "oops"), false, "", std::nullopt},
+        ListCase{"ResultIsNoList", ProductGatewayServer::envelope("0", "", "oops"), false, "",
+                 std::nullopt},
         ListCase{"UnparsableReply", Reply::text("<html/>"), false, "", std::nullopt},
         ListCase{"EmptyReply", Reply::json("{}"), false, "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -120,9 +129,10 @@ TEST_F(AddressService, NoNetworkCompletesAsAFailureWithoutMessage) {
   gateway.stop();
   std::optional<AddressManager::AddressList> list{AddressManager::AddressList{}};
   run([&] {
-    manager().getAddressList(nullptr, nullptr, "POST", [&](bool ok, const std::string& text, const auto& result) {
-      ++completions, success = ok, msg = text, list = result;
-    });
+    manager().getAddressList(nullptr, nullptr, "POST",
+                             [&](bool ok, const std::string& text, const auto& result) {
+                               ++completions, success = ok, msg = text, list = result;
+                             });
   });
   EXPECT_FALSE(success);
   EXPECT_EQ(msg, "");
@@ -144,9 +154,10 @@ TEST_F(AddressService, AddSendsTheModelsFieldsAndGivesTheNewIdAsText) {
   model.addressDetail = "";
   std::optional<std::string> id;
   run([&] {
-    manager().addDeliveryAddressWithAddressModel(model, [&](bool ok, const std::string&, const auto& result) {
-      ++completions, success = ok, id = result;
-    });
+    manager().addDeliveryAddressWithAddressModel(
+        model, [&](bool ok, const std::string&, const auto& result) {
+          ++completions, success = ok, id = result;
+        });
   });
   EXPECT_TRUE(success);
   EXPECT_EQ(id, "123");
@@ -156,18 +167,18 @@ TEST_F(AddressService, AddSendsTheModelsFieldsAndGivesTheNewIdAsText) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : call.body->items()) keys.push_back(key);
   // Unset fields (countyId, countyName, groupName) are left out; a set empty text is sent.
-  EXPECT_THAT(keys, ElementsAre("name", "cityId", "cityName", "poi", "addressDetail", "mobile", "coordType",
-                                "longitude", "latitude", "addressType"));
+  EXPECT_THAT(keys, ElementsAre("name", "cityId", "cityName", "poi", "addressDetail", "mobile",
+                                "coordType", "longitude", "latitude", "addressType"));
   EXPECT_EQ((*call.body)["coordType"], "2");
 }
 
 TEST_F(AddressService, UpdateSendsTheIdFirst) {
   gateway.answer("addressmrv/updateAddress", nullptr, "0", "修改成功");
-  auto model = AddressModel::initWithJsonDictionary(Json{{"id", 55}, {"name", "李四"}, {"poi", "西单"}});
+  auto model =
+      AddressModel::initWithJsonDictionary(Json{{"id", 55}, {"name", "李四"}, {"poi", "西单"}});
   run([&] {
-    manager().updateDeliveryAddressWithAddressModel(*model, [&](bool ok, const std::string& text) {
-      ++completions, success = ok, msg = text;
-    });
+    manager().updateDeliveryAddressWithAddressModel(
+        *model, [&](bool ok, const std::string& text) { ++completions, success = ok, msg = text; });
   });
   EXPECT_TRUE(success);
   EXPECT_EQ(msg, "修改成功");
@@ -179,10 +190,14 @@ TEST_F(AddressService, UpdateSendsTheIdFirst) {
 
 TEST_F(AddressService, ExportCarriesTheMakerAccountPin) {
   gateway.answer("addressmrv/exportAddress", nullptr);
-  auto model = AddressModel::initWithJsonDictionary(
-      Json{{"id", "8"}, {"poi", "国贸"}, {"coord_type", 2}, {"longitude", "116.4"}, {"latitude", "39.9"}});
+  auto model = AddressModel::initWithJsonDictionary(Json{{"id", "8"},
+                                                         {"poi", "国贸"},
+                                                         {"coord_type", 2},
+                                                         {"longitude", "116.4"},
+                                                         {"latitude", "39.9"}});
   run([&] {
-    manager().exportQZAddressWithAddressModel(*model, [&](bool ok, const std::string&) { ++completions, success = ok; });
+    manager().exportQZAddressWithAddressModel(
+        *model, [&](bool ok, const std::string&) { ++completions, success = ok; });
   });
   EXPECT_TRUE(success);
   const auto body = *only("addressmrv/exportAddress").body;
@@ -197,19 +212,18 @@ TEST_F(AddressService, DeleteAndLastUsedTimePassTheCallersFieldsAndMethod) {
   gateway.answer("addressmrv/delAddress", nullptr, "0", "删除成功");
   gateway.answer("addressmrv/updateLastUsedTime", nullptr, "2", "失败");
   run([&] {
-    manager().deleteDeliveryAddressWithAddressModel(Json{{"id", "8"}, {"dropped", nullptr}}, nullptr, "POST",
-                                                    [&](bool ok, const std::string& text) {
-                                                      ++completions, success = ok, msg = text;
-                                                    });
+    manager().deleteDeliveryAddressWithAddressModel(
+        Json{{"id", "8"}, {"dropped", nullptr}}, nullptr, "POST",
+        [&](bool ok, const std::string& text) { ++completions, success = ok, msg = text; });
   });
   EXPECT_TRUE(success);
   EXPECT_EQ(msg, "删除成功");
   EXPECT_EQ(only("addressmrv/delAddress").field("body"), R"({"id":"8"})");
 
   run([&] {
-    manager().updateLastUsedAddressTime(Json{{"id", "8"}}, nullptr, "GET", [&](bool ok, const std::string& text) {
-      ++completions, success = ok, msg = text;
-    });
+    manager().updateLastUsedAddressTime(
+        Json{{"id", "8"}}, nullptr, "GET",
+        [&](bool ok, const std::string& text) { ++completions, success = ok, msg = text; });
   });
   EXPECT_FALSE(success);
   EXPECT_EQ(msg, "失败");
@@ -218,16 +232,19 @@ TEST_F(AddressService, DeleteAndLastUsedTimePassTheCallersFieldsAndMethod) {
 
 TEST_F(AddressService, AreaCheckReadsTheTruthOfTheResult) {
   const std::vector<std::pair<Reply, bool>> cases = {
-      {ProductGatewayServer::envelope("0", "", true), true},  {ProductGatewayServer::envelope("0", "", "1"), true},
-      {ProductGatewayServer::envelope("0", "", false), false}, {ProductGatewayServer::envelope("5", "", true), false},
+      {ProductGatewayServer::envelope("0", "", true), true},
+      {ProductGatewayServer::envelope("0", "", "1"), true},
+      {ProductGatewayServer::envelope("0", "", false), false},
+      {ProductGatewayServer::envelope("5", "", true), false},
       {Reply::text("down", 503), false}};
   for (const auto& [reply, expected] : cases) {
     gateway.answerRaw("ovrameishi/address/checkarea", reply);
     bool inRange = !expected;
     run([&] {
-      manager().checkArea(Json{{"addressId", "1"}}, nullptr, "POST", [&](bool ok, const std::string&, bool flag) {
-        ++completions, success = ok, inRange = flag;
-      });
+      manager().checkArea(Json{{"addressId", "1"}}, nullptr, "POST",
+                          [&](bool ok, const std::string&, bool flag) {
+                            ++completions, success = ok, inRange = flag;
+                          });
     });
     EXPECT_EQ(inRange, expected) << reply.body;
   }
@@ -235,17 +252,19 @@ TEST_F(AddressService, AreaCheckReadsTheTruthOfTheResult) {
 
 TEST_F(AddressService, PlaceNameIsTheFirstNearbyTitle) {
   const std::vector<std::pair<Json, std::optional<std::string>>> cases = {
-      {Json{{"pois", Json::array({Json{{"title", "国贸大厦"}}, Json{{"title", "b"}}})}}, "国贸大厦"},
+      {Json{{"pois", Json::array({Json{{"title", "国贸大厦"}}, Json{{"title", "b"}}})}},
+       "国贸大厦"},
       {Json{{"pois", Json::array()}}, std::nullopt},
       {Json::object(), std::nullopt}};
   for (const auto& [result, expected] : cases) {
     gateway.answer("local/getAddress", result);
     std::optional<std::string> title{"unset"};
     run([&] {
-      manager().getPoiAddressByLongitude(Json{{"longitude", "116.4"}, {"latitude", "39.9"}, {"coord_type", "5"}},
-                                         nullptr, "POST", [&](bool ok, const std::string&, const auto& text) {
-                                           ++completions, success = ok, title = text;
-                                         });
+      manager().getPoiAddressByLongitude(
+          Json{{"longitude", "116.4"}, {"latitude", "39.9"}, {"coord_type", "5"}}, nullptr, "POST",
+          [&](bool ok, const std::string&, const auto& text) {
+            ++completions, success = ok, title = text;
+          });
     });
     EXPECT_TRUE(success);
     EXPECT_EQ(title, expected) << result.dump();
@@ -291,7 +310,8 @@ TEST_F(AddressService, LastUsedAddressBecomesAModelAndASuccessWithoutOneStillEnd
 }
 
 TEST_F(AddressService, PlaceSuggestionGoesToItsOwnAddressWithoutThePin) {
-  gateway.answerRaw("/address/getAvailableRegion", Reply::json(R"({"code":0,"result":[{"title":"国贸"}]})"));
+  gateway.answerRaw("/address/getAvailableRegion",
+                    Reply::json(R"({"code":0,"result":[{"title":"国贸"}]})"));
   std::optional<Json> result;
   run([&] {
     manager().getPoiAddressByKeyword(Json{{"key", "国贸"}, {"region", "北京"}}, nullptr, "POST",
@@ -312,14 +332,16 @@ TEST_F(AddressService, StoreLookupGivesAnEmptyListForNull) {
   gateway.answer("address/getStroreIdInCoordinatorAndType", nullptr);
   std::optional<Json> result;
   run([&] {
-    manager().getStroreIdInCoordinatorAndType(Json{{"openXWIndustryName", {"1", "2"}}}, nullptr, "GET",
+    manager().getStroreIdInCoordinatorAndType(Json{{"openXWIndustryName", {"1", "2"}}}, nullptr,
+                                              "GET",
                                               [&](bool ok, const std::string&, const auto& value) {
                                                 ++completions, success = ok, result = value;
                                               });
   });
   EXPECT_TRUE(success);
   EXPECT_EQ(result, Json::array());
-  EXPECT_EQ(only("address/getStroreIdInCoordinatorAndType").field("body"), R"({"openXWIndustryName":["1","2"]})");
+  EXPECT_EQ(only("address/getStroreIdInCoordinatorAndType").field("body"),
+            R"({"openXWIndustryName":["1","2"]})");
 }
 
 TEST_F(AddressService, AccountStoreLookupUsesTheDeliveryPoint) {
@@ -330,27 +352,32 @@ TEST_F(AddressService, AccountStoreLookupUsesTheDeliveryPoint) {
   gateway.answer("address/getStroreIdInCoordinatorAndType", Json::array({"s1"}));
   auto& account = AccountManager::shareInstance();
   std::optional<Json> got;
-  account.getStoreIdWithSuccessBlock([&](const Json& reply) { got = reply; }, [&](const Json&) { ADD_FAILURE(); });
+  account.getStoreIdWithSuccessBlock([&](const Json& reply) { got = reply; },
+                                     [&](const Json&) { ADD_FAILURE(); });
   ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return got.has_value(); }, sys::Seconds(5)));
   EXPECT_EQ((*got)["result"][0], "s1");
   const auto body = *only("address/getStroreIdInCoordinatorAndType").body;
-  EXPECT_EQ(body, Json::parse(R"({"openXWIndustryName":["1","3"],"longitude":"116.4","latitude":"39.9",
+  EXPECT_EQ(body,
+            Json::parse(R"({"openXWIndustryName":["1","3"],"longitude":"116.4","latitude":"39.9",
                                   "address":"国贸","coordType":"2"})"));
 
   gateway.clearCalls();
   gateway.answer("address/getStroreIdInCoordinatorAndType", nullptr, "9");
   context.poiAddress = "";
   std::optional<Json> failed;
-  account.getStoreIdWithSuccessBlock([&](const Json&) { ADD_FAILURE(); }, [&](const Json& reply) { failed = reply; });
+  account.getStoreIdWithSuccessBlock([&](const Json&) { ADD_FAILURE(); },
+                                     [&](const Json& reply) { failed = reply; });
   ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return failed.has_value(); }, sys::Seconds(5)));
   EXPECT_EQ(*failed, Json({{"status", "fail"}}));
   EXPECT_EQ((*only("address/getStroreIdInCoordinatorAndType").body)["coordType"], "1");
 
   // No reply at all: neither block runs, the failure dialog says why.
   gateway.stop();
-  account.getStoreIdWithSuccessBlock([&](const Json&) { ADD_FAILURE(); }, [&](const Json&) { ADD_FAILURE(); });
+  account.getStoreIdWithSuccessBlock([&](const Json&) { ADD_FAILURE(); },
+                                     [&](const Json&) { ADD_FAILURE(); });
   const auto& dialog = WaitDialog::sharedWaitDialog();
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return dialog.HUDialog() != nullptr; }, sys::Seconds(5)));
+  ASSERT_TRUE(
+      sys::RunLoop::main().runUntil([&] { return dialog.HUDialog() != nullptr; }, sys::Seconds(5)));
   EXPECT_EQ(dialog.HUDialog()->labelText(), "您的网络故障！");
 }
 

@@ -55,12 +55,13 @@ TEST_F(PageViewTest, PushPopAndTabSwitchesRecordAPageViewOnEachAppearanceAndDisa
   ASSERT_TRUE(driver.goBack());
   driver.advance(1);
   // Records of different screens travel on different queues, in no fixed order.
-  auto names = pageNames(collectedAtLeast("1", 7));
+  auto names = pageNames(collectedAtLeast("1", 6));
   std::sort(names.begin(), names.end());
-  // The launch screen is never seen: it records nothing.
-  EXPECT_EQ(names, (std::vector<std::string>{"HomePageViewController", "HomePageViewController",
-                                             "MyOrderListVC", "MyOrderListVC", "MyOrderListVC",
-                                             "OrderDetailScreen", "OrderDetailScreen"}));
+  // The launch screen is never seen: it records nothing; the home records
+  // its appearance only (its own disappearance handler records none).
+  EXPECT_EQ(names, (std::vector<std::string>{"HomePageViewController", "MyOrderListVC",
+                                             "MyOrderListVC", "MyOrderListVC", "OrderDetailScreen",
+                                             "OrderDetailScreen"}));
   EXPECT_EQ(app->lastViewController, "MyOrderListVC");
 
   const auto clicks = collectedAtLeast("3", 1);
@@ -93,12 +94,14 @@ TEST_F(PageViewTest, PageViewsCarryTheDeliveryPairOnlyWhenBothAreSet) {
     delivery.longitude = c.longitude;
     delivery.latitude = c.latitude;
     ASSERT_TRUE(driver.switchTab(nextTab));
+    // Earlier records are up already: the tab left and the tab shown come
+    // last; the home records no disappearance.
+    const size_t fresh = nextTab == 2 ? 1 : 2;
     nextTab = 2 - nextTab;
-    // Earlier records are up already: the tab left and the tab shown come last.
-    const auto all = collectedAtLeast("1", seen + 2);
+    const auto all = collectedAtLeast("1", seen + fresh);
     const std::vector<Json> made(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
-    seen += 2;
-    ASSERT_EQ(made.size(), 2u);
+    seen += fresh;
+    ASSERT_EQ(made.size(), fresh);
     for (const auto& record : made) {
       EXPECT_EQ(record.contains("addressLongitude"), c.deliveryPair);
       EXPECT_EQ(record.contains("addressLatitude"), c.deliveryPair);
@@ -156,7 +159,11 @@ class BaseScreenTest : public ShellTest {
 
 TEST_F(BaseScreenTest, TheBackButtonOfARootPopsNothingAndNamesTheRootItself) {
   uploadEveryRecord();
-  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  // The home keeps its navigation bar hidden: its back action is called as
+  // the bar's button would.
+  auto root = std::dynamic_pointer_cast<BaseViewController>(home()->topViewController());
+  ASSERT_TRUE(root);
+  root->backButtonTouchEvents();
   ASSERT_TRUE(waitFor([&] { return !collected("3").empty(); }, 10));
   const auto click = collected("3").front();
   EXPECT_EQ(click.value("page_name", ""), "HomePageViewController");
@@ -199,7 +206,7 @@ TEST_F(BaseScreenTest, SwipeBackMayBeginUnlessTheStackHoldsOneScreen) {
 
 TEST_F(BaseScreenTest, OrdersAndViewClicksReachTheCollector) {
   uploadEveryRecord();
-  AccountManager::shareInstance().pin = "pin-77";
+  AccountManager::shareInstance().writeTable({{"pin", "pin-77"}});
   auto screen = std::make_shared<OrderDetailScreen>();
   home()->pushViewController(screen, false);
   driver.settle();

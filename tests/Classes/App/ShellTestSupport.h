@@ -26,6 +26,20 @@
 
 namespace mirevo::testing {
 
+// The pictures the shell's start-up and tab bar show.
+inline void registerShellImages() {
+  auto& images = ui::ImageBundle::shared();
+  for (const char* page : {"learn_1", "learn_2", "learn_3", "Default-568h", "Default"})
+    images.registerImage(page, {320, 568});
+  images.registerImage("learn_bg", {640, 568});
+  images.registerImage("learn_start", {150, 44});
+  images.registerImage("nav_back", {22, 44});
+  for (const char* tab : {"tabbar_index", "tabbar_index_selected", "tabbar_order",
+                          "tabbar_order_selected", "tabbar_mine", "tabbar_mine_selected"}) {
+    images.registerImage(tab, {25, 25});
+  }
+}
+
 // The application on the stand-in, started as the platform starts it,
 // against every loopback peer: the product gateway, the login server, the
 // statistics collector and the push service.
@@ -39,16 +53,7 @@ class ShellTest : public ::testing::Test {
     login.useAsLoginServer();
     collector.useAsCollector();
     push.useAsPushService();
-    auto& images = ui::ImageBundle::shared();
-    for (const char* page : {"learn_1", "learn_2", "learn_3", "Default-568h", "Default"})
-      images.registerImage(page, {320, 568});
-    images.registerImage("learn_bg", {640, 568});
-    images.registerImage("learn_start", {150, 44});
-    images.registerImage("nav_back", {22, 44});
-    for (const char* tab : {"tabbar_index", "tabbar_index_selected", "tabbar_order",
-                            "tabbar_order_selected", "tabbar_mine", "tabbar_mine_selected"}) {
-      images.registerImage(tab, {25, 25});
-    }
+    registerShellImages();
   }
 
   // A run whose tutorial was seen before.

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/Log.h"
@@ -75,8 +77,8 @@ TEST_F(AccountManagerTest, FirstStartIsLoggedOutWithEmptyEntries) {
   EXPECT_FALSE(account.isLogin);
   EXPECT_FALSE(account.isQZLogin);
   EXPECT_FALSE(account.isGps);
-  EXPECT_EQ(account.pin, "");
-  EXPECT_EQ(account.userDataDic, (Record{{"pin", ""}, {"tel", ""}, {"login", ""}}));
+  EXPECT_EQ(account.pin(), "");
+  EXPECT_EQ(account.userDataDic(), (Record{{"pin", ""}, {"tel", ""}, {"login", ""}}));
   EXPECT_THAT(account.uuid, ::testing::MatchesRegex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"));
   EXPECT_TRUE(RawTable().rows().empty());
 }
@@ -96,10 +98,10 @@ TEST_F(AccountManagerTest, WrittenAccountSurvivesARestart) {
   auto& account = restart();
   EXPECT_TRUE(account.isLogin);
   EXPECT_FALSE(account.isQZLogin);
-  EXPECT_EQ(account.pin, "pin-0042");
-  EXPECT_EQ(account.tel, "13800001111");
-  EXPECT_EQ(account.userName, "13800001111");
-  EXPECT_EQ(account.userDataDic.at("pin"), "pin-0042");
+  EXPECT_EQ(account.pin(), "pin-0042");
+  EXPECT_EQ(account.tel(), "13800001111");
+  EXPECT_EQ(account.userName(), "13800001111");
+  EXPECT_EQ(account.userDataDic().at("pin"), "pin-0042");
   EXPECT_NE(account.uuid, firstUuid);  // new at each launch
   EXPECT_EQ(RawTable().rows().size(), 1u);
 }
@@ -129,7 +131,7 @@ TEST_F(AccountManagerTest, LastRowOfAnOlderTableWins) {
   RawTable raw;
   raw.insert(AccountManager::encodeRecord({{"pin", "old"}, {"login", "1"}}));
   raw.insert(AccountManager::encodeRecord({{"pin", "newest"}, {"login", "1"}}));
-  EXPECT_EQ(restart().pin, "newest");
+  EXPECT_EQ(restart().pin(), "newest");
 }
 
 TEST_F(AccountManagerTest, UnreadableRecordLeavesTheAccountLoggedOut) {
@@ -137,8 +139,8 @@ TEST_F(AccountManagerTest, UnreadableRecordLeavesTheAccountLoggedOut) {
   RawTable().insert(std::string("\x00\xff{not a record", 16));
   auto& account = restart();
   EXPECT_FALSE(account.isLogin);
-  EXPECT_EQ(account.pin, "");
-  EXPECT_EQ(account.userDataDic.at("login"), "");
+  EXPECT_EQ(account.pin(), "");
+  EXPECT_EQ(account.userDataDic().at("login"), "");
 }
 
 TEST_F(AccountManagerTest, WriteRecreatesAMissingTableWithOneRow) {
@@ -151,10 +153,41 @@ TEST_F(AccountManagerTest, WriteRecreatesAMissingTableWithOneRow) {
 
 TEST_F(AccountManagerTest, ReadKeepsEntriesTheStoredRecordLacks) {
   auto& account = AccountManager::shareInstance();
-  account.writeTable(phoneLogin());
-  account.userDataDic["draft"] = "kept";
+  Record drafted = phoneLogin();
+  drafted["draft"] = "kept";
+  account.writeTable(drafted);
+  // An older build leaves a record without the entry.
+  RawTable raw;
+  raw.exec("delete from accountTable");
+  raw.insert(AccountManager::encodeRecord(phoneLogin()));
   account.readTable();
-  EXPECT_EQ(account.userDataDic.at("draft"), "kept");
+  EXPECT_EQ(account.userDataDic().at("draft"), "kept");
+}
+
+TEST_F(AccountManagerTest, ReadersElsewhereSeeWholeRecordsAndCopies) {
+  auto& account = AccountManager::shareInstance();
+  Record copy = account.userDataDic();
+  copy["pin"] = "changed in the copy";
+  EXPECT_EQ(account.userDataDic().at("pin"), "");
+
+  // The request layer and the statistics records read the pin on other threads.
+  std::atomic<bool> done{false};
+  std::atomic<int> torn{0};
+  std::thread reader([&] {
+    while (!done) {
+      const Record seen = account.userDataDic();
+      if (seen.at("pin") != "" && seen.at("pin") != "pin-" + seen.at("tel")) ++torn;
+      (void)account.pin();
+    }
+  });
+  for (int i = 0; i < 40; ++i) {
+    const std::string tel = std::to_string(13800000000 + i);
+    account.writeTable({{"pin", "pin-" + tel}, {"tel", tel}, {"login", "1"}});
+    if (i % 10 == 9) account.exitAccount();
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(torn, 0);
 }
 
 TEST_F(AccountManagerTest, ExitAccountLogsOutAndFallsBackToTheDevicePosition) {
@@ -177,8 +210,8 @@ TEST_F(AccountManagerTest, ExitAccountLogsOutAndFallsBackToTheDevicePosition) {
   EXPECT_TRUE(account.exitAccount());
   EXPECT_FALSE(account.isLogin);
   EXPECT_FALSE(account.isQZLogin);
-  EXPECT_EQ(account.pin, "");
-  EXPECT_EQ(account.qzPin, "");
+  EXPECT_EQ(account.pin(), "");
+  EXPECT_EQ(account.qzPin(), "");
   EXPECT_EQ(fallBacks, 1);
   EXPECT_EQ(posted, 1);
   EXPECT_EQ(fallBacksWhenPosted, 1);  // the location moved before anyone heard of the logout
@@ -240,12 +273,12 @@ TEST_P(AccountCrashTest, KilledWriteLeavesThePreviousRecord) {
 
   auto& account = restart();
   EXPECT_TRUE(account.isLogin);
-  EXPECT_EQ(account.pin, "pin-0042");
+  EXPECT_EQ(account.pin(), "pin-0042");
   EXPECT_EQ(RawTable().rows().size(), 1u);
 
   // The database is usable again after the crash.
   account.writeTable({{"pin", "after-crash"}, {"login", "1"}});
-  EXPECT_EQ(restart().pin, "after-crash");
+  EXPECT_EQ(restart().pin(), "after-crash");
 }
 
 INSTANTIATE_TEST_SUITE_P(BetweenSteps, AccountCrashTest, ::testing::Values("dropped", "created", "inserted"));

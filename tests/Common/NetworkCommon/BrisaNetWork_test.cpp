@@ -295,9 +295,7 @@ TEST_F(GatewayClient, SecondIdenticalRequestReplacesTheFirst) {
   Reply slow = ProductGatewayServer::envelope("0", "", "late");
   slow.delay = std::chrono::milliseconds(300);
   gateway.answerRaw("slow/op", slow);
-  std::vector<std::string> lines;
-  sys::Log::setDebugEnabledForTesting(true);
-  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
+  const LogRecorder log;  // the workers log from their own threads
 
   auto client = std::make_shared<BrisaNetWork>();
   const auto first = start(*client, describe("slow/op", Json{{"a", "1"}}));
@@ -307,7 +305,7 @@ TEST_F(GatewayClient, SecondIdenticalRequestReplacesTheFirst) {
   EXPECT_EQ(first->calls, 0);
   EXPECT_EQ(second->calls, 1);
   EXPECT_EQ(client->requestCount(), 1u);
-  EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("replaces")));
+  EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("replaces")));
 }
 
 TEST_F(GatewayClient, DifferentParametersRunSideBySide) {
@@ -336,19 +334,18 @@ TEST_F(GatewayClient, CancelIsSilentAndCountsFinishedRequests) {
   Reply slow = ProductGatewayServer::envelope("0", "", nullptr);
   slow.delay = std::chrono::milliseconds(200);
   gateway.answerRaw("slow/op", slow);
-  std::vector<std::string> lines;
-  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
+  const LogRecorder log;
 
   auto client = std::make_shared<BrisaNetWork>();
   client->cancel();
-  EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("销毁了0个请求")));
+  EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("销毁了0个请求")));
 
   const auto done = start(*client, describe("fast/op"));
   ASSERT_TRUE(waitFor([&] { return done->calls > 0; }));
   const auto running = start(*client, describe("slow/op"));
   ASSERT_TRUE(gateway.waitForCalls(2));
   client->cancel();  // the finished worker stays listed until now
-  EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("销毁了2个请求")));
+  EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("销毁了2个请求")));
   settle(0.5);
   EXPECT_EQ(running->calls, 0);
   EXPECT_EQ(done->calls, 1);

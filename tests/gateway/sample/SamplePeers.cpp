@@ -1,18 +1,52 @@
 #include "tests/gateway/sample/SamplePeers.h"
 
+#include "tests/gateway/sample/LoginService.h"
+#include "tests/gateway/sample/AddressService.h"
+#include "tests/gateway/sample/HomeService.h"
+#include "tests/gateway/sample/FeedbackService.h"
+#include "tests/gateway/sample/LegacyGatewayService.h"
+#include "tests/gateway/sample/ProductService.h"
+#include "tests/gateway/sample/StoreService.h"
+#include "tests/gateway/sample/CheckoutService.h"
+#include "tests/gateway/sample/FlowerService.h"
+
 namespace mirevo::testing {
 
 SamplePeers::SamplePeers() { installSampleServices(*this); }
 
+// A peer's services may still be answering while the peers go, and they read
+// each other (the home's goods name the picture host): every peer stops, its
+// answers ended, before any of them is destroyed.
+SamplePeers::~SamplePeers() {
+  productGateway.stop();
+  mainGateway.stop();
+  login.stop();
+  collector.stop();
+  push.stop();
+  geocoder.stop();
+  pictures.stop();
+}
+
 Fields SamplePeers::settings() const {
   Fields all;
   for (const Fields& peer : {productGateway.settings(), mainGateway.settings(), login.settings(),
-                             collector.settings(), push.settings()}) {
+                             collector.settings(), push.settings(), geocoder.settings()}) {
     all.insert(all.end(), peer.begin(), peer.end());
   }
+  all.emplace_back(std::string(kWebCashierSignSecret.name()), kWebCashierSignSecret.value());
   return all;
 }
 
-void installSampleServices(SamplePeers&) {}
+void installSampleServices(SamplePeers& peers) {
+  installLoginService(peers);
+  installAddressService(peers);
+  installLegacyGatewayService(peers);
+  installHomeService(peers);
+  installFeedbackService(peers);
+  installStoreService(peers);
+  installProductService(peers);
+  installCheckoutService(peers);
+  installFlowerService(peers);
+}
 
 }  // namespace mirevo::testing

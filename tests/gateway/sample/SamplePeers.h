@@ -1,8 +1,10 @@
 #pragma once
 
+#include "tests/gateway/GeocoderServer.h"
 #include "tests/gateway/LoginServer.h"
 #include "tests/gateway/LoopbackServer.h"
 #include "tests/gateway/MainGatewayServer.h"
+#include "tests/gateway/PictureServer.h"
 #include "tests/gateway/ProductGatewayServer.h"
 #include "tests/gateway/PushServer.h"
 #include "tests/gateway/StatsCollectorServer.h"
@@ -15,6 +17,7 @@ namespace mirevo::testing {
 class SamplePeers {
  public:
   SamplePeers();
+  ~SamplePeers();
   SamplePeers(const SamplePeers&) = delete;
   SamplePeers& operator=(const SamplePeers&) = delete;
 
@@ -29,6 +32,8 @@ class SamplePeers {
   LoginServer login;
   StatsCollectorServer collector;
   PushServer push;
+  GeocoderServer geocoder;
+  PictureServer pictures;
 };
 
 // Installs the sample world's services on the peers; each part of the world

@@ -387,8 +387,10 @@ TEST_F(HttpClientTest, RunningOutOfMemoryInATransferIsAnErrorNotACrash) {
 // ---------------------------------------------------------------- delivery
 
 TEST_F(HttpClientTest, CompletionsRunOnTheMainThreadExactlyOnce) {
+  // The reply is slow enough that a send waiting for it cannot pass for
+  // scheduling noise on a busy machine.
   Reply reply = Reply::json("{}");
-  reply.delay = 100ms;
+  reply.delay = 1500ms;
   server.reply("/each", reply);
   std::map<int, int> calls;
   bool allOnMain = true;
@@ -400,7 +402,7 @@ TEST_F(HttpClientTest, CompletionsRunOnTheMainThreadExactlyOnce) {
       allOnMain = allOnMain && RunLoop::main().isMainThread();
     });
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms) << "send must not wait for the reply";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "send must not wait for the reply";
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return calls.size() == 8; }, 10s));
   RunLoop::main().runUntil([] { return false; }, 200ms);
   for (const auto& [i, count] : calls) EXPECT_EQ(count, 1) << "request " << i;

@@ -3,16 +3,14 @@
 #include <sys/utsname.h>
 
 #include <cmath>
+#include <mutex>
 
 #include "Common/CommonUtilityTable.h"
 #include "Common/codec/Digest.h"
-#include "Common/codec/Utf8.h"
 #include "platform/sys/Bundle.h"
 #include "platform/sys/DeviceInfo.h"
 #include "platform/sys/Log.h"
-#include "platform/sys/UserDefaults.h"
 #include "statistics/QZQTA/QTA/QTACheckNetwork.h"
-#include "statistics/QZQTA/QTA/QTADES.h"
 #include "statistics/QZQTA/QTA/UIDeviceQTACategory.h"
 
 namespace mirevo {
@@ -65,12 +63,34 @@ std::string QTAUtils::getClientVersion() {
   return sys::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleShortVersionString").value_or("1.0");
 }
 
+namespace {
+
+struct UserPinSource {
+  std::mutex mutex;
+  std::function<std::optional<std::string>()> source;
+};
+
+UserPinSource& userPinSource() {
+  static UserPinSource slot;
+  return slot;
+}
+
+}  // namespace
+
+void QTAUtils::setUserPinSource(std::function<std::optional<std::string>()> source) {
+  auto& slot = userPinSource();
+  std::lock_guard lock(slot.mutex);
+  slot.source = std::move(source);
+}
+
 std::optional<std::string> QTAUtils::getUserPin() {
-  const auto stored = sys::UserDefaults::standardUserDefaults().stringForKey("kUserEnPin");
-  if (!stored) return std::nullopt;
-  const std::string pin = QTADES::doDecryptWithString(*stored, kQTAPinKey.value());
-  if (!codec::isValidUtf8(pin)) return std::nullopt;
-  return pin;
+  std::function<std::optional<std::string>()> source;
+  {
+    auto& slot = userPinSource();
+    std::lock_guard lock(slot.mutex);
+    source = slot.source;
+  }
+  return source ? source() : std::nullopt;
 }
 
 std::string QTAUtils::getSharedDeviceId() { return sys::DeviceInfo::current().persistentDeviceId(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,10 +10,6 @@
 #include "platform/sys/Settings.h"
 
 namespace mirevo {
-
-// The key the application enciphers the stored pin with (its first 8 bytes
-// are the DES key).
-inline const sys::Setting kQTAPinKey{"PIN_KEY", "mrv8Q2x7Lk4Tz9Wc3Bn6Hd1Vf5Gj0Rp2Ys7A"};
 
 // Device and application facts of the statistics library; all read afresh.
 class QTAUtils {
@@ -27,7 +24,10 @@ class QTAUtils {
   static std::string getDModel();
   static std::string getDeviceModel();
   static std::string getClientVersion();
+  // The signed-in user's pin as the application keeps it; nothing until the
+  // application links its keeper in (the library sits below it).
   static std::optional<std::string> getUserPin();
+  static void setUserPinSource(std::function<std::optional<std::string>()> source);
   static std::string getSharedDeviceId();
   static std::string getResolution();
   // md5:withKey: — 32 lower-case hexadecimal digits.

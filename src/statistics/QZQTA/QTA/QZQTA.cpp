@@ -62,7 +62,10 @@ void QZQTA::start(int32_t projectID) {
 }
 
 void QZQTA::recordWithType(int32_t type, const Json& data) {
-  auto& self = sharedQTA();
+  // Records arrive on background queues: the instance is held for the whole
+  // call, so a reset on another thread cannot end it halfway.
+  const auto owner = sys::Singleton<QZQTA>::pointer();
+  auto& self = *owner;
   self.log("recordWithType called1");
   if (!self.performancePVStrategy().isSendEnabled || !data.is_object() || data.empty()) return;
   self.log("recordWithType called2");

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Classes/Cart/CartText.h"
+#include "platform/sys/Json.h"
+
+namespace mirevo {
+
+// One product and a quantity, as a cart request names it.
+struct SKUModel {
+  OptionalText skuId;
+  OptionalText number;
+
+  static std::shared_ptr<SKUModel> make(OptionalText skuId, OptionalText number) {
+    auto sku = std::make_shared<SKUModel>();
+    sku->skuId = std::move(skuId);
+    sku->number = std::move(number);
+    return sku;
+  }
+  // {"id", "num"}; the pairs stop at the first field without a value.
+  Json requestItem() const;
+};
+using SKUModelList = std::vector<std::shared_ptr<SKUModel>>;
+
+// A pack of products sold together: its id (the line's pack promotion), the
+// number of packs, its kind ("11" or "13") and its products.
+struct PackModel {
+  OptionalText packId;
+  OptionalText number;
+  OptionalText sType;
+  SKUModelList theSkus;
+
+  // {"id", "num", "sType", "theSkus"}; the pairs stop at the first field
+  // without a value.
+  Json requestItem() const;
+};
+using PackModelList = std::vector<std::shared_ptr<PackModel>>;
+
+}  // namespace mirevo

@@ -1,0 +1,7 @@
+#include "Classes/Flower/FlowerListViewController.h"
+
+namespace mirevo {
+
+FlowerListViewController::FlowerListViewController() { setTitle(kTitle); }
+
+}  // namespace mirevo

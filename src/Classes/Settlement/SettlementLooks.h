@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace mirevo {
+
+// Looks the checkout blocks share: laid out in points from the main
+// screen's width, hairline images between rows, "#rrggbb" colours.
+struct SettlementLooks {
+  static double screenWidth();
+  static double screenHeight();
+  // The colour of a "#rrggbb" text (black for a malformed one).
+  static ui::Color hex(const char* text);
+  // The 0.5-point separator picture over `frame`.
+  static std::shared_ptr<ui::ImageView> hairline(const ui::Rect& frame, const char* picture = "o2o_splitline_h.png");
+  // A clear label in the system font of `size` points.
+  static std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size, const char* colour,
+                                          ui::TextAlignment alignment = ui::TextAlignment::Left);
+};
+
+}  // namespace mirevo

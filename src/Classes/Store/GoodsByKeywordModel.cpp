@@ -1,0 +1,35 @@
+#include "Classes/Store/GoodsByKeywordModel.h"
+
+#include "Common/CommonUtilityTable.h"
+
+namespace mirevo {
+namespace {
+
+OptionalText textOrNone(const Json& value) {
+  if (value.is_null()) return std::nullopt;
+  return textOfValue(value);
+}
+
+}  // namespace
+
+std::shared_ptr<GoodsByKeywordModel> GoodsByKeywordModel::initWithJsonDictionary(const Json& dic) {
+  auto hit = std::make_shared<GoodsByKeywordModel>();
+  hit->imageurl = valueForKey(dic, "imgUrl");
+  hit->storeId = valueForKey(dic, "storeId");
+  hit->storeName = valueForKey(dic, "storeName");
+  hit->venderId = valueForKey(dic, "venderId");
+  hit->wareid = valueForKey(dic, "skuId");
+  hit->warename = valueForKey(dic, "skuName");
+  hit->wprice = valueForKey(dic, "wprice");
+  hit->dredisprice = moneyText(valueForKey(dic, "dredisprice"));
+  hit->aging = valueForKey(dic, "aging");
+  hit->bIncart = boolOfValue(valueForKey(dic, "incart"));
+  return hit;
+}
+
+OptionalText GoodsByKeywordModel::wareIdText() const { return textOrNone(wareid); }
+OptionalText GoodsByKeywordModel::venderIdText() const { return textOrNone(venderId); }
+std::string GoodsByKeywordModel::nameText() const { return textOfValue(warename); }
+std::string GoodsByKeywordModel::imageText() const { return textOfValue(imageurl); }
+
+}  // namespace mirevo

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Classes/App/BaseViewController.h"
+#include "Classes/Store/CategoryVC.h"
+#include "Classes/Store/GoodsListViewController.h"
+#include "Classes/Store/SearchTextField.h"
+#include "platform/sys/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PanGestureRecognizer.h"
+
+namespace mirevo {
+
+// Where a drag of the goods layer comes to rest: open when let go more than
+// 100 points left of the closed position, else closed.
+bool panelOpensOnRelease(double offsetX);
+// The layer's offset while dragged: it follows to the left only.
+std::optional<double> panelDragOffset(double startOffset, double translation);
+
+// The goods of one store, of a goods type or a keyword: the goods grid on a
+// layer that slides left to uncover the store's category panel, with the
+// category button and, for keyword lists, the in-store search box in the
+// navigation bar.
+class GoodsListMainViewController : public BaseViewController, public SearchTextFieldDelegate {
+ public:
+  static constexpr const char* kCategoryImage = "fenlei";
+  static constexpr double kOpenShare = 190.0 / 320.0;
+  static constexpr double kOpenDuration = 0.4;
+
+  int32_t searchType = 0;
+  std::optional<std::string> searchTitle;
+  std::optional<std::string> venderId;
+  std::optional<std::string> shopId;
+  std::optional<std::string> storeId;
+  std::optional<std::string> catId;
+
+  // Its layers (and the grid's bars at y 64) start under the navigation bar.
+  GoodsListMainViewController() { extendedLayoutIncludesOpaqueBars = true; }
+  ~GoodsListMainViewController() override;
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void rightItemClick();
+  void closeRight(const sys::Notification* notification);
+  void moveViewWithGesture(ui::PanGestureRecognizer& pan);
+  void backButtonTouchEvents() override;
+
+  void searchTextFieldBeginEdit() override;
+  void searchTextFieldClickedReturn() override;
+
+  bool isPanelOpen() const;
+  const std::shared_ptr<GoodsListViewController>& grid() const { return grid_; }
+  const std::shared_ptr<CategoryVC>& categoryPanel() const { return category_; }
+  const std::shared_ptr<SearchTextField>& searchBox() const { return searchBox_; }
+  const std::shared_ptr<ui::View>& slidingLayer() const { return slidingLayer_; }
+  bool beginSearch = false;
+
+ private:
+  std::shared_ptr<GoodsListMainViewController> self();
+  void moveLayer(double x, bool animated, double duration = 0.25);
+  void configureViewShadow(bool on);
+  void showCategoryImage();
+
+  std::shared_ptr<ui::Button> barButton_;
+  std::shared_ptr<SearchTextField> searchBox_;
+  std::shared_ptr<ui::View> panelLayer_;
+  std::shared_ptr<ui::View> slidingLayer_;
+  std::shared_ptr<GoodsListViewController> grid_;
+  std::shared_ptr<CategoryVC> category_;
+  sys::ScopedObserver categoryObserver_;
+  double panStart_ = 0;
+};
+
+}  // namespace mirevo

@@ -1,0 +1,277 @@
+#include "Classes/SuperMarket/SuperMarketInfoViewController.h"
+
+#include "Classes/App/AppDelegate.h"
+#include "Classes/App/WebViewController.h"
+#include "Classes/Store/GoodsListMainViewController.h"
+#include "Classes/Store/StoreClick.h"
+#include "Classes/Store/StoreDataManager.h"
+#include "Classes/SuperMarket/HomePageCatalogueCell.h"
+#include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+
+namespace mirevo {
+namespace {
+
+ui::Color hex(const std::string& text) {
+  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::whiteColor());
+}
+
+}  // namespace
+
+std::shared_ptr<SuperMarketInfoViewController> SuperMarketInfoViewController::self() {
+  return std::static_pointer_cast<SuperMarketInfoViewController>(shared_from_this());
+}
+
+void SuperMarketInfoViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  automaticallyAdjustsScrollViewInsets = false;
+  auto me = self();
+  barButton_ = std::make_shared<ui::Button>(ui::Rect{0, 0, 36, 32});
+  showSearchButton();
+  barButton_->addTarget(me, &SuperMarketInfoViewController::toggleSearchMode, ui::kControlEventTouchUpInside);
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(barButton_), false);
+  searchBox_ = SearchTextField::initWithFrame({15, 9.5, view()->width() - 100, 25}, 1);
+  searchBox_->delegate = std::static_pointer_cast<SearchTextFieldDelegate>(me);
+
+  const ui::Rect bounds = view()->bounds();
+  table_ = std::make_shared<ui::TableView>(ui::Rect{0, 64, bounds.width(), bounds.height() - 64});
+  table_->autoresizingMask = ui::kFlexibleHeight | ui::kFlexibleWidth;
+  table_->setBackgroundColor(ui::Color::clearColor());
+  table_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
+  table_->rowHeight = kRowHeight;
+  table_->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(me);
+  table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
+  view()->addSubview(table_);
+  loadStore();
+  const ui::Rect screen = ui::Screen::main().bounds();
+  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 64, screen.width(), screen.height() - 64});
+  outNetView_->setHidden(true);
+  view()->addSubview(outNetView_);
+}
+
+void SuperMarketInfoViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (auto stack = navigationController()) stack->setNavigationBarHidden(false, true);
+  auto& center = sys::NotificationCenter::defaultCenter();
+  std::weak_ptr<SuperMarketInfoViewController> weak = self();
+  netObserver_ = sys::ScopedObserver(center, center.addObserver(kNetStatusChangeNotification, [weak](const auto& n) {
+    if (auto screen = weak.lock()) screen->netWorkChange(n);
+  }));
+}
+
+void SuperMarketInfoViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  netObserver_.reset();
+  navigationItem()->setTitleView(nullptr);
+  setTitle(storeName_);
+  showSearchButton();
+  searchMode_ = false;
+}
+
+void SuperMarketInfoViewController::showSearchButton() {
+  barButton_->setTitle("");
+  barButton_->setImage(ui::Image::named(kSearchImage), ui::kControlStateNormal);
+}
+
+void SuperMarketInfoViewController::loadStore() {
+  const uint64_t load = ++load_;
+  startLoading(std::nullopt);
+  std::weak_ptr<SuperMarketInfoViewController> weak = self();
+  SuperMarketManager::sharedFreshManager().getStoreInfoModel(
+      nullptr, Json{{"storeId", strStoreID}}, "POST",
+      [weak, load](bool success, const std::optional<std::string>& msg, const std::shared_ptr<StoreInfoModel>& store) {
+        auto screen = weak.lock();
+        if (!screen || load != screen->load_) return;
+        screen->stopLoading();
+        if (!success || !store) {
+          screen->showFailMessage(msg);
+          return;
+        }
+        screen->loadBanner(load);
+        if (!store->storeId || store->storeId->empty()) return;
+        screen->storeName_ = store->storeName.value_or("");
+        screen->setTitle(screen->storeName_);
+        screen->store_ = store;
+        screen->shopId_ = store->shopId.value_or("");
+        screen->venderId_ = store->venderId.value_or("");
+        screen->loadGoodsTypes(load);
+      });
+}
+
+void SuperMarketInfoViewController::loadBanner(uint64_t load) {
+  startLoading(std::nullopt);
+  std::weak_ptr<SuperMarketInfoViewController> weak = self();
+  SuperMarketManager::sharedFreshManager().getStoreBanner(
+      Json{{"bizCode", strStoreID}, {"bizType", "3"}, {"imgType", "0"}}, nullptr, "POST",
+      [weak, load](bool success, const std::optional<std::string>& msg,
+                   const std::vector<std::shared_ptr<StoreBannerModel>>& models) {
+        auto screen = weak.lock();
+        if (!screen || !screen->replyArrived(load, success, msg)) return;
+        screen->banners_.clear();
+        for (const auto& model : models) {
+          Json entry = Json::object();
+          if (model->url) entry["url"] = *model->url;
+          if (model->activityUrl) entry["activityUrl"] = *model->activityUrl;
+          screen->banners_.push_back(std::move(entry));
+        }
+        if (screen->banners_.empty()) return;
+        const double width = screen->view()->width();
+        screen->banner_ = std::make_shared<ScrLoop>(
+            ui::Rect{0, 0, width, ui::Screen::main().bounds().width() * 120 / 320}, screen->banners_);
+        screen->banner_->delegate = std::static_pointer_cast<ScrLoopDelegate>(screen);
+        screen->table_->setTableHeaderView(screen->banner_);
+      });
+}
+
+void SuperMarketInfoViewController::loadGoodsTypes(uint64_t load) {
+  startLoading(std::nullopt);
+  std::weak_ptr<SuperMarketInfoViewController> weak = self();
+  SuperMarketManager::sharedFreshManager().getStoreGoodsType(
+      Json{{"storeId", strStoreID}}, Json{{"bizType", "3"}}, "POST",
+      [weak, load](bool success, const std::optional<std::string>& msg,
+                   const std::vector<std::shared_ptr<StoreGoodsModel>>& types) {
+        auto screen = weak.lock();
+        if (!screen || !screen->replyArrived(load, success, msg)) return;
+        screen->goodsTypes_ = types;
+        screen->table_->reloadData();
+      });
+}
+
+bool SuperMarketInfoViewController::replyArrived(uint64_t load, bool success, const std::optional<std::string>& msg) {
+  if (load != load_) return false;
+  stopLoading();
+  if (!success) showFailMessage(msg);
+  return success;
+}
+
+void SuperMarketInfoViewController::netWorkChange(const sys::Notification& notification) {
+  const auto* status = std::any_cast<std::string>(&notification.object);
+  if (status && *status == "fail") {
+    if (!store_) outNetView_->show();
+    return;
+  }
+  outNetView_->setHidden(true);
+  loadStore();
+}
+
+void SuperMarketInfoViewController::toggleSearchMode() {
+  if (navigationItem()->titleView()) {
+    leaveSearchMode();
+    return;
+  }
+  searchMode_ = true;
+  auto box = searchBox_;
+  auto item = navigationItem();
+  auto button = barButton_;
+  ui::View::animate(0.3, [box, item, button] {
+    item->setTitleView(box);
+    button->setImage(std::nullopt, ui::kControlStateNormal);
+    button->setTitle("取消");
+    button->titleLabel()->setFont(ui::Font::systemFont(13));
+    button->setTitleColor(ui::Color::blackColor());
+    button->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Right;
+    button->setBackgroundColor(ui::Color::clearColor());
+  });
+  searchBox_->searchTextField->becomeFirstResponder();
+}
+
+void SuperMarketInfoViewController::leaveSearchMode() {
+  searchMode_ = false;
+  auto item = navigationItem();
+  std::weak_ptr<SuperMarketInfoViewController> weak = self();
+  ui::View::animate(0.3, [item, weak] {
+    item->setTitleView(nullptr);
+    if (auto screen = weak.lock()) {
+      screen->setTitle(screen->storeName_);
+      screen->showSearchButton();
+    }
+  });
+  searchBox_->searchTextField->resignFirstResponder();
+}
+
+bool SuperMarketInfoViewController::idsKnown() const {
+  return !venderId_.empty() && !shopId_.empty() && !strStoreID.empty();
+}
+
+void SuperMarketInfoViewController::searchTextFieldClickedReturn() {
+  view()->endEditing(true);
+  const std::string text = searchBox_->getSearchText();
+  if (text.empty() || !idsKnown()) return;
+  auto list = std::make_shared<GoodsListMainViewController>();
+  list->searchTitle = text;
+  list->setTitle(text);
+  list->searchType = 0;
+  list->venderId = venderId_;
+  list->shopId = shopId_;
+  list->storeId = strStoreID;
+  if (auto stack = navigationController()) stack->pushViewController(list, true);
+  uploadClick(storeClick("StoreSearch", std::string("门店ID"), std::string("GoodsListMainViewController"),
+                         std::nullopt, text));
+  searchBox_->setSearchText("");
+}
+
+void SuperMarketInfoViewController::btnDown(int32_t index, ui::Button&) {
+  if (banners_.empty() || index < 0 || static_cast<size_t>(index) >= banners_.size()) return;
+  const Json& entry = banners_[static_cast<size_t>(index)];
+  const Json& address = valueForKey(entry, "activityUrl");
+  if (!commonUtilityTable.isNonEmptyString(address)) return;
+  auto page = std::make_shared<WebViewController>();
+  page->url = address.get<std::string>();
+  if (auto stack = navigationController()) stack->pushViewController(page, true);
+}
+
+int SuperMarketInfoViewController::numberOfRowsInSection(ui::TableView&, int) {
+  return static_cast<int>(goodsTypes_.size());
+}
+
+std::shared_ptr<ui::TableViewCell> SuperMarketInfoViewController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                                       ui::IndexPath indexPath) {
+  auto cell = std::dynamic_pointer_cast<HomePageCatalogueCell>(
+      table.dequeueReusableCellWithIdentifier(HomePageCatalogueCell::kReuseIdentifier));
+  if (!cell) cell = std::make_shared<HomePageCatalogueCell>();
+  cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
+  if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= goodsTypes_.size()) return cell;
+  const auto& type = *goodsTypes_[static_cast<size_t>(indexPath.row)];
+  const auto [panel, tags] = catalogueColors(static_cast<size_t>(indexPath.row));
+  cell->catalogueBgView->setBackgroundColor(hex(panel));
+  cell->subcatalogueLableColor = hex(tags);
+  const Json& icon = type.iconUrls.is_array() && !type.iconUrls.empty() ? type.iconUrls.front() : Json();
+  cell->catalogueTypeView->setImageWithURL(textOfValue(icon));
+  cell->catalogueTypeLable->setText(type.cateName.value_or(""));
+  cell->setSubcatalogue(sloganTags(type.cateSlogan));
+  return cell;
+}
+
+std::shared_ptr<ui::View> SuperMarketInfoViewController::viewForFooterInSection(ui::TableView&, int) {
+  auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, ui::Screen::main().bounds().width(), 10});
+  footer->setBackgroundColor(ui::Color::whiteColor());
+  return footer;
+}
+
+void SuperMarketInfoViewController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
+  table.deselectRowAtIndexPath(indexPath, false);
+  if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= goodsTypes_.size()) return;
+  const auto& type = *goodsTypes_[static_cast<size_t>(indexPath.row)];
+  auto list = std::make_shared<GoodsListMainViewController>();
+  list->searchTitle = type.cateName;
+  list->setTitle(type.cateName.value_or(""));
+  list->searchType = 1;
+  list->venderId = venderId_;
+  if (type.qzCateIds.is_array() && !type.qzCateIds.empty() && !type.qzCateIds.front().is_null()) {
+    list->catId = textOfValue(type.qzCateIds.front());
+  }
+  list->shopId = shopId_;
+  list->storeId = strStoreID;
+  if (auto stack = navigationController()) stack->pushViewController(list, true);
+  uploadClick(storeClick("ClickShopType", std::string("门店ID"), std::string("GoodsListMainViewController"),
+                         std::string("商品分类ID")));
+}
+
+void SuperMarketInfoViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
+  if (searchMode_) leaveSearchMode();
+}
+
+}  // namespace mirevo

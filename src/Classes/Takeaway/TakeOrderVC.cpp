@@ -1,0 +1,10 @@
+#include "Classes/Takeaway/TakeOrderVC.h"
+
+namespace mirevo {
+
+void TakeOrderVC::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  if (takewayModel) setTitle(takewayModel->Name);
+}
+
+}  // namespace mirevo

@@ -1,0 +1,227 @@
+// The home road end to end: start-up's delivery location, the home's
+// content and every hand-off, through the driver on the virtual clock
+// against the sample world's peers.
+#include <gtest/gtest.h>
+
+#include "Classes/Address/SendAddressView.h"
+#include "Classes/App/RTutorialView.h"
+#include "Classes/App/WebViewController.h"
+#include "Classes/Flower/FlowerListViewController.h"
+#include "Classes/Home/FirstStartApp.h"
+#include "Classes/Store/StoreManager.h"
+#include "Classes/Takeaway/TakeOrderVC.h"
+#include "Common/ScrLoop.h"
+#include "platform/sys/Singleton.h"
+#include "platform/ui/DriverConsole.h"
+#include "tests/Classes/Home/HomeTestSupport.h"
+
+namespace mirevo::testing {
+namespace {
+
+class HomeRoad : public HomeScreenTest {
+ protected:
+  std::string run(const std::string& line) { return ui::DriverConsole(driver).run(line); }
+  bool loaded() {
+    return settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); });
+  }
+  size_t goodsRows() const { return home()->dataArr.size() > 3 ? home()->dataArr[3].size() : 0; }
+  // Drags the list to its end, as the user does to see more.
+  void toTheEnd() {
+    auto list = home()->table;
+    list->setContentOffset({0, std::max(0.0, list->contentSize().height - list->bounds().height())});
+    driver.scroll(list, {0, 200});
+  }
+};
+
+TEST_F(HomeRoad, FreshInstallLoggedOutAtTheSamplePlaceWalksEveryHandOff) {
+  launch();
+  auto tutorial = driver.find<RTutorialView>();
+  ASSERT_TRUE(tutorial);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(driver.scroll(tutorial->pagesScrollView, {320, 0}));
+    driver.advance(1);
+  }
+  ASSERT_TRUE(driver.tap(tutorial->doneButton));
+  ASSERT_TRUE(loaded()) << driver.dump();
+
+  // The device position, reverse-geocoded, is where goods go.
+  EXPECT_TRUE(shows("当前位置：国贸大厦")) << driver.dump();
+  EXPECT_TRUE(shows(Nav::kLoginButton));
+  ASSERT_EQ(peers.geocoder.requests().size(), 1u);
+  // Single precision, latitude first.
+  EXPECT_EQ(peers.geocoder.requests()[0].queryValue("location"), "39.908821,116.460556");
+  auto carousel = driver.find<ScrLoop>();
+  ASSERT_TRUE(carousel);
+  EXPECT_EQ(carousel->total, 3);
+  for (const char* channel : {"超市Ovra", "外卖Ovra", "鲜花Ovra"}) EXPECT_TRUE(shows(channel)) << channel;
+  for (const char* restaurant : {"川味小馆", "粤式茶餐厅", "日式拉面", "北京烤鸭店"}) EXPECT_TRUE(shows(restaurant));
+  EXPECT_FALSE(driver.findByText("江南小笼包")) << "four places in the row";
+  home()->table->setContentOffset({0, 200});
+  driver.advance(1);
+  EXPECT_TRUE(shows("有机菠菜 300g")) << "the express tag is not shown";
+  EXPECT_TRUE(shows("￥6.8")) << driver.dump();
+  EXPECT_EQ(goodsRows(), 10u);
+
+  // The end of the list shows pages 2 and 3, then says there is no more.
+  ASSERT_TRUE(settleUntil([&] { return home()->pager.hasNextPage(); }));
+  toTheEnd();
+  driver.advance(1);
+  EXPECT_EQ(goodsRows(), 20u);
+  ASSERT_TRUE(settleUntil([&] { return home()->pager.hasNextPage(); }));
+  toTheEnd();
+  driver.advance(1);
+  EXPECT_EQ(goodsRows(), 21u);
+  toTheEnd();
+  EXPECT_EQ(message(), HomePageViewController::kListEnd);
+  EXPECT_EQ(goodsRows(), 21u);
+  EXPECT_EQ(goodsCalls(2), 1u);
+  EXPECT_EQ(goodsCalls(3), 1u);
+  EXPECT_EQ(goodsCalls(4), 0u) << "nothing is asked beyond the last page";
+  driver.advance(3);
+  home()->table->setContentOffset({0, 0});
+  driver.advance(1);
+
+  // The carousel turns every 5 seconds.
+  carousel = driver.find<ScrLoop>();
+  ASSERT_TRUE(carousel);
+  const auto shownBefore = carousel->page;
+  driver.advance(5.5);
+  EXPECT_EQ(carousel->page, (shownBefore + 1) % 3);
+
+  // Flowers: the last flower store of the lookup becomes the current store.
+  ASSERT_EQ(run("tap #1902"), "ok");
+  driver.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<FlowerListViewController>(top()));
+  EXPECT_EQ(StoreManager::shareInstance().venderId, sample::kFlowerVenderId);
+  EXPECT_EQ(StoreManager::shareInstance().storeId, sample::kSecondFlowerStoreId);
+  EXPECT_EQ(StoreManager::shareInstance().storeType, 6);
+  ASSERT_EQ(run("back"), "ok");
+  driver.advance(1);
+
+  // A restaurant: its menu with the floor's city, area and fee as sent.
+  ASSERT_EQ(run("tap #1200"), "ok");
+  driver.advance(1);
+  auto menu = std::dynamic_pointer_cast<TakeOrderVC>(top());
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(menu->takewayModel->RestaurantID, "3001");
+  EXPECT_EQ(menu->takewayModel->cityId, "1");
+  EXPECT_EQ(menu->takewayModel->areaId, "72");
+  EXPECT_DOUBLE_EQ(menu->takewayModel->freightPrice, 5.5);
+  EXPECT_DOUBLE_EQ(menu->takewayModel->delayTime, 30);
+  ASSERT_EQ(run("back"), "ok");
+  driver.advance(1);
+
+  // A banner: its page.
+  carousel = driver.find<ScrLoop>();
+  ASSERT_TRUE(carousel);
+  const std::string pages[] = {"https://m.mirevo.com/sale", "https://m.mirevo.com/fruit", ""};
+  while (pages[carousel->page].empty()) driver.advance(5.5);
+  const std::string expected = pages[carousel->page];
+  ASSERT_TRUE(driver.tap(carousel->scrView->viewWithTag(ScrLoop::kMiddlePageTag)));
+  driver.advance(1);
+  auto page = std::dynamic_pointer_cast<WebViewController>(top());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->url, expected);
+}
+
+TEST_F(HomeRoad, LoggedOutWithoutAPositionShowsTheDefaultContent) {
+  struct Case {
+    const char* name;
+    const char* location;  // the device's positioning
+    double wait;           // virtual seconds before the home decides
+  };
+  for (const Case& c : {Case{"a locating failure", "unknown", 0}, Case{"thirty seconds of silence", "", 30}}) {
+    SCOPED_TRACE(c.name);
+    sys::Settings::overrideForTesting("LOCATION", c.location);
+    sys::resetSingletonsForTesting();
+    launchToHome();
+    driver.advance(c.wait);
+    ASSERT_TRUE(settleUntil([&] { return !home()->defaultArr.empty(); })) << driver.dump();
+    EXPECT_FALSE(driver.isVisible(*home()->table));
+    EXPECT_TRUE(driver.isVisible(*home()->defaultTable));
+    // Banners "type" 0 as text and number, then the other three rows.
+    EXPECT_EQ(home()->defaultArr.size(), 5u);
+    EXPECT_EQ(home()->defaultArr[0].size(), 2u);
+    EXPECT_TRUE(shows("鲜花Ovra"));
+    EXPECT_EQ(AddressManager::sharedAddressManager().poiAddress, "");
+    EXPECT_TRUE(calls("banner/getBannerByPosition").empty());
+    ui::Application::sharedApplication().delegate.reset();
+    app.reset();
+  }
+}
+
+TEST_F(HomeRoad, ANetworkFailureShowsTheNoNetworkPageAndItsReturnReloads) {
+  launchToHome();
+  ASSERT_TRUE(loaded());
+  const size_t loads = calls("banner/getBannerByPosition").size();
+  ASSERT_EQ(run("network off"), "ok");
+  driver.advance(1);
+  EXPECT_TRUE(driver.isVisible(*home()->outNetView));
+  EXPECT_TRUE(shows(Nav::kNoPosition));
+  ASSERT_EQ(run("network wifi"), "ok");
+  ASSERT_TRUE(settleUntil([&] { return calls("banner/getBannerByPosition").size() > loads; }));
+  EXPECT_FALSE(driver.isVisible(*home()->outNetView));
+  EXPECT_TRUE(shows("当前位置：国贸大厦"));
+}
+
+TEST_F(HomeRoad, APullPastNinetyPointsRunsTheDecisionAgain) {
+  launchToHome();
+  ASSERT_TRUE(loaded());
+  ASSERT_EQ(peers.geocoder.requests().size(), 1u);
+  ASSERT_EQ(run("locate 39.9041,116.4707"), "ok");
+  ASSERT_EQ(run("scroll 0 -120"), "ok");
+  EXPECT_TRUE(home()->isDownRefresh);
+  driver.advance(1);
+  ASSERT_TRUE(settleUntil([&] { return peers.geocoder.requests().size() == 2; }));
+  ASSERT_TRUE(settleUntil([&] { return shows("当前位置：SOHO现代城"); })) << driver.dump();
+  // The header shows the new place before the reload it starts has ended.
+  EXPECT_TRUE(settleUntil([&] { return !home()->isDownRefresh; }));
+}
+
+// A signed-in start: the last-used address is kept within 600 m of the
+// device, else the user chooses, and a pick reloads the home.
+class SignedInHomeRoad : public HomeRoad {
+ protected:
+  // The sample book's address `index` (0 the office at 国贸, 1 home at
+  // SOHO现代城) is the last used one.
+  void lastUsed(size_t index) {
+    signIn();
+    std::optional<AddressManager::AddressList> book;
+    AddressManager::sharedAddressManager().getAddressList(
+        nullptr, nullptr, "POST",
+        [&](bool, const std::string&, const std::optional<AddressManager::AddressList>& list) { book = list; });
+    ASSERT_TRUE(waitFor([&] { return book.has_value(); }));
+    ASSERT_GT(book->size(), index);
+    bool done = false;
+    AddressManager::sharedAddressManager().updateLastUsedAddressTime(
+        Json{{"id", *(*book)[index]->addressId}}, nullptr, "POST", [&](bool, const std::string&) { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+  }
+};
+
+TEST_F(SignedInHomeRoad, TheLastUsedAddressNearTheDeviceIsWhereGoodsGo) {
+  // About 300 m from 国贸.
+  sys::Settings::overrideForTesting("LOCATION", "39.911500,116.460556");
+  lastUsed(0);
+  launchToHome();
+  ASSERT_TRUE(loaded());
+  EXPECT_TRUE(shows("送至：国贸大厦")) << driver.dump();
+  EXPECT_FALSE(driver.find<SendAddressView>());
+}
+
+TEST_F(SignedInHomeRoad, AFarLastUsedAddressLetsTheUserChooseAndThePickReloads) {
+  lastUsed(1);
+  launchToHome();
+  ASSERT_TRUE(settleUntil([&] {
+    auto chooser = driver.find<SendAddressView>();
+    return chooser && !chooser->dataArr.empty();
+  }));
+  EXPECT_TRUE(calls("banner/getBannerByPosition").empty()) << "nothing loads before the choice";
+  ASSERT_TRUE(driver.selectRow(driver.find<SendAddressView>()->table(), {0, 1})) << driver.lastError();
+  ASSERT_TRUE(loaded());
+  EXPECT_FALSE(driver.find<SendAddressView>());
+  EXPECT_TRUE(shows("送至：国贸大厦")) << driver.dump();
+}
+
+}  // namespace
+}  // namespace mirevo::testing

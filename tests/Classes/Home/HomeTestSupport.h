@@ -1,0 +1,89 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/Address/AddressManager.h"
+#include "Classes/Home/HomePageViewController.h"
+#include "Classes/Login/AccountManager.h"
+#include "Common/WaitDialog.h"
+#include "platform/sys/Location.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TabBarController.h"
+#include "tests/Classes/App/ShellTestSupport.h"
+#include "tests/gateway/sample/SamplePeers.h"
+
+namespace mirevo::testing {
+
+// The application started on the stand-in against the sample world's
+// peers, the device at the sample place unless a test moves it.
+class HomeScreenTest : public ShellTest {
+ protected:
+  static constexpr const char* kUserPin = "home_user_pin";
+
+  void SetUp() override {
+    ShellTest::SetUp();
+    peers.useAll();
+    sys::Settings::overrideForTesting("LOCATION", sample::kSampleLocation);
+  }
+
+  static void signIn() {
+    AccountManager::shareInstance().writeTable({{"userName", "张三"},
+                                                {"pin", kUserPin},
+                                                {"tel", sample::kPhone},
+                                                {"login", "1"},
+                                                {"qzPin", ""},
+                                                {"isQzLogin", "0"}});
+  }
+  // A start after the tutorial was seen, straight to the tab bar.
+  void launchToHome() {
+    markTutorialSeen();
+    launch();
+  }
+
+  std::shared_ptr<ui::NavigationController> homeStack() const {
+    return std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[0]);
+  }
+  std::shared_ptr<HomePageViewController> home() const {
+    return std::dynamic_pointer_cast<HomePageViewController>(homeStack()->viewControllers().front());
+  }
+  std::shared_ptr<ui::ViewController> top() const { return homeStack()->topViewController(); }
+
+  std::vector<GatewayCall> calls(const std::string& operation) const {
+    return peers.productGateway.calls(operation);
+  }
+  // The nearby-goods requests of one page.
+  size_t goodsCalls(int page) const {
+    size_t count = 0;
+    for (const auto& call : calls("address/getMrvFloorInformation")) {
+      if (call.body && call.body->value("floor", "") == "2" &&
+          call.body->value("page", "") == std::to_string(page))
+        ++count;
+    }
+    return count;
+  }
+  // Waits (real time) until the condition holds, letting answers reach the
+  // screens, then lets the screens' own short animations end.
+  bool settleUntil(const std::function<bool()>& condition, double seconds = 10) {
+    const bool held = waitFor(condition, seconds);
+    settleNetwork();
+    driver.advance(1);
+    return held;
+  }
+  bool shows(const std::string& text) const {
+    const auto view = driver.findByText(text);
+    return view && driver.isVisible(*view);
+  }
+  static std::string message() {
+    const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
+    return overlay && overlay->window() ? overlay->labelText() : "";
+  }
+
+  SamplePeers peers;
+};
+
+}  // namespace mirevo::testing

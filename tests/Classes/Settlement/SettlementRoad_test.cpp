@@ -1,0 +1,408 @@
+// The checkout road end to end: from the cart "购物清单" to "结算" and the
+// placed order, against the sample world on the virtual clock; and the
+// checkout's decisions on replies, coupon codes, remarks and submissions.
+#include <gtest/gtest.h>
+
+#include "Classes/Cart/ShoppingCarVC.h"
+#include "Classes/Settlement/SettlementViewController.h"
+#include "Classes/Settlement/SettlementWareCell.h"
+#include "Classes/Settlement/SubmitOrderSuccessVC.h"
+#include "Classes/Store/StoreManager.h"
+#include "tests/Classes/Store/StoreTestSupport.h"
+#include "tests/gateway/sample/CheckoutService.h"
+#include "tests/support/LogRecorder.h"
+
+namespace mirevo::testing {
+namespace {
+
+class SettlementRoad : public StoreScreenTest {
+ protected:
+  void SetUp() override {
+    StoreScreenTest::SetUp();
+    signIn();
+    StoreManager::shareInstance().storeId = sample::kSupermarketStoreId;
+    StoreManager::shareInstance().storeType = 1;
+    // Two checked lines: 12.90 x 2 and 59.90.
+    peers.world.locked([](Json& world) {
+      world["carts"][cartUuid()] = Json::array({
+          Json{{"skuId", "100001"}, {"num", 2}, {"checkType", "1"}, {"suitType", "0"}},
+          Json{{"skuId", "200001"}, {"num", 1}, {"checkType", "1"}, {"suitType", "0"}},
+      });
+    });
+  }
+
+  // The cart screen, then "去结算": the checkout with its first settlement.
+  std::shared_ptr<SettlementViewController> openCheckout(bool waitForReply = true) {
+    auto cart = std::make_shared<ShoppingCarVC>();
+    cart->storeId = sample::kSupermarketStoreId;
+    cart->storeType = 1;
+    push(cart);
+    EXPECT_TRUE(answered("cart/query"));
+    loadingEnds();
+    EXPECT_EQ(run("tap 去结算"), "ok");
+    driver.advance(1);
+    auto screen = std::dynamic_pointer_cast<SettlementViewController>(top());
+    EXPECT_TRUE(screen);
+    if (screen && waitForReply) {
+      EXPECT_TRUE(settled(1));
+    }
+    return screen;
+  }
+  bool settled(size_t count) {
+    const bool ok = answered("order/getCurrentSettlement", count);
+    driver.advance(1);
+    return ok;
+  }
+  std::shared_ptr<SettlementViewController> checkout() const {
+    return std::dynamic_pointer_cast<SettlementViewController>(top());
+  }
+  std::shared_ptr<SettlementWareCell> row(int index) const {
+    return std::dynamic_pointer_cast<SettlementWareCell>(
+        checkout()->wareView()->table()->cellForRowAtIndexPath({0, index}));
+  }
+  // Taps the submit button where the user can reach it.
+  bool tapSubmit() {
+    driver.dismissKeyboard();
+    auto screen = checkout();
+    screen->scrollView()->setContentOffset({0, std::max(0.0, screen->scrollView()->contentSize().height -
+                                                                  screen->scrollView()->bounds().height())});
+    driver.settle();
+    return driver.tap(screen->submitButton());
+  }
+  void useCode(const std::string& code) {
+    auto screen = checkout();
+    screen->couponView()->setCouponText("");
+    ASSERT_TRUE(driver.type(screen->couponView()->couponTextField, code)) << driver.lastError();
+    driver.dismissKeyboard();
+    ASSERT_TRUE(driver.tap(screen->couponView()->useButton)) << driver.lastError();
+  }
+  void addBookAddress(const char* id, const char* full, const char* latitude, const char* longitude) {
+    peers.world.locked([&](Json& world) {
+      world["addressBooks"][kUserPin]["addresses"].push_back(Json{{"id", std::stoll(id)},
+                                                                 {"name", "张三"},
+                                                                 {"mobile", sample::kPhone},
+                                                                 {"fullAddress", full},
+                                                                 {"latitude", latitude},
+                                                                 {"longitude", longitude}});
+    });
+  }
+  // Makes an address of the book the one the checkout asks for, leaving
+  // the delivery point at 国贸.
+  void chooseAddress(const char* id, const char* latitude, const char* longitude) {
+    auto model = std::make_shared<AddressModel>();
+    model->addressId = id;
+    model->latitude = latitude;
+    model->longitude = longitude;
+    AddressManager::sharedAddressManager().addrModel = model;
+  }
+  std::vector<Json> orderRecords() const {
+    std::vector<Json> out;
+    for (const auto& upload : peers.collector.uploads()) {
+      for (const auto& record : upload.records()) {
+        if (record.value("type", "") == "4") out.push_back(record);
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(SettlementRoad, FromTheCartToAPlacedOrderWithRemarksAndACouponCode) {
+  LogRecorder log;
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->title(), "结算");
+  ASSERT_FALSE(calls("order/getCurrentSettlement").empty());
+  const Json asked = bodies("order/getCurrentSettlement").front();
+  EXPECT_EQ(asked.value("aging", Json()), Json(5));
+  EXPECT_EQ(asked.value("cartUuid", ""), cartUuid());
+  EXPECT_EQ(asked.value("storeId", ""), sample::kSupermarketStoreId);
+  EXPECT_FALSE(asked.contains("couponCode"));
+  EXPECT_EQ(calls("order/getCurrentSettlement").front().field("client"), "mrv");
+  // Address, lines and prices: 12.90 x 2 + 59.90, 5.00 delivery.
+  EXPECT_EQ(screen->addressView()->nameLabel()->text(), "张三");
+  EXPECT_EQ(screen->wareView()->getTableHeight(), 30 + 2 * 44);
+  ASSERT_TRUE(row(1));
+  EXPECT_EQ(row(0)->wareNumLabel->text(), "x2");
+  EXPECT_EQ(screen->priceView()->orderPriceLabel()->text(), "¥ 85.70");
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 90.70");
+  EXPECT_EQ(screen->priceView()->payTypeLabel()->text(), "货到付款");
+
+  // Line 2's remark "少放辣", saved: its icon changes.
+  ASSERT_TRUE(driver.tap(row(1)->remarkButton)) << driver.lastError();
+  driver.advance(1);
+  ASSERT_TRUE(driver.isVisible(*screen->remarkAnimationView()));
+  ASSERT_TRUE(driver.type(screen->remarkAnimationView()->remarkTextView, "少放辣")) << driver.lastError();
+  EXPECT_EQ(run("tap 保存"), "ok");
+  driver.advance(1);
+  EXPECT_FALSE(screen->remarkAnimationView()->superview()) << "the panel slid away";
+  EXPECT_EQ(row(1)->remarkButton->imageForState(ui::kControlStateNormal)->name(),
+            ui::Image::named(SettlementWareCell::kRemarkedImage).name());
+  EXPECT_TRUE(clicked("remarkButtonClicked", "remarkAnimationView"));
+
+  // "MRV10": the alert, prices 10.00 lower, the row locked; the remark stays.
+  useCode(sample::kCouponCode);
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("couponCode", ""), "MRV10");
+  EXPECT_EQ(alertMessage(), "优惠码使用成功");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 80.70");
+  EXPECT_EQ(screen->priceView()->discountLabel()->text(), "-¥ 10.00");
+  EXPECT_FALSE(screen->couponView()->couponTextField->isEnabled());
+  EXPECT_FALSE(screen->couponView()->useButton->isEnabled());
+  EXPECT_EQ(screen->infoModel->wareList[1]->remarkText, "少放辣") << "the remark survives the new settlement";
+  EXPECT_TRUE(clicked("useCoupon", ""));
+
+  // The order remark, then the submission: the range check, then the order.
+  ASSERT_TRUE(driver.type(screen->remarkView()->remarkTextField(), "下午送")) << driver.lastError();
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder"));
+  driver.advance(1);
+  EXPECT_EQ(calls("address/getStroreIdInCoordinatorAndType").size(), 1u);
+  const auto order = calls("order/submitOrder");
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_EQ(order[0].raw.method, "GET");
+  const Json sent = *order[0].body;
+  EXPECT_TRUE(sent["addressId"].is_string());
+  EXPECT_EQ(sent["deliveryType"], Json(1));
+  EXPECT_EQ(sent["orderPayType"], Json(1));
+  EXPECT_EQ(sent["orderAgingType"], Json(0));
+  EXPECT_EQ(sent["orderInvoiceOpenMark"], Json(2));
+  EXPECT_EQ(sent["produceStationNo"], sample::kSupermarketStoreId);
+  EXPECT_EQ(sent["signatureKey"], cartUuid());
+  EXPECT_EQ(sent["orderBuyerRemark"],
+            "下午送\r\n" + SettlementRules::displayName(screen->infoModel->wareList[1]->skuName) + ":少放辣");
+  EXPECT_EQ(sent["discountCode"], "MRV10");
+  auto success = std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top());
+  ASSERT_TRUE(success);
+  EXPECT_EQ(success->title(), "提交订单");
+  EXPECT_EQ(success->contentLabel()->text(), "您的订单已提交成功!");
+  EXPECT_TRUE(waitFor([&] { return !orderRecords().empty(); }));
+  EXPECT_GT(orderRecords().front().value("sale_ord_id", ""), "2147483648");
+  peers.world.locked([](Json& world) {
+    EXPECT_TRUE(world["carts"][cartUuid()].empty()) << "the cart lost its lines";
+    EXPECT_EQ(world["orders"][kUserPin].size(), 1u);
+    EXPECT_EQ(world["orders"][kUserPin][0]["shouldpay"], Json(8070));
+  });
+  EXPECT_TRUE(secretsInLog(log.lines(), {"orderBuyerRemark", "MRV10", "下午送"}).empty())
+      << "no log line carries the order's query";
+
+  // Back leaves the whole checkout.
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  driver.advance(1);
+  EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
+}
+
+TEST_F(SettlementRoad, ACodeEditedDuringItsCheckIsNotTheOneAccepted) {
+  auto screen = openCheckout();
+  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::Delay);
+  useCode(sample::kCouponCode);
+  ASSERT_TRUE(driver.deleteBackward(screen->couponView()->couponTextField, 5)) << driver.lastError();
+  ASSERT_TRUE(driver.type(screen->couponView()->couponTextField, "XYZ")) << driver.lastError();
+  driver.dismissKeyboard();
+  ASSERT_TRUE(settled(2));
+  settleNetwork(2.5);
+  driver.advance(1);
+  EXPECT_EQ(screen->couponState().phase, SettlementRules::CouponState::Phase::Accepted);
+  EXPECT_EQ(screen->couponView()->getCoupon(), "MRV10") << "the row shows the code the prices include";
+  EXPECT_EQ(run("alert 确定"), "ok");
+  ASSERT_TRUE(tapSubmit());
+  ASSERT_TRUE(answered("order/submitOrder"));
+  EXPECT_EQ(calls("order/submitOrder").front().body->value("discountCode", ""), "MRV10");
+}
+
+TEST_F(SettlementRoad, AReplyOlderThanTheLatestRequestIsDropped) {
+  auto screen = openCheckout();
+  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::Delay);
+  useCode("BAD1");  // refused, but late
+  ASSERT_TRUE(waitFor([&] { return calls("order/getCurrentSettlement").size() >= 2; }));
+  useCode(sample::kCouponCode);
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(alertMessage(), "优惠码使用成功");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  settleNetwork(2.5);
+  driver.advance(3);
+  EXPECT_FALSE(driver.alert()) << "the late refusal shows nothing";
+  EXPECT_EQ(screen->couponState().phase, SettlementRules::CouponState::Phase::Accepted);
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 80.70");
+}
+
+TEST_F(SettlementRoad, ARefusedOrFailedCheckReopensTheRowAndSendsNoCode) {
+  auto screen = openCheckout();
+  useCode("BAD1");
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(alertMessage(), "优惠码无效");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  EXPECT_EQ(screen->couponView()->getCoupon(), "");
+  EXPECT_FALSE(screen->isUseCoupon());
+  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::CodeOne);
+  useCode(sample::kCouponCode);
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(message(), "服务繁忙，请稍后再试");
+  EXPECT_FALSE(screen->isUseCoupon()) << "a failed check ends it";
+  EXPECT_TRUE(screen->couponView()->couponTextField->isEnabled());
+  EXPECT_EQ(screen->couponView()->getCoupon(), "MRV10") << "the typed code stays";
+  driver.advance(2);
+  // An empty code asks for one and sends nothing.
+  screen->couponView()->setCouponText("");
+  ASSERT_TRUE(driver.tap(screen->couponView()->useButton));
+  EXPECT_EQ(alertMessage(), "请输入优惠码");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  EXPECT_EQ(calls("order/getCurrentSettlement").size(), 3u);
+  ASSERT_TRUE(tapSubmit());
+  ASSERT_TRUE(answered("order/submitOrder"));
+  EXPECT_FALSE(calls("order/submitOrder").front().body->contains("discountCode"));
+}
+
+TEST_F(SettlementRoad, ADoubleTapPlacesOneOrderAndASwipeBackSendsNothing) {
+  auto screen = openCheckout();
+  // The order takes its time, so that the second tap meets the running one.
+  injectCheckoutFault(peers, "order/submitOrder", CheckoutFault::Delay);
+  ASSERT_TRUE(tapSubmit());
+  ASSERT_TRUE(answered("order/submitOrder"));
+  ASSERT_TRUE(driver.tap(screen->submitButton()));
+  ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType", 2));
+  settleNetwork(2.5);
+  driver.advance(1);
+  EXPECT_EQ(calls("order/submitOrder").size(), 1u);
+  ASSERT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
+  // The swipe back returns to the finished checkout: its button stays off.
+  homeStack()->popViewControllerAnimated(false);
+  driver.advance(1);
+  ASSERT_EQ(top(), screen);
+  EXPECT_FALSE(screen->submitButton()->isEnabled());
+  driver.tap(screen->submitButton());
+  screen->submitOrder();
+  settleNetwork(1);
+  EXPECT_EQ(calls("order/submitOrder").size(), 1u);
+  EXPECT_EQ(calls("address/getStroreIdInCoordinatorAndType").size(), 2u) << "the second tap ran its own check only";
+}
+
+TEST_F(SettlementRoad, AFailedOrderClearsTheGuardAndASecondTapSendsAgain) {
+  auto screen = openCheckout();
+  struct Case {
+    CheckoutFault fault;
+    const char* shown;
+  };
+  const Case cases[] = {{CheckoutFault::SuccessMissing, "下单失败"}, {CheckoutFault::SuccessFalse, "下单失败"},
+                        {CheckoutFault::Drop, ""}, {CheckoutFault::ListBody, ""}};
+  size_t sent = 0;
+  for (const auto& c : cases) {
+    injectCheckoutFault(peers, "order/submitOrder", c.fault);
+    ASSERT_TRUE(tapSubmit()) << driver.lastError();
+    ASSERT_TRUE(answered("order/submitOrder", ++sent));
+    driver.advance(0.2);
+    EXPECT_FALSE(screen->isSubmittingOrder());
+    EXPECT_EQ(top(), screen);
+    EXPECT_EQ(message(), c.shown);
+    driver.advance(2);
+  }
+  // The token of a refused order is still good.
+  ASSERT_TRUE(tapSubmit());
+  ASSERT_TRUE(answered("order/submitOrder", ++sent));
+  driver.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
+}
+
+TEST_F(SettlementRoad, FarAndOutOfRangeAddresses) {
+  addBookAddress("0", "", "", "");  // makes the book
+  peers.world.locked([](Json& world) { world["addressBooks"][kUserPin]["addresses"].clear(); });
+  addBookAddress("3001", "海淀区中关村广场", "39.983400", "116.316600");
+  addBookAddress("3002", "朝阳区SOHO现代城", "39.904100", "116.470700");
+
+  // Another store serves 中关村: hidden, and the range check refuses.
+  chooseAddress("3001", "39.983400", "116.316600");
+  auto screen = openCheckout();
+  EXPECT_TRUE(driver.findByText("选择收货地址"));
+  EXPECT_EQ(screen->infoModel->addressModel->addressID, 3001);
+  ASSERT_TRUE(tapSubmit());
+  ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType"));
+  driver.advance(0.2);
+  EXPECT_EQ(message(), kStoreOutOfRangeMessage);
+  EXPECT_TRUE(calls("order/submitOrder").empty());
+  homeStack()->popToRootViewControllerAnimated(false);
+  driver.advance(2);
+
+  // SOHO is more than 300 m away but served: hidden, yet the order goes to it.
+  chooseAddress("3002", "39.904100", "116.470700");
+  screen = openCheckout();
+  ASSERT_TRUE(settled(2));
+  EXPECT_TRUE(driver.findByText("选择收货地址"));
+  ASSERT_TRUE(tapSubmit());
+  ASSERT_TRUE(answered("order/submitOrder"));
+  EXPECT_EQ(calls("order/submitOrder").front().body->value("addressId", ""), "3002");
+}
+
+TEST_F(SettlementRoad, AnEmptyBookAlertsAndNoUniqueRefusesAndAsksAgain) {
+  peers.world.locked([](Json& world) {
+    world["addressBooks"][kUserPin] = Json{{"addresses", Json::array()}, {"lastUsedId", nullptr}};
+  });
+  auto screen = openCheckout();
+  EXPECT_TRUE(driver.findByText("选择收货地址"));
+  ASSERT_TRUE(tapSubmit());
+  EXPECT_EQ(alertMessage(), "请选择收货地址");
+  EXPECT_EQ(driver.alert()->title, "提示");
+  EXPECT_EQ(run("alert 知道了"), "ok");
+  EXPECT_TRUE(calls("address/getStroreIdInCoordinatorAndType").empty());
+  homeStack()->popToRootViewControllerAnimated(false);
+  driver.advance(2);
+
+  peers.world.locked([](Json& world) { world["addressBooks"].erase(kUserPin); });
+  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::NoUnique);
+  screen = openCheckout();
+  ASSERT_TRUE(tapSubmit());
+  ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType"));
+  ASSERT_TRUE(settled(3));
+  EXPECT_TRUE(calls("order/submitOrder").empty());
+  EXPECT_TRUE(waitFor([&] { return screen->infoModel->unique.is_string(); }))
+      << "a fresh settlement brought its token";
+}
+
+TEST_F(SettlementRoad, TheNetworkAndTheAddressListReRequestOnlyWhenSomethingChanged) {
+  auto screen = openCheckout();
+  auto& center = sys::NotificationCenter::defaultCenter();
+  center.post("netStatusChange", std::string("work"));
+  settleNetwork();
+  EXPECT_EQ(calls("order/getCurrentSettlement").size(), 1u) << "work without fail sends nothing";
+  center.post("netStatusChange", std::string("fail"));
+  driver.settle();
+  EXPECT_FALSE(screen->outNetView()->isHidden());
+  center.post("netStatusChange", std::string("work"));
+  ASSERT_TRUE(settled(2));
+  EXPECT_TRUE(screen->outNetView()->isHidden());
+
+  // The address list redraws its current row: the same address sends nothing.
+  auto same = std::make_shared<AddressModel>();
+  same->addressId = std::to_string(screen->infoModel->addressModel->addressID);
+  same->latitude = screen->infoModel->addressModel->latitude;
+  same->longitude = screen->infoModel->addressModel->longitude;
+  AddressManager::sharedAddressManager().addrModel = same;
+  for (int i = 0; i < 3; ++i) center.post("edit_update_address");
+  settleNetwork();
+  EXPECT_EQ(calls("order/getCurrentSettlement").size(), 2u);
+  auto other = std::make_shared<AddressModel>(*same);
+  other->latitude = "39.904100";
+  other->longitude = "116.470700";
+  AddressManager::sharedAddressManager().addrModel = other;
+  center.post("update_address");
+  ASSERT_TRUE(settled(3));
+}
+
+TEST_F(SettlementRoad, AConfirmForAVanishedLineStoresNothing) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(driver.tap(row(1)->remarkButton)) << driver.lastError();
+  driver.advance(1);
+  ASSERT_TRUE(driver.type(screen->remarkAnimationView()->remarkTextView, "少放辣"));
+  // Meanwhile a new settlement without that line arrives.
+  peers.world.locked([](Json& world) { world["carts"][cartUuid()].erase(1); });
+  sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("fail"));
+  sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("work"));
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(screen->infoModel->wareList.size(), 1u);
+  EXPECT_EQ(run("tap 保存"), "ok");
+  driver.advance(1);
+  EXPECT_FALSE(screen->infoModel->wareList[0]->isRemark);
+  EXPECT_EQ(screen->getProductRemark(), "");
+}
+
+}  // namespace
+}  // namespace mirevo::testing

@@ -1,0 +1,174 @@
+// The store screens' answers to replies that come late, twice or not at
+// all, against the sample world with some replies scripted.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "Classes/Cart/ShopCarDataManager.h"
+#include "Classes/Cart/ShoppingCarVC.h"
+#include "Classes/Store/GoodsListMainViewController.h"
+#include "Classes/Store/GoodsListViewCell.h"
+#include "Classes/WareInfoB/WareInfoBVC.h"
+#include "Common/CartAnimation.h"
+#include "tests/Classes/Store/StoreTestSupport.h"
+
+namespace mirevo::testing {
+namespace {
+
+class StoreDecisions : public StoreScreenTest {
+ protected:
+  std::shared_ptr<GoodsListMainViewController> openFruits() {
+    auto list = std::make_shared<GoodsListMainViewController>();
+    list->searchType = 1;
+    list->searchTitle = "新鲜水果";
+    list->catId = "201";
+    list->venderId = sample::kSupermarketVenderId;
+    list->shopId = sample::kSupermarketShopId;
+    list->storeId = sample::kSupermarketStoreId;
+    push(list);
+    EXPECT_TRUE(answered("searchmrv/searchByCatInShop4O2O"));
+    loadingEnds();
+    return list;
+  }
+  static Reply goodsReply(const char* id, std::chrono::milliseconds delay) {
+    Reply reply = ProductGatewayServer::envelope(
+        "0", "", Json{{"count", 1}, {"searchResultVOList", Json::array({Json{{"skuId", id}, {"skuName", id}}})}});
+    reply.delay = delay;
+    return reply;
+  }
+};
+
+TEST_F(StoreDecisions, OnlyTheNewestSearchIsShownWhateverOrderTheRepliesCome) {
+  auto list = openFruits();
+  std::atomic<int> seen{0};
+  // The older search (the sort, still of category 201) answers last.
+  peers.productGateway.on("searchmrv/searchByCatInShop4O2O", [&seen](const GatewayCall& call) {
+    ++seen;
+    const bool older = call.body && call.body->value("filtType", "") == "201";
+    return older ? goodsReply("slow", std::chrono::milliseconds(600)) : goodsReply("fast", {});
+  });
+  EXPECT_EQ(run("tap 按价格"), "ok");
+  // The panel's choice while the sort's search runs (the loading dialog
+  // keeps taps off the grid meanwhile).
+  list->categoryPanel()->sendSelectNotifyWithId("2011", "苹果");
+  ASSERT_TRUE(waitFor([&] { return seen == 2; }));
+  settleNetwork(1.0);
+  driver.advance(1);
+  ASSERT_EQ(list->grid()->resultArray.size(), 1u);
+  EXPECT_EQ(list->grid()->resultArray[0]->wareIdText(), "fast");
+}
+
+TEST_F(StoreDecisions, AReappearingGridRereadsTheCartBarOnly) {
+  auto list = openFruits();
+  const size_t searches = calls("searchmrv/searchByCatInShop4O2O").size();
+  const size_t queries = calls("cart/query").size();
+  EXPECT_EQ(run("item 0 0"), "ok");
+  driver.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<WareInfoBVC>(top()));
+  EXPECT_EQ(run("back"), "ok");
+  ASSERT_TRUE(answeredAfter("cart/query", queries));
+  EXPECT_EQ(calls("searchmrv/searchByCatInShop4O2O").size(), searches);
+  EXPECT_EQ(list->grid()->resultArray.size(), 10u) << "the goods are not shown twice";
+}
+
+TEST_F(StoreDecisions, AFailedLaterPageIsAskedAgainByTheNextScroll) {
+  auto list = openFruits();
+  auto grid = list->grid();
+  peers.productGateway.answerRaw("searchmrv/searchByCatInShop4O2O", Reply::text("busy", 503));
+  EXPECT_TRUE(driver.scroll(grid->collectionView(), {0, 700}));
+  ASSERT_TRUE(answered("searchmrv/searchByCatInShop4O2O", 2));
+  // The failed page 2 is given back: scrolling past the end asks for it
+  // again (here the list, still pulled past its end, does so at once).
+  for (int i = 0; i < 5 && calls("searchmrv/searchByCatInShop4O2O").size() < 3; ++i) {
+    settleNetwork();
+    driver.advance(0.1);
+  }
+  ASSERT_GE(calls("searchmrv/searchByCatInShop4O2O").size(), 3u);
+  const auto sent = bodies("searchmrv/searchByCatInShop4O2O");
+  for (size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].value("page", 0), 2) << i;
+  EXPECT_EQ(grid->resultArray.size(), 10u) << "the shown page stays";
+}
+
+TEST_F(StoreDecisions, GoingHomeFromAListRightOnTheRootLeavesTheRoot) {
+  peers.productGateway.answer("searchmrv/searchByCatInShop4O2O", Json{{"count", 0}});
+  auto list = std::make_shared<GoodsListMainViewController>();
+  list->searchType = 1;
+  list->catId = "201";
+  push(list);
+  ASSERT_TRUE(answered("searchmrv/searchByCatInShop4O2O"));
+  loadingEnds();
+  EXPECT_EQ(run("tap 去首页逛逛"), "ok");
+  driver.advance(1);
+  EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
+}
+
+TEST_F(StoreDecisions, TheCartScreenRunsOneChangeAtATime) {
+  signIn();
+  seedSampleCart(peers, cartUuid());
+  auto cart = std::make_shared<ShoppingCarVC>();
+  push(cart);
+  ASSERT_TRUE(answered("cart/query"));
+  loadingEnds();
+  Reply slow = ProductGatewayServer::envelope("0", "", Json{{"products", Json::array()}});
+  slow.delay = std::chrono::milliseconds(500);
+  peers.productGateway.answerRaw("cart/changeItemNum", slow);
+  auto cell = std::dynamic_pointer_cast<ShopCarCell>(cart->tableView()->cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(driver.tap(cell->skuView->skuNumView()->plusButton()));
+  EXPECT_TRUE(driver.tap(cell->skuView->skuNumView()->plusButton()));
+  EXPECT_TRUE(cart->isChanging());
+  ASSERT_TRUE(answered("cart/changeItemNum"));
+  settleNetwork(1.0);
+  EXPECT_EQ(calls("cart/changeItemNum").size(), 1u);
+  EXPECT_FALSE(cart->isChanging());
+}
+
+TEST_F(StoreDecisions, EachProductCountCallsItsOwnCallbackOnlyOnCodeZero) {
+  auto& client = ShopCarDataManager::sharedShopCarDataManager();
+  std::vector<std::string> heard;
+  peers.productGateway.on("cart/skuCount", [](const GatewayCall& call) {
+    const std::string id = call.body->at("skus")[0].value("id", "");
+    if (id == "late") {
+      Reply late = ProductGatewayServer::envelope("0", "", 3);
+      late.delay = std::chrono::milliseconds(300);
+      return late;
+    }
+    if (id == "refused") return ProductGatewayServer::envelope("1", "no", 9);
+    return ProductGatewayServer::envelope("0", "", 5);
+  });
+  client.getSkuIdCountByStoreId("1001", "8001", "late", [&](int32_t n) { heard.push_back("late " + std::to_string(n)); });
+  client.getSkuIdCountByStoreId("1001", "8001", "soon", [&](int32_t n) { heard.push_back("soon " + std::to_string(n)); });
+  client.getSkuIdCountByStoreId("1001", "8001", "refused", [&](int32_t) { heard.push_back("refused"); });
+  ASSERT_TRUE(waitFor([&] { return heard.size() >= 2; }));
+  settleNetwork(0.5);
+  EXPECT_EQ(heard, (std::vector<std::string>{"soon 5", "late 3"}));
+  EXPECT_EQ(client.skuIdCount, 3);
+}
+
+TEST_F(StoreDecisions, AnEmptyCompletionIsANoOpAndTotalsComeFromTheNewestReply) {
+  auto& client = ShopCarDataManager::sharedShopCarDataManager();
+  Reply old = ProductGatewayServer::envelope("0", "", Json{{"totalPrice", "9.00"}});
+  old.delay = std::chrono::milliseconds(400);
+  peers.productGateway.answerRaw("cart/removeCheckedItem", old);
+  peers.productGateway.answer("cart/checkAllItems", Json{{"totalPrice", "1.00"}});
+  client.deleteSelectShopCarSkuLongitude("1", "2", std::nullopt, true, nullptr);
+  bool done = false;
+  client.selectAllShopCarSkuLongitude("1", "2", std::nullopt, true,
+                                      [&](bool, const std::string&, const std::optional<ShopCarLines>&) { done = true; });
+  ASSERT_TRUE(waitFor([&] { return done; }));
+  ASSERT_TRUE(answered("cart/removeCheckedItem"));
+  settleNetwork(0.8);
+  EXPECT_EQ(client.totalPrice, "1.00") << "the older reply came last and changed nothing";
+}
+
+TEST_F(StoreDecisions, TheFlyingPictureLeavesItsHostWhenItLands) {
+  auto host = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 480});
+  CartAnimation::addtoCartAnimation(host, "http://127.0.0.1:9/x.png", 80, 150);
+  ASSERT_EQ(host->subviews().size(), 1u);
+  EXPECT_EQ(host->subviews()[0]->frame(), (ui::Rect{30, 480, 0, 0}));
+  driver.advance(1);
+  EXPECT_TRUE(host->subviews().empty());
+}
+
+}  // namespace
+}  // namespace mirevo::testing

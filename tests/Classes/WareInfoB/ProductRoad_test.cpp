@@ -1,0 +1,338 @@
+// The product page end to end: opened from the goods list, its sections,
+// the login gate and the add of its cart bar, the recommendations, the way
+// to the cart screen and back, against the sample world on the virtual
+// clock.
+#include <gtest/gtest.h>
+
+#include "Classes/Cart/ShopCarDataManager.h"
+#include "Classes/Cart/ShoppingCarVC.h"
+#include "Classes/Cart/ShoppingCartBarView.h"
+#include "Classes/Login/LoginView/LoginView.h"
+#include "Classes/Store/GoodsListMainViewController.h"
+#include "Classes/SuperMarket/SuperMarketInfoViewController.h"
+#include "Classes/WareInfoB/WareBDetailView.h"
+#include "Classes/WareInfoB/WareBImageView.h"
+#include "Classes/WareInfoB/WareInfoBVC.h"
+#include "Classes/WareInfoB/WareRecommendView.h"
+#include "Classes/App/AppDelegate.h"
+#include "Classes/Store/StoreManager.h"
+#include "Common/CartAnimation.h"
+#include "Common/UIColorQZCategory.h"
+#include "tests/Classes/Store/StoreTestSupport.h"
+#include "tests/gateway/sample/ProductService.h"
+
+namespace mirevo::testing {
+namespace {
+
+class ProductRoad : public StoreScreenTest {
+ protected:
+  void SetUp() override {
+    StoreScreenTest::SetUp();
+    for (const char* picture : {"ShopCarLeftCorner.png", "detailHead", "youlike", "supermarket_add"}) {
+      ui::ImageBundle::shared().registerImage(picture, {25, 25});
+    }
+  }
+
+  // The goods list of 新鲜水果, as the store home opens it.
+  void openFruit() {
+    auto store = std::make_shared<SuperMarketInfoViewController>();
+    store->strStoreID = sample::kSupermarketStoreId;
+    push(store);
+    ASSERT_TRUE(answered("zone/getListByZone"));
+    driver.advance(1);
+    ASSERT_EQ(run("tap 新鲜水果"), "ok");
+    ASSERT_TRUE(answered("searchmrv/searchByCatInShop4O2O"));
+    loadingEnds();
+  }
+  // A product page pushed as an opener pushes it.
+  std::shared_ptr<WareInfoBVC> openProduct(const std::string& wareId, bool withShop = true) {
+    auto page = std::make_shared<WareInfoBVC>();
+    page->wareId = wareId;
+    page->storeId = sample::kSupermarketStoreId;
+    page->venderId = sample::kSupermarketVenderId;
+    if (withShop) page->shopId = sample::kSupermarketShopId;
+    push(page);
+    driver.advance(WareInfoBVC::kFetchDelay);
+    EXPECT_TRUE(answered("product/info", calls("product/info").size()));
+    loadingEnds();
+    return page;
+  }
+  std::shared_ptr<WareInfoBVC> page() const { return std::dynamic_pointer_cast<WareInfoBVC>(top()); }
+  std::vector<Json> clicksOf(const std::string& eventId) const {
+    std::vector<Json> out;
+    for (const auto& click : clicks()) {
+      if (click.value("event_id", "") == eventId) out.push_back(click);
+    }
+    return out;
+  }
+};
+
+TEST_F(ProductRoad, ListProductLoginAddRecommendationCartAndBack) {
+  openFruit();
+  const size_t queries = calls("cart/query").size();
+  ASSERT_EQ(run("item 0 1"), "ok") << "烟台苹果";
+  driver.settle();
+  ASSERT_TRUE(page());
+  auto product = page();
+  EXPECT_EQ(product->title(), "商品详情");
+  EXPECT_EQ(product->shopId, sample::kSupermarketShopId);
+  // The appearance asks for the cart at once; the product and the store
+  // follow 0.2 s later.
+  ASSERT_TRUE(answered("cart/query", queries + 1));
+  ASSERT_TRUE(answered("cart/skuCount"));
+  EXPECT_TRUE(calls("product/info").empty());
+  EXPECT_TRUE(calls("zone/getStore").empty() || calls("zone/getStore").size() == 1u);
+  const size_t stores = calls("zone/getStore").size();
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(answered("product/info"));
+  ASSERT_TRUE(answered("zone/getStore", stores + 1));
+  ASSERT_TRUE(answered("searchmrv/getRecommendSkus"));
+  loadingEnds();
+  EXPECT_EQ(bodies("product/info")[0]["longtitude"], "116.460556");
+  EXPECT_EQ(bodies("product/info")[0]["venderId"], sample::kSupermarketStoreId);
+
+  // Name, ad words, price, stock and page dots.
+  auto header = product->header();
+  ASSERT_TRUE(header);
+  EXPECT_TRUE(driver.findByText("烟台苹果 5斤装"));
+  EXPECT_TRUE(driver.findByText("新鲜直达，当日送到"));
+  EXPECT_EQ(header->priceIcon()->text(), "￥");
+  EXPECT_EQ(header->priceLabel()->text(), "29.90");
+  EXPECT_EQ(header->stockLabel()->text(), "现货");
+  EXPECT_EQ(product->imagePager()->pageControl()->numberOfPages(), 5);
+  ASSERT_EQ(product->contentView()->sectionAtIndex(1), header);
+  EXPECT_EQ(header->height(), header->bottomView()->bottom() + 15);
+
+  // At most ten recommendations, without the product on show.
+  auto recommend = product->recommendView();
+  EXPECT_EQ(recommend->backgroundScroll()->subviews().size(), 10u);
+  for (const auto& item : recommend->goodsArray()) EXPECT_NE(item->skuId, "100002");
+
+  // Logged out: the tap is recorded, the overlay shows, nothing is sent.
+  EXPECT_EQ(run("tap 加入购物车"), "ok");
+  driver.advance(1);
+  EXPECT_TRUE(driver.find<LoginView>());
+  EXPECT_TRUE(waitFor([&] { return !clicksOf("changeShopCartCount").empty(); }));
+  EXPECT_TRUE(calls("cart/addItem").empty());
+  LoginView::shareInstance().goOut();
+  driver.advance(2);
+
+  // Logged in: one piece of the sku in the store; the bar counts it and the
+  // picture flies for 0.4 s.
+  signIn();
+  EXPECT_EQ(run("tap 加入购物车"), "ok");
+  ASSERT_TRUE(answered("cart/addItem"));
+  driver.settle();
+  const Json added = bodies("cart/addItem").back();
+  EXPECT_EQ(added["skus"], Json::parse(R"([{"id":"100002","num":"1"}])"));
+  EXPECT_EQ(added["storeId"], sample::kSupermarketStoreId);
+  auto bar = product->cartBar();
+  EXPECT_EQ(bar->convertRectToScreen(bar->bounds()).maxY(), 568) << "on the screen's bottom edge";
+  EXPECT_EQ(bar->countLabel()->text(), "共1件商品");
+  EXPECT_FALSE(bar->cornerLabel()->isHidden());
+  EXPECT_EQ(bar->cornerLabel()->text(), "1");
+  EXPECT_FALSE(driver.findAllByImage(CartAnimation::kPlaceholder).empty() &&
+               product->view()->subviews().size() < 4)
+      << "the picture is in flight";
+  EXPECT_EQ(ShopCarDataManager::sharedShopCarDataManager().skuIdCount, 1) << "the count bar counts the piece";
+  driver.advance(CartAnimation::kDuration + 0.1);
+
+  // A recommendation opens its page with the section's ids.
+  const auto firstItem = recommend->goodsArray().front();
+  ASSERT_TRUE(driver.tap(recommend->backgroundScroll()->subviews().front())) << driver.lastError();
+  driver.settle();
+  auto second = page();
+  ASSERT_TRUE(second);
+  ASSERT_NE(second, product);
+  EXPECT_EQ(second->wareId, firstItem->wareid);
+  EXPECT_EQ(second->venderId, sample::kSupermarketVenderId);
+  EXPECT_EQ(second->storeId, sample::kSupermarketStoreId);
+  EXPECT_EQ(second->shopId, sample::kSupermarketShopId);
+  ASSERT_TRUE(waitFor([&] { return !clicksOf("recommenderClicked").empty(); }));
+  EXPECT_EQ(clicksOf("recommenderClicked")[0].value("next_page_name", ""), "WareInfoBVC");
+  EXPECT_EQ(Json::parse(clicksOf("recommenderClicked")[0].value("next_page_param", "{}")),
+            (Json{{"wareId", firstItem->wareid.value_or("")},
+                  {"venderId", sample::kSupermarketVenderId},
+                  {"storeId", sample::kSupermarketStoreId},
+                  {"shopId", sample::kSupermarketShopId}}));
+  driver.advance(1);
+  loadingEnds();
+
+  // Its cart button pushes the cart screen.
+  const size_t cartQueries = calls("cart/query").size();
+  ASSERT_TRUE(driver.tap(second->cartBar()->goCarBtn())) << driver.lastError();
+  ASSERT_TRUE(answeredAfter("cart/query", cartQueries));
+  auto cart = std::dynamic_pointer_cast<ShoppingCarVC>(top());
+  ASSERT_TRUE(cart);
+  EXPECT_EQ(cart->title(), "购物清单");
+  EXPECT_EQ(cart->storeId, sample::kSupermarketStoreId);
+  EXPECT_TRUE(clicked("goCart", "ShoppingCarVC"));
+  loadingEnds();
+
+  // A row opens the product with its quantity; its cart button goes back
+  // to the same cart screen and records nothing.
+  ASSERT_EQ(run("row 0 0"), "ok");
+  driver.advance(1);
+  auto fromCart = page();
+  ASSERT_TRUE(fromCart);
+  EXPECT_EQ(fromCart->wareId, "100002");
+  EXPECT_EQ(fromCart->skuIdCount, 1);
+  loadingEnds();
+  const size_t goCarts = clicksOf("goCart").size();
+  ASSERT_TRUE(driver.tap(fromCart->cartBar()->goCarBtn())) << driver.lastError();
+  driver.advance(1);
+  EXPECT_EQ(top(), cart);
+  settleNetwork();
+  EXPECT_EQ(clicksOf("goCart").size(), goCarts);
+}
+
+TEST_F(ProductRoad, SoldOutGoodsShowsNoStockAndRefusesTheAdd) {
+  signIn();
+  auto product = openProduct(sample::kSoldOutGoods);
+  auto header = product->header();
+  EXPECT_EQ(header->stockLabel()->text(), "无货");
+  EXPECT_EQ(header->wareInfoView()->goCarBtn()->backgroundColor(), UIColorQZCategory::colorWithHex("#999999"));
+  EXPECT_EQ(run("tap 加入购物车"), "ok");
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->title, "提示");
+  EXPECT_EQ(driver.alert()->message, "商品无货！");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  settleNetwork();
+  EXPECT_TRUE(calls("cart/addItem").empty());
+}
+
+TEST_F(ProductRoad, GoodsWithoutAdWordsShowsItsNumericPrice) {
+  auto product = openProduct(sample::kGoodsWithoutAdWords);
+  auto header = product->header();
+  EXPECT_EQ(header->priceLabel()->text(), "8.50") << "a numeric price is read too";
+  EXPECT_EQ(header->adWordsLabel()->height(), 0);
+  EXPECT_EQ(header->priceIcon()->top(), 10);
+}
+
+TEST_F(ProductRoad, FlowerWordsReplaceAnEmptyAdWord) {
+  auto page = std::make_shared<WareInfoBVC>();
+  page->wareId = sample::kGoodsWithoutAdWords;
+  page->storeId = sample::kSupermarketStoreId;
+  page->storetype = 6;
+  page->flowerDes = "热情";
+  push(page);
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(answered("product/info"));
+  loadingEnds();
+  EXPECT_EQ(page->wareModel->adword, "花语:热情");
+  EXPECT_EQ(page->header()->adWordsLabel()->text(), "花语:热情");
+}
+
+TEST_F(ProductRoad, WithoutAShopTheStoreRecordSettlesTheIds) {
+  StoreManager::shareInstance().storeType = 0;
+  auto product = openProduct("100005", false);
+  // Asked at the appearance and again with the product: the second, the
+  // same request, replaces the first on the store client.
+  ASSERT_TRUE(answered("zone/getStore"));
+  loadingEnds();
+  EXPECT_EQ(product->shopId, sample::kSupermarketShopId);
+  EXPECT_EQ(StoreManager::shareInstance().storeType, 1);
+  EXPECT_TRUE(answered("searchmrv/getRecommendSkus"));
+  EXPECT_EQ(bodies("searchmrv/getRecommendSkus").back()["key"], sample::kSupermarketShopId);
+  EXPECT_EQ(calls("searchmrv/getRecommendSkus").back().field("venderId"), sample::kSupermarketVenderId);
+}
+
+TEST_F(ProductRoad, NetworkLossBeforeTheDetailShowsThePageAndItsReturnReloads) {
+  auto page = std::make_shared<WareInfoBVC>();
+  page->wareId = "100005";
+  page->storeId = sample::kSupermarketStoreId;
+  page->venderId = sample::kSupermarketVenderId;
+  page->shopId = sample::kSupermarketShopId;
+  push(page);
+  auto& center = sys::NotificationCenter::defaultCenter();
+  center.post(kNetStatusChangeNotification, std::string("fail"));
+  EXPECT_FALSE(page->outNetView()->isHidden()) << "no detail yet";
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(answered("product/info"));
+  loadingEnds();
+  center.post(kNetStatusChangeNotification, std::string("fail"));
+  ASSERT_TRUE(page->cartBar()->wareModel);
+  const size_t infos = calls("product/info").size();
+  const size_t stores = calls("zone/getStore").size();
+  center.post(kNetStatusChangeNotification, std::string("work"));
+  EXPECT_TRUE(page->outNetView()->isHidden());
+  EXPECT_TRUE(answered("product/info", infos + 1));
+  EXPECT_TRUE(answered("zone/getStore", stores + 1));
+}
+
+TEST_F(ProductRoad, ARefusedProductShowsTheServersMessage) {
+  auto page = std::make_shared<WareInfoBVC>();
+  page->wareId = "999999";
+  page->storeId = sample::kSupermarketStoreId;
+  push(page);
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(answered("product/info"));
+  const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
+  ASSERT_TRUE(waitFor([&] { return overlay && overlay->labelText() == "失败"; }));
+  EXPECT_EQ(overlay->detailsLabelText(), "商品不存在");
+  EXPECT_FALSE(page->wareModel);
+}
+
+TEST_F(ProductRoad, EachPageHearsOnlyItsOwnCount) {
+  peers.world.locked([&](Json& world) {
+    world["carts"][cartUuid()] = Json::array({Json{{"skuId", "100005"}, {"num", 2}, {"checkType", "1"}, {"suitType", "0"}}});
+  });
+  auto first = openProduct("100005");
+  ASSERT_TRUE(answered("searchmrv/getRecommendSkus"));
+  loadingEnds();
+  // A's count is asked again and B is pushed before the answer comes.
+  const size_t counts = calls("cart/skuCount").size();
+  first->getCartShopSkuCount();
+  ASSERT_TRUE(driver.tap(first->recommendView()->backgroundScroll()->subviews().front())) << driver.lastError();
+  driver.settle();
+  auto second = page();
+  ASSERT_NE(second, first);
+  ASSERT_NE(second->wareId, "100005");
+  ASSERT_TRUE(answered("cart/skuCount", counts + 2));
+  driver.advance(1);
+  EXPECT_EQ(first->header()->wareInfoView()->wareCount(), 2);
+  EXPECT_EQ(second->header()->wareInfoView()->wareCount(), 0);
+}
+
+TEST_F(ProductRoad, QuickTapsAddOnceButEachTapIsRecorded) {
+  signIn();
+  auto product = openProduct("100005");
+  const auto add = product->header()->wareInfoView()->goCarBtn();
+  ASSERT_TRUE(driver.tap(add));
+  ASSERT_TRUE(driver.tap(add));
+  ASSERT_TRUE(answered("cart/addItem"));
+  settleNetwork();
+  EXPECT_EQ(calls("cart/addItem").size(), 1u);
+  EXPECT_TRUE(waitFor([&] { return clicksOf("changeShopCartCount").size() == 2; }));
+}
+
+TEST_F(ProductRoad, AnEmptyRecommendationLeavesThePageForGood) {
+  peers.productGateway.answer("searchmrv/getRecommendSkus", Json::array());
+  auto product = openProduct("100005");
+  ASSERT_TRUE(answered("searchmrv/getRecommendSkus"));
+  driver.advance(1);
+  EXPECT_TRUE(product->recommendView()->isEmpty);
+  EXPECT_FALSE(product->recommendView()->superview());
+  EXPECT_EQ(product->sections().size(), 2u);
+  product->resetSubViewsHeight();
+  EXPECT_FALSE(product->recommendView()->superview()) << "a reload does not place it again";
+}
+
+TEST_F(ProductRoad, ALoginFromThePageReturnsToTheRootAndSaysSo) {
+  auto product = openProduct("100005");
+  bool told = false;
+  auto& center = sys::NotificationCenter::defaultCenter();
+  sys::ScopedObserver observer(center, center.addObserver(WareInfoBVC::kLoginGoneNotification,
+                                                          [&told](const auto&) { told = true; }));
+  EXPECT_EQ(run("tap 加入购物车"), "ok");
+  driver.advance(1);
+  ASSERT_TRUE(driver.find<LoginView>());
+  ASSERT_TRUE(LoginView::shareInstance().telBlock);
+  LoginView::shareInstance().telBlock();
+  driver.advance(1);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
+}
+
+}  // namespace
+}  // namespace mirevo::testing

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tests/gateway/LoopbackServer.h"
+
+namespace mirevo::testing {
+
+// The loopback reverse geocoder ("/ws/geocoder/v1/"): it checks "get_poi=0"
+// and its key, and answers for the sample places (GCJ-02): 国贸大厦 with a
+// landmark, SOHO现代城 with only a recommended address, 中关村广场 without
+// a district; anywhere else status 1. Tests script other answers.
+class GeocoderServer {
+ public:
+  static constexpr const char* kPath = "/ws/geocoder/v1/";
+  static constexpr const char* kSampleKey = "LOOPB-ACKGE-OCODE-RKEY0-12345-ABCDE";
+
+  enum class Script { Normal, NumericStatus, NotJson, Delay, Drop };
+
+  GeocoderServer();
+  ~GeocoderServer();
+  GeocoderServer(const GeocoderServer&) = delete;
+  GeocoderServer& operator=(const GeocoderServer&) = delete;
+
+  // GEOCODER_URL and GEOCODER_KEY.
+  Fields settings() const;
+  void useAsGeocoder() const { useSettings(settings()); }
+
+  // Later answers: as the sample has them, with "status" as the number 0,
+  // a body that is no JSON, held for `delay`, or cut off mid-body.
+  void script(Script how, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+
+  std::vector<RecordedRequest> requests() const { return server_.requests(kPath); }
+  bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+    return server_.waitForRequests(count, timeout);
+  }
+
+  // The sample answer for a "location" text ("lat,lng").
+  static std::string answerFor(const std::string& location, bool numericStatus);
+
+  void stop() { server_.stop(); }
+
+ private:
+  Reply serve(const RecordedRequest& request) const;
+
+  LoopbackServer server_;
+  mutable std::mutex mutex_;
+  Script script_ = Script::Normal;
+  std::chrono::milliseconds delay_{0};
+};
+
+}  // namespace mirevo::testing

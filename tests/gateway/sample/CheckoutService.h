@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "tests/gateway/sample/SamplePeers.h"
+
+namespace mirevo::testing {
+
+// The sample checkout on the product gateway: "order/getCurrentSettlement"
+// over the caller's real cart (its checked lines) and address book, with a
+// fresh "unique" per reply and the coupon code kCouponCode; and
+// "order/submitOrder", which places the order in the caller's order book
+// (world key "orders", by pin) and takes its lines out of the cart. Its own
+// bookkeeping (issued tokens, order ids) lives under "checkout".
+void installCheckoutService(SamplePeers& peers);
+
+// A fault the next answer of a checkout operation shows, once.
+enum class CheckoutFault {
+  Drop,            // the connection closes before any body
+  Delay,           // the real answer, two seconds late
+  CodeOne,         // "code" "1" with a message
+  ListBody,        // a JSON list instead of the envelope
+  SuccessFalse,    // "code" "0" with "success" false (orders)
+  SuccessMissing,  // "code" "0" without "success" (orders)
+  NoUnique,        // a settlement without its "unique"
+};
+void injectCheckoutFault(SamplePeers& peers, const std::string& operation, CheckoutFault fault);
+
+}  // namespace mirevo::testing

@@ -1,0 +1,204 @@
+#include "tests/gateway/sample/FlowerService.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <cstdio>
+#include <string>
+
+namespace mirevo::testing {
+
+const sys::Setting kWebCashierSignSecret{"WEB_CASHIER_SIGN_SECRET", "loopback-cashier-secret-0618"};
+
+namespace {
+
+// The flower shop's vender (the store lookup names the shop itself).
+constexpr const char* kFlowerVender = "6000";
+constexpr const char* kMerchantNum = "mrv-pay-6000";
+
+struct Flower {
+  const char* skuId;
+  const char* name;
+  const char* language;
+  double price;
+  int category;
+};
+const Flower kFlowers[] = {
+    {"610001", "红玫瑰11枝", "热恋", 199.00, 601},   {"610002", "粉玫瑰19枝", "初恋", 239.00, 601},
+    {"610003", "香水百合6枝", "纯洁", 168.00, 602},  {"610004", "康乃馨礼盒", "感恩", 128.00, 603},
+    {"610005", "向日葵花束", "阳光", 139.00, 603},
+};
+
+std::string text(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  if (value.is_number()) return value.dump();
+  return "";
+}
+
+std::string bodyField(const GatewayCall& call, const char* key) {
+  const Json body = call.body.value_or(Json());
+  return body.is_object() ? text(body.value(key, Json())) : "";
+}
+
+Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
+
+std::string picture(const SamplePeers& peers, const std::string& skuId) {
+  return peers.productGateway.url("/img/flower" + skuId + ".png");
+}
+
+// Passes calls for other stores on to the handler installed before.
+void onFlowerStore(ProductGatewayServer& gateway, const std::string& operation,
+                   std::function<bool(const GatewayCall&)> isFlower, ProductGatewayServer::Handler flower) {
+  ProductGatewayServer::Handler previous = gateway.handlerOf(operation);
+  gateway.on(operation, [isFlower, flower, previous](const GatewayCall& call) {
+    if (isFlower(call) || !previous) return flower(call);
+    return previous(call);
+  });
+}
+
+Json slotsOfDay(int day) {
+  Json slots = Json::array();
+  const std::pair<const char*, const char*> times[] = {{"09:00", "12:00"}, {"14:00", "18:00"}, {"18:00", "21:00"}};
+  for (const auto& [start, end] : times) {
+    slots.push_back(Json{{"promiseStartTime", start},
+                         {"promiseEndTime", end},
+                         {"promiseTimeText", std::string(start) + "-" + end},
+                         {"dingshida", day == 0 ? 0 : 1}});
+  }
+  return slots;
+}
+
+}  // namespace
+
+std::string webCashierSign(const Json& fields) {
+  std::string message;
+  for (const auto& [key, value] : fields.items()) {
+    if (key == "sign") continue;
+    message += (message.empty() ? "" : "&") + key + "=" + text(value);
+  }
+  const std::string secret = kWebCashierSignSecret.value();
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+       reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &size);
+  std::string hex;
+  char pair[3];
+  for (unsigned int i = 0; i < size; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
+void installFlowerService(SamplePeers& peers) {
+  auto& gateway = peers.productGateway;
+  SamplePeers* world = &peers;
+  const auto isFlowerShop = [](const char* key) {
+    return [key](const GatewayCall& call) {
+      const std::string value = bodyField(call, key);
+      return value == sample::kFlowerStoreId || value == kFlowerVender;
+    };
+  };
+  onFlowerStore(gateway, "zone/getStore", [](const GatewayCall& call) {
+    const std::string id = call.field("storeId").value_or(bodyField(call, "storeId"));
+    return id == sample::kFlowerStoreId || bodyField(call, "storeId") == sample::kFlowerStoreId;
+  }, [](const GatewayCall&) {
+    return success(Json{{"venderId", kFlowerVender},
+                        {"venderName", "Ovra鲜花"},
+                        {"storeId", sample::kFlowerStoreId},
+                        {"storeName", "Ovra鲜花国贸店"},
+                        {"storeAddress", "建国门外大街1号"},
+                        {"storeCoordinateLng", sample::kGuomaoLongitude},
+                        {"storeCoordinateLat", sample::kGuomaoLatitude},
+                        {"phone", "010-65056001"},
+                        {"openXWIndustry", Json::array({6})}});
+  });
+  onFlowerStore(gateway, "eshop/getImgsByPosition", isFlowerShop("bizCode"), [world](const GatewayCall&) {
+    Json list = Json::array();
+    for (int i = 1; i <= 2; ++i) {
+      list.push_back(Json{{"id", 700 + i},
+                          {"url", world->productGateway.url("/img/flowerbanner" + std::to_string(i) + ".png")},
+                          {"activityUrl", world->productGateway.url("/activity/flower" + std::to_string(i))},
+                          {"imgwidth", 640},
+                          {"imgheight", 240},
+                          {"seq", i},
+                          {"yn", 1}});
+    }
+    return success(Json{{"list", list}});
+  });
+  onFlowerStore(gateway, "eshop/getWareCategory", isFlowerShop("venderId"), [](const GatewayCall&) {
+    return success(Json::array({Json{{"id", 601}, {"parentId", 0}, {"title", "玫瑰"}, {"open", true}},
+                                Json{{"id", 602}, {"parentId", 0}, {"title", "百合"}, {"open", true}},
+                                Json{{"id", 603}, {"parentId", 0}, {"title", "康乃馨"}, {"open", "0"}}}));
+  });
+  gateway.on("zone/getRecommendListByZone", [world](const GatewayCall& call) {
+    Json list = Json::array();
+    if (bodyField(call, "venderId") == kFlowerVender) {
+      for (const auto& flower : kFlowers) {
+        list.push_back(Json{{"skuId", flower.skuId},
+                            {"title", std::string(flower.name) + "_" + flower.language},
+                            {"iconUrl", picture(*world, flower.skuId)},
+                            {"price", flower.price}});
+      }
+    }
+    return success(Json{{"promotionSkuList", list}});
+  });
+  gateway.on("search/searchByCatInShop4O2O", [world](const GatewayCall& call) {
+    Json list = Json::array();
+    if (bodyField(call, "storeId") == sample::kFlowerStoreId) {
+      for (const auto& flower : kFlowers) {
+        if (std::to_string(flower.category) != bodyField(call, "filtType")) continue;
+        list.push_back(Json{{"wprice", flower.price},
+                            {"wareid", flower.skuId},
+                            {"imageurl", picture(*world, flower.skuId)},
+                            {"warename", std::string(flower.name) + "_" + flower.language}});
+      }
+    }
+    return success(list);
+  });
+  gateway.on("promise/getPromiseTime", [](const GatewayCall& call) {
+    if (bodyField(call, "stationNo") != sample::kFlowerStoreId) {
+      return ProductGatewayServer::envelope("1", "该门店不支持预约配送", nullptr);
+    }
+    const char* const dates[][2] = {{"2014-06-18", "今天(06月18日)"}, {"2014-06-19", "明天(06月19日)"},
+                                    {"2014-06-20", "后天(06月20日)"}};
+    Json days = Json::array();
+    for (int day = 0; day < 3; ++day) {
+      days.push_back(Json{{"promiseDate", dates[day][0]},
+                          {"promiseDateText", dates[day][1]},
+                          {"promiseTimeRespItems", slotsOfDay(day)}});
+    }
+    return success(Json{{"promiseRespItems", days}});
+  });
+  gateway.on("webpay/pay/sign", [world](const GatewayCall& call) {
+    if (call.raw.method != "GET") return ProductGatewayServer::envelope("1", "请求方式错误", nullptr);
+    const std::string pin = call.field("mrvPin").value_or("");
+    const std::string orderNum = bodyField(call, "merchantOrderNum");
+    const auto order = world->world.locked([&](Json& data) -> std::optional<Json> {
+      const Json& book = data["orders"][pin];
+      if (!book.is_array()) return std::nullopt;
+      for (const auto& entry : book) {
+        if (text(entry.value("orderId", Json())) == orderNum) return entry;
+      }
+      return std::nullopt;
+    });
+    if (pin.empty() || !order) return ProductGatewayServer::envelope("1", "订单不存在", nullptr);
+    Json fields = Json::object();
+    fields["merchantOrderNum"] = orderNum;
+    fields["merchantNum"] = kMerchantNum;
+    fields["merchantUserId"] = bodyField(call, "merchantUserId");
+    fields["tradeAmount"] = text(order->value("shouldpay", Json(0)));
+    fields["tradeName"] = bodyField(call, "tradeName");
+    fields["tradeDescription"] = bodyField(call, "tradeDescription");
+    fields["sign"] = webCashierSign(fields);
+    return success(fields);
+  });
+  for (const auto& flower : kFlowers) {
+    Reply png = Reply::text(std::string("\x89PNG\r\n\x1a\n", 8));
+    png.contentType = "image/png";
+    gateway.serveFile(std::string("/img/flower") + flower.skuId + ".png", png);
+  }
+}
+
+}  // namespace mirevo::testing

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/sys/Json.h"
+#include "platform/sys/Settings.h"
+#include "tests/gateway/sample/SamplePeers.h"
+
+namespace mirevo::testing {
+
+// The secret the payment signature and the web cashier share.
+extern const sys::Setting kWebCashierSignSecret;
+
+// The sample flower shop (industry 6) on the product gateway: its store
+// record, banners, categories, recommended list ("name_花语" titles),
+// category lists, three days of delivery slots, and "webpay/pay/sign" for
+// the caller's orders of the order book. Installed after the store service,
+// whose answers it passes on for every other store.
+void installFlowerService(SamplePeers& peers);
+
+// The signature of the payment fields: lower-case hexadecimal HMAC-SHA256
+// under the shared secret of "key=value" pairs in the fields' order, joined
+// by "&" ("sign" itself left out).
+std::string webCashierSign(const Json& fields);
+
+}  // namespace mirevo::testing

@@ -1,0 +1,117 @@
+#include "tests/gateway/sample/HomeService.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/SamplePeers.h"
+
+namespace mirevo::testing {
+namespace {
+
+// How far from 国贸 the home's floors reach, in degrees (roughly 8 km).
+constexpr double kFloorReach = 0.075;
+
+const Json& bodyOf(const GatewayCall& call) {
+  static const Json kNone = Json::object();
+  return call.body && call.body->is_object() ? *call.body : kNone;
+}
+
+std::string text(const Json& body, const char* key) {
+  const Json value = body.value(key, Json());
+  if (value.is_string()) return value.get<std::string>();
+  return value.is_number() ? value.dump() : "";
+}
+
+bool nearGuomao(const Json& body) {
+  const std::string latitude = text(body, "latitude");
+  const std::string longitude = text(body, "longitude");
+  if (latitude.empty() || longitude.empty()) return false;
+  return std::hypot(std::strtod(latitude.c_str(), nullptr) - sample::kGuomaoLatitude,
+                    std::strtod(longitude.c_str(), nullptr) - sample::kGuomaoLongitude) <= kFloorReach;
+}
+
+int number(const Json& body, const char* key, int fallback) {
+  const std::string value = text(body, key);
+  const int parsed = std::atoi(value.c_str());
+  return parsed > 0 ? parsed : fallback;
+}
+
+Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
+
+Json restaurants(const PictureServer& pictures) {
+  const char* names[] = {"川味小馆", "粤式茶餐厅", "日式拉面", "北京烤鸭店", "江南小笼包"};
+  Json list = Json::array();
+  for (int i = 0; i < 5; ++i) {
+    list.push_back(Json{{"restaurantID", 3001 + i},
+                        {"name", names[i]},
+                        {"logoPicture", pictures.url("/logo/" + std::to_string(3001 + i) + ".png")}});
+  }
+  return list;
+}
+
+Json goodsPage(const PictureServer& pictures, int page, int size) {
+  const Json catalogue = goodsCatalogue();
+  const Json ids = goodsOfStore(sample::kSupermarketStoreId);
+  Json list = Json::array();
+  const size_t first = static_cast<size_t>(page - 1) * static_cast<size_t>(size);
+  for (size_t i = first; i < ids.size() && i < first + static_cast<size_t>(size); ++i) {
+    const Json& record = catalogue[ids[i].get<std::string>()];
+    list.push_back(Json{{"wareid", record["skuId"]},
+                        {"warename", record["name"]},
+                        {"dredisprice", record["price"]},
+                        {"imageurl", pictures.url(record["picture"].get<std::string>())},
+                        {"venderId", record["venderId"]},
+                        {"storeId", record["storeId"]},
+                        {"shopId", record["storeId"]}});
+  }
+  return Json{{"count", ids.size()}, {"goodsSearchResultList", list}};
+}
+
+Json banner(const PictureServer& pictures, int n, const char* page) {
+  Json entry{{"url", pictures.url("/banner/" + std::to_string(n) + ".png")}, {"title", "活动" + std::to_string(n)}};
+  if (page) entry["activityUrl"] = page;
+  return entry;
+}
+
+}  // namespace
+
+void installHomeService(SamplePeers& peers) {
+  const PictureServer& pictures = peers.pictures;
+  peers.productGateway.on("default/getDefaultInfo", [&pictures](const GatewayCall&) {
+    Json first = banner(pictures, 11, "https://m.mirevo.com/welcome");
+    first["type"] = "0";
+    Json second = banner(pictures, 12, "https://m.mirevo.com/new");
+    second["type"] = 0;
+    Json row = banner(pictures, 13, "https://m.mirevo.com/fresh");
+    row["type"] = "1";
+    Json other = banner(pictures, 14, "https://m.mirevo.com/flowers");
+    other["type"] = "1";
+    Json untyped = banner(pictures, 15, nullptr);
+    return success(Json::array({first, second, row, other, untyped}));
+  });
+  peers.productGateway.on("banner/getBannerByPosition", [&pictures](const GatewayCall& call) {
+    if (!nearGuomao(bodyOf(call))) return success(Json::array());
+    return success(Json::array({banner(pictures, 1, "https://m.mirevo.com/sale"),
+                                banner(pictures, 2, "https://m.mirevo.com/fruit"), banner(pictures, 3, nullptr)}));
+  });
+  peers.productGateway.on("address/getMrvFloorInformation", [&pictures](const GatewayCall& call) {
+    const Json& body = bodyOf(call);
+    const bool near = nearGuomao(body);
+    if (text(body, "floor") == "1") {
+      Json floor{{"restaurantItems", near ? restaurants(pictures) : Json::array()}};
+      if (near) {
+        floor["cityId"] = 1;
+        floor["areaId"] = 72;
+        floor["freightPrice"] = "5.5";
+        floor["delayTime"] = "30";
+      }
+      return success(floor);
+    }
+    if (!near) return success(Json{{"count", 0}, {"goodsSearchResultList", Json::array()}});
+    return success(goodsPage(pictures, number(body, "page", 1), number(body, "pagesize", 20)));
+  });
+}
+
+}  // namespace mirevo::testing
