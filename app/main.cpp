@@ -53,8 +53,10 @@ void printPeers() {
     const auto name = setting->name();
     const bool listed = name.ends_with("_URL") || name.ends_with("_HOST") || name.ends_with("_APP_ID") ||
                         name.ends_with("_DELAY") || name.ends_with("_SERVICE");
-    if (listed && !shown.contains(name)) {
-      std::cout << "  " << name << " = " << setting->value() << '\n';
+    // An empty value is an unset one whose default is built from another
+    // setting listed here (the main gateway's address from its host).
+    if (const auto value = setting->value(); listed && !value.empty() && !shown.contains(name)) {
+      std::cout << "  " << name << " = " << value << '\n';
     }
   }
   std::cout.flush();

@@ -236,7 +236,7 @@ void UserManager::loadUserInfoFinish(std::function<void()> done) {
   auto setup = RequestSetupModel::model();
   setup->functionId = "newUserInfo";
   setup->params = Json{{"pin", pin}};
-  setup->serverURL = kMainGatewayUrl.value();
+  setup->serverURL = mainGatewayUrl();
   if (!userInfoNetwork_) userInfoNetwork_ = QZStoreNetwork::network();
   userInfoNetwork_->startWithSetup(
       setup,

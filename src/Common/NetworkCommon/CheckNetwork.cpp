@@ -1,15 +1,9 @@
 #include "Common/NetworkCommon/CheckNetwork.h"
 
-#include "platform/sys/Settings.h"
+#include "Common/NetworkCommon/MainGateway.h"
 #include "platform/sys/Singleton.h"
 
 namespace mirevo {
-namespace {
-
-// The host whose reachability the change-report service watches.
-const sys::Setting kMainGatewayHost{"MAIN_GATEWAY_HOST", "gw.mirevo.com"};
-
-}  // namespace
 
 CheckNetwork& CheckNetwork::sharedCheckNetwork() { return sys::Singleton<CheckNetwork>::get(); }
 

@@ -6,6 +6,7 @@
 
 #include "Common/CommonUtilityTable.h"
 #include "Common/NetworkCommon/BrisaNetWorkBase.h"
+#include "Common/NetworkCommon/MainGateway.h"
 #include "Common/NetworkCommon/NetworkActivityIndicator.h"
 #include "Common/NetworkCommon/SetupManager.h"
 #include "Common/NetworkCommon/URICode.h"
@@ -72,7 +73,7 @@ NetworkAPI::~NetworkAPI() {
 std::string NetworkAPI::baseAddress(const NetworkAPIParams& params) {
   if (params.url) return *params.url;
   if (const auto picked = SetupManager::sharedSetupManager().setupServerUrl()) return *picked;
-  return kMainGatewayUrl.value();
+  return mainGatewayUrl();
 }
 
 void NetworkAPI::setupRequestByPostWithRequest(sys::HttpRequest& request,

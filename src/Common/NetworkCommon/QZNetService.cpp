@@ -41,7 +41,7 @@ std::string QZNetService::parametersToBodyURL(const Json& body) {
 
 std::string QZNetService::requestAddress(const std::string& functionId, const std::string& bodyJson,
                                          const std::optional<QueryPairs>& additionalParams) {
-  const std::string gateway = kMainGatewayUrl.value();
+  const std::string gateway = mainGatewayUrl();
   std::string address = gateway + functionId + (endsWithFunctionIdMark(gateway) ? "&" : "?");
   address += "body=" + URICode::escapeURIComponent(bodyJson);
   if (additionalParams) {

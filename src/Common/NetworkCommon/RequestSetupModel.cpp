@@ -14,14 +14,16 @@
 
 namespace mirevo {
 
-const sys::Setting kMainGatewayUrl{"MAIN_GATEWAY_URL",
-                                   "https://gw.mirevo.com/client.action?functionId="};
+std::string mainGatewayUrl() {
+  std::string address = kMainGatewayUrl.value();
+  return address.empty() ? "https://" + kMainGatewayHost.value() + "/client.action?functionId=" : address;
+}
 
 QZRequestSetup::QZRequestSetup()
     : specialParamsBlock(&QZRequestSetup::clientParams),
       signBlock(&QZRequestSetup::signFields),
       identifier(sys::newUuidText()),
-      serverURL(kMainGatewayUrl.value()) {}
+      serverURL(mainGatewayUrl()) {}
 
 bool endsWithFunctionIdMark(std::string_view address) {
   constexpr std::string_view kMark = "?functionId=";

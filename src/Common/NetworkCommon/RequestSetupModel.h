@@ -11,6 +11,7 @@
 #include "platform/sys/Error.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/Json.h"
+#include "Common/NetworkCommon/MainGateway.h"
 #include "platform/sys/Settings.h"
 #include "platform/ui/Image.h"
 
@@ -19,9 +20,6 @@ namespace mirevo {
 class CustomActivityIndicatorView;
 class QZRequestSetup;
 
-// The main gateway's address, on the main-gateway host; a function id is
-// appended to it.
-extern const sys::Setting kMainGatewayUrl;
 // Whether an address ends in "?functionId=", so that further fields join it
 // with "&" (else they start a query with "?").
 bool endsWithFunctionIdMark(std::string_view address);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -47,6 +48,26 @@ TEST(RequestSetupModel, NewDescriptionHasTheDefaults) {
     identifiers.insert(id);
   }
   EXPECT_EQ(identifiers.size(), 50u);
+}
+
+TEST(RequestSetupModel, GatewayAddressIsBuiltOnTheHostSettingUnlessItIsSetItself) {
+  struct Case {
+    std::optional<std::string> host, url;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, "https://gw.mirevo.com/client.action?functionId="},
+      {"gw.example.test:8443", std::nullopt, "https://gw.example.test:8443/client.action?functionId="},
+      {std::nullopt, "http://127.0.0.1:9/client.action?functionId=", "http://127.0.0.1:9/client.action?functionId="},
+      {"gw.example.test", "http://127.0.0.1:9/client.action?functionId=",
+       "http://127.0.0.1:9/client.action?functionId="},
+  };
+  for (const auto& c : cases) {
+    sys::Settings::overrideForTesting("MAIN_GATEWAY_HOST", c.host);
+    sys::Settings::overrideForTesting("MAIN_GATEWAY_URL", c.url);
+    EXPECT_EQ(QZRequestSetup().serverURL, c.expected) << c.host.value_or("-") << " " << c.url.value_or("-");
+  }
+  sys::Settings::clearOverridesForTesting();
 }
 
 TEST(RequestSetupModel, ClientParamsCarryTheAreaOnlyWhenThereIsOneAndTheKitVersionWhenAsked) {
