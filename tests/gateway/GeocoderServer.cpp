@@ -76,6 +76,8 @@ Reply GeocoderServer::serve(const RecordedRequest& request) const {
     reply = Reply::json(Json{{"status", 311}, {"message", "key格式错误"}}.dump());
   } else if (how == Script::NotJson) {
     reply = Reply::text("<html>busy</html>");
+  } else if (how == Script::NoAddress) {
+    reply = Reply::json(Json{{"status", "0"}, {"message", "query ok"}, {"result", Json{{"address", ""}}}}.dump());
   } else {
     reply = Reply::json(answerFor(request.queryValue("location").value_or(""), how == Script::NumericStatus));
   }

@@ -18,7 +18,7 @@ class GeocoderServer {
   static constexpr const char* kPath = "/ws/geocoder/v1/";
   static constexpr const char* kSampleKey = "LOOPB-ACKGE-OCODE-RKEY0-12345-ABCDE";
 
-  enum class Script { Normal, NumericStatus, NotJson, Delay, Drop };
+  enum class Script { Normal, NumericStatus, NotJson, Delay, Drop, NoAddress };
 
   GeocoderServer();
   ~GeocoderServer();
@@ -30,7 +30,8 @@ class GeocoderServer {
   void useAsGeocoder() const { useSettings(settings()); }
 
   // Later answers: as the sample has them, with "status" as the number 0,
-  // a body that is no JSON, held for `delay`, or cut off mid-body.
+  // a body that is no JSON, held for `delay`, cut off mid-body, or "status"
+  // "0" with an empty address (a place the service cannot name).
   void script(Script how, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
   std::vector<RecordedRequest> requests() const { return server_.requests(kPath); }

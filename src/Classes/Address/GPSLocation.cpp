@@ -44,8 +44,8 @@ void GPSLocation::locationManager(sys::LocationManager& manager, const sys::Loca
   manager.stopUpdatingLocation();
 
   auto setup = BrisaRequestSetupModel::model();
-  setup->serverURL = geocoderUrl(static_cast<float>(newLocation.coordinate.latitude),
-                                 static_cast<float>(newLocation.coordinate.longitude));
+  // The place is asked for the very position just stored, not a rounded one.
+  setup->serverURL = geocoderUrl(delivery.latitude + "," + delivery.longitude);
   setup->isMrvService = false;
   setup->timeOutSeconds = std::strtod(kGeocoderTimeout.value().c_str(), nullptr);
   brisaNetWork_->startWithSetup(

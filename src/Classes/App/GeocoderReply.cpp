@@ -32,8 +32,11 @@ std::string geocoderLocationText(float latitude, float longitude) {
 }
 
 std::string geocoderUrl(float latitude, float longitude) {
-  return kGeocoderUrl.value() + kGeocoderPath + kGeocoderKey.value() + "&location=" +
-         geocoderLocationText(latitude, longitude);
+  return geocoderUrl(geocoderLocationText(latitude, longitude));
+}
+
+std::string geocoderUrl(const std::string& locationText) {
+  return kGeocoderUrl.value() + kGeocoderPath + kGeocoderKey.value() + "&location=" + locationText;
 }
 
 GeocoderReading readGeocoderReply(const Json& reply) {

@@ -29,6 +29,8 @@ std::string geocoderLocationText(float latitude, float longitude);
 // The geocoder address of a position: the base address, the service's path,
 // the key and the location text, none escaped further.
 std::string geocoderUrl(float latitude, float longitude);
+// The same for a location text written already ("latitude,longitude").
+std::string geocoderUrl(const std::string& locationText);
 
 // What a geocoder reply says.
 struct GeocoderReading {

@@ -16,6 +16,16 @@ namespace {
 constexpr const char* kComponent = "BrisaNetWorkBase";
 constexpr const char* kFunctionIdSuffix = "?functionId=";
 
+// The fields as they follow an address that has no function id: an address
+// ready for a field ("...?" or "...&") takes them as they are, one with a
+// query of its own gets "&" first, one without any gets "?" first, so that a
+// field never runs into the address's last value.
+std::string joinedToQuery(std::string_view address, const std::string& fields) {
+  if (fields.empty() || address.ends_with('?') || address.ends_with('&')) return fields;
+  const std::string_view rest = std::string_view(fields).substr(fields.front() == '&' ? 1 : 0);
+  return (address.find('?') == std::string_view::npos ? "?" : "&") + std::string(rest);
+}
+
 // A field value as it travels: the value's text (lists and dictionaries as
 // their JSON text), or nothing for a null or an empty list: a missing value is
 // never sent as a placeholder.
@@ -91,6 +101,8 @@ sys::HttpRequest BrisaNetWorkBase::createRequestInstanceWithSetup(const BrisaReq
   if (base.ends_with(kFunctionIdSuffix) && !setup.functionId.empty()) {
     address = base + setup.functionId;
     query = "&" + query;
+  } else {
+    query = joinedToQuery(address, query);
   }
 
   sys::HttpRequest request;

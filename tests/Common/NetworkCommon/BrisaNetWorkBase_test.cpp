@@ -73,6 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"TooDeep", kDeep, false, std::pair{kJsonReaderErrorDomain, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(GatewayWorker, GetFieldsJoinAnAddressWithoutFunctionIdWithTheRightSeparator) {
+  struct Case {
+    const char* base;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"https://a.test/suggest?", "https://a.test/suggest?x=1&y=2"},
+      {"https://a.test/geo?key=K&location=1.5,2.5", "https://a.test/geo?key=K&location=1.5,2.5&x=1&y=2"},
+      {"https://a.test/geo?key=K&", "https://a.test/geo?key=K&x=1&y=2"},
+      {"https://a.test/plain", "https://a.test/plain?x=1&y=2"},
+  };
+  BrisaRequestSetup setup;
+  setup.isMrvService = false;
+  for (const auto& c : cases) {
+    const Json fields{{"method", "GET"}, {"serverUrl", c.base}, {"specialParams", Json{{"x", "1"}, {"y", "2"}}}};
+    EXPECT_EQ(BrisaNetWorkBase::createRequestInstanceWithSetup(setup, fields).url, c.url) << c.base;
+  }
+  // A first field left out still leaves one separator.
+  const Json gap{{"method", "GET"}, {"serverUrl", "https://a.test/plain"}, {"specialParams", Json{{"n", 1}, {"x", "1"}}}};
+  EXPECT_EQ(BrisaNetWorkBase::createRequestInstanceWithSetup(setup, gap).url, "https://a.test/plain?x=1");
+}
+
 TEST(GatewayWorker, PostFormGetsDictionaryEntriesAndTextBodies) {
   sys::HttpRequest request;
   BrisaNetWorkBase::setupRequestByPostWithRequest(request, Json{{"a", "1"}, {"", "skipped"}, {"n", 2.5}});
