@@ -18,6 +18,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/TabBar.h"
 #include "tests/Classes/App/ShellTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
 namespace {
@@ -347,6 +348,25 @@ TEST_F(PushTokenTest, AnEmptyTokenOrARefusalSendsNothing) {
   settleNetwork();
   EXPECT_TRUE(gateway.calls("gw/saveToken").empty());
   EXPECT_FALSE(sys::UserDefaults::standardUserDefaults().stringForKey(kPushDeviceTokenKey));
+}
+
+TEST_F(PushTokenTest, StartUpNeverLogsTheTokenWhateverTheGatewaySays) {
+  LogRecorder log;
+  markTutorialSeen();
+  launch();
+  const std::string tokens[] = {tokenBytes('\x5a'), tokenBytes('\x6b'), tokenBytes('\x7c')};
+  const Reply replies[] = {ProductGatewayServer::envelope("0", "", nullptr),
+                           ProductGatewayServer::envelope("1", "busy", nullptr), Reply::text("down", 500)};
+  for (size_t i = 0; i < std::size(tokens); ++i) {
+    gateway.answerRaw("gw/saveToken", replies[i]);
+    EXPECT_EQ(deliver(tokens[i]), 1u);
+  }
+  ASSERT_TRUE(waitFor([&] { return push.calls("REG").size() >= 3; }));
+  settleNetwork();
+  ASSERT_FALSE(log.lines().empty()) << "debug logging was on";
+  EXPECT_EQ(secretsInLog(log.lines(), {tokenText('\x5a'), tokenText('\x6b'), tokenText('\x7c'), tokens[0],
+                                       tokens[1], tokens[2]}),
+            std::vector<std::string>{});
 }
 
 TEST_F(ShellTest, AlertHandlersNoAlertReaches) {

@@ -14,6 +14,7 @@
 #include "platform/sys/Singleton.h"
 #include "platform/ui/DriverConsole.h"
 #include "tests/Classes/Home/HomeTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
 namespace {
@@ -221,6 +222,46 @@ TEST_F(SignedInHomeRoad, AFarLastUsedAddressLetsTheUserChooseAndThePickReloads) 
   ASSERT_TRUE(loaded());
   EXPECT_FALSE(driver.find<SendAddressView>());
   EXPECT_TRUE(shows("送至：国贸大厦")) << driver.dump();
+}
+
+TEST_F(SignedInHomeRoad, StartUpLogsNoPositionPlacePinOrGeocoderKey) {
+  LogRecorder log;
+  // About 300 m from 国贸.
+  sys::Settings::overrideForTesting("LOCATION", "39.911500,116.460556");
+  lastUsed(0);
+  launchToHome();
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(shows("送至：国贸大厦"));
+  ASSERT_FALSE(peers.geocoder.requests().empty()) << "the device position was named";
+  ASSERT_FALSE(log.lines().empty()) << "debug logging was on";
+  // The position in any precision it is written with: its leading digits.
+  EXPECT_EQ(secretsInLog(log.lines(), {"39.91", "116.46", "国贸大厦", kUserPin, GeocoderServer::kSampleKey}),
+            std::vector<std::string>{});
+}
+
+TEST_F(SignedInHomeRoad, NetworkChangesWaitUntilTheHomeHasItsFirstAnswer) {
+  lastUsed(1);
+  launchToHome();
+  ASSERT_TRUE(settleUntil([&] {
+    auto chooser = driver.find<SendAddressView>();
+    return chooser && !chooser->dataArr.empty();
+  }));
+  ASSERT_TRUE(home()->isFirstAppear);
+  const bool networkMark = AccountManager::shareInstance().isNetWork;
+  auto& center = sys::NotificationCenter::defaultCenter();
+  center.post(kNetStatusChangeNotification, std::string("fail"));
+  driver.advance(1);
+  EXPECT_TRUE(home()->outNetView->isHidden()) << "the start-up decision deals with the network itself";
+  EXPECT_EQ(AccountManager::shareInstance().isNetWork, networkMark);
+
+  // Once the pick has loaded the home, a loss shows the no-network page.
+  ASSERT_TRUE(driver.selectRow(driver.find<SendAddressView>()->table(), {0, 1})) << driver.lastError();
+  ASSERT_TRUE(loaded());
+  ASSERT_FALSE(home()->isFirstAppear);
+  center.post(kNetStatusChangeNotification, std::string("fail"));
+  driver.advance(1);
+  EXPECT_FALSE(home()->outNetView->isHidden());
+  EXPECT_FALSE(AccountManager::shareInstance().isNetWork);
 }
 
 }  // namespace
