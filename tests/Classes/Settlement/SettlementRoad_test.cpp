@@ -332,6 +332,91 @@ TEST_F(SettlementRoad, FarAndOutOfRangeAddresses) {
   EXPECT_EQ(calls("order/submitOrder").front().body->value("addressId", ""), "3002");
 }
 
+TEST_F(SettlementRoad, TheDistanceRuleRunsAgainEachTimeTheCheckoutReappears) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen->addressView()->addressLabel()) << "the book's address at 国贸 is near";
+  struct Step {
+    const char* where;
+    const char* latitude;
+    const char* longitude;
+    bool shown;
+  };
+  // SOHO现代城 is about a kilometre from 国贸; 39.910500 about 190 m.
+  const Step steps[] = {{"moved to SOHO现代城", "39.904100", "116.470700", false},
+                        {"back near 国贸", "39.910500", "116.460556", true},
+                        {"away again", "39.904100", "116.470700", false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.where);
+    push(std::make_shared<ui::ViewController>());
+    AddressManager::sharedAddressManager().latitude = step.latitude;
+    AddressManager::sharedAddressManager().longitude = step.longitude;
+    EXPECT_EQ(screen->addressView()->addressLabel() != nullptr, !step.shown) << "nothing changes out of sight";
+    homeStack()->popViewControllerAnimated(false);
+    driver.advance(1);
+    ASSERT_EQ(top(), screen);
+    EXPECT_EQ(screen->addressView()->addressLabel() != nullptr, step.shown);
+    EXPECT_EQ(driver.findByText("选择收货地址") != nullptr, !step.shown);
+  }
+  EXPECT_EQ(calls("order/getCurrentSettlement").size(), 1u) << "the rule needs no request";
+}
+
+TEST_F(SettlementRoad, AnAddressBeforeTheFirstReplyBuildsEmptyBlocks) {
+  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::Delay);
+  auto screen = openCheckout(false);
+  ASSERT_TRUE(screen);
+  // Another screen comes and goes before any reply: there is nothing to refill.
+  push(std::make_shared<ui::ViewController>());
+  homeStack()->popViewControllerAnimated(false);
+  driver.advance(1);
+  EXPECT_FALSE(screen->addressView());
+  EXPECT_FALSE(screen->infoModel);
+
+  auto chosen = std::make_shared<AddressModel>();
+  chosen->addressId = "1001";
+  chosen->name = "李四";
+  chosen->latitude = "39.908823";
+  chosen->longitude = "116.460556";
+  AddressManager::sharedAddressManager().addrModel = chosen;
+  sys::NotificationCenter::defaultCenter().post("update_address");
+  driver.advance(1);
+  ASSERT_TRUE(screen->addressView() && screen->wareView() && screen->priceView() && screen->submitButton());
+  ASSERT_TRUE(screen->infoModel && screen->infoModel->addressModel);
+  EXPECT_EQ(screen->infoModel->addressModel->addressID, 1001);
+  EXPECT_TRUE(screen->infoModel->wareList.empty());
+  ASSERT_TRUE(screen->addressView()->nameLabel());
+  EXPECT_NE(screen->addressView()->nameLabel()->text().find("李四"), std::string::npos);
+  ASSERT_TRUE(settled(2)) << "the chosen address is asked for";
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), "1001");
+  settleNetwork(2.5);
+  driver.advance(1);
+  EXPECT_EQ(screen->infoModel->wareList.size(), 2u) << "the newer reply fills the blocks";
+}
+
+TEST_F(SettlementRoad, ASettlementWithoutAnAddressTakesTheCurrentOne) {
+  peers.world.locked([](Json& world) {
+    world["addressBooks"][kUserPin] = Json{{"addresses", Json::array()}, {"lastUsedId", nullptr}};
+  });
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen && screen->infoModel);
+  ASSERT_FALSE(screen->infoModel->addressModel);
+  EXPECT_TRUE(driver.findByText("选择收货地址"));
+
+  auto chosen = std::make_shared<AddressModel>();
+  chosen->addressId = "1002";
+  chosen->name = "王五";
+  chosen->latitude = "39.908823";
+  chosen->longitude = "116.460556";
+  AddressManager::sharedAddressManager().addrModel = chosen;
+  sys::NotificationCenter::defaultCenter().post("update_address");
+  driver.advance(1);
+  ASSERT_TRUE(screen->infoModel->addressModel);
+  EXPECT_EQ(screen->infoModel->addressModel->addressID, 1002);
+  EXPECT_EQ(screen->infoModel->addressModel->name, "王五");
+  EXPECT_EQ(screen->infoModel->wareList.size(), 2u) << "the settlement's lines stay";
+  ASSERT_TRUE(screen->addressView()->nameLabel());
+  EXPECT_FALSE(driver.findByText("选择收货地址"));
+}
+
 TEST_F(SettlementRoad, AnEmptyBookAlertsAndNoUniqueRefusesAndAsksAgain) {
   peers.world.locked([](Json& world) {
     world["addressBooks"][kUserPin] = Json{{"addresses", Json::array()}, {"lastUsedId", nullptr}};
