@@ -102,6 +102,82 @@ TEST_F(StoreDecisions, GoingHomeFromAListRightOnTheRootLeavesTheRoot) {
   EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
 }
 
+TEST_F(StoreDecisions, TheGridAsksAgainAfterALossOnlyOnceTheNetworkIsBack) {
+  struct Case {
+    const char* name;
+    bool emptyGrid;
+    sys::NetworkStatus whenWorkArrives;
+    size_t searches;      // "searchmrv/searchByCatInShop4O2O" requests for the "work"
+    size_t cartQueries;   // "cart/query" requests for the "work"
+  };
+  const Case cases[] = {
+      {"empty grid, still unreachable", true, sys::NetworkStatus::NotReachable, 0, 0},
+      {"empty grid, reachable", true, sys::NetworkStatus::ReachableViaWiFi, 1, 0},
+      {"goods shown, still unreachable", false, sys::NetworkStatus::NotReachable, 0, 0},
+      {"goods shown, reachable", false, sys::NetworkStatus::ReachableViaWiFi, 0, 1},
+  };
+  auto& center = sys::NotificationCenter::defaultCenter();
+  const auto sampleSearch = peers.productGateway.handlerOf("searchmrv/searchByCatInShop4O2O");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.emptyGrid) {
+      peers.productGateway.answer("searchmrv/searchByCatInShop4O2O", Json{{"count", 0}});
+    } else {
+      peers.productGateway.on("searchmrv/searchByCatInShop4O2O", sampleSearch);
+    }
+    auto list = openFruits();
+    auto grid = list->grid();
+    ASSERT_EQ(grid->resultArray.empty(), c.emptyGrid);
+
+    sys::NetworkConditions::shared().set(sys::NetworkStatus::NotReachable);
+    center.post(kNetStatusChangeNotification, std::string("fail"));
+    driver.advance(1);
+    EXPECT_EQ(!grid->outNetView()->isHidden(), c.emptyGrid) << "shown goods stay in view";
+
+    sys::NetworkConditions::shared().set(c.whenWorkArrives);
+    settleNetwork();
+    driver.advance(1);
+    const size_t searches = calls("searchmrv/searchByCatInShop4O2O").size();
+    const size_t queries = calls("cart/query").size();
+    center.post(kNetStatusChangeNotification, std::string("work"));
+    settleNetwork(0.5);
+    driver.advance(1);
+    EXPECT_EQ(calls("searchmrv/searchByCatInShop4O2O").size() - searches, c.searches);
+    EXPECT_EQ(calls("cart/query").size() - queries, c.cartQueries);
+    EXPECT_TRUE(grid->outNetView()->isHidden());
+
+    sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);
+    homeStack()->popToRootViewControllerAnimated(false);
+    settleNetwork();
+    driver.advance(2);
+  }
+}
+
+TEST_F(StoreDecisions, TheGridsAddButtonSendsOneAddForAQuickDoubleTap) {
+  signIn();
+  auto list = openFruits();
+  auto grid = list->grid();
+  Reply slow = ProductGatewayServer::envelope("0", "", Json{{"products", Json::array()}});
+  slow.delay = std::chrono::milliseconds(500);
+  peers.productGateway.answerRaw("cart/addItem", slow);
+  auto cell = std::dynamic_pointer_cast<GoodsListViewCell>(grid->collectionView()->cellForItemAtIndexPath({0, 0}));
+  ASSERT_TRUE(cell && cell->add2CatBtn);
+  cell->add2CatBtn->sendActionsForControlEvents(ui::kControlEventTouchUpInside);
+  cell->add2CatBtn->sendActionsForControlEvents(ui::kControlEventTouchUpInside);
+  ASSERT_TRUE(answered("cart/addItem"));
+  settleNetwork(1.0);
+  driver.advance(1);
+  EXPECT_EQ(calls("cart/addItem").size(), 1u);
+  EXPECT_TRUE(grid->resultArray[0]->bIncart);
+
+  // Once the add has ended, the button adds again.
+  loadingEnds();
+  cell = std::dynamic_pointer_cast<GoodsListViewCell>(grid->collectionView()->cellForItemAtIndexPath({0, 0}));
+  ASSERT_TRUE(cell && cell->add2CatBtn);
+  cell->add2CatBtn->sendActionsForControlEvents(ui::kControlEventTouchUpInside);
+  ASSERT_TRUE(answered("cart/addItem", 2));
+}
+
 TEST_F(StoreDecisions, TheCartScreenRunsOneChangeAtATime) {
   signIn();
   seedSampleCart(peers, cartUuid());
