@@ -17,11 +17,12 @@ constexpr const char* kComponent = "BrisaNetWorkBase";
 constexpr const char* kFunctionIdSuffix = "?functionId=";
 
 // The fields as they follow an address that has no function id: an address
-// ready for a field ("...?" or "...&") takes them as they are, one with a
-// query of its own gets "&" first, one without any gets "?" first, so that a
-// field never runs into the address's last value.
+// ready for a field ("...?", "...&") or awaiting a value ("...=", as the
+// gateway's address without its function id) takes them as they are; one
+// whose query ends in a value gets "&" first, one without a query "?", so
+// that a field never runs into the address's last value.
 std::string joinedToQuery(std::string_view address, const std::string& fields) {
-  if (fields.empty() || address.ends_with('?') || address.ends_with('&')) return fields;
+  if (fields.empty() || address.ends_with('?') || address.ends_with('&') || address.ends_with('=')) return fields;
   const std::string_view rest = std::string_view(fields).substr(fields.front() == '&' ? 1 : 0);
   return (address.find('?') == std::string_view::npos ? "?" : "&") + std::string(rest);
 }
