@@ -424,28 +424,26 @@ TEST_F(MakerImportTest, AnAccountWithoutAddressesShowsTheTip) {
 
 TEST_F(MakerImportTest, ASupersededLoadsLateReplyChangesNothing) {
   signIn(true);
-  // The first load's reply (the maker's three addresses) comes late; the
-  // second load's (an empty list) at once.
+  // The first load (the maker's three addresses) is answered late; the
+  // second, for another account, at once with that account's empty list.
   const auto sample = peers.productGateway.handlerOf("addressmrv/getQZAddressList");
   ASSERT_TRUE(sample);
   std::atomic<int> asked{0};
   peers.productGateway.on("addressmrv/getQZAddressList", [&](const GatewayCall& call) {
-    if (++asked == 1) {
-      Reply late = sample(call);
-      late.delay = std::chrono::milliseconds(600);
-      return late;
-    }
-    return ProductGatewayServer::envelope("0", "", Json::array());
+    Reply reply = sample(call);
+    if (++asked == 1) reply.delay = std::chrono::milliseconds(600);
+    return reply;
   });
   auto screen = std::make_shared<QZAddressManagerVC>();
   push(screen);
   ASSERT_TRUE(waitFor([&] { return asked == 1; }));
+  signIn();
   screen->receiveAddressList();
   ASSERT_TRUE(waitFor([&] { return !screen->emptyTip()->isHidden(); }));
   settleNetwork(1.2);
   driver.advance(1);
   EXPECT_EQ(asked, 2);
-  EXPECT_TRUE(screen->rows().empty()) << "the older list is not shown";
+  EXPECT_TRUE(screen->rows().empty()) << "the older account's list is not shown";
   EXPECT_FALSE(screen->emptyTip()->isHidden());
   EXPECT_EQ(driver.find<ui::TableView>()->numberOfRowsInSection(0), 0);
 }
