@@ -92,16 +92,19 @@ void QZQTA::insertPerformancePVWithData(const Json& data, const std::string& typ
     });
     return;
   }
+  bool drainQueued = false;
   {
     std::lock_guard lock(pendingMutex_);
+    // While records wait, a store operation that has not taken them yet is
+    // queued: it takes this one too.
+    drainQueued = !pendingStores_.empty();
     pendingStores_.push_back(PendingStore{type, occurTime, std::move(*json), generation_});
   }
-  operateQueue().addOperation([this] { storePending(); });
+  if (!drainQueued) operateQueue().addOperation([this] { storePending(); });
 }
 
 void QZQTA::storePending() {
-  // Every store step queued so far commits in this one transaction; the
-  // operations of the steps taken here then find nothing left to do.
+  // Every record waiting now commits in this one transaction.
   std::vector<PendingStore> steps;
   {
     std::lock_guard lock(pendingMutex_);
