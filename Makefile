@@ -12,12 +12,13 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
 .PHONY: help deps build build-asan build-tsan build-fuzz test test-release test-asan test-tsan test-fuzz \
-        fuzz run clean
+        fuzz bench run clean
 
 help:
 	@echo "make run          install missing packages, build the application and the loopback servers, start them"
 	@echo "make test         build and run every test: release, ASan+UBSan, ThreadSanitizer (threaded parts)"
 	@echo "                  and a few seconds of libFuzzer per fuzz target"
+	@echo "make bench        build and run every benchmark: one 'ratio <name> <value> (...)' line per comparison"
 	@echo "make fuzz         fuzz each target for SECONDS seconds (default $(SECONDS)): make fuzz SECONDS=600"
 	@echo "make build        the release build with its tests, in $(RELEASE)"
 	@echo "make build-asan | build-tsan | build-fuzz    the sanitizer and fuzz builds, in build/<name>"
@@ -70,6 +71,11 @@ test-fuzz: build-fuzz
 	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(FUZZ) -j $(JOBS) --output-on-failure
 
 test: test-release test-asan test-tsan test-fuzz
+
+# Every benchmark of the release build, one after the other, so none of them
+# measures another's load.
+bench: build
+	@for b in $(RELEASE)/bench/bench_*; do echo "== $${b##*/}"; $$b || exit 1; done
 
 # Longer fuzzing; what each target finds is kept in $(FUZZ)/corpus/<target>.
 fuzz: build-fuzz

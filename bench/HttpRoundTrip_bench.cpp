@@ -1,14 +1,14 @@
 // One product-gateway request (a POST form: the JSON body, the client fields
 // and signKey) through the platform HTTP client, from send on the main loop
 // to the completion on the main loop; beside it the same exchange with plain
-// libcurl calls on one reused handle. Prints the ratio of the two at the end.
-#include <benchmark/benchmark.h>
+// libcurl calls on one reused handle.
 #include <curl/curl.h>
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench/support/InterleavedRatio.h"
 #include "platform/sys/CurlHttpClient.h"
 #include "platform/sys/RunLoop.h"
 #include "tests/gateway/LoopbackServer.h"
@@ -60,15 +60,9 @@ HttpFields productGatewayForm() {
 
 constexpr const char* kUserAgent = "Brisa 2.1 (iPhone; iOS 7.0; zh_CN)";
 
-// Mean real time of one round trip in the last run of each benchmark.
-double clientSeconds = 0;
-double plainSeconds = 0;
+}  // namespace
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_ClientRoundTrip(benchmark::State& state) {
+int main() {
   auto& loop = RunLoop::main();
   loop.bindToCurrentThread();
   loop.useRealClock();
@@ -79,25 +73,8 @@ void BM_ClientRoundTrip(benchmark::State& state) {
   request.url = gatewayUrl();
   request.form = productGatewayForm();
   request.timeout = std::chrono::seconds(10);
+  int status = 0;
 
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    bool done = false;
-    bool ok = false;
-    client.send(request, [&](const HttpResult& r) {
-      ok = r.ok() && r->status == 200;
-      done = true;
-    });
-    loop.runUntil([&] { return done; }, std::chrono::seconds(10));
-    if (!ok) {
-      state.SkipWithError("client round trip failed");
-      break;
-    }
-  }
-  clientSeconds = secondsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-}
-
-void BM_PlainCurlRoundTrip(benchmark::State& state) {
   CurlHttpClient::initializeLibrary();
   CURL* easy = curl_easy_init();
   std::string form;
@@ -126,35 +103,31 @@ void BM_PlainCurlRoundTrip(benchmark::State& state) {
   });
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
 
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    body.clear();
-    long status = 0;
-    if (curl_easy_perform(easy) != CURLE_OK ||
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status != 200) {
-      state.SkipWithError("plain round trip failed");
-      break;
-    }
-    benchmark::DoNotOptimize(body.data());
-  }
-  plainSeconds = secondsSince(start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  mirevo::bench::Comparison comparison{
+      "http-round-trip", "client", "plain libcurl",
+      [&] {
+        bool done = false;
+        bool ok = false;
+        client.send(request, [&](const HttpResult& r) {
+          ok = r.ok() && r->status == 200;
+          done = true;
+        });
+        loop.runUntil([&] { return done; }, std::chrono::seconds(10));
+        if (!ok) status = 1;
+      },
+      [&] {
+        body.clear();
+        long code = 0;
+        if (curl_easy_perform(easy) != CURLE_OK ||
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code != 200) {
+          status = 1;
+        }
+      }};
+  comparison.rounds = 21;
+  comparison.runsPerRound = 50;
+  mirevo::bench::report(comparison);
+  if (status != 0) std::fprintf(stderr, "http-round-trip: a round trip failed\n");
   curl_slist_free_all(headers);
   curl_easy_cleanup(easy);
-}
-
-BENCHMARK(BM_ClientRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainCurlRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (clientSeconds > 0 && plainSeconds > 0) {
-    std::printf("client round trip %.1f us, plain libcurl %.1f us, ratio %.2f\n", clientSeconds * 1e6,
-                plainSeconds * 1e6, clientSeconds / plainSeconds);
-  }
-  return 0;
+  return status;
 }

@@ -1,15 +1,15 @@
 // One product-gateway request and its reply parse through `BrisaNetWork`
 // (client fields, request key, worker, HTTP client, reply rules, main-loop
-// hand-off) against plain libcurl and nlohmann reading the same reply from
-// the same loopback gateway. Prints the ratio of the two times.
-#include <benchmark/benchmark.h>
+// hand-off) against plain libcurl and nlohmann sending the very request the
+// client sent (method, address, headers, body; "Connection: close" included)
+// to the same loopback gateway and parsing the same reply.
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "Common/NetworkCommon/BrisaNetWork.h"
+#include "bench/support/InterleavedRatio.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
 #include "tests/gateway/ProductGatewayServer.h"
@@ -18,6 +18,8 @@
 namespace {
 
 using namespace mirevo;
+
+constexpr const char* kOperation = "addressmrv/getAddressList";
 
 // A reply of the size of an address list of twenty entries.
 Json sampleResult() {
@@ -30,51 +32,11 @@ Json sampleResult() {
   return list;
 }
 
-struct Fixture {
-  testing::TemporaryDirectory dataDir{"mirevo-bench-network"};
-  testing::ProductGatewayServer gateway;
-  std::shared_ptr<BrisaNetWork> client = std::make_shared<BrisaNetWork>();
-  std::string plainUrl;
-
-  Fixture() {
-    sys::Settings::overrideForTesting("DATA_DIR", dataDir.path().string());
-    gateway.useAsProductGateway();
-    gateway.answer("addressmrv/getAddressList", sampleResult());
-    sys::RunLoop::main().bindToCurrentThread();
-    sys::RunLoop::main().useRealClock();
-    // The exact address the client sends, for the plain request.
-    auto setup = describe();
-    plainUrl = BrisaNetWorkBase::createRequestInstanceWithSetup(*setup, client->buildUpParamsWithRequestSetup(*setup)).url;
-  }
-  static std::shared_ptr<BrisaRequestSetupModel> describe() {
-    auto setup = BrisaRequestSetupModel::model();
-    setup->functionId = "addressmrv/getAddressList";
-    setup->params = Json{{"pin", "pin-1"}};
-    return setup;
-  }
-};
-
-Fixture& fixture() {
-  static Fixture f;
-  return f;
-}
-
-void BM_BrisaNetWork(benchmark::State& state) {
-  auto& f = fixture();
-  for (auto _ : state) {
-    size_t entries = 0;
-    bool done = false;
-    f.client->startWithSetup(
-        Fixture::describe(),
-        [&](const sys::Result<Json>& outcome) {
-          done = true;
-          if (outcome.ok()) entries = outcome.value()["result"].size();
-        },
-        nullptr);
-    sys::RunLoop::main().runUntil([&] { return done; }, sys::Seconds(5));
-    if (entries != 20) state.SkipWithError("no reply");
-    benchmark::DoNotOptimize(entries);
-  }
+std::shared_ptr<BrisaRequestSetupModel> describe() {
+  auto setup = BrisaRequestSetupModel::model();
+  setup->functionId = kOperation;
+  setup->params = Json{{"pin", "pin-1"}};
+  return setup;
 }
 
 size_t collect(char* data, size_t size, size_t count, void* out) {
@@ -82,56 +44,109 @@ size_t collect(char* data, size_t size, size_t count, void* out) {
   return size * count;
 }
 
-void BM_PlainCurl(benchmark::State& state) {
-  auto& f = fixture();
-  CURL* curl = curl_easy_init();
-  std::string body;
-  curl_easy_setopt(curl, CURLOPT_URL, f.plainUrl.c_str());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  // The same request as the road sends: one connection per request.
-  curl_slist* headers = curl_slist_append(nullptr, "Connection: close");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brisa 1.0.0 (iPhone; iOS 7.0; zh_CN)");
-  for (auto _ : state) {
-    body.clear();
-    const CURLcode rc = curl_easy_perform(curl);
-    const Json reply = Json::parse(body, nullptr, false);
-    if (rc != CURLE_OK || reply["result"].size() != 20) state.SkipWithError("no reply");
-    benchmark::DoNotOptimize(reply);
-  }
-  curl_easy_cleanup(curl);
-  curl_slist_free_all(headers);
-}
-
-BENCHMARK(BM_BrisaNetWork)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainCurl)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// Remembers each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The request the client sent, replayed with plain libcurl calls on one
+// handle. Headers curl writes itself from other options (length, host, the
+// accepted encodings) come from those options, so the bytes are the same.
+class PlainExchange {
  public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.iterations > 0) seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+  PlainExchange(const testing::ProductGatewayServer& gateway, const testing::RecordedRequest& sent)
+      : url_(gateway.url(sent.target)), body_(sent.body) {
+    curl_ = curl_easy_init();
+    curl_easy_setopt(curl_, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &reply_);
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    for (const auto& [name, value] : sent.headers) {
+      if (sys::equalsIgnoringCase(name, "Host") || sys::equalsIgnoringCase(name, "Content-Length")) continue;
+      if (sys::equalsIgnoringCase(name, "Accept-Encoding")) {
+        encodings_ = value;
+        curl_easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, encodings_.c_str());
+        continue;
+      }
+      headers_ = curl_slist_append(headers_, (name + ": " + value).c_str());
     }
-    ConsoleReporter::ReportRuns(runs);
+    // Only what the client sent: no "Expect" of curl's own.
+    if (!sys::hasField(sent.headers, "Expect")) headers_ = curl_slist_append(headers_, "Expect:");
+    if (!sys::hasField(sent.headers, "Accept")) headers_ = curl_slist_append(headers_, "Accept:");
+    curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers_);
+    if (sent.method == "POST") {
+      curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body_.data());
+      curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+    }
   }
+  ~PlainExchange() {
+    curl_easy_cleanup(curl_);
+    curl_slist_free_all(headers_);
+  }
+  PlainExchange(const PlainExchange&) = delete;
+  PlainExchange& operator=(const PlainExchange&) = delete;
+
+  size_t run() {
+    reply_.clear();
+    if (curl_easy_perform(curl_) != CURLE_OK) return 0;
+    const Json parsed = Json::parse(reply_, nullptr, false);
+    return parsed.is_object() && parsed.contains("result") ? parsed["result"].size() : 0;
+  }
+
+ private:
+  std::string url_;
+  std::string body_;
+  std::string encodings_;
+  std::string reply_;
+  CURL* curl_ = nullptr;
+  curl_slist* headers_ = nullptr;
 };
+
+size_t throughClient(BrisaNetWork& client) {
+  size_t entries = 0;
+  bool done = false;
+  client.startWithSetup(
+      describe(),
+      [&](const sys::Result<Json>& outcome) {
+        done = true;
+        if (outcome.ok()) entries = outcome.value()["result"].size();
+      },
+      nullptr);
+  sys::RunLoop::main().runUntil([&] { return done; }, sys::Seconds(5));
+  return entries;
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto road = reporter.seconds.find("BM_BrisaNetWork/real_time");
-  const auto plain = reporter.seconds.find("BM_PlainCurl/real_time");
-  if (road != reporter.seconds.end() && plain != reporter.seconds.end() && plain->second > 0) {
-    std::printf("BrisaNetWork / plain libcurl+nlohmann: %.2f\n", road->second / plain->second);
+  int status = 0;
+  {
+    testing::TemporaryDirectory dataDir{"mirevo-bench-network"};
+    sys::Settings::overrideForTesting("DATA_DIR", dataDir.path().string());
+    testing::ProductGatewayServer gateway;
+    gateway.useAsProductGateway();
+    gateway.answer(kOperation, sampleResult());
+    sys::RunLoop::main().bindToCurrentThread();
+    sys::RunLoop::main().useRealClock();
+    auto client = std::make_shared<BrisaNetWork>();
+
+    if (throughClient(*client) != 20 || gateway.calls().empty()) {
+      std::fprintf(stderr, "gateway-road: the client got no reply\n");
+      return 1;
+    }
+    PlainExchange plain(gateway, gateway.calls().back().raw);
+    if (plain.run() != 20) {
+      std::fprintf(stderr, "gateway-road: the plain request got no reply\n");
+      return 1;
+    }
+    bench::Comparison comparison{"gateway-road", "client", "plain libcurl+nlohmann",
+                                 [&] {
+                                   if (throughClient(*client) != 20) status = 1;
+                                 },
+                                 [&] {
+                                   if (plain.run() != 20) status = 1;
+                                 }};
+    comparison.rounds = 21;
+    comparison.runsPerRound = 40;
+    bench::report(comparison);
+    if (status != 0) std::fprintf(stderr, "gateway-road: a request failed while measuring\n");
   }
-  benchmark::Shutdown();
   curl_global_cleanup();
-  return 0;
+  return status;
 }

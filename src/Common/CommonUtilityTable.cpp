@@ -332,6 +332,12 @@ bool isConnectionFailureOrTimeout(const sys::Error& error) {
 constexpr int kMaxNesting = 256;
 
 bool exceedsNesting(std::string_view text) {
+  // A text with no more opening brackets in all (inside strings too) than
+  // the limit cannot nest past it; counting them is far cheaper than
+  // following the strings, and every ordinary reply stops here.
+  size_t opening = 0;
+  for (const char c : text) opening += static_cast<size_t>(c == '{') + static_cast<size_t>(c == '[');
+  if (opening <= static_cast<size_t>(kMaxNesting)) return false;
   int depth = 0;
   bool inString = false;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -9,7 +9,9 @@ std::string_view vqloginUtf8Bytes(std::string_view text) {
 }
 
 void VQLoginByteBuffer::pushBigEndian(uint64_t value, int bytes) {
-  for (int i = bytes - 1; i >= 0; --i) data.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  uint8_t out[8];
+  for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
+  data.insert(data.end(), out, out + bytes);
 }
 
 std::optional<uint64_t> VQLoginByteBuffer::popBigEndian(size_t loc, int bytes) const {

@@ -1,8 +1,12 @@
 #include "loginlib/VQLoginRandom.h"
 
+#include <pthread.h>
 #include <sys/random.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 
@@ -17,6 +21,58 @@ struct SourceState {
 SourceState& state() {
   static SourceState s;
   return s;
+}
+
+// Bytes of the kernel's generator drawn a block at a time, so a message's
+// key and filler cost one system call now and then rather than one each.
+// Each byte is handed out once and wiped as it goes; a forked child starts
+// with an empty pool, so parent and child never share a byte.
+constexpr size_t kPoolSize = 4096;
+std::atomic<uint64_t> forkCount{0};
+
+class RandomPool {
+ public:
+  RandomPool() {
+    static std::once_flag registered;
+    std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, [] { ++forkCount; }); });
+  }
+  ~RandomPool() { explicit_bzero(bytes_, sizeof bytes_); }
+  RandomPool(const RandomPool&) = delete;
+  RandomPool& operator=(const RandomPool&) = delete;
+
+  void draw(uint8_t* out, size_t count) {
+    if (const uint64_t forks = forkCount.load(); forks != forks_) {
+      forks_ = forks;
+      explicit_bzero(bytes_, sizeof bytes_);
+      used_ = kPoolSize;
+    }
+    while (count > 0) {
+      if (used_ == kPoolSize) {
+        if (count >= kPoolSize) {
+          vqloginSystemRandomBytes(out, count);
+          return;
+        }
+        vqloginSystemRandomBytes(bytes_, kPoolSize);
+        used_ = 0;
+      }
+      const size_t n = std::min(count, kPoolSize - used_);
+      std::memcpy(out, bytes_ + used_, n);
+      explicit_bzero(bytes_ + used_, n);
+      used_ += n;
+      out += n;
+      count -= n;
+    }
+  }
+
+ private:
+  uint8_t bytes_[kPoolSize] = {};
+  size_t used_ = kPoolSize;
+  uint64_t forks_ = 0;
+};
+
+void drawSystemRandom(uint8_t* bytes, size_t count) {
+  thread_local RandomPool pool;
+  pool.draw(bytes, count);
 }
 
 }  // namespace
@@ -44,7 +100,7 @@ void VQLoginRandom::fill(uint8_t* bytes, size_t count) {
   if (source) {
     source(bytes, count);
   } else {
-    vqloginSystemRandomBytes(bytes, count);
+    drawSystemRandom(bytes, count);
   }
 }
 

@@ -79,7 +79,7 @@ VQLoginBytes VQLoginServiceBase::requestData(const VQLoginTLVInfo& info) {
                                   VQLoginTLVHeader::kLenOffset);
   encoder.buffer.replaceWithInt16(mainCmd_, VQLoginTLVHeader::kMainCmdOffset);
   encoder.buffer.replaceWithInt16(subCmd_, VQLoginTLVHeader::kSubCmdOffset);
-  return encoder.getData();
+  return encoder.takeData();
 }
 
 std::optional<sys::HttpRequest> VQLoginServiceBase::getRequestFromRequestData(const VQLoginBytes& data,

@@ -10,9 +10,15 @@ namespace {
 // near that.
 uint16_t textLength(std::string_view text) { return static_cast<uint16_t>(vqloginUtf8Bytes(text).size()); }
 
+// `length` comes from textLength of the same text: when it covers the whole
+// text, the text was found to be UTF-8 then and is not checked again.
 void pushText16(VQLoginByteBuffer& buffer, uint16_t length, const std::string& text) {
   buffer.pushInt16(static_cast<int16_t>(length));
-  buffer.pushString(text);
+  if (length == text.size()) {
+    buffer.pushData(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  } else {
+    buffer.pushString(text);
+  }
 }
 
 // Reads a received field part by part. Any part that would pass the end of
@@ -141,18 +147,21 @@ std::string VQLoginTLV0x4::valueText() const {
   };
   auto swap32 = [](int32_t v) { return static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(v))); };
   std::string text;
+  text.reserve(20 + guid.size());
   text = appendShort(swap16(guidVersion), std::move(text));
   text = appendShort(swap16(terminalType), std::move(text));
   text = appendInt(swap32(osVersion), std::move(text));
   text = appendShort(swap16(static_cast<int16_t>(guidLen)), std::move(text));
-  text += vqloginUtf8Bytes(guid);
+  // The GUID was checked when its length was taken: a whole one is UTF-8.
+  text += guidLen == guid.size() ? std::string_view(guid) : vqloginUtf8Bytes(guid);
   return text;
 }
 
 int VQLoginTLV0x4::encodeWithBuffer(VQLoginByteBuffer& buffer) {
+  // Hex digits and the checked GUID: UTF-8 already.
   const std::string text = valueText();
   pushTypeAndLength(buffer, static_cast<uint32_t>(text.size()));
-  buffer.pushString(text);
+  buffer.pushData(reinterpret_cast<const uint8_t*>(text.data()), text.size());
   return 0;
 }
 
@@ -251,7 +260,12 @@ void VQLoginTLVTextValue::setText(std::string_view text) {
 
 int VQLoginTLVTextValue::encodeWithBuffer(VQLoginByteBuffer& buffer) {
   pushTypeAndLength(buffer, valueLength_);
-  buffer.pushString(text_);
+  // The length was taken from the checked text: a whole text is UTF-8.
+  if (valueLength_ == text_.size()) {
+    buffer.pushData(reinterpret_cast<const uint8_t*>(text_.data()), text_.size());
+  } else {
+    buffer.pushString(text_);
+  }
   return 0;
 }
 

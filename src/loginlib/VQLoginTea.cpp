@@ -22,19 +22,35 @@ void store32(uint32_t v, uint8_t* p) {
   p[3] = static_cast<uint8_t>(v);
 }
 
-}  // namespace
+// The key read into words once per message rather than once per block.
+struct TeaKey {
+  explicit TeaKey(const uint8_t key[16]) : k0(load32(key)), k1(load32(key + 4)), k2(load32(key + 8)), k3(load32(key + 12)) {}
+  uint32_t k0, k1, k2, k3;
+};
 
-void tea_encrypt_block(const uint8_t in[8], const uint8_t key[16], uint8_t out[8]) {
-  uint32_t y = load32(in), z = load32(in + 4);
-  const uint32_t k0 = load32(key), k1 = load32(key + 4), k2 = load32(key + 8), k3 = load32(key + 12);
+uint64_t encipher(uint64_t block, const TeaKey& key) {
+  auto y = static_cast<uint32_t>(block >> 32);
+  auto z = static_cast<uint32_t>(block);
   uint32_t sum = 0;
   for (int i = 0; i < kRounds; ++i) {
     sum += kDelta;
-    y += ((z << 4) + k0) ^ (z + sum) ^ ((z >> 5) + k1);
-    z += ((y << 4) + k2) ^ (y + sum) ^ ((y >> 5) + k3);
+    y += ((z << 4) + key.k0) ^ (z + sum) ^ ((z >> 5) + key.k1);
+    z += ((y << 4) + key.k2) ^ (y + sum) ^ ((y >> 5) + key.k3);
   }
-  store32(y, out);
-  store32(z, out + 4);
+  return (uint64_t{y} << 32) | z;
+}
+
+uint64_t load64(const uint8_t* p) { return (uint64_t{load32(p)} << 32) | load32(p + 4); }
+
+void store64(uint64_t v, uint8_t* p) {
+  store32(static_cast<uint32_t>(v >> 32), p);
+  store32(static_cast<uint32_t>(v), p + 4);
+}
+
+}  // namespace
+
+void tea_encrypt_block(const uint8_t in[8], const uint8_t key[16], uint8_t out[8]) {
+  store64(encipher(load64(in), TeaKey(key)), out);
 }
 
 void tea_decrypt_block(const uint8_t in[8], const uint8_t key[16], uint8_t out[8]) {
@@ -57,24 +73,23 @@ void tea_encrypt_message(const uint8_t* in, uint32_t length, const uint8_t key[1
   const uint32_t total = tea_padded_length(length);
   const uint32_t pad = total - length - 10;
 
-  // The frame: head byte, pad fill bytes, 2 pair bytes, message, 7 zero bytes.
-  std::vector<uint8_t> frame(total, 0);
+  // The frame, laid out in `out` and enciphered there block by block: head
+  // byte, pad fill bytes, 2 pair bytes, message, 7 zero bytes.
+  if (length > 0) std::memmove(out + 3 + pad, in, length);
+  std::memset(out + total - 7, 0, 7);
   uint8_t noise[1 + 7 + 2];
   VQLoginRandom::fill(noise, 1 + pad + 2);
-  frame[0] = static_cast<uint8_t>((noise[0] & 0xF8) | pad);
-  std::memcpy(frame.data() + 1, noise + 1, pad + 2);
-  if (length > 0) std::memcpy(frame.data() + 3 + pad, in, length);
+  out[0] = static_cast<uint8_t>((noise[0] & 0xF8) | pad);
+  std::memcpy(out + 1, noise + 1, pad + 2);
 
-  uint8_t prevCipher[8] = {0};
-  uint8_t prevMixed[8] = {0};
+  const TeaKey prepared(key);
+  uint64_t prevCipher = 0;
+  uint64_t prevMixed = 0;
   for (uint32_t off = 0; off < total; off += 8) {
-    uint8_t mixed[8];
-    for (int j = 0; j < 8; ++j) mixed[j] = frame[off + static_cast<uint32_t>(j)] ^ prevCipher[j];
-    uint8_t enc[8];
-    tea_encrypt_block(mixed, key, enc);
-    for (int j = 0; j < 8; ++j) out[off + static_cast<uint32_t>(j)] = enc[j] ^ prevMixed[j];
-    std::memcpy(prevCipher, out + off, 8);
-    std::memcpy(prevMixed, mixed, 8);
+    const uint64_t mixed = load64(out + off) ^ prevCipher;
+    prevCipher = encipher(mixed, prepared) ^ prevMixed;
+    store64(prevCipher, out + off);
+    prevMixed = mixed;
   }
   *outLength = total;
 }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
@@ -34,6 +35,56 @@ struct WideBacklog : Base {
 bool isServerPseudoHeader(const std::string& name) {
   return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
          name == "LOCAL_PORT";
+}
+
+// What the server library would compress by itself for a client that
+// accepts gzip.
+bool isCompressibleType(std::string_view type) {
+  if (type.starts_with("text/")) return !type.starts_with("text/event-stream");
+  for (std::string_view compressible : {"image/svg+xml", "application/javascript", "application/json",
+                                        "application/xml", "application/protobuf", "application/xhtml+xml"}) {
+    if (type.starts_with(compressible)) return true;
+  }
+  return false;
+}
+
+bool acceptsGzip(const httplib::Request& req) {
+  return req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+}
+
+// One compression state per serving thread, reset between replies: a state
+// made and dropped per reply costs an allocation large enough to be mapped
+// and unmapped each time, which would be the server's cost, not the client's.
+class ThreadDeflater {
+ public:
+  ThreadDeflater() {
+    if (deflateInit2(&z_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      throw std::runtime_error("gzip: deflateInit2 failed");
+    }
+  }
+  ~ThreadDeflater() { deflateEnd(&z_); }
+  ThreadDeflater(const ThreadDeflater&) = delete;
+  ThreadDeflater& operator=(const ThreadDeflater&) = delete;
+
+  std::string gzip(std::string_view data) {
+    deflateReset(&z_);
+    std::string out(deflateBound(&z_, static_cast<uLong>(data.size())) + 32, '\0');
+    z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z_.avail_in = static_cast<uInt>(data.size());
+    z_.next_out = reinterpret_cast<Bytef*>(out.data());
+    z_.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&z_, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("gzip: deflate failed");
+    out.resize(z_.total_out);
+    return out;
+  }
+
+ private:
+  z_stream z_{};
+};
+
+std::string gzipOnThisThread(std::string_view data) {
+  thread_local ThreadDeflater deflater;
+  return deflater.gzip(data);
 }
 
 int hexValue(char c) {
@@ -93,6 +144,9 @@ struct LoopbackServer::Impl {
   Handler fallback;
   std::atomic<bool> recording{true};
   CallRecorder<RecordedRequest, &RecordedRequest::path> records;
+  // The client ends of the connections requests came on: one per connection.
+  mutable std::mutex connectionsMutex;
+  std::set<std::pair<std::string, int>> connections;
 
   template <class Server>
   void start(std::unique_ptr<WideBacklog<Server>> wide) {
@@ -124,6 +178,9 @@ struct LoopbackServer::Impl {
     // A stopping server closes idle kept-alive connections only when their
     // wait ends, so the wait is kept short.
     server->set_keep_alive_timeout(1);
+    // A kept-alive connection serves any number of requests, as the real
+    // peers' do (the library's own default closes it after five).
+    server->set_keep_alive_max_count(100000);
     // Headers and body leave in separate writes; without this the body waits
     // for the client's delayed acknowledgement of the headers.
     server->set_tcp_nodelay(true);
@@ -174,6 +231,10 @@ struct LoopbackServer::Impl {
   }
 
   void serve(const httplib::Request& req, httplib::Response& res, const std::string& body) {
+    {
+      std::lock_guard lock(connectionsMutex);
+      connections.emplace(req.remote_addr, req.remote_port);
+    }
     const RecordedRequest recorded = record(req, body);
     if (recording) records.add(recorded);
     Handler handler;
@@ -197,23 +258,28 @@ struct LoopbackServer::Impl {
       reply = Reply::text("", 404);
     }
     if (reply.delay.count() > 0 && !pause(reply.delay)) return;
-    write(reply, res);
+    write(reply, req, res);
   }
 
-  void write(Reply reply, httplib::Response& res) {
+  void write(Reply reply, const httplib::Request& req, httplib::Response& res) {
     res.status = reply.status;
     bool encoded = false;
     for (const auto& [name, value] : reply.headers) {
       res.set_header(name, value);
       encoded = encoded || sys::equalsIgnoringCase(name, "Content-Encoding");
     }
-    if (reply.gzip) {
-      reply.body = gzip(reply.body);
+    // A JSON or text body is compressed for a client that accepts gzip, as
+    // the server library would do by itself.
+    const bool compress =
+        reply.gzip || (!encoded && !reply.dropAfterBytes && reply.pieceSize == 0 &&
+                       !reply.body.empty() && acceptsGzip(req) && isCompressibleType(reply.contentType));
+    if (compress) {
+      reply.body = gzipOnThisThread(reply.body);
       res.set_header("Content-Encoding", "gzip");
       encoded = true;
     }
-    // The server would compress a JSON or text body again for a client that
-    // accepts gzip; a body sent through a provider it leaves alone.
+    // The server library would compress a JSON or text body again; a body
+    // sent through a provider it leaves alone.
     if (!encoded && !reply.dropAfterBytes && reply.pieceSize == 0) {
       res.set_content(reply.body, reply.contentType);
       return;
@@ -280,6 +346,11 @@ std::vector<RecordedRequest> LoopbackServer::requests(std::string_view path) con
   return impl_->records.matching(path);
 }
 
+size_t LoopbackServer::connectionCount() const {
+  std::lock_guard lock(impl_->connectionsMutex);
+  return impl_->connections.size();
+}
+
 size_t LoopbackServer::requestCount() const { return impl_->records.size(); }
 
 bool LoopbackServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
@@ -288,23 +359,7 @@ bool LoopbackServer::waitForRequests(size_t count, std::chrono::milliseconds tim
 
 void LoopbackServer::clearRequests() { impl_->records.clear(); }
 
-std::string LoopbackServer::gzip(std::string_view data) {
-  z_stream z{};
-  // 16 + window bits: a gzip wrapper rather than a bare zlib stream.
-  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("gzip: deflateInit2 failed");
-  }
-  std::string out(deflateBound(&z, static_cast<uLong>(data.size())) + 32, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  const int rc = deflate(&z, Z_FINISH);
-  deflateEnd(&z);
-  if (rc != Z_STREAM_END) throw std::runtime_error("gzip: deflate failed");
-  out.resize(z.total_out);
-  return out;
-}
+std::string LoopbackServer::gzip(std::string_view data) { return gzipOnThisThread(data); }
 
 std::string LoopbackServer::gzipOfZeros(size_t size) {
   z_stream z{};

@@ -97,6 +97,8 @@ class LoopbackServer {
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(std::string_view path) const;
   size_t requestCount() const;
+  // How many connections requests have come on (recording or not).
+  size_t connectionCount() const;
   // Blocks until at least `count` requests have arrived or `timeout` passes.
   bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
   void clearRequests();

@@ -95,6 +95,8 @@ class MainGatewayServer {
                                  std::string_view body, std::string_view openudid);
 
   void stop() { server_.stop(); }
+  // How many connections the requests so far came on.
+  size_t connectionCount() const { return server_.connectionCount(); }
 
   GatewayKeyExchange& keyExchange() { return keyExchange_; }
 

@@ -99,6 +99,8 @@ class ProductGatewayServer {
   std::string signatureOf(std::string_view bodyText) const;
 
   void stop() { server_.stop(); }
+  // How many connections the requests so far came on.
+  size_t connectionCount() const { return server_.connectionCount(); }
 
  private:
   Reply serve(const RecordedRequest& request);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <set>
@@ -105,6 +107,40 @@ TEST(VQLoginRequestCryptor, KeysUseTheSixtyTwoCharactersAndDiffer) {
   }
   EXPECT_EQ(keys.size(), 200u);  // no clock-seeded repeats within one second
   EXPECT_EQ(seen.size(), 62u);
+}
+
+// Bytes are drawn from the system generator in blocks: a forked child must
+// not hand out the bytes its parent still holds, or both would make the
+// same message keys.
+TEST(VQLoginRandom, AForkedChildNeverRepeatsItsParentsBytes) {
+  uint8_t first[1];
+  VQLoginRandom::fill(first, sizeof first);  // the parent now holds a block
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    uint8_t drawn[64];
+    VQLoginRandom::fill(drawn, sizeof drawn);
+    const bool written = ::write(pipeEnds[1], drawn, sizeof drawn) == static_cast<ssize_t>(sizeof drawn);
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(pipeEnds[1]);
+  uint8_t parent[64];
+  VQLoginRandom::fill(parent, sizeof parent);
+  uint8_t fromChild[64];
+  size_t got = 0;
+  while (got < sizeof fromChild) {
+    const ssize_t n = ::read(pipeEnds[0], fromChild + got, sizeof fromChild - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(got, sizeof fromChild);
+  EXPECT_NE(hexOf(parent, sizeof parent), hexOf(fromChild, sizeof fromChild));
 }
 
 TEST(VQLoginTea, DecipherRejectsMalformedFrames) {

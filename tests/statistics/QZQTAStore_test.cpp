@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <string>
 #include <utility>
@@ -138,6 +139,28 @@ TEST_F(QZQTAStore, TableOneRowShortOfTheCapKeepsEveryRow) {
   const auto rows = storedRows();
   EXPECT_EQ(rows.size(), 10000u);
   EXPECT_EQ(rows.front().id, first);
+}
+
+// Records that wait while the queue is busy are stored together, in their
+// order, and each of them is held to the cap on its own.
+TEST_F(QZQTAStore, RecordsWaitingTogetherAreStoredInOrderEachHeldToTheCap) {
+  QZQTA::sharedQTA().databaseQueue();
+  prefill(static_cast<int>(kQTAMaxStoredRecords) - 2);
+  const auto before = storedRows();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  QZQTA::sharedQTA().operateQueue().addOperation([released] { released.wait(); });
+  for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("waiting " + std::to_string(i)));
+  release.set_value();
+  ASSERT_TRUE(waitForStatisticsIdle());
+
+  const auto after = storedRows();
+  ASSERT_EQ(after.size(), 10000u);
+  EXPECT_EQ(after.front().id, before[3].id) << "the two first fit, the three others each pushed one out";
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(after[after.size() - 5 + i].fields()["page_name"], "waiting " + std::to_string(i));
+  }
+  EXPECT_EQ(after.back().id, before.back().id + 5);
 }
 
 TEST_F(QZQTAStore, BatchesAreTheOldestRowsInOrder) {

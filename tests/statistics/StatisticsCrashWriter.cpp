@@ -13,7 +13,10 @@ int main() {
   const auto deadline = std::chrono::steady_clock::now() + 60s;  // never outlive a failed test
   for (int seq = 0; std::chrono::steady_clock::now() < deadline; ++seq) {
     mirevo::QZQTA::recordWithType(1, mirevo::Json{{"page_name", "crash"}, {"seq", seq}});
-    // Keep a short backlog, so the kill lands among store steps.
+    // Records waiting to be stored are taken together by one operation, so
+    // the pace is kept by time: a short backlog, and the kill lands among
+    // store steps.
+    if (seq % 50 == 49) std::this_thread::sleep_for(1ms);
     while (qta.operateQueue().operationCount() > 50) std::this_thread::sleep_for(1ms);
   }
   return 0;

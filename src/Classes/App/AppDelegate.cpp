@@ -23,6 +23,7 @@
 #include "Common/UITools.h"
 #include "platform/sys/Bundle.h"
 #include "platform/sys/HttpClient.h"
+#include "platform/sys/HttpClientStartup.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Appearance.h"
@@ -144,7 +145,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Json&) {
 }
 
 void AppDelegate::installPlatformLinks() {
-  sys::HttpClient::shared().setDefaultUserAgent(BrisaNetWorkBase::userAgent());
+  sys::prepareSharedHttpClient(
+      [userAgent = BrisaNetWorkBase::userAgent()](sys::HttpClient& client) { client.setDefaultUserAgent(userAgent); });
   ZIZozo::setAlertPresenter(
       [](const ZRPAlert& alert) { showAlert(alert.title, alert.message, alert.buttonTitle); });
   // The common views' clicks (banners), recorded as a view's own clicks are,

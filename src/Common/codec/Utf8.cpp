@@ -1,6 +1,7 @@
 #include "Common/codec/Utf8.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace mirevo::codec {
 
@@ -44,6 +45,19 @@ size_t countCharacters(std::string_view text) {
 
 bool isValidUtf8(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
+    // Runs of ASCII, the bulk of most texts, pass eight bytes at a time.
+    if (at + 8 <= bytes.size()) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + at, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        at += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
     char32_t cp;
     const size_t n = decodeUtf8At(bytes, at, cp);
     if (n == 0) return false;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <cctype>
 #include <sstream>
@@ -442,26 +443,52 @@ struct CurlHttpClient::Transfer {
 
 // ---------------------------------------------------------------- Share
 
-// The session cookie list, shared by every handle that keeps cookies. Used
-// on the transfer thread only, so it needs no locks.
+// What transfers share beyond the multi handle's connection cache: TLS
+// sessions, so a new connection to a host resumes its session; and, for the handles that keep session cookies, the cookie list.
+// Two share handles, since attaching the cookie one turns cookies on for a
+// request. libcurl locks a share only through callbacks of its owner's, so
+// each share brings a lock per kind of data, and stays sound whichever
+// thread uses it.
+class ShareHandle {
+ public:
+  explicit ShareHandle(bool withCookies) : handle(curl_share_init()) {
+    curl_share_setopt(handle, CURLSHOPT_LOCKFUNC, &ShareHandle::lock);
+    curl_share_setopt(handle, CURLSHOPT_UNLOCKFUNC, &ShareHandle::unlock);
+    curl_share_setopt(handle, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    if (withCookies) curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  }
+  ~ShareHandle() { curl_share_cleanup(handle); }
+  ShareHandle(const ShareHandle&) = delete;
+  ShareHandle& operator=(const ShareHandle&) = delete;
+
+  CURLSH* const handle;
+
+ private:
+  static std::mutex& mutexFor(void* self, curl_lock_data data) {
+    auto& locks = static_cast<ShareHandle*>(self)->locks_;
+    return locks[static_cast<size_t>(data) % locks.size()];
+  }
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) { mutexFor(self, data).lock(); }
+  static void unlock(CURL*, curl_lock_data data, void* self) { mutexFor(self, data).unlock(); }
+
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> locks_;
+};
+
 struct CurlHttpClient::Share {
-  Share() : handle(curl_share_init()) { curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE); }
-  ~Share() { curl_share_cleanup(handle); }
-  Share(const Share&) = delete;
-  Share& operator=(const Share&) = delete;
+  ShareHandle withCookies{true};
+  ShareHandle withoutCookies{false};
 
   // Runs `work` with a handle attached to the shared cookie list.
   template <class F>
   void withHandle(F&& work) const {
     CURL* easy = curl_easy_init();
     if (!easy) return;
-    curl_easy_setopt(easy, CURLOPT_SHARE, handle);
+    curl_easy_setopt(easy, CURLOPT_SHARE, withCookies.handle);
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
     work(easy);
     curl_easy_cleanup(easy);
   }
-
-  CURLSH* handle;
 };
 
 // ---------------------------------------------------------------- CurlHttpClient
@@ -558,8 +585,10 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
     curl_easy_setopt(e, CURLOPT_CAINFO, caFile.c_str());
   }
   if (request.useSessionCookies) {
-    curl_easy_setopt(e, CURLOPT_SHARE, share_->handle);
+    curl_easy_setopt(e, CURLOPT_SHARE, share_->withCookies.handle);
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+  } else {
+    curl_easy_setopt(e, CURLOPT_SHARE, share_->withoutCookies.handle);
   }
 
   HttpFields headers = request.headers;

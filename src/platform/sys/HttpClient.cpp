@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <utility>
 
 #include "platform/sys/CurlHttpClient.h"
+#include "platform/sys/DispatchQueue.h"
+#include "platform/sys/HttpClientStartup.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Singleton.h"
 
@@ -14,6 +17,8 @@ namespace {
 struct SharedClient {
   std::mutex mutex;
   std::shared_ptr<HttpClient> client;
+  // Set-up for the client still to be made, run by whoever makes it.
+  std::function<void(HttpClient&)> configure;
   bool resetRegistered = false;
 };
 
@@ -36,6 +41,7 @@ void registerReset(SharedClient& slot) {
     {
       std::lock_guard lock(s.mutex);
       dropped.swap(s.client);
+      s.configure = nullptr;
       s.resetRegistered = false;
     }
     // `dropped` goes here, outside the lock: its destructor joins a thread.
@@ -59,14 +65,43 @@ std::optional<std::string> fieldValue(const HttpFields& fields, std::string_view
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const { return fieldValue(headers, name); }
 
-HttpClient& HttpClient::shared() {
-  auto& slot = sharedClient();
-  std::lock_guard lock(slot.mutex);
+namespace {
+
+// Called with the slot's lock held.
+HttpClient& clientIn(SharedClient& slot) {
   if (!slot.client) {
     slot.client = std::make_shared<CurlHttpClient>();
     registerReset(slot);
+    if (auto configure = std::exchange(slot.configure, nullptr)) configure(*slot.client);
   }
   return *slot.client;
+}
+
+}  // namespace
+
+HttpClient& HttpClient::shared() {
+  auto& slot = sharedClient();
+  std::lock_guard lock(slot.mutex);
+  return clientIn(slot);
+}
+
+void prepareSharedHttpClient(std::function<void(HttpClient&)> configure) {
+  auto& slot = sharedClient();
+  {
+    std::lock_guard lock(slot.mutex);
+    if (slot.client) {
+      if (configure) configure(*slot.client);
+      return;
+    }
+    // Whichever comes first, this task or a request, makes the client and
+    // sets it up before anything is sent.
+    slot.configure = std::move(configure);
+  }
+  DispatchQueue::global().async([] {
+    auto& s = sharedClient();
+    std::lock_guard lock(s.mutex);
+    clientIn(s);
+  });
 }
 
 void HttpClient::setSharedForTesting(std::shared_ptr<HttpClient> client) {

@@ -57,6 +57,20 @@ TEST_F(GatewayClient, GetCarriesBodyAndClientFieldsInTheQuery) {
   EXPECT_EQ(call.raw.target.rfind("/client?functionId=cart/getCart&body=", 0), 0u) << call.raw.target;
 }
 
+// The product gateway's requests each ask to close: ten requests, ten
+// connections.
+TEST_F(GatewayClient, EachRequestHasAConnectionOfItsOwn) {
+  gateway.answer("addressmrv/getAddressList", Json::array());
+  for (int i = 0; i < 10; ++i) {
+    const auto outcome = roundTrip(describe("addressmrv/getAddressList", Json{{"pin", "pin-1"}}, "POST"));
+    ASSERT_TRUE(outcome->reply) << (outcome->error ? outcome->error->message : "no reply");
+  }
+  const auto calls = gateway.calls("addressmrv/getAddressList");
+  ASSERT_EQ(calls.size(), 10u);
+  EXPECT_EQ(calls[0].raw.header("Connection"), "close");
+  EXPECT_EQ(gateway.connectionCount(), 10u);
+}
+
 TEST_F(GatewayClient, PostSendsASignedFormAndTheFunctionIdOnlyInTheAddress) {
   gateway.answer("cart/addItem", nullptr);
   auto setup = describe("cart/addItem", Json{{"skuId", "1001"}, {"num", 1}, {"tags", {"x", "y"}}}, "POST");

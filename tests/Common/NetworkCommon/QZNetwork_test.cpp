@@ -58,6 +58,17 @@ TEST_F(MainGatewayRoad, GetAndPostPassTheGatewaysOwnChecks) {
       << getTarget;
 }
 
+// The main gateway keeps its connection: ten requests in a row, GET and
+// POST, open one.
+TEST_F(MainGatewayRoad, SequentialRequestsShareOneConnection) {
+  for (int i = 0; i < 10; ++i) {
+    const auto attempt = roundTrip(userInfo(i % 2 == 0 ? "POST" : "GET"))->last();
+    ASSERT_FALSE(attempt.error) << attempt.error->message;
+  }
+  EXPECT_EQ(gateway.calls("newUserInfo").size(), 10u);
+  EXPECT_EQ(gateway.connectionCount(), 1u);
+}
+
 TEST_F(MainGatewayRoad, EmptyParamsSendAndSignBraces) {
   gateway.answerRaw("cartInfo", Reply::json(R"({"code":"0"})"));
   for (const std::string method : {"GET", "POST"}) {

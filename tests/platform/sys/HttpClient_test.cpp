@@ -14,8 +14,11 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/sys/CurlHttpClient.h"
+#include "platform/sys/DispatchQueue.h"
+#include "platform/sys/HttpClientStartup.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/Singleton.h"
@@ -470,6 +473,72 @@ TEST_F(HttpClientTest, SyncRequestBlocksItsCallerAndNeedsNoMainLoop) {
   EXPECT_EQ(server.requests("/sync")[0].form, (Fields{{"a", "1 2"}}));
   ASSERT_FALSE(replies.second.ok());
   EXPECT_EQ(replies.second.error().code, kHttpConnectionFailure);
+}
+
+// ---------------------------------------------------------------- connections
+
+// One connection to a host serves every road: asynchronous requests, the
+// synchronous ones of background threads and those that keep session
+// cookies; only a request that asks to close gets a connection of its own.
+TEST_F(HttpClientTest, RequestsToOneHostShareAConnectionUnlessTheyAskToClose) {
+  server.reply("/keep", Reply::json(R"({"code":"0"})"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(roundTrip(post(server.url("/keep"), {{"n", std::to_string(i)}})).ok());
+  HttpRequest withCookies = get(server.url("/keep"));
+  withCookies.useSessionCookies = true;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(roundTrip(withCookies).ok());
+  std::async(std::launch::async, [&] {
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(client->sendSync(get(server.url("/keep"))).ok());
+  }).get();
+  EXPECT_EQ(server.requests("/keep").size(), 10u);
+  EXPECT_EQ(server.connectionCount(), 1u);
+
+  server.reply("/close", Reply::json(R"({"code":"0"})"));
+  HttpRequest closing = post(server.url("/close"), {{"a", "1"}});
+  closing.headers = {{"Connection", "close"}};
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(roundTrip(closing).ok());
+  EXPECT_EQ(server.requests("/close").size(), 10u);
+  // The first goes on the kept connection and ends it; each other opens one.
+  EXPECT_EQ(server.connectionCount(), 10u);
+  client.reset();  // closes its kept-alive connection before the server stops
+}
+
+TEST_F(HttpClientTest, HttpsConnectionIsKeptBetweenRequests) {
+  SelfSignedCertificate certificate;
+  LoopbackServer secure(LoopbackServer::Tls{certificate.certificatePath(), certificate.keyPath()});
+  secure.reply("/pay", Reply::json(R"({"code":"0"})"));
+  Settings::overrideForTesting("CA_FILE", certificate.certificatePath().string());
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(roundTrip(get(secure.url("/pay"))).ok());
+  EXPECT_EQ(secure.connectionCount(), 1u);
+  client.reset();
+}
+
+// The shared client is made on a background thread at start-up, and set up
+// there before any request can use it.
+TEST_F(HttpClientTest, PreparedSharedClientIsMadeOffTheCallingThreadAndSetUpFirst) {
+  std::atomic<int> setUps{0};
+  std::thread::id setUpThread;
+  prepareSharedHttpClient([&](HttpClient& shared) {
+    setUpThread = std::this_thread::get_id();
+    ++setUps;
+    shared.setDefaultUserAgent("Brisa early");
+  });
+  DispatchQueue::global().drain();
+  EXPECT_EQ(setUps.load(), 1);
+  EXPECT_NE(setUpThread, std::this_thread::get_id());
+
+  server.reply("/ua", Reply::json("{}"));
+  std::optional<HttpResult> result;
+  HttpClient::shared().send(get(server.url("/ua")), [&](const HttpResult& r) { result = r; });
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 10s));
+  ASSERT_TRUE(result->ok());
+  EXPECT_EQ(server.requests("/ua").at(0).header("User-Agent"), "Brisa early");
+  EXPECT_EQ(setUps.load(), 1);
+
+  // A client already in place is set up at once.
+  HttpClient::setSharedForTesting(client);
+  prepareSharedHttpClient([&](HttpClient&) { ++setUps; });
+  EXPECT_EQ(setUps.load(), 2);
+  resetSingletonsForTesting();  // closes its kept-alive connection before the server stops
 }
 
 // ---------------------------------------------------------------- cookies

@@ -3,22 +3,22 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 
-#include "platform/sys/DispatchQueue.h"
 #include "statistics/QZQTA/QTA/SqliteDatabase.h"
 
 namespace mirevo {
 
-// The one connection to the record store with a private serial queue: every
-// unit of work runs there, one at a time, while its caller waits.
+// The one connection to the record store: every unit of work runs one at a
+// time, on its caller's thread under the connection's lock, while other
+// callers wait. Its callers already run on one serial queue, so a unit
+// costs no hand-off to another thread.
 class QTADatabaseQueue {
  public:
   // Nothing when the file cannot be opened or created.
   static std::shared_ptr<QTADatabaseQueue> databaseQueueWithPath(const std::filesystem::path& path);
 
-  QTADatabaseQueue(std::unique_ptr<SqliteDatabase> db, std::shared_ptr<sys::DispatchQueue> queue)
-      : db_(std::move(db)), queue_(std::move(queue)) {}
-  ~QTADatabaseQueue();
+  explicit QTADatabaseQueue(std::unique_ptr<SqliteDatabase> db) : db_(std::move(db)) {}
   QTADatabaseQueue(const QTADatabaseQueue&) = delete;
   QTADatabaseQueue& operator=(const QTADatabaseQueue&) = delete;
 
@@ -26,8 +26,8 @@ class QTADatabaseQueue {
   void inDatabase(const std::function<void(SqliteDatabase&)>& unit);
 
  private:
+  std::mutex mutex_;
   std::unique_ptr<SqliteDatabase> db_;
-  std::shared_ptr<sys::DispatchQueue> queue_;
 };
 
 }  // namespace mirevo

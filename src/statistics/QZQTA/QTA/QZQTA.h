@@ -119,7 +119,17 @@ class QZQTA : public std::enable_shared_from_this<QZQTA> {
  private:
   // Lifecycle events start a new generation: upload steps of an older one
   // stop, while store steps and deletions still complete.
-  void storeStep(const std::string& type, int64_t occurTime, const std::string& json, uint64_t generation);
+  struct PendingStore {
+    std::string type;
+    int64_t occurTime = 0;
+    std::string json;
+    uint64_t generation = 0;
+  };
+  // Stores every queued record in one transaction, then runs their upload
+  // checks.
+  void storePending();
+  // One record's count, cap and insert, inside the batch's transaction.
+  bool storeStep(SqliteDatabase& db, const PendingStore& step);
   void checkAndSend(uint64_t generation);
   void queryAndSend(uint64_t generation);
   void send(const std::vector<Json>& batch, uint64_t generation);
@@ -182,6 +192,9 @@ class QZQTA : public std::enable_shared_from_this<QZQTA> {
   std::unique_ptr<sys::OperationQueue> networkQueue_;
   std::mutex databaseMutex_;
   std::shared_ptr<QTADatabaseQueue> databaseQueue_;
+  // Records accepted and not yet taken by a store operation, in order.
+  std::mutex pendingMutex_;
+  std::vector<PendingStore> pendingStores_;
 };
 
 }  // namespace mirevo

@@ -92,52 +92,79 @@ void QZQTA::insertPerformancePVWithData(const Json& data, const std::string& typ
     });
     return;
   }
-  const uint64_t generation = generation_;
-  operateQueue().addOperation(
-      [this, type, occurTime, json = *json, generation] { storeStep(type, occurTime, json, generation); });
+  bool drainQueued = false;
+  {
+    std::lock_guard lock(pendingMutex_);
+    // While records wait, a store operation that has not taken them yet is
+    // queued: it takes this one too.
+    drainQueued = !pendingStores_.empty();
+    pendingStores_.push_back(PendingStore{type, occurTime, std::move(*json), generation_});
+  }
+  if (!drainQueued) operateQueue().addOperation([this] { storePending(); });
 }
 
-void QZQTA::storeStep(const std::string& type, int64_t occurTime, const std::string& json, uint64_t generation) {
+void QZQTA::storePending() {
+  // Every record waiting now commits in this one transaction.
+  std::vector<PendingStore> steps;
+  {
+    std::lock_guard lock(pendingMutex_);
+    steps.swap(pendingStores_);
+  }
+  if (steps.empty()) return;
   const auto queue = databaseQueue();
   if (!queue) return;
-  bool stored = false;
+  std::vector<bool> stored(steps.size(), false);
   queue->inDatabase([&](SqliteDatabase& db) {
-    log([&] {
-      std::ostringstream connection;
-      connection << static_cast<const void*>(db.handle());
-      return "inDatabase called db is" + connection.str();
-    });
-    // Count, cap and insert commit together, so a crash leaves either the
-    // whole step or none of it.
+    // A crash leaves either the whole batch or none of it: each step's
+    // count, cap and insert stay together.
     SqliteTransaction transaction(db);
-    const int64_t count = rowCount(db);
-    log([&] { return "inDatabase called count is " + std::to_string(count); });
-    int64_t removed = 0;
-    if (count >= kQTAMaxStoredRecords) {
-      if (db.execute("delete from performancepv where id in (select id from performancepv order by id limit 1)")) {
-        removed = db.changes();
-      } else {
-        log("delete old performancepv data failed");
-      }
+    for (size_t i = 0; i < steps.size(); ++i) stored[i] = storeStep(db, steps[i]);
+    if (transaction.began() && !transaction.commit()) {
+      stored.assign(steps.size(), false);
+      rowCount_.reset();  // the counts remembered above were rolled back
     }
-    auto insert = db.prepare("insert into 'performancepv' ('type', 'occurTime', 'data') values (?, ?, ?)");
-    const bool inserted = insert && insert->bind(1, type) && insert->bind(2, occurTime) && insert->bind(3, json) &&
-                          insert->run();
-    stored = inserted && (!transaction.began() || transaction.commit());
-    // A failed step needs no reset: whatever it changed, even if rolled
-    // back, moved the change count past the cache's stamp.
-    if (stored) rememberRowCount(db, count - removed + 1);
   });
-  // The stored text is the record's own writing, so reading it back gives
-  // the record as it was taken.
-  log([&] {
-    return std::string(stored ? "record data success with data " : "record data failed with data ") +
-           qta::redactIdentifiers(Json::parse(json, nullptr, false))
-               .dump(-1, ' ', false, Json::error_handler_t::replace);
-  });
-  if (stored && generation == generation_) {
-    operateQueue().addOperation([this, generation] { checkAndSend(generation); });
+  for (size_t i = 0; i < steps.size(); ++i) {
+    // The stored text is the record's own writing, so reading it back gives
+    // the record as it was taken.
+    log([&] {
+      return std::string(stored[i] ? "record data success with data " : "record data failed with data ") +
+             qta::redactIdentifiers(Json::parse(steps[i].json, nullptr, false))
+                 .dump(-1, ' ', false, Json::error_handler_t::replace);
+    });
   }
+  // Each committed record is followed by its upload check, as it would be
+  // one step at a time.
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (stored[i] && steps[i].generation == generation_) checkAndSend(steps[i].generation);
+  }
+}
+
+bool QZQTA::storeStep(SqliteDatabase& db, const PendingStore& step) {
+  log([&] {
+    std::ostringstream connection;
+    connection << static_cast<const void*>(db.handle());
+    return "inDatabase called db is" + connection.str();
+  });
+  const int64_t count = rowCount(db);
+  log([&] { return "inDatabase called count is " + std::to_string(count); });
+  int64_t removed = 0;
+  if (count >= kQTAMaxStoredRecords) {
+    auto removeOldest =
+        db.cached("delete from performancepv where id in (select id from performancepv order by id limit 1)");
+    if (removeOldest && removeOldest->run()) {
+      removed = db.changes();
+    } else {
+      log("delete old performancepv data failed");
+    }
+  }
+  auto insert = db.cached("insert into 'performancepv' ('type', 'occurTime', 'data') values (?, ?, ?)");
+  const bool inserted = insert && insert->bind(1, step.type) && insert->bind(2, step.occurTime) &&
+                        insert->bind(3, step.json) && insert->run();
+  // A failed insert changed nothing; the next step counts again only if
+  // something else did.
+  if (inserted) rememberRowCount(db, count - removed + 1);
+  return inserted;
 }
 
 int64_t QZQTA::rowCount(SqliteDatabase& db) {
@@ -150,20 +177,20 @@ int64_t QZQTA::rowCount(SqliteDatabase& db) {
 void QZQTA::rememberRowCount(SqliteDatabase& db, int64_t count) { rowCount_ = RowCount{count, db.totalChanges()}; }
 
 int64_t QZQTA::countPerformancePV(SqliteDatabase& db) {
-  auto statement = db.prepare("SELECT count(*) FROM performancepv");
+  auto statement = db.cached("SELECT count(*) FROM performancepv");
   if (!statement || statement->step() != SqliteStatement::Step::Row) return 0;
   return statement->columnInt64(0);
 }
 
 std::optional<int64_t> QZQTA::oldestOccurTime(SqliteDatabase& db) {
-  auto statement = db.prepare("select occurTime from performancepv order by id limit 1");
+  auto statement = db.cached("select occurTime from performancepv order by id limit 1");
   if (!statement || statement->step() != SqliteStatement::Step::Row) return std::nullopt;
   return leadingInteger(statement->columnText(0));
 }
 
 std::vector<Json> QZQTA::oldestPerformancePV(SqliteDatabase& db, int64_t count) {
   std::vector<Json> batch;
-  auto statement = db.prepare("select id, type, data from performancepv order by id limit ?");
+  auto statement = db.cached("select id, type, data from performancepv order by id limit ?");
   if (!statement || !statement->bind(1, count)) return batch;
   while (statement->step() == SqliteStatement::Step::Row) {
     batch.push_back(recordFromRow(statement->columnText(0), statement->columnText(1), statement->columnText(2)));

@@ -108,7 +108,17 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::openReadOnly(const std::filesyst
   return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(handle.release()));
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+SqliteDatabase::~SqliteDatabase() {
+  statements_.clear();  // finalized before the connection closes
+  sqlite3_close_v2(db_);
+}
+
+SqliteStatementLease SqliteDatabase::cached(const std::string& sql) {
+  if (auto it = statements_.find(sql); it != statements_.end()) return SqliteStatementLease(&it->second);
+  auto statement = prepare(sql);
+  if (!statement) return SqliteStatementLease(nullptr);
+  return SqliteStatementLease(&statements_.emplace(sql, std::move(*statement)).first->second);
+}
 
 std::optional<SqliteStatement> SqliteDatabase::prepare(std::string_view sql) {
   sqlite3_stmt* statement = nullptr;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,6 +45,24 @@ class SqliteStatement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
+// A statement kept prepared by its connection, lent for one use: reset when
+// the lease ends, so it holds no read of the table between uses.
+class SqliteStatementLease {
+ public:
+  explicit SqliteStatementLease(SqliteStatement* statement) : statement_(statement) {}
+  ~SqliteStatementLease() {
+    if (statement_) statement_->reset();
+  }
+  SqliteStatementLease(const SqliteStatementLease&) = delete;
+  SqliteStatementLease& operator=(const SqliteStatementLease&) = delete;
+
+  explicit operator bool() const { return statement_ != nullptr; }
+  SqliteStatement* operator->() const { return statement_; }
+
+ private:
+  SqliteStatement* statement_;
+};
+
 // One SQLite connection, closed with the object.
 class SqliteDatabase {
  public:
@@ -57,6 +76,9 @@ class SqliteDatabase {
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
   std::optional<SqliteStatement> prepare(std::string_view sql);
+  // The statement for `sql`, prepared on first use and kept with the
+  // connection; empty when it does not prepare. One lease at a time per text.
+  SqliteStatementLease cached(const std::string& sql);
   // Runs a statement without parameters to its end.
   bool execute(std::string_view sql);
   int64_t lastInsertRowId() const;
@@ -69,6 +91,7 @@ class SqliteDatabase {
  private:
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}
   sqlite3* db_;
+  std::unordered_map<std::string, SqliteStatement> statements_;
 };
 
 // BEGIN on construction; ROLLBACK on destruction unless committed.
