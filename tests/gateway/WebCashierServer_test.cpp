@@ -66,7 +66,9 @@ TEST_F(WebCashier, ASignedOrderIsPaidAndATamperedOneRefused) {
   EXPECT_NE(confirmed.find(peers.cashier.successUrl()), std::string::npos);
   peers.world.locked([](Json& world) {
     for (const auto& order : world["orders"][sample::kAccountPin]) {
-      if (order["orderId"] == sample::kPayableOrderId) EXPECT_EQ(order["curTrack"], 1);
+      if (order["orderId"] == sample::kPayableOrderId) {
+        EXPECT_EQ(order["curTrack"], 1);
+      }
     }
   });
   EXPECT_NE(
