@@ -235,14 +235,19 @@ TEST_F(OrderRoad, EachChannelOpensItsOwnDetailOrAnAlert) {
 TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgain) {
   openSignedIn();
   injectOrderFault(peers, "order/listn", OrderFault::CodeOne);
-  ASSERT_TRUE(scrollToEnd());
+  // Set straight at the end: one trigger, with no drag still moving.
+  const auto jumpToEnd = [&] {
+    const auto table = list()->tableView();
+    table->setContentOffset({0, 0});
+    table->setContentOffset({0, table->contentSize().height - table->bounds().height()});
+  };
+  jumpToEnd();
   ASSERT_TRUE(answered("order/listn", 2));
   driver.advance(0.2);
   EXPECT_EQ(message(), "获取订单列表数据失败");
   EXPECT_EQ(list()->dataArray().size(), 10u) << "the list stays";
   driver.advance(2);
-  driver.scroll(list()->tableView(), {0, -200});
-  ASSERT_TRUE(scrollToEnd());
+  jumpToEnd();
   ASSERT_TRUE(answered("order/listn", 3));
   driver.advance(1);
   EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 10, 10}));
