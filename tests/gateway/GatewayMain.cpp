@@ -7,6 +7,7 @@
 
 #include <iostream>
 
+#include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 using namespace mirevo::testing;
@@ -29,6 +30,10 @@ int main() {
     std::cout << "MIREVO_LOCATION=" << sample::kSampleLocation << "\n";
     std::cout << "sample: phone " << sample::kPhone << ", SMS code " << sample::kSmsCode << "; maker account "
               << sample::kMakerAccount << ", password " << sample::kMakerPassword << "\n";
+    // The order service's test requests stay silent: their test account is unset.
+    std::cout << "MIREVO_ORDER_TEST_PIN=\nMIREVO_ORDER_TEST_ADDRESS_ID=\n";
+    std::cout << "sample: the orders tab (tab 1) lists " << sample::sampleOrders().size()
+              << " orders of the sample phone account; the web cashier is at " << peers.cashier.baseUrl() << "\n";
     std::cout << "ready" << std::endl;
 
     int received = 0;

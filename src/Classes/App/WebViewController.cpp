@@ -1,6 +1,7 @@
 #include "Classes/App/WebViewController.h"
 
 #include "Classes/App/AppDelegate.h"
+#include "platform/sys/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -115,10 +116,29 @@ void WebViewController::updateToolbarItems() {
   forwardBtn->setEnabled(webView->canGoForward());
 }
 
+std::string WebViewController::loggedAddress(const std::string& address) {
+  const size_t schemeEnd = address.find("://");
+  if (schemeEnd == std::string::npos) return address.substr(0, address.find_first_of("?#:"));
+  const size_t hostStart = schemeEnd + 3;
+  const size_t pathStart = address.find_first_of("/?#", hostStart);
+  std::string host = address.substr(
+      hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+  // Credentials before the host stay out too.
+  if (const size_t at = host.rfind('@'); at != std::string::npos) host = host.substr(at + 1);
+  std::string path;
+  if (pathStart != std::string::npos && address[pathStart] == '/') {
+    const size_t pathEnd = address.find_first_of("?#", pathStart);
+    path = address.substr(pathStart,
+                          pathEnd == std::string::npos ? std::string::npos : pathEnd - pathStart);
+  }
+  return address.substr(0, hostStart) + host + path;
+}
+
 bool WebViewController::shouldStartLoadWithRequest(ui::WebView&, const ui::URLRequest& request,
                                                    ui::WebViewNavigationType) {
   if (!isJsTransfer) return true;
   const std::string& address = request.absoluteString();
+  sys::Log::info("WebViewController", "load " + loggedAddress(address));
   // A plain prefix test, letter case included.
   if (address.starts_with(kPaymentSuccessUrl.value())) {
     if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);

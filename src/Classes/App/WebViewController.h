@@ -58,6 +58,10 @@ class WebViewController : public BaseViewController, public ui::WebViewDelegate 
   void stop();
   void reload();
 
+  // What the log shows of a load address: its scheme, host and path only,
+  // for a cashier address carries the signed payment in its query.
+  static std::string loggedAddress(const std::string& address);
+
   bool shouldStartLoadWithRequest(ui::WebView& view, const ui::URLRequest& request,
                                   ui::WebViewNavigationType type) override;
 

@@ -10,28 +10,11 @@ SettlementPriceView::SettlementPriceView() : SettlementPriceView(ui::Rect{}) {}
 
 SettlementPriceView::SettlementPriceView(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::whiteColor());
-  const double w = SettlementLooks::screenWidth();
-  struct Row {
-    const char* caption;
-    const char* valueColour;
-    std::shared_ptr<ui::Label>* value;
-  };
-  const Row rows[] = {{"订单金额", "#463417", &orderPriceLabel_},
-                      {"优惠金额:", "#ff5757", &discountLabel_},
-                      {"配送费:", "#463417", &feeLabel_},
-                      {"应付总金额:", "#ff5757", &shouldPayLabel_},
-                      {"支付方式:", "#463417", &payTypeLabel_}};
-  double y = 10;
-  for (const auto& row : rows) {
-    auto caption = SettlementLooks::label({10, y, 100, 20}, 14, "#463417");
-    caption->setText(row.caption);
-    addSubview(caption);
-    *row.value = SettlementLooks::label({w - 110, y, 100, 20}, 14, row.valueColour, ui::TextAlignment::Right);
-    addSubview(*row.value);
-    y += 25;
-  }
-  addSubview(SettlementLooks::hairline({0, 0, w, 0.5}));
-  addSubview(SettlementLooks::hairline({0, 139.5, w, 0.5}));
+  SettlementLooks::addPriceRows(*this, {{"订单金额", "#463417", &orderPriceLabel_},
+                                        {"优惠金额:", "#ff5757", &discountLabel_},
+                                        {"配送费:", "#463417", &feeLabel_},
+                                        {"应付总金额:", "#ff5757", &shouldPayLabel_},
+                                        {"支付方式:", "#463417", &payTypeLabel_}});
 }
 
 std::string SettlementPriceView::amountText(double amount) {

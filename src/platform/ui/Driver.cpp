@@ -398,6 +398,15 @@ bool Driver::tapAlertButton(const std::string& title) {
     for (int i = 0; i < panel->numberOfButtons(); ++i) {
       if (panel->buttonTitleAtIndex(i) == title) button = panel->buttonAtIndex(i);
     }
+    // A title with blanks around it ("确定 ") is found by its words too: the
+    // console drops blanks at the ends of a line.
+    const auto words = [](const std::string& text) {
+      const auto first = text.find_first_not_of(' ');
+      return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    };
+    for (int i = 0; !button && i < panel->numberOfButtons(); ++i) {
+      if (words(panel->buttonTitleAtIndex(i)) == words(title)) button = panel->buttonAtIndex(i);
+    }
   }
   if (!button) return fail("alert: no button \"" + title + "\"");
   return tap(button);

@@ -1,4 +1,5 @@
 #include "Classes/App/BaseViewController.h"
+#include "Classes/Login/LoginView/LoginView.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ class PageViewTest : public ShellTest {
 
 TEST_F(PageViewTest, PushPopAndTabSwitchesRecordAPageViewOnEachAppearanceAndDisappearance) {
   ASSERT_TRUE(driver.switchTab(1));
+  // Nobody is signed in: the orders tab asks for a login, which the user closes.
+  LoginView::shareInstance().goOut();
+  driver.advance(1);
   tab(1)->pushViewController(std::make_shared<OrderDetailScreen>(), true);
   driver.advance(1);
   ASSERT_TRUE(driver.goBack());

@@ -1,4 +1,5 @@
 #include "Classes/App/WebViewController.h"
+#include "Classes/Order/MyOrderListVC.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "tests/Classes/App/ShellTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
 namespace {
@@ -95,7 +97,8 @@ TEST_F(WebPageTest, TheCashiersBackButtonLeavesForTheOrdersTab) {
   ASSERT_TRUE(driver.goBack()) << driver.lastError();
   driver.advance(1);
   EXPECT_EQ(app->tabbarController->selectedIndex(), 1u);
-  EXPECT_TRUE(driver.findByText("订单列表"));
+  // Nobody is signed in, so the list lies under its login overlay.
+  EXPECT_TRUE(std::dynamic_pointer_cast<MyOrderListVC>(stack(1)->topViewController()));
   EXPECT_EQ(stack(0)->viewControllers().size(), 1u);
   EXPECT_EQ(page->webView->request()->url, "https://cashier.mirevo.com/fenlo/web/step2")
       << "not back in its history";
@@ -147,6 +150,34 @@ TEST_F(WebPageTest, APageWithoutAnAddressLoadsNothing) {
   auto page = open("", false, false);
   EXPECT_FALSE(page->webView->request());
   EXPECT_FALSE(page->webView->isLoading());
+}
+
+}  // namespace
+}  // namespace mirevo::testing
+
+namespace mirevo::testing {
+namespace {
+
+TEST(WebPageLog, LoadAddressesAreLoggedWithoutQueryOrCredentials) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://pay.mirevo.com/fenlo/web/pay?sign=abc&merchantOrderNum=3", "https://pay.mirevo.com/fenlo/web/pay"},
+      {"http://payresult.mirevo.com/success?orderId=7#top", "http://payresult.mirevo.com/success"},
+      {"https://user:secret@pay.mirevo.com:8443/a/b", "https://pay.mirevo.com:8443/a/b"},
+      {"https://pay.mirevo.com?sign=abc", "https://pay.mirevo.com"},
+      {"tel:400?x", "tel"},
+  };
+  for (const auto& [address, logged] : cases) EXPECT_EQ(WebViewController::loggedAddress(address), logged) << address;
+}
+
+TEST_F(WebPageTest, TheCashierLogsItsLoadsWithoutTheirQuery) {
+  LogRecorder log;
+  auto page = open(kCashier, true, true);
+  bool logged = false;
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.find("sign=abc"), std::string::npos) << line;
+    logged = logged || line.find("https://cashier.mirevo.com/fenlo/web/pay") != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
 }
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include "tests/gateway/sample/ProductService.h"
 #include "tests/gateway/sample/StoreService.h"
 #include "tests/gateway/sample/CheckoutService.h"
+#include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/FlowerService.h"
 
 namespace mirevo::testing {
 
-SamplePeers::SamplePeers() { installSampleServices(*this); }
+SamplePeers::SamplePeers() : cashier(world, &webCashierSign) { installSampleServices(*this); }
 
 // A peer's services may still be answering while the peers go, and they read
 // each other (the home's goods name the picture host): every peer stops, its
@@ -25,12 +26,13 @@ SamplePeers::~SamplePeers() {
   push.stop();
   geocoder.stop();
   pictures.stop();
+  cashier.stop();
 }
 
 Fields SamplePeers::settings() const {
   Fields all;
   for (const Fields& peer : {productGateway.settings(), mainGateway.settings(), login.settings(),
-                             collector.settings(), push.settings(), geocoder.settings()}) {
+                             collector.settings(), push.settings(), geocoder.settings(), cashier.settings()}) {
     all.insert(all.end(), peer.begin(), peer.end());
   }
   all.emplace_back(std::string(kWebCashierSignSecret.name()), kWebCashierSignSecret.value());
@@ -47,6 +49,7 @@ void installSampleServices(SamplePeers& peers) {
   installProductService(peers);
   installCheckoutService(peers);
   installFlowerService(peers);
+  installOrderService(peers);
 }
 
 }  // namespace mirevo::testing

@@ -8,6 +8,7 @@
 #include "tests/gateway/ProductGatewayServer.h"
 #include "tests/gateway/PushServer.h"
 #include "tests/gateway/StatsCollectorServer.h"
+#include "tests/gateway/WebCashierServer.h"
 #include "tests/gateway/sample/SampleWorld.h"
 
 namespace mirevo::testing {
@@ -34,6 +35,7 @@ class SamplePeers {
   PushServer push;
   GeocoderServer geocoder;
   PictureServer pictures;
+  WebCashierServer cashier;
 };
 
 // Installs the sample world's services on the peers; each part of the world

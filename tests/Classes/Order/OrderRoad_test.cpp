@@ -1,0 +1,401 @@
+// The orders tab end to end against the sample world on the virtual
+// clock: sign-in from the tab, the paged list, the detail screens by
+// channel, cancelling, and the list's paging and pay decisions.
+#include <gtest/gtest.h>
+
+#include "Classes/App/WebViewController.h"
+#include "Classes/Flower/FlowerOrderDetailVC.h"
+#include "Classes/Login/LoginView/LoginView.h"
+#include "Classes/Login/LoginView/TwoTypeLoginView.h"
+#include "Classes/Order/MyOrderDetailVC.h"
+#include "Classes/Order/MyOrderListVC.h"
+#include "Classes/Takeaway/FoodsOrderDetailVC.h"
+#include "platform/ui/Application.h"
+#include "tests/Classes/Order/OrderTestSupport.h"
+
+namespace mirevo::testing {
+namespace {
+
+class OrderRoad : public OrderScreenTest {
+ protected:
+  std::shared_ptr<ui::NavigationController> ordersStack() const {
+    return std::static_pointer_cast<ui::NavigationController>(
+        app->tabbarController->viewControllers()[1]);
+  }
+  std::shared_ptr<MyOrderListVC> list() const {
+    return std::dynamic_pointer_cast<MyOrderListVC>(ordersStack()->viewControllers().front());
+  }
+  std::shared_ptr<ui::ViewController> shown() const { return ordersStack()->topViewController(); }
+  // The orders tab, signed in, with its first page.
+  void openSignedIn() {
+    signInAsSample();
+    ASSERT_EQ(run("tab 1"), "ok");
+    ASSERT_TRUE(answered("order/listn"));
+    driver.advance(1);
+  }
+  bool scrollToEnd() {
+    const bool moved = driver.scroll(list()->tableView(), {0, 3000});
+    driver.advance(2);
+    return moved;
+  }
+  std::vector<long long> startIndexes() const {
+    std::vector<long long> out;
+    for (const auto& body : bodies("order/listn")) out.push_back(body.value("startIndex", -1LL));
+    return out;
+  }
+  // The detail of list row `row`, fetched.
+  std::shared_ptr<MyOrderDetailVC> openRow(int row) {
+    const size_t before = calls("order/infon").size();
+    EXPECT_TRUE(driver.selectRow(list()->tableView(), {0, row})) << driver.lastError();
+    driver.advance(1);
+    EXPECT_TRUE(answeredAfter("order/infon", before));
+    return std::dynamic_pointer_cast<MyOrderDetailVC>(shown());
+  }
+  // Scrolls the detail until its information block is in view.
+  void showInfoBlock(const std::shared_ptr<MyOrderDetailVC>& detail) {
+    const auto scroll = detail->scrollView();
+    scroll->setContentOffset(
+        {0, std::max(0.0, scroll->contentSize().height - scroll->bounds().height())});
+    driver.settle();
+  }
+  int rowOf(long long id) const {
+    const auto& rows = list()->dataArray();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->orderId == id) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // The row on screen (none when it is scrolled away).
+  std::shared_ptr<MyOrderCell> cell(int row) const {
+    return std::dynamic_pointer_cast<MyOrderCell>(
+        list()->tableView()->cellForRowAtIndexPath({0, row}));
+  }
+  // The row as the list builds it, wherever it lies.
+  std::shared_ptr<MyOrderCell> built(int row) const {
+    return std::dynamic_pointer_cast<MyOrderCell>(
+        list()->cellForRowAtIndexPath(*list()->tableView(), {0, row}));
+  }
+};
+
+TEST_F(OrderRoad, ListDetailAndCancelFromASignInOnTheTab) {
+  int loginsGone = 0;
+  auto& center = sys::NotificationCenter::defaultCenter();
+  sys::ScopedObserver gone(center,
+                           center.addObserver("noneLogin", [&](const auto&) { ++loginsGone; }));
+  ASSERT_EQ(run("tab 1"), "ok");
+  driver.advance(1);
+  ASSERT_TRUE(list());
+  EXPECT_EQ(list()->title(), "订单列表");
+  EXPECT_TRUE(LoginView::shareInstance().superview()) << "logged out: the overlay";
+  EXPECT_EQ(list()->tipsLabel()->text(), "登录后查看订单");
+  EXPECT_TRUE(calls("order/listn").empty());
+
+  // SMS sign-in: "LoginSuccess" loads the list; the stack at its root.
+  ASSERT_TRUE(driver.type(driver.findByTag(kPhoneFieldTag), sample::kPhone)) << driver.lastError();
+  ASSERT_TRUE(driver.tapText("获取验证码")) << driver.lastError();
+  ASSERT_TRUE(waitFor([&] { return driver.findByText("60秒") != nullptr; }));
+  ASSERT_TRUE(driver.type(driver.findByTag(kCodeFieldTag), sample::kSmsCode)) << driver.lastError();
+  ASSERT_TRUE(driver.tapText("确认")) << driver.lastError();
+  ASSERT_TRUE(answered("order/listn"));
+  driver.advance(1);
+  // The sign-in's own dialogs go.
+  driver.advance(2);
+  EXPECT_EQ(loginsGone, 1);
+  EXPECT_EQ(ordersStack()->viewControllers().size(), 1u);
+  EXPECT_FALSE(LoginView::shareInstance().superview());
+  EXPECT_EQ(calls("order/listn").front().field("mrvPin"), sample::kAccountPin);
+
+  // Ten cards, newest first; "去支付" only on the unpaid online orders.
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  EXPECT_EQ(bodies("order/listn").front(), (Json{{"startIndex", 0}, {"dataSize", 10}}));
+  EXPECT_EQ(list()->dataArray()[0]->orderId, sample::kPayableOrderId);
+  ASSERT_TRUE(cell(0));
+  EXPECT_EQ(cell(0)->orderTypeLabel->text(), "超市");
+  EXPECT_EQ(cell(0)->timeLabel->text().rfind("下单时间:", 0), 0u);
+  EXPECT_EQ(cell(0)->stateView->stateLabels[0]->text(), "已提交");
+  for (int row = 0; row < 10; ++row) {
+    const auto& order = *list()->dataArray()[static_cast<size_t>(row)];
+    EXPECT_EQ(!built(row)->gotoPayBtn->isHidden(), order.paymentType == 4 && order.curTrack == 0)
+        << row;
+  }
+  EXPECT_TRUE(driver.findByText("去支付"));
+
+  // Paging: 10, then 4 more, then an empty page ends the list.
+  ASSERT_TRUE(scrollToEnd()) << driver.lastError();
+  ASSERT_TRUE(answered("order/listn", 2));
+  driver.advance(1);
+  EXPECT_EQ(list()->dataArray().size(), 14u);
+  ASSERT_TRUE(scrollToEnd()) << driver.lastError();
+  ASSERT_TRUE(answered("order/listn", 3));
+  driver.advance(1);
+  EXPECT_TRUE(list()->paging().isGetAll);
+  driver.scroll(list()->tableView(), {0, -200});
+  scrollToEnd();
+  settleNetwork();
+  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 10, 20})) << "nothing more is asked for";
+
+  // A supermarket order's detail: the blocks stacked 10 apart.
+  const int row = rowOf(sample::kCancellableOrderId);
+  ASSERT_GE(row, 0);
+  list()->tableView()->scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::Middle, false);
+  auto detail = openRow(row);
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->title(), "订单详情");
+  EXPECT_EQ(bodies("order/infon").back(), (Json{{"orderId", idText(sample::kCancellableOrderId)}}));
+  EXPECT_TRUE(clicked("didSelectRowAtIndexPath", "MyOrderDetailVC"));
+  const std::shared_ptr<ui::View> blocks[] = {
+      detail->stateView(), detail->addressView(), detail->wareView(),  detail->priceView(),
+      detail->infoView(),  detail->remarkView(),  detail->cancelView()};
+  EXPECT_EQ(detail->stateView()->frame(), (ui::Rect{0, 0, 320, 100}));
+  for (size_t i = 1; i < std::size(blocks); ++i)
+    EXPECT_DOUBLE_EQ(blocks[i]->top(), blocks[i - 1]->bottom() + 10) << i;
+  EXPECT_EQ(detail->remarkView()->height(), 0) << "no remark";
+  EXPECT_EQ(detail->wareView()->height(), 30 + 2 * 44);
+  EXPECT_EQ(detail->priceView()->shouldPayLabel()->text(), "￥50.80");
+  EXPECT_DOUBLE_EQ(detail->scrollView()->contentSize().height, detail->cancelView()->bottom() + 10);
+  EXPECT_FALSE(detail->cancelView()->isHidden());
+
+  // "先不取消" sends nothing; "确定 " cancels, and the order is fetched again.
+  showInfoBlock(detail);
+  EXPECT_EQ(run("tap 取消订单"), "ok");
+  EXPECT_EQ(alertMessage(), "确定取消订单吗");
+  EXPECT_EQ(run("alert 先不取消"), "ok");
+  settleNetwork();
+  EXPECT_TRUE(calls("order/orderCancel").empty());
+  EXPECT_EQ(run("tap 取消订单"), "ok");
+  EXPECT_EQ(run("alert 确定"), "ok") << "found by its words";
+  ASSERT_TRUE(answered("order/orderCancel"));
+  EXPECT_EQ(message(), "取消成功");
+  ASSERT_TRUE(answered("order/infon", 2));
+  driver.advance(1);
+  EXPECT_EQ(calls("order/orderCancel").size(), 1u);
+  EXPECT_EQ(detail->stateView()->submitLabel->text(), "您的订单已取消");
+  EXPECT_TRUE(detail->cancelView()->isHidden());
+  EXPECT_EQ(shown(), detail) << "the screen stays";
+
+  // Back, once "取消成功" has gone: the list reloads from its first page.
+  driver.advance(2);
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  ASSERT_TRUE(answered("order/listn", 4));
+  driver.advance(1);
+  EXPECT_EQ(startIndexes().back(), 0);
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  EXPECT_EQ(built(rowOf(sample::kCancellableOrderId))->stateView->tipsLabel->text(),
+            "订单状态: 已取消");
+}
+
+TEST_F(OrderRoad, EachChannelOpensItsOwnDetailOrAnAlert) {
+  openSignedIn();
+  struct Case {
+    long long id;
+    const char* opens;  // none: the alert
+  };
+  const Case cases[] = {
+      {3000000010LL, nullptr},                // 定时达
+      {3000000008LL, nullptr},                // 医药
+      {3000000007LL, nullptr},                // a tag in other letters
+      {3000000012LL, "FoodsOrderDetailVC"},   // 外卖
+      {3000000011LL, "FlowerOrderDetailVC"},  // 鲜花
+  };
+  for (const auto& c : cases) {
+    const int row = rowOf(c.id);
+    ASSERT_GE(row, 0) << c.id;
+    list()->tableView()->scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::Middle,
+                                                false);
+    ASSERT_TRUE(driver.selectRow(list()->tableView(), {0, row})) << driver.lastError();
+    driver.advance(1);
+    if (!c.opens) {
+      EXPECT_EQ(alertMessage(), "订单类型不正确") << c.id;
+      EXPECT_EQ(run("alert 确定"), "ok");
+      EXPECT_EQ(ordersStack()->viewControllers().size(), 1u);
+      continue;
+    }
+    if (std::string(c.opens) == "FoodsOrderDetailVC") {
+      auto takeaway = std::dynamic_pointer_cast<FoodsOrderDetailVC>(shown());
+      ASSERT_TRUE(takeaway);
+      EXPECT_EQ(takeaway->orderId(), idText(c.id));
+      EXPECT_TRUE(clicked("didSelectRowAtIndexPath", "FoodsOrderDetailVC"));
+    } else {
+      auto flower = std::dynamic_pointer_cast<FlowerOrderDetailVC>(shown());
+      ASSERT_TRUE(flower);
+      EXPECT_EQ(flower->orderId(), idText(c.id));
+    }
+    EXPECT_TRUE(shown()->hidesBottomBarWhenPushed);
+    ASSERT_TRUE(driver.goBack()) << driver.lastError();
+    driver.advance(1);
+    ASSERT_TRUE(answered("order/listn"));
+    driver.advance(1);
+  }
+  for (const auto& click : clicks()) {
+    EXPECT_NE(click.value("next_page_name", ""), "FlowerOrderDetailVC")
+        << "the flower detail records no click";
+  }
+}
+
+TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgain) {
+  openSignedIn();
+  injectOrderFault(peers, "order/listn", OrderFault::CodeOne);
+  // Set straight at the end: one trigger, with no drag still moving.
+  const auto jumpToEnd = [&] {
+    const auto table = list()->tableView();
+    table->setContentOffset({0, 0});
+    table->setContentOffset({0, table->contentSize().height - table->bounds().height()});
+  };
+  jumpToEnd();
+  ASSERT_TRUE(answered("order/listn", 2));
+  driver.advance(0.2);
+  EXPECT_EQ(message(), "获取订单列表数据失败");
+  EXPECT_EQ(list()->dataArray().size(), 10u) << "the list stays";
+  driver.advance(2);
+  jumpToEnd();
+  ASSERT_TRUE(answered("order/listn", 3));
+  driver.advance(1);
+  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 10, 10}));
+  EXPECT_EQ(list()->dataArray().size(), 14u);
+}
+
+TEST_F(OrderRoad, AReloadDropsTheReplyOfAnEarlierPage) {
+  openSignedIn();
+  injectOrderFault(peers, "order/listn", OrderFault::Delay);
+  ASSERT_TRUE(scrollToEnd());
+  ASSERT_TRUE(waitFor([&] { return calls("order/listn").size() >= 2; }));
+  EXPECT_TRUE(list()->paging().isGetMore);
+  sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
+  ASSERT_TRUE(answered("order/listn", 3));
+  driver.advance(1);
+  EXPECT_FALSE(list()->paging().isGetMore);
+  settleNetwork(2.5);
+  driver.advance(1);
+  EXPECT_EQ(list()->dataArray().size(), 10u) << "the late second page is not appended";
+  EXPECT_EQ(list()->paging().currentPage, 0);
+  EXPECT_FALSE(list()->paging().isGetMore);
+}
+
+TEST_F(OrderRoad, ALoggedOutAppearanceClearsTheRowsWithoutARequest) {
+  openSignedIn();
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  ASSERT_EQ(run("tab 0"), "ok");
+  AccountManager::shareInstance().writeTable({{"login", "0"}, {"pin", ""}});
+  const size_t before = calls("order/listn").size();
+  ASSERT_EQ(run("tab 1"), "ok");
+  driver.advance(1);
+  settleNetwork();
+  EXPECT_TRUE(list()->dataArray().empty());
+  EXPECT_EQ(list()->tipsLabel()->text(), "登录后查看订单");
+  EXPECT_FALSE(list()->tipsLabel()->isHidden());
+  EXPECT_EQ(calls("order/listn").size(), before);
+  EXPECT_FALSE(LoginView::shareInstance().superview()) << "the overlay is not shown again";
+}
+
+TEST_F(OrderRoad, AFailedFetchShowsTheNoNetworkPageNotTheServersMessage) {
+  openSignedIn();
+  injectOrderFault(peers, "order/infon", OrderFault::CodeOne);
+  auto detail = openRow(rowOf(sample::kPayableOrderId));
+  ASSERT_TRUE(detail);
+  EXPECT_FALSE(detail->outNetView()->isHidden());
+  EXPECT_EQ(message(), "");
+  EXPECT_EQ(detail->priceView()->shouldPayLabel()->text(), "￥0.00")
+      << "an empty order under the page";
+  EXPECT_TRUE(detail->cancelView()->isHidden());
+  // The network comes back: one fetch, and the page goes.
+  sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("fail"));
+  settleNetwork();
+  EXPECT_EQ(calls("order/infon").size(), 1u);
+  sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("work"));
+  ASSERT_TRUE(answered("order/infon", 2));
+  driver.advance(1);
+  EXPECT_TRUE(detail->outNetView()->isHidden());
+  EXPECT_EQ(detail->priceView()->shouldPayLabel()->text(), "￥40.80");
+  EXPECT_EQ(detail->remarkView()->remarkLabel()->text(), "请放门口\n到了打电话");
+}
+
+TEST_F(OrderRoad, AnUndialablePhoneOffersNoCall) {
+  openSignedIn();
+  auto detail = openRow(rowOf(sample::kUndialableOrderId));
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->infoView()->mobileLabel()->text(), "请联系门店客服");
+  showInfoBlock(detail);
+  EXPECT_EQ(run("tap 请联系门店客服"), "ok");
+  driver.advance(1);
+  EXPECT_FALSE(driver.alert()) << "nothing to dial";
+  ASSERT_TRUE(driver.goBack());
+  ASSERT_TRUE(answered("order/listn", 2));
+  driver.advance(1);
+  auto dialable = openRow(rowOf(sample::kPayableOrderId));
+  ASSERT_TRUE(dialable);
+  showInfoBlock(dialable);
+  EXPECT_EQ(run("tap 400-898-6666"), "ok");
+  EXPECT_EQ(driver.alert() ? driver.alert()->title : "", "是否拨打客服电话:");
+  EXPECT_EQ(alertMessage(), "400-898-6666");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  const auto& opened = ui::Application::sharedApplication().openedURLs();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "tel://400-898-6666");
+}
+
+}  // namespace
+}  // namespace mirevo::testing
+
+namespace mirevo::testing {
+namespace {
+
+class OrderPayRoad : public OrderRoad {};
+
+TEST_F(OrderPayRoad, ADoubleTapSignsOnceAndOpensOneCashierPage) {
+  openSignedIn();
+  ASSERT_EQ(list()->dataArray()[0]->orderId, sample::kPayableOrderId);
+  injectOrderFault(peers, "webpay/pay/sign", OrderFault::Delay);
+  ASSERT_TRUE(driver.tap(cell(0)->gotoPayBtn)) << driver.lastError();
+  ASSERT_TRUE(driver.tap(cell(0)->gotoPayBtn)) << driver.lastError();
+  EXPECT_TRUE(list()->isPaying());
+  ASSERT_TRUE(answered("webpay/pay/sign"));
+  settleNetwork(2.5);
+  driver.advance(2);
+  EXPECT_EQ(calls("webpay/pay/sign").size(), 1u);
+  const auto sign = calls("webpay/pay/sign").front();
+  EXPECT_EQ(sign.body->value("tradeName", ""), "[Korvo快点]有机牛奶 & 酸奶=1") << "the tagged name";
+  EXPECT_EQ(sign.body->value("merchantOrderNum", ""), idText(sample::kPayableOrderId));
+  EXPECT_EQ(sign.body->value("merchantUserId", ""), "2001");
+  EXPECT_FALSE(sign.body->value("deviceId", "").empty());
+  ASSERT_EQ(ordersStack()->viewControllers().size(), 2u) << "one page";
+  auto cashier = std::dynamic_pointer_cast<WebViewController>(shown());
+  ASSERT_TRUE(cashier);
+  EXPECT_EQ(cashier->title(), "收银台");
+  EXPECT_TRUE(cashier->isCheckWeb);
+  EXPECT_TRUE(cashier->isJsTransfer);
+  EXPECT_TRUE(cashier->hidesBottomBarWhenPushed);
+  EXPECT_EQ(cashier->url.rfind(peers.cashier.baseUrl() + "/fenlo/web/pay?merchantOrderNum=", 0), 0u)
+      << cashier->url << " " << peers.cashier.baseUrl();
+  EXPECT_NE(cashier->url.find("tradeName=%5BKorvo%E5%BF%AB%E7%82%B9%5D"), std::string::npos)
+      << cashier->url;
+  EXPECT_NE(cashier->url.find("%20%26%20"), std::string::npos) << "blanks and & escaped";
+  EXPECT_NE(cashier->url.find("&sign="), std::string::npos);
+  EXPECT_FALSE(list()->isPaying());
+}
+
+TEST_F(OrderPayRoad, AnOrderWithoutGoodsLinesPaysWithItsNumberAlone) {
+  openSignedIn();
+  ASSERT_EQ(list()->dataArray()[1]->orderId, sample::kPayableNoLinesId);
+  ASSERT_TRUE(driver.tap(cell(1)->gotoPayBtn)) << driver.lastError();
+  ASSERT_TRUE(answered("webpay/pay/sign"));
+  driver.advance(1);
+  const Json body = *calls("webpay/pay/sign").front().body;
+  EXPECT_FALSE(body.contains("tradeName"));
+  EXPECT_FALSE(body.contains("tradeDescription"));
+  EXPECT_EQ(body.value("merchantOrderNum", ""), idText(sample::kPayableNoLinesId));
+  EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(shown()));
+}
+
+TEST_F(OrderPayRoad, ARefusedSignOpensNothing) {
+  openSignedIn();
+  injectOrderFault(peers, "webpay/pay/sign", OrderFault::CodeOne);
+  ASSERT_TRUE(driver.tap(cell(0)->gotoPayBtn)) << driver.lastError();
+  ASSERT_TRUE(answered("webpay/pay/sign"));
+  driver.advance(0.2);
+  EXPECT_EQ(message(), "签名失败");
+  EXPECT_EQ(ordersStack()->viewControllers().size(), 1u);
+  EXPECT_FALSE(list()->isPaying()) << "the button takes taps again";
+}
+
+}  // namespace
+}  // namespace mirevo::testing

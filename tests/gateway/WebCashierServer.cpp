@@ -1,0 +1,178 @@
+#include "tests/gateway/WebCashierServer.h"
+
+#include <cctype>
+
+namespace mirevo::testing {
+namespace {
+
+constexpr const char* kDelayKey = "cashierDelayMs";
+constexpr const char* kPendingKey = "cashierPending";
+
+std::string escapeXml(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+Reply xhtml(const std::string& title, const std::string& body, int status = 200) {
+  Reply reply = Reply::text(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>" +
+          escapeXml(title) + "</title></head><body><h1>" + escapeXml(title) + "</h1>" + body +
+          "</body></html>",
+      status);
+  reply.contentType = "application/xhtml+xml; charset=utf-8";
+  return reply;
+}
+
+std::string link(const std::string& href, const std::string& text) {
+  return "<p><a href=\"" + escapeXml(href) + "\">" + escapeXml(text) + "</a></p>";
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int high = hexValue(text[i + 1]);
+    const int low = hexValue(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out.push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  return out;
+}
+
+std::string text(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  return "";
+}
+
+}  // namespace
+
+std::optional<std::vector<std::pair<std::string, std::string>>> WebCashierServer::parseQuery(
+    std::string_view target) {
+  const size_t mark = target.find('?');
+  std::vector<std::pair<std::string, std::string>> fields;
+  if (mark == std::string_view::npos) return fields;
+  std::string_view query = target.substr(mark + 1);
+  while (!query.empty()) {
+    const size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    const size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    auto key = percentDecoded(pair.substr(0, equals));
+    auto value = percentDecoded(pair.substr(equals + 1));
+    if (!key || !value || key->empty()) return std::nullopt;
+    fields.emplace_back(std::move(*key), std::move(*value));
+    if (amp == std::string_view::npos) break;
+    query = query.substr(amp + 1);
+  }
+  return fields;
+}
+
+WebCashierServer::WebCashierServer(SampleWorld& world, Signer sign) : world_(world), sign_(sign) {
+  server_.handle("/fenlo/web/pay",
+                 [this](const RecordedRequest& request) { return page(request); });
+  server_.handle("/fenlo/web/confirm",
+                 [this](const RecordedRequest& request) { return confirm(request); });
+  server_.handle("/success",
+                 [](const RecordedRequest&) { return xhtml("支付结果", "<p>支付成功</p>"); });
+  server_.handle("/failure",
+                 [](const RecordedRequest&) { return xhtml("支付结果", "<p>支付未完成</p>"); });
+}
+
+Fields WebCashierServer::settings() const {
+  return {{"WEB_CASHIER_URL", server_.baseUrl()},
+          {"PAYMENT_SUCCESS_URL", successUrl()},
+          {"PAYMENT_FAILURE_URL", failureUrl()}};
+}
+
+void WebCashierServer::delayNextPage(std::chrono::milliseconds delay) {
+  world_.locked([&](Json& data) { data[kDelayKey] = delay.count(); });
+}
+
+Reply WebCashierServer::page(const RecordedRequest& request) {
+  const auto delayMs = world_.locked([](Json& data) {
+    const long long ms = data.value(kDelayKey, 0LL);
+    data.erase(kDelayKey);
+    return ms;
+  });
+  const auto fields = parseQuery(request.target);
+  Json unsigned_ = Json::object();
+  std::string sign;
+  if (fields) {
+    for (const auto& [key, value] : *fields) {
+      if (key == "sign") {
+        sign = value;
+      } else {
+        unsigned_[key] = value;
+      }
+    }
+  }
+  Reply reply = xhtml("签名错误", "<p>支付参数校验失败</p>", 403);
+  if (fields && !sign.empty() && sign == sign_(unsigned_)) {
+    const std::string orderNum = text(unsigned_.value("merchantOrderNum", Json()));
+    world_.locked([&](Json& data) { data[kPendingKey][sign] = orderNum; });
+    reply = xhtml("收银台", "<p>订单号: " + escapeXml(orderNum) + "</p><p>支付金额: " +
+                                escapeXml(text(unsigned_.value("tradeAmount", Json()))) + "</p>" +
+                                link("/fenlo/web/confirm?token=" + sign, "确认支付") +
+                                link(failureUrl(), "取消支付"));
+  }
+  reply.delay = std::chrono::milliseconds(delayMs);
+  return reply;
+}
+
+Reply WebCashierServer::confirm(const RecordedRequest& request) {
+  const std::string token = request.queryValue("token").value_or("");
+  const bool paid = world_.locked([&](Json& data) {
+    Json& pending = data[kPendingKey];
+    if (!pending.is_object() || !pending.contains(token)) return false;
+    const std::string orderNum = pending[token].get<std::string>();
+    pending.erase(token);
+    Json& books = data["orders"];
+    if (!books.is_object()) return false;
+    for (auto& [pin, book] : books.items()) {
+      for (auto& order : book) {
+        if (text(order.value("orderId", Json())) != orderNum) continue;
+        order["curTrack"] = 1;
+        order["orderStateName"] = "已付款";
+        order["cancelSwitch"] = false;
+        return true;
+      }
+    }
+    return false;
+  });
+  if (!paid) return xhtml("支付失败", link(failureUrl(), "返回商户"), 404);
+  return xhtml("支付成功", link(successUrl(), "返回商户"));
+}
+
+}  // namespace mirevo::testing

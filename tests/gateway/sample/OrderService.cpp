@@ -1,0 +1,230 @@
+#include "tests/gateway/sample/OrderService.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace mirevo::testing {
+namespace {
+
+constexpr const char* kFaultsKey = "orderFaults";
+
+Reply refuse(const std::string& msg) { return ProductGatewayServer::envelope("1", msg, nullptr); }
+
+std::string text(const Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  return "";
+}
+
+Json line(const char* sku, const char* name, long long cents, int num) {
+  return Json{{"sku", sku}, {"name", name}, {"price", cents}, {"imgPath", ""}, {"num", num}};
+}
+
+Json order(long long id, const char* tag, int paymentType, int track, const char* trackList,
+           bool cancellable) {
+  return Json{{"orderId", id},
+              {"specialServiceTag", tag},
+              {"storeId", 2001},
+              {"venderId", 1001},
+              {"paymentType", paymentType},
+              {"curTrack", track},
+              {"trackList", trackList},
+              {"cancelSwitch", cancellable},
+              {"orderStateName", track == -1 ? "已取消" : "处理中"},
+              {"customerName", "张三"},
+              {"mobile", "13912345678"},
+              {"address", "北京市朝阳区建国门外大街1号国贸大厦"},
+              {"remark", ""},
+              {"price", 4580},
+              {"totalfee", 500},
+              {"discount", 0},
+              {"shouldpay", 5080},
+              {"servicePhone", sample::kOrderServicePhone},
+              {"dateSubmit", "2014-06-" + std::to_string(10 + id % 100 / 2) + " 09:30:00"},
+              {"orderProductList", Json::array({line("100001", "有机牛奶", 1290, 2),
+                                                line("200001", "红富士苹果", 2000, 1)})}};
+}
+
+constexpr const char* kThreeSteps = "已提交,配送中,已完成";
+constexpr const char* kFourSteps = "已提交,已付款,配送中,已完成";
+
+// The order of `id` in the caller's book, under the world's lock.
+Json* findOrder(Json& world, const std::string& pin, const std::string& id) {
+  Json& book = world["orders"][pin];
+  if (!book.is_array()) return nullptr;
+  for (Json& entry : book) {
+    if (text(entry.value("orderId", Json())) == id) return &entry;
+  }
+  return nullptr;
+}
+
+class OrderService {
+ public:
+  explicit OrderService(SamplePeers& peers) : peers_(peers) {}
+
+  void install() {
+    peers_.world.locked([](Json& world) {
+      Json& orders = world["orders"];
+      if (!orders.is_object()) orders = Json::object();
+      if (!orders.contains(sample::kAccountPin))
+        orders[sample::kAccountPin] = sample::sampleOrders();
+    });
+    SamplePeers* peers = &peers_;
+    // The pay sign is the flower shop's; the faults of the orders tab reach it too.
+    auto sign = peers_.productGateway.handlerOf("webpay/pay/sign");
+    peers_.productGateway.on("webpay/pay/sign", [peers, sign](const GatewayCall& call) {
+      const std::string fault = OrderService(*peers).takeFault("webpay/pay/sign");
+      if (fault == "code1") return refuse("签名失败");
+      Reply reply = sign ? sign(call) : refuse("签名失败");
+      if (fault == "delay") reply.delay = std::chrono::milliseconds(2000);
+      return reply;
+    });
+    for (const char* operation : {"order/listn", "order/infon", "order/orderCancel"}) {
+      const std::string name = operation;
+      peers_.productGateway.on(name, [peers, name](const GatewayCall& call) {
+        return OrderService(*peers).answer(name, call);
+      });
+    }
+  }
+
+ private:
+  std::string takeFault(const std::string& operation) {
+    return peers_.world.locked([&](Json& world) {
+      Json& faults = world[kFaultsKey];
+      if (!faults.is_object() || !faults.contains(operation)) return std::string();
+      const std::string name = faults[operation].get<std::string>();
+      faults.erase(operation);
+      return name;
+    });
+  }
+
+  Reply answer(const std::string& operation, const GatewayCall& call) {
+    const std::string fault = takeFault(operation);
+    if (fault == "drop") {
+      Reply dropped = Reply::json("{}");
+      dropped.dropAfterBytes = 0;
+      return dropped;
+    }
+    if (fault == "code1") return refuse("服务繁忙，请稍后再试");
+    Reply reply = operation == "order/listn"   ? list(call)
+                  : operation == "order/infon" ? info(call)
+                                               : cancel(call);
+    if (fault == "delay") reply.delay = std::chrono::milliseconds(2000);
+    return reply;
+  }
+
+  Reply list(const GatewayCall& call) {
+    const Json body = call.body.value_or(Json());
+    if (!body.is_object()) return refuse("参数错误:body");
+    for (const char* key : {"startIndex", "dataSize"}) {
+      if (!body.contains(key) || !body[key].is_number_integer() || body[key].get<long long>() < 0) {
+        return refuse(std::string("参数错误:") + key);
+      }
+    }
+    const long long start = body["startIndex"].get<long long>();
+    const long long size = body["dataSize"].get<long long>();
+    const std::string pin = call.field("mrvPin").value_or("");
+    Json page = peers_.world.locked([&](Json& world) {
+      Json out = Json::array();
+      const Json& book = world["orders"][pin];
+      if (!book.is_array()) return out;
+      const long long count = static_cast<long long>(book.size());
+      for (long long i = start; i < count && i < start + size; ++i)
+        out.push_back(book[count - 1 - i]);
+      return out;
+    });
+    return ProductGatewayServer::envelope("0", "", page);
+  }
+
+  Reply info(const GatewayCall& call) {
+    const Json body = call.body.value_or(Json());
+    if (!body.is_object() || !body.contains("orderId") || !body["orderId"].is_string()) {
+      return refuse("参数错误:orderId");
+    }
+    const std::string pin = call.field("mrvPin").value_or("");
+    const std::optional<Json> found = peers_.world.locked([&](Json& world) -> std::optional<Json> {
+      const Json* entry = findOrder(world, pin, body["orderId"].get<std::string>());
+      return entry ? std::optional<Json>(*entry) : std::nullopt;
+    });
+    if (!found) return refuse("订单不存在");
+    return ProductGatewayServer::envelope("0", "", *found);
+  }
+
+  Reply cancel(const GatewayCall& call) {
+    if (call.field("body").value_or("") != "{}") return refuse("参数错误:body");
+    const std::string id = call.field("orderId").value_or("");
+    const std::string pin = call.field("mrvPin").value_or("");
+    const std::optional<std::string> problem =
+        peers_.world.locked([&](Json& world) -> std::optional<std::string> {
+          Json* entry = findOrder(world, pin, id);
+          if (!entry) return "订单不存在";
+          if (!entry->value("cancelSwitch", false)) return "订单当前状态不能取消";
+          (*entry)["curTrack"] = -1;
+          (*entry)["orderStateName"] = "已取消";
+          (*entry)["cancelSwitch"] = false;
+          return std::nullopt;
+        });
+    if (problem) return refuse(*problem);
+    return ProductGatewayServer::envelope("0", "取消成功", nullptr);
+  }
+
+  SamplePeers& peers_;
+};
+
+}  // namespace
+
+namespace sample {
+Json sampleOrders() {
+  Json orders = Json::array();
+  auto add = [&](Json entry) { orders.push_back(std::move(entry)); };
+  // Oldest first; the list shows the last one first.
+  Json locked = order(3000000001LL, "vexo_bld", 1, -2, kThreeSteps, false);
+  add(locked);
+  Json unknownState = order(3000000002LL, "vexo_cs", 1, -3, kThreeSteps, false);
+  add(unknownState);
+  Json delivered = order(3000000003LL, "vexo_sx", 1, 3, kFourSteps, false);
+  add(delivered);
+  Json paidFour = order(3000000004LL, "vexo_cs", 4, 2, kFourSteps, false);
+  add(paidFour);
+  Json cancellable = order(sample::kCancellableOrderId, "vexo_cs", 1, 0, kThreeSteps, true);
+  cancellable["remark"] = "";
+  add(cancellable);
+  Json cancelledOnline = order(3000000006LL, "vexo_cs", 4, -1, kThreeSteps, false);
+  cancelledOnline["orderStateName"] = "已退款";
+  add(cancelledOnline);
+  add(order(3000000007LL, "VEXO_CS", 1, 1, kThreeSteps, false));  // a tag in other letters: unknown
+  add(order(3000000008LL, "vexo_yy", 1, 1, kThreeSteps, false));
+  Json words = order(sample::kUndialableOrderId, "vexo_bld", 1, 1, kThreeSteps, false);
+  words["servicePhone"] = "请联系门店客服";
+  add(words);
+  add(order(3000000010LL, "one_dingshida", 1, 0, kThreeSteps, false));
+  Json flower = order(3000000011LL, "one_flower", 4, 1, kFourSteps, false);
+  flower["storeId"] = 6001;
+  add(flower);
+  Json takeaway = order(3000000012LL, "vexo_wm", 1, 2, kThreeSteps, true);
+  takeaway["packagingCost"] = 200;
+  add(takeaway);
+  Json noLines = order(sample::kPayableNoLinesId, "vexo_sx", 4, 0, kFourSteps, true);
+  noLines.erase("orderProductList");
+  noLines["servicePhone"] = "客服 400-898-6666 转 2";
+  add(noLines);
+  Json payable = order(sample::kPayableOrderId, "vexo_cs", 4, 0, kThreeSteps, true);
+  payable["orderProductList"][0]["name"] = "[Korvo快点]有机牛奶 & 酸奶=1";
+  payable["remark"] = "请放门口\n到了打电话";
+  payable["discount"] = 1000;
+  payable["shouldpay"] = 4080;
+  add(payable);
+  return orders;
+}
+}  // namespace sample
+
+void installOrderService(SamplePeers& peers) { OrderService(peers).install(); }
+
+void injectOrderFault(SamplePeers& peers, const std::string& operation, OrderFault fault) {
+  static const char* const kNames[] = {"drop", "delay", "code1"};
+  peers.world.locked(
+      [&](Json& world) { world[kFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
+}
+
+}  // namespace mirevo::testing
