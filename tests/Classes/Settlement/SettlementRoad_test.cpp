@@ -333,8 +333,13 @@ TEST_F(SettlementRoad, FarAndOutOfRangeAddresses) {
 }
 
 TEST_F(SettlementRoad, TheDistanceRuleRunsAgainEachTimeTheCheckoutReappears) {
+  addBookAddress("0", "", "", "");  // makes the book
+  peers.world.locked([](Json& world) { world["addressBooks"][kUserPin]["addresses"].clear(); });
+  addBookAddress("3003", "朝阳区国贸大厦", "39.908823", "116.460556");
+  chooseAddress("3003", "39.908823", "116.460556");
   auto screen = openCheckout();
-  ASSERT_TRUE(screen->addressView()->addressLabel()) << "the book's address at 国贸 is near";
+  ASSERT_EQ(screen->infoModel->addressModel->addressID, 3003);
+  ASSERT_TRUE(screen->addressView()->addressLabel()) << "the address at 国贸 is near";
   struct Step {
     const char* where;
     const char* latitude;
@@ -377,8 +382,8 @@ TEST_F(SettlementRoad, AnAddressBeforeTheFirstReplyBuildsEmptyBlocks) {
   chosen->latitude = "39.908823";
   chosen->longitude = "116.460556";
   AddressManager::sharedAddressManager().addrModel = chosen;
+  // Read at once: the reply to the request the update sends may come any moment.
   sys::NotificationCenter::defaultCenter().post("update_address");
-  driver.advance(1);
   ASSERT_TRUE(screen->addressView() && screen->wareView() && screen->priceView() && screen->submitButton());
   ASSERT_TRUE(screen->infoModel && screen->infoModel->addressModel);
   EXPECT_EQ(screen->infoModel->addressModel->addressID, 1001);
@@ -407,8 +412,8 @@ TEST_F(SettlementRoad, ASettlementWithoutAnAddressTakesTheCurrentOne) {
   chosen->latitude = "39.908823";
   chosen->longitude = "116.460556";
   AddressManager::sharedAddressManager().addrModel = chosen;
+  // Read at once: the reply to the request the update sends may come any moment.
   sys::NotificationCenter::defaultCenter().post("update_address");
-  driver.advance(1);
   ASSERT_TRUE(screen->infoModel->addressModel);
   EXPECT_EQ(screen->infoModel->addressModel->addressID, 1002);
   EXPECT_EQ(screen->infoModel->addressModel->name, "王五");
