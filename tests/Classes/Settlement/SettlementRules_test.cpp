@@ -200,7 +200,9 @@ TEST(RemarkRules, TheCutWaitsForAChineseCompositionAndEndsOnACodePoint) {
   for (const auto& c : cases) {
     const auto out = remarkAfterEdit(c.text, c.language, c.marked);
     EXPECT_EQ(out, c.cut) << c.name;
-    if (out) EXPECT_LE(codec::utf16Units(*out).size(), kRemarkLimit) << c.name;
+    if (out) {
+      EXPECT_LE(codec::utf16Units(*out).size(), kRemarkLimit) << c.name;
+    }
   }
 }
 
