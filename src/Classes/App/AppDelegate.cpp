@@ -21,6 +21,7 @@
 #include "Common/ScrLoop.h"
 #include "Common/UIColorQZCategory.h"
 #include "Common/UITools.h"
+#include "Common/XHTMLOutline.h"
 #include "platform/sys/Bundle.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/HttpClientStartup.h"
@@ -161,6 +162,8 @@ void AppDelegate::installPlatformLinks() {
                                                   std::nullopt, click.nextPageName,
                                                   click.nextPageParam, std::nullopt, std::nullopt}));
       });
+  // The web pages' titles and links, for the screen dump and link clicks.
+  ui::WebView::setOutlineReader(readXHTMLOutline);
 }
 
 void AppDelegate::observeReachability() {

@@ -452,6 +452,17 @@ bool Driver::followLink(const std::shared_ptr<WebView>& webView, const std::stri
   return true;
 }
 
+bool Driver::followLink(const std::string& text) {
+  settle();
+  for (const auto& page : findAllOf<WebView>()) {
+    if (page->followLink(text)) {
+      settle();
+      return true;
+    }
+  }
+  return fail("link: no visible web page has a link \"" + text + "\"");
+}
+
 // ---------------------------------------------------------------- time and screen
 
 void Driver::settle() {

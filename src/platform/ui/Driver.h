@@ -103,6 +103,8 @@ class Driver {
   bool switchTab(const std::string& title);
   // The page asks to go to `url` as if the user followed a link.
   bool followLink(const std::shared_ptr<WebView>& webView, const std::string& url);
+  // The user clicks the link that shows `text` on a visible web page.
+  bool followLink(const std::string& text);
 
   // --- time and screen
   void advance(double seconds);

@@ -37,6 +37,7 @@ constexpr Command kCommands[] = {
     {"back", "back"},
     {"tab", "tab <index|title>"},
     {"alert", "alert <button>"},
+    {"link", "link <text>"},
     {"row", "row <section> <row>"},
     {"item", "item <section> <item>"},
     {"drag", "drag <text|#tag|@name|%image> <dx> <dy>"},
@@ -313,6 +314,11 @@ std::string DriverConsole::run(const std::string& line) {
     const std::string button = rest(in);
     if (button.empty()) return usageError(command);
     return answer(driver_.tapAlertButton(button), driver_);
+  }
+  if (command == "link") {
+    const std::string text = rest(in);
+    if (text.empty()) return usageError(command);
+    return answer(driver_.followLink(text), driver_);
   }
   if (command == "row") {
     int section = -1, row = -1;

@@ -1,12 +1,35 @@
 #include "platform/ui/WebView.h"
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UrlSyntax.h"
 
 namespace mirevo::ui {
+namespace {
+
+WebView::OutlineReader& outlineReader() {
+  static WebView::OutlineReader reader;
+  return reader;
+}
+
+bool isFetched(const std::string& url) {
+  const auto startsWith = [&url](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+}  // namespace
+
+void WebView::setOutlineReader(OutlineReader reader) { outlineReader() = std::move(reader); }
 
 std::optional<URLRequest> URLRequest::withURL(const std::string& text) {
   // A request's scheme also begins with a letter.
@@ -24,6 +47,10 @@ WebView::WebView(const Rect& frame) : View(frame) {
   addSubview(scroll_);
 }
 
+WebView::~WebView() {
+  if (loading_ && loading_->fetch) sys::HttpClient::shared().cancel(*loading_->fetch);
+}
+
 void WebView::layoutSubviews() { scroll_->setFrame(bounds()); }
 
 std::optional<URLRequest> WebView::request() const {
@@ -38,7 +65,7 @@ void WebView::loadRequest(const URLRequest& request) {
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
   html_ = html;
-  navigate(baseURL.empty() ? "about:blank" : baseURL, WebViewNavigationType::Other, -1);
+  navigate(baseURL.empty() ? "about:blank" : baseURL, WebViewNavigationType::Other, -1, false);
 }
 
 void WebView::goBack() {
@@ -62,6 +89,11 @@ void WebView::simulateNavigation(const std::string& url, WebViewNavigationType t
 
 void WebView::simulateLoadFailure(const sys::Error& error) {
   if (!loading_) return;
+  if (loading_->fetch) sys::HttpClient::shared().cancel(*loading_->fetch);
+  fail(error);
+}
+
+void WebView::fail(const sys::Error& error) {
   loading_.reset();
   ++generation_;
   auto keep = weak_from_this().lock();
@@ -73,17 +105,74 @@ void WebView::cancelRunning() {
   simulateLoadFailure({kURLErrorDomain, kURLErrorCancelled, "cancelled"});
 }
 
-void WebView::navigate(const std::string& url, WebViewNavigationType type, int targetIndex) {
+bool WebView::followLink(const std::string& text) {
+  const auto page = request();
+  if (!page) return false;
+  for (const auto& link : outline_.links) {
+    if (link.text != text) continue;
+    simulateNavigation(resolveLink(page->url, link.href), WebViewNavigationType::LinkClicked);
+    return true;
+  }
+  return false;
+}
+
+std::string WebView::resolveLink(const std::string& base, const std::string& href) {
+  if (hasUrlScheme(href) && std::isalpha(static_cast<unsigned char>(href[0]))) return href;
+  const size_t schemeEnd = base.find("://");
+  if (schemeEnd == std::string::npos) return href;
+  const size_t authorityStart = schemeEnd + 3;
+  if (href.starts_with("//")) return base.substr(0, schemeEnd + 1) + href;
+  const size_t pathStart = std::min(base.find_first_of("/?#", authorityStart), base.size());
+  const std::string origin = base.substr(0, pathStart);
+  if (href.starts_with("/")) return origin + href;
+  // Relative to the page's folder: its path up to the last "/".
+  const size_t pathEnd = std::min(base.find_first_of("?#", pathStart), base.size());
+  const std::string path = base.substr(pathStart, pathEnd - pathStart);
+  if (href.starts_with("?")) return origin + path + href;
+  return origin + path.substr(0, path.rfind('/') + 1) + (path.empty() ? "/" : "") + href;
+}
+
+void WebView::navigate(const std::string& url, WebViewNavigationType type, int targetIndex, bool fetch) {
   auto keep = weak_from_this().lock();
   if (auto d = delegate.lock(); d && !d->shouldStartLoadWithRequest(*this, URLRequest{url}, type)) return;
   cancelRunning();
   const uint64_t gen = ++generation_;
-  loading_ = Pending{url, targetIndex, gen};
+  loading_ = Pending{url, targetIndex, gen, std::nullopt};
   if (auto d = delegate.lock()) d->webViewDidStartLoad(*this);
+  // The delegate may have started another load meanwhile.
+  if (!loading_ || loading_->generation != gen) return;
+  if (fetch && isFetched(url)) {
+    startFetch(gen);
+    return;
+  }
   std::weak_ptr<View> weak = weak_from_this();
   sys::RunLoop::main().post([weak, gen] {
     if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->finish(gen);
   });
+}
+
+void WebView::startFetch(uint64_t generation) {
+  sys::HttpRequest request;
+  request.url = loading_->url;
+  request.headers = {{"Accept", "application/xhtml+xml, text/html;q=0.9, */*;q=0.8"}};
+  // A page address may carry a signed payment in its query.
+  request.carriesSecrets = true;
+  std::weak_ptr<View> weak = weak_from_this();
+  loading_->fetch = sys::HttpClient::shared().send(std::move(request), [weak, generation](const sys::HttpResult& result) {
+    if (auto self = std::static_pointer_cast<WebView>(weak.lock())) self->fetched(generation, result);
+  });
+}
+
+void WebView::fetched(uint64_t generation, const sys::HttpResult& result) {
+  if (!loading_ || loading_->generation != generation) return;
+  loading_->fetch.reset();
+  if (!result) {
+    fail(result.error());
+    return;
+  }
+  // Whatever the status, the server's page shows, as a browser shows it.
+  html_ = result->body;
+  finish(generation);
 }
 
 void WebView::finish(uint64_t generation) {
@@ -97,6 +186,7 @@ void WebView::finish(uint64_t generation) {
     history_.push_back(p.url);
     index_ = static_cast<int>(history_.size()) - 1;
   }
+  outline_ = outlineReader() ? outlineReader()(html_) : WebPageOutline{};
   auto keep = weak_from_this().lock();
   if (auto d = delegate.lock()) d->webViewDidFinishLoad(*this);
 }
@@ -105,6 +195,8 @@ void WebView::describeState(std::vector<std::string>& out) const {
   View::describeState(out);
   if (auto r = request()) out.push_back("url=" + r->url);
   if (loading_) out.push_back("loading=" + loading_->url);
+  if (!outline_.title.empty()) out.push_back("title=" + outline_.title);
+  for (const auto& link : outline_.links) out.push_back("link=" + link.text);
 }
 
 }  // namespace mirevo::ui

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sys/Error.h"
+#include "platform/sys/HttpClient.h"
 #include "platform/ui/View.h"
 
 namespace mirevo::ui {
@@ -35,17 +37,41 @@ class WebViewDelegate {
   virtual void didFailLoadWithError(WebView&, const sys::Error&) {}
 };
 
-// A web page. The stand-in fetches no page: a load the delegate allows
-// starts at once and finishes on the next turn of the run loop (tests may
-// make it fail instead); the history then moves on. Pages navigate by
-// themselves only when a test says so (`simulateNavigation`), and every
-// navigation, of any kind, asks the delegate first with its absolute
-// address. A new load while one runs cancels the running one (it fails
-// with the cancelled error).
+// A link of a page: what it shows and where it leads, as written.
+struct WebLink {
+  std::string text;
+  std::string href;
+  friend bool operator==(const WebLink&, const WebLink&) = default;
+};
+
+// What a page's markup shows of itself to the stand-in: its title and links.
+struct WebPageOutline {
+  std::string title;
+  std::vector<WebLink> links;
+};
+
+// A web page. A load the delegate allows starts at once; an http(s) address
+// is fetched through the HTTP client (the transfer runs off the main
+// thread, the outcome arrives on the main loop): any reply finishes the
+// load with its body as the page, a transfer failure fails it with the
+// client's error. Other loads (an HTML string, "about:") finish on the next
+// turn of the run loop. The history moves on when a load finishes. The
+// stand-in draws no page: the outline reader the application installs
+// reads a finished page's title and links, which the dump shows and a link
+// click follows (`followLink`). Every navigation, of any kind, asks the
+// delegate first with its absolute address. A new load while one runs
+// cancels the running one (it fails with the cancelled error).
 class WebView : public View {
  public:
+  using OutlineReader = std::function<WebPageOutline(const std::string& markup)>;
+
   WebView();
   explicit WebView(const Rect& frame);
+  ~WebView() override;
+
+  // Reads the title and links of every page shown from then on; none
+  // installed, pages show neither.
+  static void setOutlineReader(OutlineReader reader);
 
   std::weak_ptr<WebViewDelegate> delegate;
   bool scalesPageToFit = false;
@@ -64,6 +90,12 @@ class WebView : public View {
   void stopLoading();
   const std::vector<std::string>& history() const { return history_; }
   const std::string& html() const { return html_; }
+  const WebPageOutline& outline() const { return outline_; }
+  // Follows the shown page's first link that shows `text` as a click does,
+  // its address taken against the page's own; false when there is none.
+  bool followLink(const std::string& text);
+  // `href` as an absolute address against the page at `base`.
+  static std::string resolveLink(const std::string& base, const std::string& href);
 
   // --- what the page does by itself (tests)
   void simulateNavigation(const std::string& url, WebViewNavigationType type = WebViewNavigationType::LinkClicked);
@@ -77,9 +109,13 @@ class WebView : public View {
     std::string url;
     int targetIndex;  // history index once finished; -1 appends
     uint64_t generation;
+    std::optional<sys::HttpRequestId> fetch;
   };
-  void navigate(const std::string& url, WebViewNavigationType type, int targetIndex);
+  void navigate(const std::string& url, WebViewNavigationType type, int targetIndex, bool fetch = true);
+  void startFetch(uint64_t generation);
+  void fetched(uint64_t generation, const sys::HttpResult& result);
   void finish(uint64_t generation);
+  void fail(const sys::Error& error);
   void cancelRunning();
 
   std::shared_ptr<ScrollView> scroll_;
@@ -88,6 +124,7 @@ class WebView : public View {
   std::optional<Pending> loading_;
   uint64_t generation_ = 0;
   std::string html_;
+  WebPageOutline outline_;
 };
 
 }  // namespace mirevo::ui

@@ -7,14 +7,12 @@
 #include <string>
 
 #include "tests/Classes/App/ShellTestSupport.h"
+#include "tests/gateway/WebCashierServer.h"
+#include "tests/gateway/sample/FlowerService.h"
 #include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
 namespace {
-
-constexpr const char* kCashier = "https://cashier.mirevo.com/fenlo/web/pay?sign=abc";
-constexpr const char* kSuccess = "http://payresult.mirevo.com/success";
-constexpr const char* kFailure = "http://payresult.mirevo.com/failure";
 
 class LoginOverlayStandIn : public WebViewDelegate {
  public:
@@ -26,8 +24,20 @@ class WebPageTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    // The pages, the cashier and its result addresses are served by the
+    // web cashier; any other path of it answers "not found", still a page.
+    useSettings(cashier.settings());
+    kCashier = cashier.baseUrl() + "/fenlo/web/pay?sign=abc";
+    kSuccess = cashier.successUrl();
+    kFailure = cashier.failureUrl();
     markTutorialSeen();
     launch();
+  }
+  void TearDown() override { cashier.stop(); }
+  std::string site(const std::string& path) const { return cashier.baseUrl() + path; }
+  // Until the page's load ends, however it ends.
+  static bool loaded(const std::shared_ptr<WebViewController>& page) {
+    return waitFor([&] { return !page->webView->isLoading(); });
   }
   std::shared_ptr<ui::NavigationController> stack(size_t tab) const {
     return std::static_pointer_cast<ui::NavigationController>(
@@ -45,17 +55,27 @@ class WebPageTest : public ShellTest {
     page->setTitle(cashier ? "收银台" : "用户协议");
     stack(app->tabbarController->selectedIndex())->pushViewController(page, true);
     driver.advance(1);
+    EXPECT_TRUE(loaded(page));
     return page;
   }
   void follow(const std::shared_ptr<WebViewController>& page, const std::string& url) {
     ASSERT_TRUE(driver.followLink(page->webView, url)) << driver.lastError();
     driver.advance(1);
+    ASSERT_TRUE(loaded(page));
   }
+
+  SampleWorld world;
+  WebCashierServer cashier{world, &webCashierSign};
+  std::string kCashier;
+  std::string kSuccess;
+  std::string kFailure;
 };
 
 TEST_F(WebPageTest, TheCashierLoadsItsAddressUnderItsTitle) {
   auto page = open(kCashier, true, true);
   EXPECT_EQ(page->webView->request()->url, kCashier);
+  // The cashier refuses the made-up signature with a page of its own.
+  EXPECT_EQ(page->webView->outline().title, "签名错误");
   EXPECT_TRUE(driver.findByText("收银台"));
   EXPECT_FALSE(driver.find<ui::TabBar>()) << "the cashier hides the tab bar";
 }
@@ -67,14 +87,18 @@ TEST_F(WebPageTest, ResultPagesLeadBackAndAreStillLoaded) {
     bool watching;
     size_t tabAfter;
     bool leftPage;
+    bool served = true;
   };
+  const std::string overHttps = "https://" + kSuccess.substr(std::string("http://").size());
   const Case cases[] = {
-      {"success with a query", std::string(kSuccess) + "?x=1", true, 0, true},
-      {"success with more path", std::string(kSuccess) + "/page", true, 0, true},
-      {"success over HTTPS", "https://payresult.mirevo.com/success?x=1", true, 0, false},
-      {"success with the host in capitals", "http://PAYRESULT.mirevo.com/success", true, 0, false},
-      {"failure", std::string(kFailure) + "?code=7", true, 1, true},
-      {"another page", "http://payresult.mirevo.com/other", true, 0, false},
+      {"success with a query", kSuccess + "?x=1", true, 0, true},
+      {"success with more path", kSuccess + "/page", true, 0, true},
+      // The cashier speaks plain HTTP: that page cannot load, and is not the result.
+      {"success over HTTPS", overHttps + "?x=1", true, 0, false, false},
+      {"success with the scheme in capitals", "HTTP://" + kSuccess.substr(std::string("http://").size()), true, 0,
+       false},
+      {"failure", kFailure + "?code=7", true, 1, true},
+      {"another page", site("/other"), true, 0, false},
       {"success while not watching", kSuccess, false, 0, false},
   };
   for (const auto& c : cases) {
@@ -86,27 +110,27 @@ TEST_F(WebPageTest, ResultPagesLeadBackAndAreStillLoaded) {
     EXPECT_EQ(app->tabbarController->selectedIndex(), c.tabAfter);
     EXPECT_EQ(stack(0)->viewControllers().size(), c.leftPage ? 1u : 2u);
     // The result page itself is allowed to load.
-    EXPECT_EQ(page->webView->request()->url, c.link);
+    EXPECT_EQ(page->webView->request()->url, c.served ? c.link : kCashier);
     stack(0)->popToRootViewControllerAnimated(false);
   }
 }
 
 TEST_F(WebPageTest, TheCashiersBackButtonLeavesForTheOrdersTab) {
   auto page = open(kCashier, true, true);
-  follow(page, "https://cashier.mirevo.com/fenlo/web/step2");
+  follow(page, site("/fenlo/web/step2"));
   ASSERT_TRUE(driver.goBack()) << driver.lastError();
   driver.advance(1);
   EXPECT_EQ(app->tabbarController->selectedIndex(), 1u);
   // Nobody is signed in, so the list lies under its login overlay.
   EXPECT_TRUE(std::dynamic_pointer_cast<MyOrderListVC>(stack(1)->topViewController()));
   EXPECT_EQ(stack(0)->viewControllers().size(), 1u);
-  EXPECT_EQ(page->webView->request()->url, "https://cashier.mirevo.com/fenlo/web/step2")
+  EXPECT_EQ(page->webView->request()->url, site("/fenlo/web/step2"))
       << "not back in its history";
 }
 
 TEST_F(WebPageTest, TheAgreementFromALoginFormTellsItsDelegateAndPops) {
   auto overlay = std::make_shared<LoginOverlayStandIn>();
-  auto page = open("https://www.mirevo.com/agreement", false, true, true);
+  auto page = open(site("/agreement"), false, true, true);
   page->delegate = overlay;
   ASSERT_TRUE(driver.goBack());
   driver.advance(1);
@@ -117,7 +141,7 @@ TEST_F(WebPageTest, TheAgreementFromALoginFormTellsItsDelegateAndPops) {
 
 TEST_F(WebPageTest, ThePlainPageKeepsTheBaseBackButtonAndItsClick) {
   uploadEveryRecord();
-  open("https://www.mirevo.com/agreement", false, true);
+  open(site("/agreement"), false, true);
   ASSERT_TRUE(driver.goBack());
   driver.advance(1);
   EXPECT_EQ(stack(0)->viewControllers().size(), 1u);
@@ -126,11 +150,12 @@ TEST_F(WebPageTest, ThePlainPageKeepsTheBaseBackButtonAndItsClick) {
 }
 
 TEST_F(WebPageTest, ToolbarItemsGoThroughTheHistoryAndFollowIt) {
-  auto page = open("https://www.mirevo.com/a", false, false);
-  follow(page, "https://www.mirevo.com/b");
+  auto page = open(site("/a"), false, false);
+  follow(page, site("/b"));
   ASSERT_TRUE(driver.tapText("后退")) << driver.lastError();
   driver.advance(1);
-  EXPECT_EQ(page->webView->request()->url, "https://www.mirevo.com/a");
+  ASSERT_TRUE(loaded(page));
+  EXPECT_EQ(page->webView->request()->url, site("/a"));
   // The items show the history as it stood when tapped; loads do not update them.
   EXPECT_TRUE(page->backBtn->isEnabled());
   EXPECT_FALSE(page->forwardBtn->isEnabled());
@@ -139,7 +164,8 @@ TEST_F(WebPageTest, ToolbarItemsGoThroughTheHistoryAndFollowIt) {
   EXPECT_TRUE(page->forwardBtn->isEnabled());
   ASSERT_TRUE(driver.tapText("前进"));
   driver.advance(1);
-  EXPECT_EQ(page->webView->request()->url, "https://www.mirevo.com/b");
+  ASSERT_TRUE(loaded(page));
+  EXPECT_EQ(page->webView->request()->url, site("/b"));
   ASSERT_TRUE(driver.tapText("刷新"));
   EXPECT_TRUE(page->backBtn->isEnabled());
   EXPECT_TRUE(page->stopBtn->isEnabled());
@@ -175,7 +201,7 @@ TEST_F(WebPageTest, TheCashierLogsItsLoadsWithoutTheirQuery) {
   bool logged = false;
   for (const auto& line : log.lines()) {
     EXPECT_EQ(line.find("sign=abc"), std::string::npos) << line;
-    logged = logged || line.find("https://cashier.mirevo.com/fenlo/web/pay") != std::string::npos;
+    logged = logged || line.find(cashier.baseUrl() + "/fenlo/web/pay") != std::string::npos;
   }
   EXPECT_TRUE(logged);
 }

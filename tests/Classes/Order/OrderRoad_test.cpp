@@ -1,6 +1,7 @@
 // The orders tab end to end against the sample world on the virtual
 // clock: sign-in from the tab, the paged list, the detail screens by
-// channel, cancelling, and the list's paging and pay decisions.
+// channel, cancelling, the list's paging and pay decisions, and paying on
+// the web cashier.
 #include <gtest/gtest.h>
 
 #include "Classes/App/WebViewController.h"
@@ -11,6 +12,7 @@
 #include "Classes/Order/MyOrderListVC.h"
 #include "Classes/Takeaway/FoodsOrderDetailVC.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TabBar.h"
 #include "tests/Classes/Order/OrderTestSupport.h"
 
 namespace mirevo::testing {
@@ -395,6 +397,83 @@ TEST_F(OrderPayRoad, ARefusedSignOpensNothing) {
   EXPECT_EQ(message(), "签名失败");
   EXPECT_EQ(ordersStack()->viewControllers().size(), 1u);
   EXPECT_FALSE(list()->isPaying()) << "the button takes taps again";
+}
+
+}  // namespace
+}  // namespace mirevo::testing
+
+namespace mirevo::testing {
+namespace {
+
+// Paying on the web cashier, fetched from the loopback cashier, and the
+// ways back from it.
+class CashierRoad : public OrderRoad {
+ protected:
+  // Row `row`'s order signed for payment and its cashier page shown.
+  std::shared_ptr<WebViewController> openCashier(int row) {
+    const size_t signs = calls("webpay/pay/sign").size();
+    EXPECT_TRUE(driver.tap(cell(row)->gotoPayBtn)) << driver.lastError();
+    EXPECT_TRUE(answeredAfter("webpay/pay/sign", signs));
+    auto page = std::dynamic_pointer_cast<WebViewController>(shown());
+    EXPECT_TRUE(page);
+    if (page) EXPECT_TRUE(pageShows(page, "收银台")) << driver.dump();
+    return page;
+  }
+  static bool pageShows(const std::shared_ptr<WebViewController>& page, const std::string& title) {
+    return waitFor(
+        [&] { return !page->webView->isLoading() && page->webView->outline().title == title; });
+  }
+  bool atOrdersRoot() const {
+    return app->tabbarController->selectedIndex() == 1 && ordersStack()->viewControllers().size() == 1;
+  }
+};
+
+TEST_F(CashierRoad, PayingLeadsBackToTheReloadedListWithTheOrderPaid) {
+  openSignedIn();
+  const int row = rowOf(sample::kPayableOrderId);
+  ASSERT_EQ(row, 0) << "the newest order lists first";
+  auto page = openCashier(row);
+  ASSERT_TRUE(page);
+  const std::string dump = driver.dump();
+  for (const char* shown : {"title=收银台", "link=确认支付", "link=取消支付"}) {
+    EXPECT_NE(dump.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(peers.cashier.pageCount(), 1u);
+  EXPECT_EQ(run("link 确认支付"), "ok");
+  ASSERT_TRUE(pageShows(page, "支付成功"));
+  EXPECT_EQ(storedOrder(sample::kPayableOrderId).value("curTrack", -9), 1);
+
+  const size_t lists = calls("order/listn").size();
+  ASSERT_TRUE(driver.followLink("返回商户")) << driver.lastError();
+  driver.advance(1);
+  EXPECT_TRUE(atOrdersRoot());
+  ASSERT_TRUE(answeredAfter("order/listn", lists)) << "the list reloads as it shows again";
+  EXPECT_EQ(bodies("order/listn").back().value("startIndex", -1LL), 0);
+  ASSERT_EQ(rowOf(sample::kPayableOrderId), 0);
+  EXPECT_EQ(list()->dataArray()[0]->curTrack, 1);
+  EXPECT_FALSE(list()->dataArray()[0]->isPayable());
+  EXPECT_TRUE(driver.find<ui::TabBar>());
+}
+
+TEST_F(CashierRoad, CancellingOrLeavingTheCashierReturnsToTheOrdersUnpaid) {
+  openSignedIn();
+  const int row = rowOf(sample::kPayableNoLinesId);
+  ASSERT_GE(row, 0);
+  auto page = openCashier(row);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(driver.followLink("取消支付")) << driver.lastError();
+  driver.advance(1);
+  EXPECT_TRUE(atOrdersRoot());
+
+  driver.advance(1);
+  page = openCashier(rowOf(sample::kPayableNoLinesId));
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  driver.advance(1);
+  EXPECT_TRUE(atOrdersRoot());
+  EXPECT_EQ(storedOrder(sample::kPayableNoLinesId).value("curTrack", -9), 0);
+  EXPECT_EQ(run("link 确认支付").rfind("error: ", 0), 0u) << "no page shows it now";
+  EXPECT_EQ(peers.cashier.pageCount(), 2u);
 }
 
 }  // namespace

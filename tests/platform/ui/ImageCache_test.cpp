@@ -11,6 +11,7 @@
 #include "platform/ui/ImageBundle.h"
 #include "platform/ui/ImageView.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/platform/ui/FakeHttpClient.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::ui {
@@ -73,37 +74,7 @@ TEST(ImageBundle, FolderImagesTakeTheirSizeFromTheFileAndAMissingNameIsLookedFor
   EXPECT_EQ(Image::named("later").size(), (Size{20, 10}));
 }
 
-// Answers image downloads from a table, after the test says so.
-class FakeHttp : public sys::HttpClient {
- public:
-  std::map<std::string, std::pair<long, std::string>> replies;
-  std::vector<std::pair<std::string, Completion>> waiting;
-  sys::HttpRequestId send(sys::HttpRequest request, Completion completion) override {
-    waiting.emplace_back(request.url, std::move(completion));
-    return waiting.size();
-  }
-  void answerAll() {
-    auto list = std::move(waiting);
-    waiting.clear();
-    for (auto& [url, done] : list) {
-      auto it = replies.find(url);
-      if (it == replies.end()) {
-        done(sys::Error{sys::kHttpErrorDomain, sys::kHttpConnectionFailure, "no route"});
-      } else {
-        sys::HttpResponse r;
-        r.status = it->second.first;
-        r.body = it->second.second;
-        done(r);
-      }
-    }
-  }
-  void cancel(sys::HttpRequestId) override {}
-  sys::HttpResult sendSync(const sys::HttpRequest&) override { return sys::Error{"", 1, ""}; }
-  std::vector<std::string> sessionCookies() const override { return {}; }
-  void clearSessionCookies() override {}
-  void clearCache() override {}
-  void setDefaultUserAgent(std::string) override {}
-};
+using FakeHttp = testing::FakeHttpClient;
 
 class ImageLoading : public testing::UiTest {
  protected:

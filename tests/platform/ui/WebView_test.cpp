@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ScrollView.h"
+#include "tests/platform/ui/FakeHttpClient.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::ui {
@@ -31,9 +32,26 @@ class WebViewTest : public testing::UiTest {
     rootView()->addSubview(web);
     watcher = std::make_shared<Watcher>();
     web->delegate = watcher;
+    http = std::make_shared<testing::FakeHttpClient>();
+    for (const char* page : {"https://pay.test/fenlo/web/pay?a=1", "http://result.test/success?order=9",
+                             "https://a.test/", "https://b.test/", "https://c.test/"}) {
+      http->replies[page] = {200, "<html/>"};
+    }
+    sys::HttpClient::setSharedForTesting(http);
+  }
+  void TearDown() override {
+    WebView::setOutlineReader(nullptr);
+    sys::HttpClient::setSharedForTesting(nullptr);
+    UiTest::TearDown();
+  }
+  // The fetches answer and the main loop settles.
+  void answer() {
+    http->answerAll();
+    driver.settle();
   }
   std::shared_ptr<WebView> web;
   std::shared_ptr<Watcher> watcher;
+  std::shared_ptr<testing::FakeHttpClient> http;
 };
 
 TEST_F(WebViewTest, TheDelegateSeesEveryNavigationWithItsAddressAndKind) {
@@ -42,13 +60,14 @@ TEST_F(WebViewTest, TheDelegateSeesEveryNavigationWithItsAddressAndKind) {
   const int backForward = static_cast<int>(WebViewNavigationType::BackForward);
   const int reload = static_cast<int>(WebViewNavigationType::Reload);
   web->loadRequest(*URLRequest::withURL("https://pay.test/fenlo/web/pay?a=1"));
-  driver.settle();
+  answer();
   ASSERT_TRUE(driver.followLink(web, "http://result.test/success?order=9"));
+  answer();
   EXPECT_TRUE(web->canGoBack());
   web->goBack();
-  driver.settle();
+  answer();
   web->reload();
-  driver.settle();
+  answer();
   EXPECT_EQ(watcher->asked, (std::vector<std::string>{
                                 "https://pay.test/fenlo/web/pay?a=1 " + std::to_string(other),
                                 "http://result.test/success?order=9 " + std::to_string(link),
@@ -73,12 +92,103 @@ TEST_F(WebViewTest, StoppingOrReplacingARunningLoadFailsItAsCancelled) {
   web->stopLoading();
   web->loadRequest(*URLRequest::withURL("https://b.test/"));
   web->loadRequest(*URLRequest::withURL("https://c.test/"));
-  driver.settle();
+  answer();
   EXPECT_EQ(watcher->events, (std::vector<std::string>{"start", "fail -999", "start", "fail -999", "start",
                                                        "finish https://c.test/"}));
   EXPECT_EQ(web->history(), (std::vector<std::string>{"https://c.test/"}));
   // The page's scroll view is its last subview.
   EXPECT_TRUE(std::dynamic_pointer_cast<ScrollView>(web->subviews().back()));
+}
+
+// A page's outline as the test reads it: "title|text=href|text=href".
+WebPageOutline barOutline(const std::string& markup) {
+  WebPageOutline outline;
+  size_t start = 0;
+  for (bool first = true;; first = false) {
+    const size_t bar = markup.find('|', start);
+    const std::string part = markup.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (first) {
+      outline.title = part;
+    } else if (const size_t eq = part.find('='); eq != std::string::npos) {
+      outline.links.push_back({part.substr(0, eq), part.substr(eq + 1)});
+    }
+    if (bar == std::string::npos) return outline;
+    start = bar + 1;
+  }
+}
+
+TEST_F(WebViewTest, AFetchedPageShowsItsReplyAndItsLinksLeadOnFromIt) {
+  WebView::setOutlineReader(barOutline);
+  http->replies["https://shop.test/pay/page?x=1"] = {200, "收银台|确认支付=/pay/confirm?t=7|取消支付=http://back.test/f"};
+  http->replies["https://shop.test/pay/confirm?t=7"] = {404, "没有订单|返回=done"};
+  web->loadRequest(*URLRequest::withURL("https://shop.test/pay/page?x=1"));
+  driver.settle();
+  EXPECT_EQ(http->sent, std::vector<std::string>{"https://shop.test/pay/page?x=1"});
+  EXPECT_TRUE(web->isLoading()) << "nothing shows before the reply";
+  EXPECT_FALSE(web->request());
+  answer();
+  EXPECT_EQ(web->html(), "收银台|确认支付=/pay/confirm?t=7|取消支付=http://back.test/f");
+  const std::string dump = driver.dump();
+  for (const char* shown : {"title=收银台", "link=确认支付", "link=取消支付"}) {
+    EXPECT_NE(dump.find(shown), std::string::npos) << shown << "\n" << dump;
+  }
+  ASSERT_TRUE(driver.followLink("确认支付")) << driver.lastError();
+  EXPECT_EQ(watcher->asked.back(), "https://shop.test/pay/confirm?t=7 " +
+                                       std::to_string(static_cast<int>(WebViewNavigationType::LinkClicked)));
+  answer();
+  // A reply of any status is the page the server sends.
+  EXPECT_EQ(web->request()->url, "https://shop.test/pay/confirm?t=7");
+  EXPECT_EQ(web->outline().title, "没有订单");
+  EXPECT_FALSE(driver.followLink("确认支付"));
+  EXPECT_NE(driver.lastError().find("确认支付"), std::string::npos);
+  EXPECT_EQ(watcher->events.back(), "finish https://shop.test/pay/confirm?t=7");
+}
+
+TEST_F(WebViewTest, ATransferFailureFailsTheLoadWithTheClientsErrorAndKeepsThePage) {
+  web->loadRequest(*URLRequest::withURL("https://a.test/"));
+  answer();
+  web->loadRequest(*URLRequest::withURL("https://unreachable.test/"));
+  answer();
+  EXPECT_EQ(watcher->events.back(), "fail " + std::to_string(sys::kHttpConnectionFailure));
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(web->history(), std::vector<std::string>{"https://a.test/"});
+  EXPECT_EQ(web->request()->url, "https://a.test/");
+}
+
+TEST_F(WebViewTest, ARefusedLoadFetchesNothingAndAStoppedOrGoneOneIsCancelled) {
+  watcher->refusePrefix = "https://refused.test";
+  web->loadRequest(*URLRequest::withURL("https://refused.test/"));
+  // An HTML string and a non-web address are never fetched.
+  web->loadHTMLString("<p/>", "");
+  web->loadRequest(*URLRequest::withURL("about:blank"));
+  driver.settle();
+  EXPECT_TRUE(http->sent.empty());
+  web->loadRequest(*URLRequest::withURL("https://a.test/"));
+  web->stopLoading();
+  web->loadRequest(*URLRequest::withURL("https://b.test/"));
+  web->removeFromSuperview();
+  web.reset();
+  answer();
+  EXPECT_EQ(http->cancelled, (std::set<sys::HttpRequestId>{1, 2}));
+  EXPECT_EQ(watcher->events.back(), "start") << "the gone page reports nothing more";
+}
+
+TEST_F(WebViewTest, LinksResolveAgainstThePageAddress) {
+  struct Case {
+    const char* base;
+    const char* href;
+    const char* resolved;
+  };
+  const Case cases[] = {
+      {"https://p.test/a/b?q=1", "http://o.test/x", "http://o.test/x"},
+      {"https://p.test/a/b?q=1", "/c?t=2", "https://p.test/c?t=2"},
+      {"https://p.test/a/b?q=1", "c", "https://p.test/a/c"},
+      {"https://p.test/a/b?q=1", "?t=3", "https://p.test/a/b?t=3"},
+      {"https://p.test", "c", "https://p.test/c"},
+      {"https://p.test/a/", "//o.test/d", "https://o.test/d"},
+      {"https://user@p.test:8443/a/b", "/c", "https://user@p.test:8443/c"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WebView::resolveLink(c.base, c.href), c.resolved) << c.base << " + " << c.href;
 }
 
 }  // namespace
