@@ -17,6 +17,7 @@
 #include "platform/sys/PeerAddresses.h"
 #include "Classes/Login/LoginView/LoginView.h"
 #include "Classes/Login/MineAboutViewController.h"
+#include "Classes/Login/MyViewController.h"
 #include "Classes/Login/QzLoginView.h"
 #include "Classes/Store/StoreManager.h"
 #include "Classes/SuperMarket/SuperMarketInfoViewController.h"
@@ -133,6 +134,14 @@ std::string openAbout() {
   return "ok";
 }
 
+// The earlier Mine screen on the shown tab: nothing in the application opens it.
+std::string openEarlierMine() {
+  const auto stack = shownStack();
+  if (!stack) return "error: mine: no tab is shown yet";
+  stack->pushViewController(std::make_shared<mirevo::MyViewController>(), true);
+  return "ok";
+}
+
 // The supermarket store home on the shown tab, as the home tab's
 // supermarket button opens it: the store becomes the current one.
 std::string openStore(const std::string& storeId) {
@@ -152,7 +161,7 @@ std::string openStore(const std::string& storeId) {
 std::string commandList() {
   std::string list;
   for (const auto& usage : ui::DriverConsole::usages()) list += usage + ", ";
-  return "commands: " + list + "peers, web <url> [cashier|agreement], login, bind, about, store <storeId>, quit";
+  return "commands: " + list + "peers, web <url> [cashier|agreement], login, bind, about, mine, store <storeId>, quit";
 }
 
 std::string trimmed(const std::string& line) {
@@ -175,6 +184,8 @@ void handleCommand(const std::string& input) {
     std::cout << openStore(trimmed(line.substr(5))) << '\n';
   } else if (line == "about") {
     std::cout << openAbout() << '\n';
+  } else if (line == "mine") {
+    std::cout << openEarlierMine() << '\n';
   } else if (line == "peers") {
     printPeers();
   } else if (line == "quit") {

@@ -18,6 +18,7 @@
 #include "Classes/Login/MineAboutViewController.h"
 #include "Classes/Login/MineContactViewController.h"
 #include "Classes/Login/MyInfoVC.h"
+#include "Classes/Login/MyViewController.h"
 #include "Classes/Login/UserManager.h"
 #include "Classes/Login/UserModel.h"
 #include "Common/CommonUtilityTable.h"
@@ -116,6 +117,22 @@ class MineRoadTest : public ::testing::Test {
   std::shared_ptr<MyInfoVC> mine;
   ui::Driver driver;
 };
+
+// Nothing in the application opens the earlier Mine screen; the console
+// pushes it on the shown tab as this test does.
+TEST_F(MineRoadTest, TheEarlierMineScreenHidesTheBarAndIsLeftByAnotherTab) {
+  openMineTab();
+  auto earlier = std::make_shared<MyViewController>();
+  stack->pushViewController(earlier, true);
+  driver.settle();
+  ASSERT_EQ(stack->topViewController(), earlier);
+  EXPECT_EQ(earlier->title(), "我的");
+  EXPECT_TRUE(stack->isNavigationBarHidden());
+  EXPECT_FALSE(driver.goBack());  // no bar, so no back button: a tab switch leaves it
+  ASSERT_TRUE(driver.switchTab(0)) << driver.lastError();
+  driver.settle();
+  EXPECT_EQ(app->tabbarController->selectedIndex(), 0u);
+}
 
 TEST_F(MineRoadTest, SignInFromTheAddressRowThenAddressesFeedbackAndLogout) {
   ASSERT_NO_FATAL_FAILURE(openMineTab());
