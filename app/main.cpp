@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Classes/App/AppDelegate.h"
+#include "OpenableScreens.h"
 #include "Classes/App/WebViewController.h"
 #include "platform/sys/PeerAddresses.h"
 #include "Classes/Login/LoginView/LoginView.h"
@@ -161,7 +162,8 @@ std::string openStore(const std::string& storeId) {
 std::string commandList() {
   std::string list;
   for (const auto& usage : ui::DriverConsole::usages()) list += usage + ", ";
-  return "commands: " + list + "peers, web <url> [cashier|agreement], login, bind, about, mine, store <storeId>, quit";
+  return "commands: " + list + "peers, web <url> [cashier|agreement], login, bind, about, mine, store <storeId>, " +
+         mirevo::console::openUsage() + ", quit";
 }
 
 std::string trimmed(const std::string& line) {
@@ -186,6 +188,8 @@ void handleCommand(const std::string& input) {
     std::cout << openAbout() << '\n';
   } else if (line == "mine") {
     std::cout << openEarlierMine() << '\n';
+  } else if (line == "open" || line.starts_with("open ")) {
+    std::cout << mirevo::console::openScreen(trimmed(line.substr(4)), shownStack()) << '\n';
   } else if (line == "peers") {
     printPeers();
   } else if (line == "quit") {
