@@ -14,20 +14,36 @@ bool isSymbol(unsigned char c, bool urlSafe) {
   return urlSafe ? (c == '-' || c == '_') : (c == '+' || c == '/');
 }
 
+// One pass over whole 3-byte groups, then the tail: the login message is
+// encoded on every exchange, so this stays a plain table loop.
+std::string encodeGroups(const uint8_t* bytes, size_t length, bool urlSafe) {
+  static constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kUrlSafe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  const char* alphabet = urlSafe ? kUrlSafe : kStandard;
+  std::string encoded((length + 2) / 3 * 4, '=');
+  char* out = encoded.data();
+  size_t i = 0;
+  for (; i + 3 <= length; i += 3, out += 4) {
+    const uint32_t group = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    out[0] = alphabet[group >> 18];
+    out[1] = alphabet[(group >> 12) & 63];
+    out[2] = alphabet[(group >> 6) & 63];
+    out[3] = alphabet[group & 63];
+  }
+  if (const size_t left = length - i; left > 0) {
+    const uint32_t group = (uint32_t{bytes[i]} << 16) | (left == 2 ? uint32_t{bytes[i + 1]} << 8 : 0);
+    out[0] = alphabet[group >> 18];
+    out[1] = alphabet[(group >> 12) & 63];
+    if (left == 2) out[2] = alphabet[(group >> 6) & 63];
+  }
+  return encoded;
+}
+
 }  // namespace
 
 std::string vqlogin_base64_encode(const uint8_t* bytes, size_t length, int flags) {
   if (length == 0 || bytes == nullptr) return {};
-  base64_encode_ctx ctx;
-  if (flags & kVQLoginBase64URLSafe) {
-    base64url_encode_init(&ctx);
-  } else {
-    base64_encode_init(&ctx);
-  }
-  std::string encoded(BASE64_ENCODE_LENGTH(length) + BASE64_ENCODE_FINAL_LENGTH, '\0');
-  size_t n = base64_encode_update(&ctx, encoded.data(), length, bytes);
-  n += base64_encode_final(&ctx, encoded.data() + n);
-  encoded.resize(n);
+  std::string encoded = encodeGroups(bytes, length, (flags & kVQLoginBase64URLSafe) != 0);
   if (flags & kVQLoginBase64NoPadding) {
     while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();
   }

@@ -8,12 +8,6 @@ std::string_view vqloginUtf8Bytes(std::string_view text) {
   return codec::isValidUtf8(text) ? text : std::string_view();
 }
 
-void VQLoginByteBuffer::pushBigEndian(uint64_t value, int bytes) {
-  uint8_t out[8];
-  for (int i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
-  data.insert(data.end(), out, out + bytes);
-}
-
 std::optional<uint64_t> VQLoginByteBuffer::popBigEndian(size_t loc, int bytes) const {
   if (!holds(loc, static_cast<size_t>(bytes))) return std::nullopt;
   uint64_t value = 0;
@@ -21,20 +15,9 @@ std::optional<uint64_t> VQLoginByteBuffer::popBigEndian(size_t loc, int bytes) c
   return value;
 }
 
-void VQLoginByteBuffer::pushByte(uint8_t value) { data.push_back(value); }
-void VQLoginByteBuffer::pushInt16(int16_t value) { pushBigEndian(static_cast<uint16_t>(value), 2); }
-void VQLoginByteBuffer::pushInt32(int32_t value) { pushBigEndian(static_cast<uint32_t>(value), 4); }
-void VQLoginByteBuffer::pushInt64(int64_t value) { pushBigEndian(static_cast<uint64_t>(value), 8); }
-
 void VQLoginByteBuffer::pushString(std::string_view text) {
   const std::string_view bytes = vqloginUtf8Bytes(text);
-  data.insert(data.end(), bytes.begin(), bytes.end());
-}
-
-void VQLoginByteBuffer::pushData(const VQLoginBytes& bytes) { data.insert(data.end(), bytes.begin(), bytes.end()); }
-
-void VQLoginByteBuffer::pushData(const uint8_t* bytes, size_t length) {
-  if (bytes != nullptr) data.insert(data.end(), bytes, bytes + length);
+  append(bytes.data(), bytes.size());
 }
 
 std::optional<uint8_t> VQLoginByteBuffer::popByteAtLoc(size_t loc) const {

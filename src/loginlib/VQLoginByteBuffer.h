@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,14 +29,18 @@ class VQLoginByteBuffer {
   const VQLoginBytes& getBuffer() const { return data; }
   size_t getLength() const { return data.size(); }
 
-  void pushByte(uint8_t value);
-  void pushInt16(int16_t value);
-  void pushInt32(int32_t value);
-  void pushInt64(int64_t value);
+  // Writes are inline and append by one copy: a message is written in
+  // dozens of small pieces into a buffer reserved for the whole of it.
+  void pushByte(uint8_t value) { data.push_back(value); }
+  void pushInt16(int16_t value) { pushBigEndian<uint16_t>(static_cast<uint16_t>(value)); }
+  void pushInt32(int32_t value) { pushBigEndian<uint32_t>(static_cast<uint32_t>(value)); }
+  void pushInt64(int64_t value) { pushBigEndian<uint64_t>(static_cast<uint64_t>(value)); }
   // The text's UTF-8 bytes, no length prefix, no terminator.
   void pushString(std::string_view text);
-  void pushData(const VQLoginBytes& bytes);
-  void pushData(const uint8_t* bytes, size_t length);
+  void pushData(const VQLoginBytes& bytes) { append(bytes.data(), bytes.size()); }
+  void pushData(const uint8_t* bytes, size_t length) {
+    if (bytes != nullptr) append(bytes, length);
+  }
 
   std::optional<uint8_t> popByteAtLoc(size_t loc) const;
   std::optional<int16_t> popInt16AtLoc(size_t loc) const;
@@ -51,13 +56,29 @@ class VQLoginByteBuffer {
   bool replaceWithInt16(int16_t value, size_t loc);
   bool replaceWithInt32(int32_t value, size_t loc);
 
+  // Room for `length` more bytes at the end, to be written through the pointer.
+  uint8_t* grow(size_t length) {
+    const size_t at = data.size();
+    data.resize(at + length);
+    return data.data() + at;
+  }
+
   // True when `length` bytes starting at `loc` lie inside the data.
   bool holds(size_t loc, size_t length) const { return loc <= data.size() && length <= data.size() - loc; }
 
   VQLoginBytes data;
 
  private:
-  void pushBigEndian(uint64_t value, int bytes);
+  template <class Unsigned>
+  void pushBigEndian(Unsigned value) {
+    uint8_t* out = grow(sizeof(Unsigned));
+    for (size_t i = 0; i < sizeof(Unsigned); ++i) {
+      out[i] = static_cast<uint8_t>(value >> (8 * (sizeof(Unsigned) - 1 - i)));
+    }
+  }
+  void append(const void* bytes, size_t length) {
+    if (length > 0) std::memcpy(grow(length), bytes, length);
+  }
   std::optional<uint64_t> popBigEndian(size_t loc, int bytes) const;
 };
 

@@ -125,43 +125,43 @@ void VQLoginTLV0x4::fillTLVWithTLVInfo(const VQLoginTLVInfo& info) {
   guidLen = textLength(guid);
 }
 
+namespace {
+
+// `count` four-bit groups of `value`, most significant first, as lower-case digits.
+void writeHexDigits(uint32_t value, int count, char* out) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (int i = 0; i < count; ++i) out[i] = kDigits[(value >> (4 * (count - 1 - i))) & 0xF];
+}
+
+uint16_t byteSwapped(int16_t v) { return static_cast<uint16_t>(__builtin_bswap16(static_cast<uint16_t>(v))); }
+uint32_t byteSwapped(int32_t v) { return __builtin_bswap32(static_cast<uint32_t>(v)); }
+
+}  // namespace
+
 std::string VQLoginTLV0x4::appendShort(int16_t value, std::string text) {
-  static const char kDigits[] = "0123456789abcdef";
-  const auto v = static_cast<uint16_t>(value);
-  for (int shift = 12; shift >= 0; shift -= 4) text.push_back(kDigits[(v >> shift) & 0xF]);
-  return text;
+  char digits[4];
+  writeHexDigits(static_cast<uint16_t>(value), 4, digits);
+  return text.append(digits, sizeof digits);
 }
 
 std::string VQLoginTLV0x4::appendInt(int32_t value, std::string text) {
-  static const char kDigits[] = "0123456789abcdef";
-  const auto v = static_cast<uint32_t>(value);
-  for (int shift = 28; shift >= 0; shift -= 4) text.push_back(kDigits[(v >> shift) & 0xF]);
-  return text;
-}
-
-std::string VQLoginTLV0x4::valueText() const {
-  // Each number goes out least significant byte first: the hex writers get it byte-reversed.
-  auto swap16 = [](int16_t v) {
-    const auto u = static_cast<uint16_t>(v);
-    return static_cast<int16_t>(static_cast<uint16_t>((u >> 8) | (u << 8)));
-  };
-  auto swap32 = [](int32_t v) { return static_cast<int32_t>(__builtin_bswap32(static_cast<uint32_t>(v))); };
-  std::string text;
-  text.reserve(20 + guid.size());
-  text = appendShort(swap16(guidVersion), std::move(text));
-  text = appendShort(swap16(terminalType), std::move(text));
-  text = appendInt(swap32(osVersion), std::move(text));
-  text = appendShort(swap16(static_cast<int16_t>(guidLen)), std::move(text));
-  // The GUID was checked when its length was taken: a whole one is UTF-8.
-  text += guidLen == guid.size() ? std::string_view(guid) : vqloginUtf8Bytes(guid);
-  return text;
+  char digits[8];
+  writeHexDigits(static_cast<uint32_t>(value), 8, digits);
+  return text.append(digits, sizeof digits);
 }
 
 int VQLoginTLV0x4::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  // Hex digits and the checked GUID: UTF-8 already.
-  const std::string text = valueText();
-  pushTypeAndLength(buffer, static_cast<uint32_t>(text.size()));
-  buffer.pushData(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  // The GUID was checked when its length was taken: a whole one is UTF-8.
+  const std::string_view checkedGuid = guidLen == guid.size() ? std::string_view(guid) : vqloginUtf8Bytes(guid);
+  pushTypeAndLength(buffer, static_cast<uint32_t>(kDigitsLength + checkedGuid.size()));
+  // Each number goes out least significant byte first: the digits are
+  // written from its byte-reversed value.
+  auto* digits = reinterpret_cast<char*>(buffer.grow(kDigitsLength));
+  writeHexDigits(byteSwapped(guidVersion), 4, digits);
+  writeHexDigits(byteSwapped(terminalType), 4, digits + 4);
+  writeHexDigits(byteSwapped(osVersion), 8, digits + 8);
+  writeHexDigits(byteSwapped(static_cast<int16_t>(guidLen)), 4, digits + 16);
+  buffer.pushData(reinterpret_cast<const uint8_t*>(checkedGuid.data()), checkedGuid.size());
   return 0;
 }
 

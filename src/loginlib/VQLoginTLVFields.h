@@ -49,8 +49,8 @@ class VQLoginTLV0x4 : public VQLoginTLVBase {
   // Appends the number's four-bit groups, most significant first, as lower-case digits.
   static std::string appendShort(int16_t value, std::string text);
   static std::string appendInt(int32_t value, std::string text);
-  // The value text: the digit groups followed by the GUID.
-  std::string valueText() const;
+  // The value: these digits, then the GUID.
+  static constexpr size_t kDigitsLength = 20;
   int16_t guidVersion = 0;
   int16_t terminalType = 0;
   int32_t osVersion = 0;

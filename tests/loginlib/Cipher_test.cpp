@@ -187,6 +187,21 @@ TEST(VQLoginBase64, EncodesWithEachFlag) {
   for (const auto& c : cases) EXPECT_EQ(VQLoginBase64::base64StringFromData(c.data, c.flags), c.text) << c.flags;
 }
 
+// Every tail length and every byte value, in both alphabets: what is
+// written reads back as the same bytes.
+TEST(VQLoginBase64, EveryLengthAndByteReadsBackInBothAlphabets) {
+  VQLoginBytes data;
+  for (size_t length = 0; length <= 300; ++length) {
+    for (const int flags : {int{kVQLoginBase64OneLine}, kVQLoginBase64OneLine | kVQLoginBase64URLSafe,
+                            kVQLoginBase64TokenFlags}) {
+      const std::string text = VQLoginBase64::base64StringFromData(data, flags);
+      ASSERT_EQ(text.size() % 4 == 0, !(flags & kVQLoginBase64NoPadding) || length % 3 == 0) << length;
+      ASSERT_EQ(VQLoginBase64::dataFromBase64String(text, flags), data) << length << " " << flags;
+    }
+    data.push_back(static_cast<uint8_t>(length * 37 + 11));
+  }
+}
+
 TEST(VQLoginBase64, BreaksLinesEverySeventySixCharactersUnlessOneLine) {
   const VQLoginBytes exact(57, 0x41);
   EXPECT_EQ(VQLoginBase64::base64StringFromData(exact, 0).size(), 76u);
