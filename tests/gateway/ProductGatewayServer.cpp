@@ -159,6 +159,14 @@ ProductGatewayServer::Handler ProductGatewayServer::handlerOf(const std::string&
   return it == handlers_.end() ? Handler() : it->second;
 }
 
+void ProductGatewayServer::delay(const std::string& operation, std::chrono::milliseconds delay) {
+  on(operation, [answer = handlerOf(operation), delay](const GatewayCall& call) {
+    Reply reply = answer(call);
+    reply.delay = delay;
+    return reply;
+  });
+}
+
 std::optional<Reply> ProductGatewayServer::answerInternally(const std::string& operation,
                                                             const GatewayCall& call) const {
   const Handler handler = handlerOf(operation);

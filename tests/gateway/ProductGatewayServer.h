@@ -79,6 +79,9 @@ class ProductGatewayServer {
   // The handler now answering `operation` (empty for none), so that a
   // service can answer some calls itself and pass the others on.
   Handler handlerOf(const std::string& operation) const;
+  // Holds each reply of `operation` back by `delay`: a test that acts while a
+  // request is still running gets a running request, however fast the machine.
+  void delay(const std::string& operation, std::chrono::milliseconds delay);
 
   // Serves a file at `path` as it is, without the gateway's checks (the
   // pictures the gateway's replies name); such fetches are not recorded.

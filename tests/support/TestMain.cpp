@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -53,6 +54,14 @@ std::filesystem::path testDataDirectory() {
 }  // namespace mirevo::testing
 
 int main(int argc, char** argv) {
+  // Tests talk to loopback peers only. Sample pages name outside hosts; a
+  // proxy nobody listens on makes any request to them fail at once, instead
+  // of resolving names and reaching out from a test run.
+  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+    setenv(name, "http://127.0.0.1:9", 1);
+  }
+  setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
+  setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new mirevo::testing::CleanPlatform);
   return RUN_ALL_TESTS();

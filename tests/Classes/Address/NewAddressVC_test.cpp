@@ -440,9 +440,12 @@ TEST_F(AddressFormTest, ANewAddressWithAPickedPlaceIsAddedAtOnceAndMadeCurrent) 
       announced = std::any_cast<std::shared_ptr<AddressModel>>(n.object);
     }));
   }
+  // The add is still running at the second tap, however fast the machine.
+  peers.productGateway.delay("addressmrv/addAddress", std::chrono::milliseconds(300));
   ASSERT_TRUE(driver.tapText("保存"));
   ASSERT_TRUE(driver.tapText("保存")) << "a second tap while the add runs";
   ASSERT_TRUE(answered("addressmrv/addAddress"));
+  ASSERT_TRUE(waitFor([&] { return posted.size() == 2; })) << "the add's reply is announced";
   EXPECT_EQ(calls("addressmrv/addAddress").size(), 1u);
   const Json sent = *calls("addressmrv/addAddress").front().body;
   EXPECT_EQ(sent["poi"], "国贸大厦");

@@ -1,6 +1,7 @@
 // The checkout road end to end: from the cart "购物清单" to "结算" and the
 // placed order, against the sample world on the virtual clock; and the
 // checkout's decisions on replies, coupon codes, remarks and submissions.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "Classes/Cart/ShoppingCarVC.h"
@@ -391,7 +392,10 @@ TEST_F(SettlementRoad, AnAddressBeforeTheFirstReplyBuildsEmptyBlocks) {
   ASSERT_TRUE(screen->addressView()->nameLabel());
   EXPECT_NE(screen->addressView()->nameLabel()->text().find("李四"), std::string::npos);
   ASSERT_TRUE(settled(2)) << "the chosen address is asked for";
-  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), "1001");
+  // The two requests travel on connections of their own: either may reach
+  // the gateway first.
+  const auto sent = bodies("order/getCurrentSettlement");
+  EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Json& body) { return body.value("addressId", "") == "1001"; }), 1);
   settleNetwork(2.5);
   driver.advance(1);
   EXPECT_EQ(screen->infoModel->wareList.size(), 2u) << "the newer reply fills the blocks";

@@ -298,12 +298,7 @@ TEST_F(ProductRoad, QuickTapsAddOnceButEachTapIsRecorded) {
   signIn();
   auto product = openProduct("100005");
   // The first add is still running at the second tap, however fast the machine.
-  const auto sampleAdd = peers.productGateway.handlerOf("cart/addItem");
-  peers.productGateway.on("cart/addItem", [sampleAdd](const GatewayCall& call) {
-    Reply reply = sampleAdd(call);
-    reply.delay = std::chrono::milliseconds(300);
-    return reply;
-  });
+  peers.productGateway.delay("cart/addItem", std::chrono::milliseconds(300));
   const auto add = product->header()->wareInfoView()->goCarBtn();
   ASSERT_TRUE(driver.tap(add));
   ASSERT_TRUE(driver.tap(add));
