@@ -34,7 +34,10 @@ Json QZNetServiceAccount::addFeedBackByPin(const FacadeText& pin, const FacadeTe
 bool QZNetServiceAccount::updateVersion() {
   FacadeCall call(kUpdateVersionUrl.value());
   call.field("version", sys::Bundle::mainBundle().shortVersion());
-  const Json reply = call.send();
+  return isNewerVersion(call.send());
+}
+
+bool QZNetServiceAccount::isNewerVersion(const Json& reply) {
   if (integerOfValue(valueForKey(reply, "code")) != 0) return false;
   return boolOfValue(valueForKey(reply, "detail"));
 }

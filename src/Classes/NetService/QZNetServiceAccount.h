@@ -29,6 +29,7 @@ class QZNetServiceAccount {
   // Whether a newer version is out: the reply's "detail" when its "code"
   // is 0, else false.
   static bool updateVersion();
+  static bool isNewerVersion(const Json& reply);
 };
 
 }  // namespace mirevo

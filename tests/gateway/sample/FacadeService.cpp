@@ -237,11 +237,15 @@ void installCart(SamplePeers& peers) {
   SampleWorld& world = peers.world;
   serve(gateway, "cart/query", [&world](const MainGatewayCall& call) { return cartOf(world, call); });
   serve(gateway, "cart/addItem", [&world](const MainGatewayCall& call) {
+    const Json catalogue = goodsCatalogue();
+    bool known = true;
+    eachSku(call, [&](const std::string& sku, long long) { known = known && catalogue.contains(sku); });
+    if (!known) return answer("2", Json{{"msg", "商品不存在"}});
     return cartOf(world, call, [&](Json& lines) {
       eachSku(call, [&](const std::string& sku, long long num) {
         Json& line = lines[sku];
-        line["num"] = line.value("num", 0LL) + num;
-        line["checked"] = true;
+        const long long held = line.is_object() ? line.value("num", 0LL) : 0;
+        line = Json{{"num", held + num}, {"checked", true}};
       });
     });
   });

@@ -37,6 +37,9 @@ Fields SamplePeers::settings() const {
     all.insert(all.end(), peer.begin(), peer.end());
   }
   all.emplace_back(std::string(kWebCashierSignSecret.name()), kWebCashierSignSecret.value());
+  // The version check's address stands where a function id goes, so the
+  // main gateway serves it under that text.
+  all.emplace_back("UPDATE_VERSION_URL", sample::kUpdateVersionAddress);
   return all;
 }
 
