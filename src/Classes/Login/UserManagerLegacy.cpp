@@ -181,10 +181,7 @@ void UserManager::didFinishResponse(const std::shared_ptr<QZRequestSetup>& setup
                                     const std::optional<NetworkControllerError>& msg) {
   if (!setup) return;
   if (msg) {
-    const auto& error = msg->error;
-    const bool connection = error.domain == sys::kHttpErrorDomain &&
-                            (error.code == sys::kHttpConnectionFailure || error.code == sys::kHttpTimedOut);
-    if (!autoLoginOf(*setup) && connection) showNetworkAlert();
+    if (!autoLoginOf(*setup) && commonUtilityTable.isConnectionFailureOrTimeout(msg->error)) showNetworkAlert();
     return;
   }
   const Json reply = components.value_or(Json::object());
