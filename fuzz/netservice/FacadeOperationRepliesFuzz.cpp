@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Json reply = QZNetService::readReply(text, true).value_or(QZNetService::fallbackResult());
   size_t weight = checkedList<GoodsByKeywordModel>(reply) + checkedList<PopularGoodsModel>(reply) +
                   checkedList<NearStoreModel>(reply) + checkedList<AddressModel>(reply) +
-                  checkedList<ProvinceModel>(reply) + checkedList<CityModel>(reply) + checkedList<CountyModel>(reply);
+                  checkedList<ProvinceModel>(reply) + checkedList<CityModel>(reply) +
+                  checkedList<CountyModel>(reply);
   const auto store = modelOfResult<StoreInfoModel>(reply);
   if (store && !codeIsZero(reply)) std::abort();
   if (QZNetServiceAccount::isNewerVersion(reply) && !codeIsZero(reply)) std::abort();

@@ -15,11 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (reply.is_discarded()) return 0;
   const auto login = readLoginReply(reply);
   // Only a non-empty "logInfo" list reads further.
-  if (!login.hasLogInfo && (login.successHasContent || login.captcha || login.hasSubcode)) std::abort();
+  if (!login.hasLogInfo && (login.successHasContent || login.captcha || login.hasSubcode))
+    std::abort();
   if (login.captcha && !login.captcha->is_object()) std::abort();
   const auto weChat = readWeChatReply(&reply);
-  if (weChat.kind == WeChatOutcome::Kind::Finished && !weChat.thirdLoginInfo.is_object()) std::abort();
-  if (weChat.kind == WeChatOutcome::Kind::Registered && weChat.registerUrl.find("&action=weixin") == std::string::npos)
+  if (weChat.kind == WeChatOutcome::Kind::Finished && !weChat.thirdLoginInfo.is_object())
+    std::abort();
+  if (weChat.kind == WeChatOutcome::Kind::Registered &&
+      weChat.registerUrl.find("&action=weixin") == std::string::npos)
     std::abort();
   const auto registration = readRegisterReply(reply);
   const auto cookie = responseCookieOf(reply);

@@ -74,7 +74,8 @@ WeChatOutcome readWeChatReply(const Json* reply) {
     if (!url.empty() && !tokenKey.empty()) {
       outcome.kind = WeChatOutcome::Kind::Registered;
       // The key is the server's text: escaped, it cannot add fields to the page's address.
-      outcome.registerUrl = url + "?tokenKey=" + URICode::escapeURIComponent(tokenKey) + "&action=weixin";
+      outcome.registerUrl =
+          url + "?tokenKey=" + URICode::escapeURIComponent(tokenKey) + "&action=weixin";
     }
   }
   return outcome;
@@ -96,8 +97,8 @@ bool mobileRegistrationHeld(const Json& reply) {
   return reply.is_object() && integerOfValue(valueForKey(reply, "code")) == 0;
 }
 
-std::string loginCookieString(const std::optional<std::string>& storedCookie, const std::string& pin,
-                              const VQLoginBytes& a2) {
+std::string loginCookieString(const std::optional<std::string>& storedCookie,
+                              const std::string& pin, const VQLoginBytes& a2) {
   const bool noCookie = !storedCookie || storedCookie->empty();
   if (noCookie && a2.empty()) return "";
   return storedCookie.value_or("") + ";pin=" + URICode::escapeURIComponent(pin) +

@@ -43,8 +43,8 @@ std::string captchaMessageOfSubcode(const std::string& subcode);
 struct WeChatOutcome {
   enum class Kind { Finished, Registered, Failed };
   Kind kind = Kind::Failed;
-  Json thirdLoginInfo;       // for Finished
-  std::string registerUrl;   // for Registered: the page that makes an account
+  Json thirdLoginInfo;      // for Finished
+  std::string registerUrl;  // for Registered: the page that makes an account
 };
 WeChatOutcome readWeChatReply(const Json* reply);
 
@@ -63,8 +63,8 @@ bool mobileRegistrationHeld(const Json& reply);
 // ticket's pin URI-escaped, ";wskey=" and the ticket in the login library's
 // URL-safe unpadded Base64. Empty when there is neither a stored cookie nor
 // a ticket, so that no caller takes ";pin=;wskey=" for a login.
-std::string loginCookieString(const std::optional<std::string>& storedCookie, const std::string& pin,
-                              const VQLoginBytes& a2);
+std::string loginCookieString(const std::optional<std::string>& storedCookie,
+                              const std::string& pin, const VQLoginBytes& a2);
 // The "Set-Cookie" of a reply's "MirevoResponseHeader", when it is a
 // non-empty text.
 std::optional<std::string> responseCookieOf(const Json& reply);

@@ -6,11 +6,11 @@
 #include "Classes/Login/LegacyLoginRules.h"
 #include "Classes/Login/UserManager.h"
 #include "Common/CommonUtilityTable.h"
-#include "Common/WaitDialog.h"
 #include "Common/NetworkCommon/ExceptionNotification.h"
 #include "Common/NetworkCommon/NetworkController.h"
 #include "Common/NetworkCommon/QZNetwork.h"
 #include "Common/NetworkCommon/RequestSetupModel.h"
+#include "Common/WaitDialog.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/Keychain.h"
 #include "platform/sys/NotificationCenter.h"
@@ -24,13 +24,17 @@ constexpr const char* kLoggingIn = "正在登录...";
 // Kept in the keychain beside the ticket's pin: it opens the user's session.
 constexpr const char* kResponseCookieAccount = "MirevoResponseCookie";
 
-void showNetworkAlert() { ui::AlertView::make("网络不给力~", "请检查您的网络，稍后再试~", {}, "确定")->show(); }
+void showNetworkAlert() {
+  ui::AlertView::make("网络不给力~", "请检查您的网络，稍后再试~", {}, "确定")->show();
+}
 
 void post(const char* name, Json userInfo = nullptr) {
   sys::NotificationCenter::defaultCenter().post(name, std::any(), std::move(userInfo));
 }
 
-bool autoLoginOf(const QZRequestSetup& setup) { return boolOfValue(valueForKey(setup.userInfo, "autoLogin")); }
+bool autoLoginOf(const QZRequestSetup& setup) {
+  return boolOfValue(valueForKey(setup.userInfo, "autoLogin"));
+}
 
 }  // namespace
 
@@ -42,12 +46,12 @@ QZNetwork& UserManager::legacyNetwork() {
 NetworkController& UserManager::registrationController() {
   if (!registrationController_) {
     registrationDelegate_ = std::make_shared<NetworkControllerDelegate>();
-    registrationDelegate_->didFinishResponse = [weak = weak_from_this()](
-                                                   NetworkController&, const std::shared_ptr<QZRequestSetup>& setup,
-                                                   const std::optional<Json>& components,
-                                                   const std::optional<NetworkControllerError>& msg) {
-      if (const auto self = weak.lock()) self->didFinishResponse(setup, components, msg);
-    };
+    registrationDelegate_->didFinishResponse =
+        [weak = weak_from_this()](NetworkController&, const std::shared_ptr<QZRequestSetup>& setup,
+                                  const std::optional<Json>& components,
+                                  const std::optional<NetworkControllerError>& msg) {
+          if (const auto self = weak.lock()) self->didFinishResponse(setup, components, msg);
+        };
     registrationController_ = NetworkController::initWithDelegate(registrationDelegate_);
   }
   return *registrationController_;
@@ -89,8 +93,8 @@ void UserManager::loginWithUser(const std::shared_ptr<UserModel>& model, bool au
   setup->waitDailog(true, false);
   setup->retryInterval = legacy_login::loginRetrySchedule();
   std::weak_ptr<QZRequestSetup> weakSetup = setup;
-  setup->finishBlock = [weak = weak_from_this(), weakSetup, autoLogin](const QZResultObject& result,
-                                                                      const std::optional<sys::Error>& error) {
+  setup->finishBlock = [weak = weak_from_this(), weakSetup, autoLogin](
+                           const QZResultObject& result, const std::optional<sys::Error>& error) {
     const auto self = weak.lock();
     const auto described = weakSetup.lock();
     if (self && described) self->handleLoginReply(described, result, error, autoLogin);
@@ -98,7 +102,8 @@ void UserManager::loginWithUser(const std::shared_ptr<UserModel>& model, bool au
   legacyNetwork().startWithSetup(setup, setup->finishBlock, [] {});
 }
 
-void UserManager::handleLoginReply(const std::shared_ptr<QZRequestSetup>& setup, const QZResultObject& result,
+void UserManager::handleLoginReply(const std::shared_ptr<QZRequestSetup>& setup,
+                                   const QZResultObject& result,
                                    const std::optional<sys::Error>& error, bool autoLogin) {
   if (legacy_login::isConnectionFailure(error)) {
     // The client sends it again to the same address on this schedule; the
@@ -131,7 +136,8 @@ void UserManager::handleLoginReply(const std::shared_ptr<QZRequestSetup>& setup,
     didLoginFailedWithMessage(read.failure);
     return;
   }
-  if (!read.captchaMessage.empty()) WaitDialog::sharedWaitDialog().showFailDialogWithMsg(read.captchaMessage);
+  if (!read.captchaMessage.empty())
+    WaitDialog::sharedWaitDialog().showFailDialogWithMsg(read.captchaMessage);
   post(kUserLoginCaptchaWrongNotification, Json{{"sec_comp", captchaDic}});
 }
 
@@ -181,7 +187,8 @@ void UserManager::didFinishResponse(const std::shared_ptr<QZRequestSetup>& setup
                                     const std::optional<NetworkControllerError>& msg) {
   if (!setup) return;
   if (msg) {
-    if (!autoLoginOf(*setup) && commonUtilityTable.isConnectionFailureOrTimeout(msg->error)) showNetworkAlert();
+    if (!autoLoginOf(*setup) && commonUtilityTable.isConnectionFailureOrTimeout(msg->error))
+      showNetworkAlert();
     return;
   }
   const Json reply = components.value_or(Json::object());
@@ -210,7 +217,8 @@ void UserManager::didRegisteredWithUserinfo(const Json& userInfo) {
   if (loginedUserModel && loginedUserModel->userName) {
     const std::string& name = *loginedUserModel->userName;
     // The remembered login keeps the password's digest, never the password.
-    const auto digest = commonUtilityTable.md5LowerHex(Json(loginedUserModel->password.value_or("")));
+    const auto digest =
+        commonUtilityTable.md5LowerHex(Json(loginedUserModel->password.value_or("")));
     if (!name.empty() && digest) {
       sys::Keychain::shared().setPassword(kRememberedLoginKeychainService.value(), name, *digest);
       // The set-up below remembers the model's password: let it be the digest too.
@@ -225,19 +233,21 @@ void UserManager::didRegisteredWithUserinfo(const Json& userInfo) {
 
 // ---------------------------------------------------------------- WeChat and third-union logins
 
-void UserManager::loginWithWeChatCode(const std::optional<std::string>& code, std::function<void()> finished,
+void UserManager::loginWithWeChatCode(const std::optional<std::string>& code,
+                                      std::function<void()> finished,
                                       std::function<void(const std::string& url)> registered,
                                       std::function<void()> error) {
   auto setup = RequestSetupModel::model();
   setup->functionId = "thirdLogin";
   setup->serverURL = mainGatewayUrl();
   if (code)
-    setup->params = Json{{"action", "weixinLogin"}, {"weixinCode", *code}, {"type", "11"}, {"switch", "switch"}};
+    setup->params = Json{
+        {"action", "weixinLogin"}, {"weixinCode", *code}, {"type", "11"}, {"switch", "switch"}};
   setup->loadingText = kLoggingIn;
   setup->waitDailog(true, true);
-  setup->finishBlock = [weak = weak_from_this(), finished = std::move(finished), registered = std::move(registered),
-                        error = std::move(error)](const QZResultObject& result,
-                                                  const std::optional<sys::Error>& failure) {
+  setup->finishBlock = [weak = weak_from_this(), finished = std::move(finished),
+                        registered = std::move(registered), error = std::move(error)](
+                           const QZResultObject& result, const std::optional<sys::Error>& failure) {
     const auto outcome = legacy_login::readWeChatReply(failure ? nullptr : result.json());
     const auto self = weak.lock();
     switch (outcome.kind) {
@@ -271,7 +281,8 @@ void UserManager::loginFromThirdUnion(const Json& info) {
 // ---------------------------------------------------------------- logout and clean-up
 
 void UserManager::logout() {
-  if (!getLoginCookieString().empty()) post(kQZMessageNotification, Json{{"method", "cancelDevice"}});
+  if (!getLoginCookieString().empty())
+    post(kQZMessageNotification, Json{{"method", "cancelDevice"}});
   post(kQZSynCartNotification, Json{{"method", "clearCartWhenLogout"}});
   clearUserInfo();
   clearLoginedCookie();
@@ -283,7 +294,8 @@ void UserManager::logoutWithNetWork() {
   auto setup = RequestSetupModel::model();
   setup->functionId = "logout";
   setup->serverURL = mainGatewayUrl();
-  legacyNetwork().startWithSetup(setup, [](const QZResultObject&, const std::optional<sys::Error>&) {}, [] {});
+  legacyNetwork().startWithSetup(
+      setup, [](const QZResultObject&, const std::optional<sys::Error>&) {}, [] {});
 }
 
 void UserManager::clearLoginedCookie() {
@@ -312,18 +324,19 @@ void UserManager::clearUserInfo() {
 std::string UserManager::getLoginCookieString() const {
   const auto ticket = loginService_->a2Info();
   return legacy_login::loginCookieString(
-      sys::Keychain::shared().password(kUserPinKeychainService.value(), kResponseCookieAccount), ticket.pin,
-      ticket.a2);
+      sys::Keychain::shared().password(kUserPinKeychainService.value(), kResponseCookieAccount),
+      ticket.pin, ticket.a2);
 }
 
 void UserManager::storeLoginCookie(const Json& reply) {
   if (const auto cookie = legacy_login::responseCookieOf(reply))
-    sys::Keychain::shared().setPassword(kUserPinKeychainService.value(), kResponseCookieAccount, *cookie);
+    sys::Keychain::shared().setPassword(kUserPinKeychainService.value(), kResponseCookieAccount,
+                                        *cookie);
 }
 
 void UserManager::postNotLoggedIn() {
-  postExceptionNotification(sys::Error{"ServerReturnErrorDomain", 3, "用户没有登录"}, shared_from_this(),
-                            Json::object());
+  postExceptionNotification(sys::Error{"ServerReturnErrorDomain", 3, "用户没有登录"},
+                            shared_from_this(), Json::object());
 }
 
 bool UserManager::checkUserLogin() {
@@ -332,7 +345,8 @@ bool UserManager::checkUserLogin() {
   return false;
 }
 
-void UserManager::needLoginWithRegisterUndoWithTarget(std::weak_ptr<const void> target, std::function<void()> action) {
+void UserManager::needLoginWithRegisterUndoWithTarget(std::weak_ptr<const void> target,
+                                                      std::function<void()> action) {
   undoManager_.registerUndoWithTarget(std::move(target), std::move(action));
   postNotLoggedIn();
 }
@@ -351,12 +365,13 @@ std::optional<std::string> UserManager::getPasswordForUsername(const std::string
 
 bool UserManager::deleteUserName(const std::string& userName) {
   if (userName.empty()) return false;
-  return sys::Keychain::shared().deletePassword(kRememberedLoginKeychainService.value(), userName) ==
-         sys::KeychainStatus::Success;
+  return sys::Keychain::shared().deletePassword(kRememberedLoginKeychainService.value(),
+                                                userName) == sys::KeychainStatus::Success;
 }
 
 void UserManager::showLoginViewController(bool, double afterTime) {
-  sys::RunLoop::main().performAfter(this, "showLoginViewController", sys::Seconds(afterTime), [] {});
+  sys::RunLoop::main().performAfter(this, "showLoginViewController", sys::Seconds(afterTime),
+                                    [] {});
 }
 
 }  // namespace mirevo

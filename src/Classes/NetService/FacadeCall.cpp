@@ -23,7 +23,8 @@ FacadeCall& FacadeCall::queryPair(const char* name, const FacadeText& value) {
   return *this;
 }
 
-FacadeCall& FacadeCall::bodyAndQuery(std::initializer_list<std::pair<const char*, const FacadeText*>> values) {
+FacadeCall& FacadeCall::bodyAndQuery(
+    std::initializer_list<std::pair<const char*, const FacadeText*>> values) {
   for (const auto& [name, value] : values) field(name, *value);
   for (const auto& [name, value] : values) queryPair(name, *value);
   return *this;

@@ -19,7 +19,8 @@ FacadeCall QZNetServiceAccount::orderListCall(const FacadeText& pin, int page, i
 }
 
 std::shared_ptr<UserInfoModel> QZNetServiceAccount::getUserInfoByPin(const FacadeText& pin) {
-  return UserInfoModel::initWithJsonDictionary(FacadeCall("user/info").queryPair("pin", pin).send());
+  return UserInfoModel::initWithJsonDictionary(
+      FacadeCall("user/info").queryPair("pin", pin).send());
 }
 
 Json QZNetServiceAccount::addFeedBackByPin(const FacadeText& pin, const FacadeText& info,

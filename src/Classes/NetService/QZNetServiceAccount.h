@@ -25,7 +25,8 @@ class QZNetServiceAccount {
   // failure gives figures of nothing.
   static std::shared_ptr<UserInfoModel> getUserInfoByPin(const FacadeText& pin);
   // "user/addfeedback": "contact", "content" and "createPin" in the body.
-  static Json addFeedBackByPin(const FacadeText& pin, const FacadeText& info, const FacadeText& contactInfo);
+  static Json addFeedBackByPin(const FacadeText& pin, const FacadeText& info,
+                               const FacadeText& contactInfo);
   // Whether a newer version is out: the reply's "detail" when its "code"
   // is 0, else false.
   static bool updateVersion();

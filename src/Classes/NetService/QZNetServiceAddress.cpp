@@ -11,12 +11,14 @@ Json writeAddress(const char* functionId, const AddressModel& address, const Fac
   return call.queryPair("pin", pin).send();
 }
 
-
 }  // namespace
 
-Json QZNetServiceAddress::getAddressByLongitude(const FacadeText& longitude, const FacadeText& latitude,
+Json QZNetServiceAddress::getAddressByLongitude(const FacadeText& longitude,
+                                                const FacadeText& latitude,
                                                 const FacadeText& coordType) {
-  return FacadeCall("local/getAddress").bodyAndQuery({{"longitude", &longitude}, {"latitude", &latitude}, {"coord_type", &coordType}})
+  return FacadeCall("local/getAddress")
+      .bodyAndQuery(
+          {{"longitude", &longitude}, {"latitude", &latitude}, {"coord_type", &coordType}})
       .send();
 }
 
@@ -24,11 +26,14 @@ Json QZNetServiceAddress::getAddressLLByCity(const FacadeText& city, const Facad
   return FacadeCall("local/getLL").bodyAndQuery({{"city", &city}, {"address", &address}}).send();
 }
 
-QZNetJsonResponse<AddressModel> QZNetServiceAddress::getAddressManagerListWithPin(const FacadeText& pin) {
-  return QZNetService::getListWith<AddressModel>(FacadeCall("address/getAddressList").queryPair("pin", pin).send());
+QZNetJsonResponse<AddressModel> QZNetServiceAddress::getAddressManagerListWithPin(
+    const FacadeText& pin) {
+  return QZNetService::getListWith<AddressModel>(
+      FacadeCall("address/getAddressList").queryPair("pin", pin).send());
 }
 
-Json QZNetServiceAddress::addDeliveryAddressWithAddressModel(const AddressModel& address, const FacadeText& pin) {
+Json QZNetServiceAddress::addDeliveryAddressWithAddressModel(const AddressModel& address,
+                                                             const FacadeText& pin) {
   return writeAddress("address/insertAddress", address, pin);
 }
 
@@ -37,7 +42,8 @@ Json QZNetServiceAddress::updateDeliveryAddressWithAddressModel(const AddressMod
   return writeAddress("address/updateAddress", address, pin);
 }
 
-Json QZNetServiceAddress::saveDeliveryAddressWithAddressModel(const AddressModel& address, const FacadeText& pin) {
+Json QZNetServiceAddress::saveDeliveryAddressWithAddressModel(const AddressModel& address,
+                                                              const FacadeText& pin) {
   return writeAddress("address/saveConsigneeAddress", address, pin);
 }
 
@@ -45,25 +51,38 @@ QZNetJsonResponse<ProvinceModel> QZNetServiceAddress::getProvincesList() {
   return QZNetService::getListWith<ProvinceModel>(FacadeCall("address/getProvinces").send());
 }
 
-QZNetJsonResponse<CityModel> QZNetServiceAddress::getCityListWtihProvincesId(const FacadeText& parentId) {
-  return QZNetService::getListWith<CityModel>(FacadeCall("address/getCitys").bodyAndQuery({{"parentId", &parentId}}).send());
+QZNetJsonResponse<CityModel> QZNetServiceAddress::getCityListWtihProvincesId(
+    const FacadeText& parentId) {
+  return QZNetService::getListWith<CityModel>(
+      FacadeCall("address/getCitys").bodyAndQuery({{"parentId", &parentId}}).send());
 }
 
-QZNetJsonResponse<CountyModel> QZNetServiceAddress::getCountyListWtihProvincesId(const FacadeText& parentId) {
-  return QZNetService::getListWith<CountyModel>(FacadeCall("address/getCountys").bodyAndQuery({{"parentId", &parentId}}).send());
+QZNetJsonResponse<CountyModel> QZNetServiceAddress::getCountyListWtihProvincesId(
+    const FacadeText& parentId) {
+  return QZNetService::getListWith<CountyModel>(
+      FacadeCall("address/getCountys").bodyAndQuery({{"parentId", &parentId}}).send());
 }
 
 Json QZNetServiceAddress::addressFields(const AddressModel& address) {
   const std::pair<const char*, const AddressModel::Text*> fields[] = {
-      {"id", &address.addressId},       {"addressName", &address.addressName},
-      {"name", &address.name},          {"provinceId", &address.provinceId},
-      {"provinceName", &address.provinceName}, {"cityId", &address.cityId},
-      {"cityName", &address.cityName},  {"countyId", &address.countyId},
-      {"countyName", &address.countyName}, {"townId", &address.townId},
-      {"townName", &address.townName},  {"fullAddress", &address.fullAddress},
-      {"addressDetail", &address.addressDetail}, {"mobile", &address.mobile},
-      {"coord_type", &address.coord_type}, {"longitude", &address.longitude},
-      {"latitude", &address.latitude},  {"addressType", &address.addressType},
+      {"id", &address.addressId},
+      {"addressName", &address.addressName},
+      {"name", &address.name},
+      {"provinceId", &address.provinceId},
+      {"provinceName", &address.provinceName},
+      {"cityId", &address.cityId},
+      {"cityName", &address.cityName},
+      {"countyId", &address.countyId},
+      {"countyName", &address.countyName},
+      {"townId", &address.townId},
+      {"townName", &address.townName},
+      {"fullAddress", &address.fullAddress},
+      {"addressDetail", &address.addressDetail},
+      {"mobile", &address.mobile},
+      {"coord_type", &address.coord_type},
+      {"longitude", &address.longitude},
+      {"latitude", &address.latitude},
+      {"addressType", &address.addressType},
       {"email", &address.email}};
   Json body = Json::object();
   for (const auto& [name, value] : fields) {

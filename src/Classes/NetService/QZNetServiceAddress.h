@@ -22,9 +22,12 @@ class QZNetServiceAddress {
   static QZNetJsonResponse<AddressModel> getAddressManagerListWithPin(const FacadeText& pin);
   // The three writers of a saved address: its fields that are set, and
   // "selected" "true" or "false" always.
-  static Json addDeliveryAddressWithAddressModel(const AddressModel& address, const FacadeText& pin);
-  static Json updateDeliveryAddressWithAddressModel(const AddressModel& address, const FacadeText& pin);
-  static Json saveDeliveryAddressWithAddressModel(const AddressModel& address, const FacadeText& pin);
+  static Json addDeliveryAddressWithAddressModel(const AddressModel& address,
+                                                 const FacadeText& pin);
+  static Json updateDeliveryAddressWithAddressModel(const AddressModel& address,
+                                                    const FacadeText& pin);
+  static Json saveDeliveryAddressWithAddressModel(const AddressModel& address,
+                                                  const FacadeText& pin);
   static QZNetJsonResponse<ProvinceModel> getProvincesList();
   static QZNetJsonResponse<CityModel> getCityListWtihProvincesId(const FacadeText& parentId);
   static QZNetJsonResponse<CountyModel> getCountyListWtihProvincesId(const FacadeText& parentId);

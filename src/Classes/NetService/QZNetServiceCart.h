@@ -22,37 +22,47 @@ class QZNetServiceCart {
   static std::string packModelArrayToString(const PackModelList& packs);
 
   // "cart/query": the ip in the body; no pin, no extra query.
-  static Json shopCarListByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                              const FacadeText& longitude, const FacadeText& latitude);
+  static Json shopCarListByIp(const FacadeText& ip, const FacadeText& pin,
+                              const FacadeText& cartUuid, const FacadeText& longitude,
+                              const FacadeText& latitude);
   // "cart/addItem": "skus" and "Packs" (the server's capital P), both always.
-  static Json shopCarAddSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                                const SKUModelList& skus, const PackModelList& packs,
-                                const FacadeText& longitude, const FacadeText& latitude);
+  static Json shopCarAddSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                const FacadeText& cartUuid, const SKUModelList& skus,
+                                const PackModelList& packs, const FacadeText& longitude,
+                                const FacadeText& latitude);
   // "cart/removeItem": "packs" when the change concerns packs, else "skus".
-  static Json shopCarDeleteSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                                   const SKUModelList& skus, const PackModelList& packs,
-                                   const FacadeText& longitude, const FacadeText& latitude, bool isPacks);
+  static Json shopCarDeleteSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                   const FacadeText& cartUuid, const SKUModelList& skus,
+                                   const PackModelList& packs, const FacadeText& longitude,
+                                   const FacadeText& latitude, bool isPacks);
   // "cart/checkItem": for packs "packs", and "skus" too when there are any;
   // else "skus", even an empty list.
-  static Json shopCarSelectOneSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                                      const SKUModelList& skus, const PackModelList& packs,
-                                      const FacadeText& longitude, const FacadeText& latitude, bool isPacks);
+  static Json shopCarSelectOneSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                      const FacadeText& cartUuid, const SKUModelList& skus,
+                                      const PackModelList& packs, const FacadeText& longitude,
+                                      const FacadeText& latitude, bool isPacks);
   // "cart/uncheckItem": as the check.
-  static Json shopCarDeselectOneSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                                        const SKUModelList& skus, const PackModelList& packs,
-                                        const FacadeText& longitude, const FacadeText& latitude, bool isPacks);
-  static Json shopCarSelectAllSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                                      const FacadeText& longitude, const FacadeText& latitude);
-  static Json shopCarDeselectAllSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                                        const FacadeText& longitude, const FacadeText& latitude);
-  static Json shopCarDeleteSelectSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                                         const FacadeText& longitude, const FacadeText& latitude);
+  static Json shopCarDeselectOneSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                        const FacadeText& cartUuid, const SKUModelList& skus,
+                                        const PackModelList& packs, const FacadeText& longitude,
+                                        const FacadeText& latitude, bool isPacks);
+  static Json shopCarSelectAllSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                      const FacadeText& cartUuid, const FacadeText& longitude,
+                                      const FacadeText& latitude);
+  static Json shopCarDeselectAllSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                        const FacadeText& cartUuid, const FacadeText& longitude,
+                                        const FacadeText& latitude);
+  static Json shopCarDeleteSelectSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                         const FacadeText& cartUuid, const FacadeText& longitude,
+                                         const FacadeText& latitude);
   // "cart/changeItemNum": "packs" when the change concerns packs, else "skus".
-  static Json shopCarChangeNumSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid,
-                                      const SKUModelList& skus, const PackModelList& packs,
-                                      const FacadeText& longitude, const FacadeText& latitude, bool isPacks);
+  static Json shopCarChangeNumSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                      const FacadeText& cartUuid, const SKUModelList& skus,
+                                      const PackModelList& packs, const FacadeText& longitude,
+                                      const FacadeText& latitude, bool isPacks);
   // "cart/sum": "cartUuid" only.
-  static Json shopCarGetTotalNumSkuByIp(const FacadeText& ip, const FacadeText& pin, const FacadeText& cartUuid);
+  static Json shopCarGetTotalNumSkuByIp(const FacadeText& ip, const FacadeText& pin,
+                                        const FacadeText& cartUuid);
 };
 
 }  // namespace mirevo

@@ -14,8 +14,8 @@ FacadeCall& paged(FacadeCall& call, const FacadeText& userLocation, const Facade
 }
 
 QZNetServiceSearch::GoodsList goodsSearch(FacadeCall call, const FacadeText& userLocation,
-                                          const FacadeText& localType, const FacadeText& sortType, int page,
-                                          int pageSize) {
+                                          const FacadeText& localType, const FacadeText& sortType,
+                                          int page, int pageSize) {
   return QZNetService::getListWith<GoodsByKeywordModel>(
       paged(call, userLocation, localType, sortType, page, pageSize).send());
 }
@@ -28,43 +28,42 @@ FacadeCall keyed(const char* functionId, const char* name, const FacadeText& val
 
 }  // namespace
 
-QZNetServiceSearch::GoodsList QZNetServiceSearch::searchGoodsByKeyword(const FacadeText& keyword,
-                                                                      const FacadeText& userLocation,
-                                                                      const FacadeText& localType,
-                                                                      const FacadeText& sortType, int page,
-                                                                      int pageSize) {
-  return goodsSearch(keyed("search/searchGoods", "key", keyword), userLocation, localType, sortType, page,
-                     pageSize);
+QZNetServiceSearch::GoodsList QZNetServiceSearch::searchGoodsByKeyword(
+    const FacadeText& keyword, const FacadeText& userLocation, const FacadeText& localType,
+    const FacadeText& sortType, int page, int pageSize) {
+  return goodsSearch(keyed("search/searchGoods", "key", keyword), userLocation, localType, sortType,
+                     page, pageSize);
 }
 
 QZNetServiceSearch::GoodsList QZNetServiceSearch::searchByCat(const FacadeText& category,
-                                                             const FacadeText& userLocation,
-                                                             const FacadeText& localType,
-                                                             const FacadeText& sortType, int page, int pageSize) {
-  return goodsSearch(keyed("search/searchByCat", "key", category), userLocation, localType, sortType, page,
-                     pageSize);
+                                                              const FacadeText& userLocation,
+                                                              const FacadeText& localType,
+                                                              const FacadeText& sortType, int page,
+                                                              int pageSize) {
+  return goodsSearch(keyed("search/searchByCat", "key", category), userLocation, localType,
+                     sortType, page, pageSize);
 }
 
 QZNetServiceSearch::GoodsList QZNetServiceSearch::searchByVender(const FacadeText& vender,
-                                                                const FacadeText& userLocation,
-                                                                const FacadeText& localType,
-                                                                const FacadeText& sortType, int page,
-                                                                int pageSize) {
-  return goodsSearch(keyed("search/searchByVender", "key", vender), userLocation, localType, sortType, page,
-                     pageSize);
+                                                                 const FacadeText& userLocation,
+                                                                 const FacadeText& localType,
+                                                                 const FacadeText& sortType,
+                                                                 int page, int pageSize) {
+  return goodsSearch(keyed("search/searchByVender", "key", vender), userLocation, localType,
+                     sortType, page, pageSize);
 }
 
 QZNetServiceSearch::GoodsList QZNetServiceSearch::searchByKeyInVender(
-    const FacadeText& first, const FacadeText& second, const FacadeText& userLocation, const FacadeText& localType,
-    const FacadeText& sortType, int page, int pageSize) {
+    const FacadeText& first, const FacadeText& second, const FacadeText& userLocation,
+    const FacadeText& localType, const FacadeText& sortType, int page, int pageSize) {
   FacadeCall call = keyed("search/searchByKeyInVender", "filtType", first);
   call.field("key", second);
   return goodsSearch(std::move(call), userLocation, localType, sortType, page, pageSize);
 }
 
 QZNetServiceSearch::GoodsList QZNetServiceSearch::searchByCatInVender(
-    const FacadeText& first, const FacadeText& second, const FacadeText& userLocation, const FacadeText& localType,
-    const FacadeText& sortType, int page, int pageSize) {
+    const FacadeText& first, const FacadeText& second, const FacadeText& userLocation,
+    const FacadeText& localType, const FacadeText& sortType, int page, int pageSize) {
   FacadeCall call = keyed("search/searchByCatInVender", "key", first);
   call.field("filtType", second);
   return goodsSearch(std::move(call), userLocation, localType, sortType, page, pageSize);
@@ -74,23 +73,22 @@ QZNetJsonResponse<PopularGoodsModel> QZNetServiceSearch::searchPopularGoodsByVen
     const FacadeText& vender, const FacadeText& userLocation, const FacadeText& localType,
     const FacadeText& pageSize) {
   FacadeCall call = keyed("search/searchPopularGoods", "key", vender);
-  call.field("userLocation", userLocation).field("localType", localType).field("pagesize", pageSize);
+  call.field("userLocation", userLocation)
+      .field("localType", localType)
+      .field("pagesize", pageSize);
   call.field("page", FacadeText("1"));
   return QZNetService::getListWith<PopularGoodsModel>(call.send());
 }
 
-QZNetServiceSearch::GoodsList QZNetServiceSearch::searchAnHourGoodsByRadius(const FacadeText& radius,
-                                                                           const FacadeText& userLocation,
-                                                                           const FacadeText& localType,
-                                                                           const FacadeText& sortType, int page,
-                                                                           int pageSize) {
-  return goodsSearch(keyed("search/searchAnHourGoods", "radius", radius), userLocation, localType, sortType,
-                     page, pageSize);
+QZNetServiceSearch::GoodsList QZNetServiceSearch::searchAnHourGoodsByRadius(
+    const FacadeText& radius, const FacadeText& userLocation, const FacadeText& localType,
+    const FacadeText& sortType, int page, int pageSize) {
+  return goodsSearch(keyed("search/searchAnHourGoods", "radius", radius), userLocation, localType,
+                     sortType, page, pageSize);
 }
 
-QZNetJsonResponse<NearStoreModel> QZNetServiceSearch::searchNearestStoresByRadius(const FacadeText& radius,
-                                                                                 const FacadeText& userLocation,
-                                                                                 const FacadeText& localType) {
+QZNetJsonResponse<NearStoreModel> QZNetServiceSearch::searchNearestStoresByRadius(
+    const FacadeText& radius, const FacadeText& userLocation, const FacadeText& localType) {
   FacadeCall call = keyed("search/searchNearestStores", "radius", radius);
   call.field("userLocation", userLocation).field("localType", localType);
   return QZNetService::getListWith<NearStoreModel>(call.send());

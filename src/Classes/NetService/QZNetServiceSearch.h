@@ -17,12 +17,14 @@ class QZNetServiceSearch {
   using GoodsList = QZNetJsonResponse<GoodsByKeywordModel>;
 
   static GoodsList searchGoodsByKeyword(const FacadeText& keyword, const FacadeText& userLocation,
-                                        const FacadeText& localType, const FacadeText& sortType, int page,
-                                        int pageSize);
+                                        const FacadeText& localType, const FacadeText& sortType,
+                                        int page, int pageSize);
   static GoodsList searchByCat(const FacadeText& category, const FacadeText& userLocation,
-                               const FacadeText& localType, const FacadeText& sortType, int page, int pageSize);
+                               const FacadeText& localType, const FacadeText& sortType, int page,
+                               int pageSize);
   static GoodsList searchByVender(const FacadeText& vender, const FacadeText& userLocation,
-                                  const FacadeText& localType, const FacadeText& sortType, int page, int pageSize);
+                                  const FacadeText& localType, const FacadeText& sortType, int page,
+                                  int pageSize);
   // The first argument goes as "filtType" and the second as "key"…
   static GoodsList searchByKeyInVender(const FacadeText& first, const FacadeText& second,
                                        const FacadeText& userLocation, const FacadeText& localType,
@@ -33,16 +35,15 @@ class QZNetServiceSearch {
                                        const FacadeText& userLocation, const FacadeText& localType,
                                        const FacadeText& sortType, int page, int pageSize);
   // The first page; the page size is the caller's text, unchanged.
-  static QZNetJsonResponse<PopularGoodsModel> searchPopularGoodsByVender(const FacadeText& vender,
-                                                                         const FacadeText& userLocation,
-                                                                         const FacadeText& localType,
-                                                                         const FacadeText& pageSize);
-  static GoodsList searchAnHourGoodsByRadius(const FacadeText& radius, const FacadeText& userLocation,
-                                             const FacadeText& localType, const FacadeText& sortType, int page,
-                                             int pageSize);
-  static QZNetJsonResponse<NearStoreModel> searchNearestStoresByRadius(const FacadeText& radius,
-                                                                       const FacadeText& userLocation,
-                                                                       const FacadeText& localType);
+  static QZNetJsonResponse<PopularGoodsModel> searchPopularGoodsByVender(
+      const FacadeText& vender, const FacadeText& userLocation, const FacadeText& localType,
+      const FacadeText& pageSize);
+  static GoodsList searchAnHourGoodsByRadius(const FacadeText& radius,
+                                             const FacadeText& userLocation,
+                                             const FacadeText& localType,
+                                             const FacadeText& sortType, int page, int pageSize);
+  static QZNetJsonResponse<NearStoreModel> searchNearestStoresByRadius(
+      const FacadeText& radius, const FacadeText& userLocation, const FacadeText& localType);
 };
 
 }  // namespace mirevo

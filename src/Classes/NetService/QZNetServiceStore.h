@@ -26,7 +26,8 @@ class QZNetServiceStore {
   static FacadeCall myCouponsCall(const FacadeText& pin);
   // "coupon/receiveCoupon": the key and the rule in the body, the pin in the
   // extra query.
-  static Json ReceiveCouponsByKey(const FacadeText& key, const FacadeText& ruleId, const FacadeText& pin);
+  static Json ReceiveCouponsByKey(const FacadeText& key, const FacadeText& ruleId,
+                                  const FacadeText& pin);
   // "info/queryProductTransportCost": the six values in the body and, in the
   // same order, once more in the extra query, as the server reads them.
   static Json getProductTransportCostBySkuId(const FacadeText& skuId, const FacadeText& venderId,

@@ -25,10 +25,10 @@ namespace mirevo {
 namespace {
 
 using namespace std::chrono_literals;
+using ::testing::HasSubstr;
 using testing::Heard;
 using testing::MainGatewayServer;
 using testing::Reply;
-using ::testing::HasSubstr;
 
 // The session's older operations against scripted main-gateway replies
 // (the delegate layer's registrations reach the same gateway).
@@ -42,17 +42,21 @@ class LegacyAccountTest : public ui::testing::UiTest {
   }
   // A ticket an earlier run left: the session's library starts with it.
   static void storeTicket() {
-    VQLoginKeychainStore::saveAccount("alice", "s3cret", "pin_alice", VQLoginBytes{0xfb, 0xff, 0x01},
+    VQLoginKeychainStore::saveAccount("alice", "s3cret", "pin_alice",
+                                      VQLoginBytes{0xfb, 0xff, 0x01},
                                       sys::RunLoop::main().wallNow(), 86400, 3600);
   }
   static bool waitFor(const std::function<bool()>& condition) {
     return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));
   }
-  static void settle() { sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3)); }
+  static void settle() {
+    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3));
+  }
   bool sent(const std::string& functionId, size_t count = 1) {
     return waitFor([&] { return gateway.calls(functionId).size() >= count; });
   }
-  static std::optional<std::string> keychain(const std::string& service, const std::string& account) {
+  static std::optional<std::string> keychain(const std::string& service,
+                                             const std::string& account) {
     return sys::Keychain::shared().password(service, account);
   }
   static std::shared_ptr<UserModel> typed(const char* name, const char* password) {
@@ -79,7 +83,8 @@ TEST_F(LegacyAccountTest, LoginThatHoldsSetsTheSessionUp) {
 
   const auto call = gateway.calls("login").front();
   EXPECT_THAT(call.problems, ::testing::IsEmpty());
-  EXPECT_EQ(*call.body, Json::parse(R"({"loginname":"bob","loginpwd":"d41d8cd98f00b204e9800998ecf8427e",
+  EXPECT_EQ(*call.body,
+            Json::parse(R"({"loginname":"bob","loginpwd":"d41d8cd98f00b204e9800998ecf8427e",
                                         "sec_comp":["ab12"],"type":"2"})"));
   EXPECT_TRUE(user.isLogged);
   EXPECT_EQ(user.getCatTokenKey(), "cat-1");
@@ -91,20 +96,22 @@ TEST_F(LegacyAccountTest, LoginFailuresTellTheUserAndForgetTheSession) {
   const struct {
     const char* name;
     const char* reply;
-    const char* alert;        // an alert's title, or "" for none
-    const char* failDialog;   // a text in the failure dialog, or ""
+    const char* alert;       // an alert's title, or "" for none
+    const char* failDialog;  // a text in the failure dialog, or ""
     int captchaAsked;
     int captchaWrong;
-    bool forgotten;           // the session cleared
+    bool forgotten;  // the session cleared
   } rows[] = {
       {"a failure", R"({"logInfo":[{"failure":"密码错误"}]})", "密码错误", "", 0, 0, true},
-      {"a failure asking for a captcha", R"({"logInfo":[{"failure":"请输入验证码"}],"sec_comp":[{"img":"x"}]})",
-       "请输入验证码", "", 1, 0, true},
-      {"a wrong captcha", R"({"logInfo":[{"failure":"x"}],"sec_comp":[{"img":"y"}],"subcode":"2"})", "",
-       "验证码有误，请重新输入", 1, 1, false},
-      {"an expired captcha with the server's words", R"({"logInfo":[{"failure":"x"}],"subcode":"3","msg":"请刷新"})",
-       "", "请刷新", 0, 1, false},
-      {"a sub-code of no message", R"({"logInfo":[{"failure":"x"}],"subcode":"9"})", "", "", 0, 1, false},
+      {"a failure asking for a captcha",
+       R"({"logInfo":[{"failure":"请输入验证码"}],"sec_comp":[{"img":"x"}]})", "请输入验证码", "",
+       1, 0, true},
+      {"a wrong captcha", R"({"logInfo":[{"failure":"x"}],"sec_comp":[{"img":"y"}],"subcode":"2"})",
+       "", "验证码有误，请重新输入", 1, 1, false},
+      {"an expired captcha with the server's words",
+       R"({"logInfo":[{"failure":"x"}],"subcode":"3","msg":"请刷新"})", "", "请刷新", 0, 1, false},
+      {"a sub-code of no message", R"({"logInfo":[{"failure":"x"}],"subcode":"9"})", "", "", 0, 1,
+       false},
       {"no logInfo", R"({"cat":"c"})", "", "", 0, 0, false},
   };
   for (const auto& row : rows) {
@@ -153,7 +160,8 @@ TEST_F(LegacyAccountTest, ConnectionFailuresAreRetriedOnTheRunLoopsClock) {
       EXPECT_EQ(alert->message, "请检查您的网络，稍后再试~");
       driver.tapAlertButton("确定");
     }
-    const std::vector<int> delays = autoLogin ? std::vector<int>{1, 5, 10, 15} : std::vector<int>{1};
+    const std::vector<int> delays =
+        autoLogin ? std::vector<int>{1, 5, 10, 15} : std::vector<int>{1};
     size_t expected = 1;
     for (const int delay : delays) {
       sys::RunLoop::main().advance(sys::Seconds(delay - 0.1));
@@ -177,14 +185,20 @@ TEST_F(LegacyAccountTest, WeChatLoginAnswersThroughItsThreeCallbacks) {
     Reply reply;
     const char* outcome;
   } rows[] = {
-      {"code 0", Reply::json(R"({"code":"0","weixinLoginErrorCode":0,"thirdLoginInfo":{"pin":"wx_1"}})"), "finished"},
-      {"bound before", Reply::json(R"({"code":"0","weixinLoginErrorCode":-100004,"thirdLoginInfo":{"pin":"wx_1"}})"),
+      {"code 0",
+       Reply::json(R"({"code":"0","weixinLoginErrorCode":0,"thirdLoginInfo":{"pin":"wx_1"}})"),
+       "finished"},
+      {"bound before",
+       Reply::json(
+           R"({"code":"0","weixinLoginErrorCode":-100004,"thirdLoginInfo":{"pin":"wx_1"}})"),
        "finished"},
       {"no account yet",
-       Reply::json(R"({"code":"0","weixinLoginErrorCode":-100001,"genToken":{"url":"https://m.mirevo.com/r","tokenKey":"k1"}})"),
+       Reply::json(
+           R"({"code":"0","weixinLoginErrorCode":-100001,"genToken":{"url":"https://m.mirevo.com/r","tokenKey":"k1"}})"),
        "https://m.mirevo.com/r?tokenKey=k1&action=weixin"},
       {"another code", Reply::json(R"({"code":"0","weixinLoginErrorCode":-3})"), "error"},
-      {"a server error", Reply::json(R"({"code":"2","weixinLoginErrorCode":0,"thirdLoginInfo":{"pin":"wx_1"}})"),
+      {"a server error",
+       Reply::json(R"({"code":"2","weixinLoginErrorCode":0,"thirdLoginInfo":{"pin":"wx_1"}})"),
        "error"},
       {"html", Reply::text("<html></html>"), "error"},
   };
@@ -195,12 +209,15 @@ TEST_F(LegacyAccountTest, WeChatLoginAnswersThroughItsThreeCallbacks) {
     std::string outcome;
     auto& user = UserManager::sharedUserManager();
     user.isLogged = false;
-    user.loginWithWeChatCode("wxcode", [&] { outcome = "finished"; }, [&](const std::string& url) { outcome = url; },
-                             [&] { outcome = "error"; });
+    user.loginWithWeChatCode(
+        "wxcode", [&] { outcome = "finished"; }, [&](const std::string& url) { outcome = url; },
+        [&] { outcome = "error"; });
     ASSERT_TRUE(waitFor([&] { return !outcome.empty(); }));
     EXPECT_EQ(outcome, row.outcome);
-    EXPECT_EQ(*gateway.calls("thirdLogin").front().body,
-              Json::parse(R"({"action":"weixinLogin","weixinCode":"wxcode","type":"11","switch":"switch"})"));
+    EXPECT_EQ(
+        *gateway.calls("thirdLogin").front().body,
+        Json::parse(
+            R"({"action":"weixinLogin","weixinCode":"wxcode","type":"11","switch":"switch"})"));
     if (outcome == "finished") {
       EXPECT_TRUE(user.isLogged);
       EXPECT_EQ(user.loginedUserModel->userName, "wx_1");
@@ -242,7 +259,8 @@ TEST_F(LegacyAccountTest, LogoutClearsEverythingAndAsksToCancelTheDeviceOnlyForA
     AddressManager::sharedAddressManager().address = "国贸大厦";
     user.logout();
 
-    EXPECT_EQ(methods, session ? std::vector<std::string>{"cancelDevice"} : std::vector<std::string>{});
+    EXPECT_EQ(methods,
+              session ? std::vector<std::string>{"cancelDevice"} : std::vector<std::string>{});
     EXPECT_EQ(cart.count, 1);
     EXPECT_EQ(loggedOut.count, 1);
     EXPECT_FALSE(user.isLogged);
@@ -269,7 +287,8 @@ TEST_F(LegacyAccountTest, TheGateReportsNobodyAndReplaysTheActionAfterTheNextLog
   sys::ScopedObserver observer(sys::NotificationCenter::defaultCenter(),
                                sys::NotificationCenter::defaultCenter().addObserver(
                                    kExceptionNotification, [&](const sys::Notification& note) {
-                                     if (auto error = exceptionNotificationError(note)) errors.push_back(*error);
+                                     if (auto error = exceptionNotificationError(note))
+                                       errors.push_back(*error);
                                    }));
   auto& user = UserManager::sharedUserManager();
   EXPECT_FALSE(user.checkUserLogin());
@@ -301,8 +320,10 @@ TEST_F(LegacyAccountTest, RegistrationsOnTheDelegateLayer) {
   model->type = "1";
   user.registerWithUser(model);
   ASSERT_TRUE(waitFor([&] { return registered.count == 1; }));
-  EXPECT_EQ(*gateway.calls("register").front().body,
-            Json::parse(R"({"username":"newbie","pwd":"pw123","pwd2":"pw123","mail":"n@mirevo.com","type":"1"})"));
+  EXPECT_EQ(
+      *gateway.calls("register").front().body,
+      Json::parse(
+          R"({"username":"newbie","pwd":"pw123","pwd2":"pw123","mail":"n@mirevo.com","type":"1"})"));
   EXPECT_TRUE(user.isLogged);
   EXPECT_EQ(user.getCatTokenKey(), "c2");
   EXPECT_EQ(user.getUserEnPin(), "pin_new");
@@ -310,15 +331,18 @@ TEST_F(LegacyAccountTest, RegistrationsOnTheDelegateLayer) {
   EXPECT_EQ(user.getPasswordForUsername("newbie"), commonUtilityTable.md5LowerHex(Json("pw123")))
       << "the remembered login holds the password's digest";
 
-  gateway.answerRaw("schoolReg", Reply::json(R"({"code":"0","regInfo":[{"failure":"1","info":"学号已注册"}]})"));
+  gateway.answerRaw("schoolReg",
+                    Reply::json(R"({"code":"0","regInfo":[{"failure":"1","info":"学号已注册"}]})"));
   auto student = typed("stu", "pw9");
   student->schoolId = "s42";
   user.registerWithSchoolUser(student);
   ASSERT_TRUE(sent("schoolReg"));
   ASSERT_TRUE(waitFor([&] { return driver.alert().has_value(); }));
   EXPECT_EQ(driver.alert()->title, "学号已注册");
-  EXPECT_EQ(*gateway.calls("schoolReg").front().body,
-            Json::parse(R"({"username":"stu","password":"pw9","password2":"pw9","email":"","schoolid":"s42"})"));
+  EXPECT_EQ(
+      *gateway.calls("schoolReg").front().body,
+      Json::parse(
+          R"({"username":"stu","password":"pw9","password2":"pw9","email":"","schoolid":"s42"})"));
   driver.tapAlertButton("确定");
   EXPECT_FALSE(user.loginedUserModel) << "a refused registration forgets the session";
 
@@ -351,11 +375,13 @@ TEST_F(LegacyAccountTest, AutoLoginUsesTheRememberedNameAndItsDigest) {
 
   user.storeUserName("bob", "0f359740bd1cda994f8b55330c86d845");
   user.setLoginType("2");
-  gateway.answerRaw("login", Reply::json(R"({"code":"0","logInfo":[{"failure":"","success":"ok"}]})"));
+  gateway.answerRaw("login",
+                    Reply::json(R"({"code":"0","logInfo":[{"failure":"","success":"ok"}]})"));
   user.checkAutoLogin();
   ASSERT_TRUE(sent("login"));
   EXPECT_EQ(*gateway.calls("login").front().body,
-            Json::parse(R"({"loginname":"bob","loginpwd":"0f359740bd1cda994f8b55330c86d845","type":"2"})"));
+            Json::parse(
+                R"({"loginname":"bob","loginpwd":"0f359740bd1cda994f8b55330c86d845","type":"2"})"));
   ASSERT_TRUE(waitFor([&] { return user.isLogged; }));
 }
 

@@ -41,13 +41,15 @@ TEST(LegacyLoginRules, LoginRepliesReadTheirFirstLogInfo) {
   EXPECT_EQ(held.captcha, Json::parse(R"({"id":"c"})")) << "the last entry, an object";
   EXPECT_FALSE(held.hasSubcode);
 
-  const auto failed = readLoginReply(Json::parse(R"({"logInfo":[{"failure":"密码错误"}],"sec_comp":[{"id":"c"},"x"]})"));
+  const auto failed = readLoginReply(
+      Json::parse(R"({"logInfo":[{"failure":"密码错误"}],"sec_comp":[{"id":"c"},"x"]})"));
   EXPECT_EQ(failed.failure, "密码错误");
   EXPECT_FALSE(failed.successHasContent);
   EXPECT_FALSE(failed.captcha) << "the last entry is no object";
   EXPECT_FALSE(failed.cat);
 
-  for (const char* empty : {R"({"cat":"t"})", R"({"logInfo":[]})", R"({"logInfo":{"failure":""}})", "[]", "null"}) {
+  for (const char* empty :
+       {R"({"cat":"t"})", R"({"logInfo":[]})", R"({"logInfo":{"failure":""}})", "[]", "null"}) {
     EXPECT_FALSE(readLoginReply(Json::parse(empty)).hasLogInfo) << empty;
   }
 }
@@ -64,7 +66,8 @@ TEST(LegacyLoginRules, WeChatCodesLeadToTheSessionTheAccountPageOrAnError) {
       {R"({"weixinLoginErrorCode":0})", Kind::Failed, ""},
       {R"({"weixinLoginErrorCode":-100001,"genToken":{"url":"https://m.mirevo.com/reg","tokenKey":"k&1"}})",
        Kind::Registered, "https://m.mirevo.com/reg?tokenKey=k%261&action=weixin"},
-      {R"({"weixinLoginErrorCode":-100001,"genToken":{"url":"https://m.mirevo.com/reg"}})", Kind::Failed, ""},
+      {R"({"weixinLoginErrorCode":-100001,"genToken":{"url":"https://m.mirevo.com/reg"}})",
+       Kind::Failed, ""},
       {R"({"weixinLoginErrorCode":-100002,"thirdLoginInfo":{"pin":"wx_1"}})", Kind::Failed, ""},
       {R"({"thirdLoginInfo":{"pin":"wx_1"}})", Kind::Failed, ""},
       {R"("text")", Kind::Failed, ""},
@@ -91,25 +94,32 @@ TEST(LegacyLoginRules, LoginCookieNamesThePinAndTicketAndIsEmptyWithNeither) {
       {"an empty cookie and no ticket", std::string(""), "", {}, ""},
       {"a pin without a ticket", std::nullopt, "pin_a", {}, ""},
       {"a cookie alone", std::string("sid=9"), "", {}, "sid=9;pin=;wskey="},
-      {"a ticket alone, URL-safe and unpadded", std::nullopt, "pin a&b", ticket, ";pin=pin%20a%26b;wskey=-_8B"},
+      {"a ticket alone, URL-safe and unpadded", std::nullopt, "pin a&b", ticket,
+       ";pin=pin%20a%26b;wskey=-_8B"},
       {"both", std::string("sid=9"), "p", ticket, "sid=9;pin=p;wskey=-_8B"},
   };
-  for (const auto& row : rows) EXPECT_EQ(loginCookieString(row.cookie, row.pin, row.a2), row.text) << row.name;
+  for (const auto& row : rows)
+    EXPECT_EQ(loginCookieString(row.cookie, row.pin, row.a2), row.text) << row.name;
 }
 
 TEST(LegacyLoginRules, ResponseCookieIsANonEmptyTextOfTheReplyHeader) {
-  EXPECT_EQ(responseCookieOf(Json::parse(R"({"MirevoResponseHeader":{"Set-Cookie":"sid=9"}})")), "sid=9");
-  for (const char* none : {R"({"MirevoResponseHeader":{"Set-Cookie":""}})", R"({"MirevoResponseHeader":{"Set-Cookie":9}})",
-                           R"({"MirevoResponseHeader":"Set-Cookie"})", R"({"Set-Cookie":"sid=9"})", "[]"}) {
+  EXPECT_EQ(responseCookieOf(Json::parse(R"({"MirevoResponseHeader":{"Set-Cookie":"sid=9"}})")),
+            "sid=9");
+  for (const char* none :
+       {R"({"MirevoResponseHeader":{"Set-Cookie":""}})",
+        R"({"MirevoResponseHeader":{"Set-Cookie":9}})", R"({"MirevoResponseHeader":"Set-Cookie"})",
+        R"({"Set-Cookie":"sid=9"})", "[]"}) {
     EXPECT_FALSE(responseCookieOf(Json::parse(none))) << none;
   }
 }
 
 TEST(LegacyLoginRules, RegistrationsHoldWithoutAFailure) {
-  const auto held = readRegisterReply(Json::parse(R"({"pin":"p9","regInfo":[{"success":"1","info":"注册成功"}]})"));
+  const auto held = readRegisterReply(
+      Json::parse(R"({"pin":"p9","regInfo":[{"success":"1","info":"注册成功"}]})"));
   EXPECT_TRUE(held.success);
   EXPECT_EQ(held.pin, "p9");
-  const auto refused = readRegisterReply(Json::parse(R"({"regInfo":[{"failure":"1","info":"用户名已存在"}]})"));
+  const auto refused =
+      readRegisterReply(Json::parse(R"({"regInfo":[{"failure":"1","info":"用户名已存在"}]})"));
   EXPECT_FALSE(refused.success);
   EXPECT_EQ(refused.info, "用户名已存在");
   EXPECT_FALSE(readRegisterReply(Json::parse(R"({"regInfo":[]})")).success);

@@ -35,7 +35,8 @@ class FacadeTest : public ::testing::Test {
     const auto calls = peers.mainGateway.calls(functionId);
     EXPECT_EQ(calls.size(), 1u) << functionId;
     if (calls.empty()) return {};
-    EXPECT_TRUE(calls.front().problems.empty()) << functionId << ": " << calls.front().problems.front();
+    EXPECT_TRUE(calls.front().problems.empty())
+        << functionId << ": " << calls.front().problems.front();
     return calls.front();
   }
   // The pairs the address carries after the function id and the body.

@@ -35,7 +35,9 @@ int number(const std::string& text, int fallback) {
 }
 
 // The pin of a facade request: its query's, never its body's.
-std::string queryPin(const MainGatewayCall& call) { return call.raw.queryValue("pin").value_or(""); }
+std::string queryPin(const MainGatewayCall& call) {
+  return call.raw.queryValue("pin").value_or("");
+}
 
 // What the facade must keep: the body in the address, no pin in the body,
 // item lists as lists. Empty when the request is well formed.
@@ -53,8 +55,8 @@ std::vector<std::string> facadeProblems(const MainGatewayCall& call, bool pinInB
 }
 
 // Serves `operation` once the request passes the facade's checks.
-void serve(MainGatewayServer& gateway, const std::string& operation, MainGatewayServer::Handler handler,
-           bool pinInBody = false) {
+void serve(MainGatewayServer& gateway, const std::string& operation,
+           MainGatewayServer::Handler handler, bool pinInBody = false) {
   gateway.on(operation, [handler = std::move(handler), pinInBody](const MainGatewayCall& call) {
     const auto problems = facadeProblems(call, pinInBody);
     if (!problems.empty()) return answer("-1", Json{{"msg", problems}});
@@ -67,7 +69,8 @@ void serve(MainGatewayServer& gateway, const std::string& operation, MainGateway
 Json goodsHit(const Json& goods) {
   const std::string id = goods.value("skuId", "");
   const Json& price = goods["price"];
-  const double value = price.is_number() ? price.get<double>() : std::stod(price.get<std::string>());
+  const double value =
+      price.is_number() ? price.get<double>() : std::stod(price.get<std::string>());
   return Json{{"wareid", id},
               {"skuId", id},
               {"warename", goods.value("name", "")},
@@ -89,11 +92,14 @@ Reply goodsPage(const std::string& word, int page, int pageSize) {
   Json hits = Json::array();
   for (const Json& id : goodsOfStore(sample::kSupermarketStoreId)) {
     const Json& goods = catalogue[id.get<std::string>()];
-    if (word.empty() || goods.value("name", "").find(word) != std::string::npos) hits.push_back(goodsHit(goods));
+    if (word.empty() || goods.value("name", "").find(word) != std::string::npos)
+      hits.push_back(goodsHit(goods));
   }
   Json result = Json::array();
-  const size_t first = static_cast<size_t>(std::max(page - 1, 0)) * static_cast<size_t>(std::max(pageSize, 0));
-  for (size_t i = first; i < hits.size() && i < first + static_cast<size_t>(std::max(pageSize, 0)); ++i)
+  const size_t first =
+      static_cast<size_t>(std::max(page - 1, 0)) * static_cast<size_t>(std::max(pageSize, 0));
+  for (size_t i = first; i < hits.size() && i < first + static_cast<size_t>(std::max(pageSize, 0));
+       ++i)
     result.push_back(hits[i]);
   return answer("0", Json{{"result", result}, {"count", std::to_string(hits.size())}});
 }
@@ -104,47 +110,71 @@ Reply goodsSearch(const MainGatewayCall& call, const char* wordField) {
 }
 
 Json storeRecord() {
-  return Json{{"venderId", sample::kSupermarketVenderId}, {"venderName", "Ovra超市"},
-              {"storeId", sample::kSupermarketStoreId},   {"storeName", sample::kSupermarketName},
-              {"storeAddress", "北京市朝阳区建国门外大街1号"}, {"locationType", 1},
-              {"storeCoordinateLng", sample::kGuomaoLongitude}, {"storeCoordinateLat", sample::kGuomaoLatitude},
-              {"provinceName", "北京市"},                 {"cityName", "北京市"},
-              {"countyName", "朝阳区"},                   {"radius", "3000"},
-              {"phone", "010-65051234"},                  {"shopId", sample::kSupermarketShopId},
-              {"openXWCOD", "1"},                         {"openXWOnlinePay", "1"},
+  return Json{{"venderId", sample::kSupermarketVenderId},
+              {"venderName", "Ovra超市"},
+              {"storeId", sample::kSupermarketStoreId},
+              {"storeName", sample::kSupermarketName},
+              {"storeAddress", "北京市朝阳区建国门外大街1号"},
+              {"locationType", 1},
+              {"storeCoordinateLng", sample::kGuomaoLongitude},
+              {"storeCoordinateLat", sample::kGuomaoLatitude},
+              {"provinceName", "北京市"},
+              {"cityName", "北京市"},
+              {"countyName", "朝阳区"},
+              {"radius", "3000"},
+              {"phone", "010-65051234"},
+              {"shopId", sample::kSupermarketShopId},
+              {"openXWCOD", "1"},
+              {"openXWOnlinePay", "1"},
               {"openXWIndustry", Json::array({1})}};
 }
 
 Reply storeInfo(const MainGatewayCall& call) {
-  if (bodyText(call, "venderId") != sample::kSupermarketVenderId) return answer("1", Json{{"msg", "门店不存在"}});
+  if (bodyText(call, "venderId") != sample::kSupermarketVenderId)
+    return answer("1", Json{{"msg", "门店不存在"}});
   return answer("0", Json{{"result", storeRecord()}});
 }
 
 Reply nearestStores(const MainGatewayCall&) {
-  const Json stores = Json::array(
-      {Json{{"stationId", sample::kSupermarketStoreId}, {"stationName", sample::kSupermarketName},
-            {"venderId", sample::kSupermarketVenderId}, {"fullLogoUri", "https://img.mirevo.com/logo/1001.png"},
-            {"distance", 350}, {"deliveryServiceType", "1"}},
-       Json{{"stationId", sample::kFlowerStoreId}, {"stationName", "Ovra鲜花国贸店"},
-            {"venderId", sample::kFlowerVenderId}, {"fullLogoUri", "https://img.mirevo.com/logo/6000.png"},
-            {"distance", 1200}, {"deliveryServiceType", "2"}}});
+  const Json stores = Json::array({Json{{"stationId", sample::kSupermarketStoreId},
+                                        {"stationName", sample::kSupermarketName},
+                                        {"venderId", sample::kSupermarketVenderId},
+                                        {"fullLogoUri", "https://img.mirevo.com/logo/1001.png"},
+                                        {"distance", 350},
+                                        {"deliveryServiceType", "1"}},
+                                   Json{{"stationId", sample::kFlowerStoreId},
+                                        {"stationName", "Ovra鲜花国贸店"},
+                                        {"venderId", sample::kFlowerVenderId},
+                                        {"fullLogoUri", "https://img.mirevo.com/logo/6000.png"},
+                                        {"distance", 1200},
+                                        {"deliveryServiceType", "2"}}});
   return answer("0", Json{{"result", stores}, {"count", stores.size()}});
 }
 
 Reply wareCategory(const MainGatewayCall& call) {
-  if (bodyText(call, "venderId") != sample::kSupermarketVenderId) return answer("0", Json{{"result", Json::array()}});
-  return answer("0", Json{{"result", Json::array({Json{{"catId", "11"}, {"catName", "蔬菜水果"}},
-                                                  Json{{"catId", "12"}, {"catName", "乳品烘焙"}},
-                                                  Json{{"catId", "13"}, {"catName", "粮油调味"}}})}});
+  if (bodyText(call, "venderId") != sample::kSupermarketVenderId)
+    return answer("0", Json{{"result", Json::array()}});
+  return answer("0",
+                Json{{"result", Json::array({Json{{"catId", "11"}, {"catName", "蔬菜水果"}},
+                                             Json{{"catId", "12"}, {"catName", "乳品烘焙"}},
+                                             Json{{"catId", "13"}, {"catName", "粮油调味"}}})}});
 }
 
 // ---------------------------------------------------------------- coupons and product
 
 Json venderCoupon() {
-  return Json{{"couponId", "880001"}, {"ruleId", sample::kFacadeCouponRuleId}, {"venderId", sample::kSupermarketVenderId},
-              {"name", "满59减8"}, {"type", "1"}, {"key", sample::kFacadeCouponKey},
-              {"beginTime", "2014-06-01"}, {"endTime", "2014-06-30"}, {"batchKey", "B7701"},
-              {"num", 100}, {"discount", "8"}, {"quota", "59"}};
+  return Json{{"couponId", "880001"},
+              {"ruleId", sample::kFacadeCouponRuleId},
+              {"venderId", sample::kSupermarketVenderId},
+              {"name", "满59减8"},
+              {"type", "1"},
+              {"key", sample::kFacadeCouponKey},
+              {"beginTime", "2014-06-01"},
+              {"endTime", "2014-06-30"},
+              {"batchKey", "B7701"},
+              {"num", 100},
+              {"discount", "8"},
+              {"quota", "59"}};
 }
 
 Reply venderCoupons(const MainGatewayCall& call) {
@@ -164,15 +194,22 @@ Reply myCoupons(SampleWorld& world, const MainGatewayCall& call) {
 Reply receiveCoupon(SampleWorld& world, const MainGatewayCall& call) {
   const std::string pin = queryPin(call);
   if (pin.empty()) return answer("3", Json{{"msg", "请先登录"}});
-  if (bodyText(call, "key") != sample::kFacadeCouponKey || bodyText(call, "ruleId") != sample::kFacadeCouponRuleId)
+  if (bodyText(call, "key") != sample::kFacadeCouponKey ||
+      bodyText(call, "ruleId") != sample::kFacadeCouponRuleId)
     return answer("2", Json{{"msg", "优惠券不存在"}});
   world.locked([&](Json& data) {
-    data["facadeCoupons"][pin].push_back(Json{{"id", "990001"}, {"key", sample::kFacadeCouponKey},
-                                              {"batchId", "B7701"}, {"venderId", sample::kSupermarketVenderId},
-                                              {"beginTime", "2014-06-01"}, {"endTime", "2014-06-30"},
-                                              {"couponType", "1"}, {"couponLimitType", "1"},
-                                              {"couponLimitInfo", "限Ovra超市使用"}, {"state", "0"},
-                                              {"discount", "8"}, {"quota", "59"}});
+    data["facadeCoupons"][pin].push_back(Json{{"id", "990001"},
+                                              {"key", sample::kFacadeCouponKey},
+                                              {"batchId", "B7701"},
+                                              {"venderId", sample::kSupermarketVenderId},
+                                              {"beginTime", "2014-06-01"},
+                                              {"endTime", "2014-06-30"},
+                                              {"couponType", "1"},
+                                              {"couponLimitType", "1"},
+                                              {"couponLimitInfo", "限Ovra超市使用"},
+                                              {"state", "0"},
+                                              {"discount", "8"},
+                                              {"quota", "59"}});
   });
   return answer("0", Json{{"msg", "领取成功"}});
 }
@@ -184,13 +221,16 @@ Reply transportCost(const MainGatewayCall& call) {
       return answer("1", Json{{"msg", std::string("参数不一致: ") + name}});
   }
   const int count = number(bodyText(call, "buyNum"), 1);
-  return answer("0", Json{{"result", Json{{"transportCost", count >= 5 ? 0.0 : 5.0}, {"tip", "满5件免运费"}}}});
+  return answer(
+      "0",
+      Json{{"result", Json{{"transportCost", count >= 5 ? 0.0 : 5.0}, {"tip", "满5件免运费"}}}});
 }
 
 Reply productInfo(const MainGatewayCall& call) {
   const Json catalogue = goodsCatalogue();
   const std::string sku = bodyText(call, "skuId");
-  const Json goods = catalogue.contains(sku) ? goodsHit(catalogue[sku]) : Json{{"skuId", sku}, {"skuName", "有机菠菜 300g"}};
+  const Json goods = catalogue.contains(sku) ? goodsHit(catalogue[sku])
+                                             : Json{{"skuId", sku}, {"skuName", "有机菠菜 300g"}};
   return answer("0", Json{{"result", goods}});
 }
 
@@ -214,20 +254,23 @@ Reply cartOf(SampleWorld& world, const MainGatewayCall& call,
   for (const auto& [sku, line] : lines.items()) {
     const long long num = line.value("num", 0LL);
     total += num;
-    items.push_back(Json{{"skuId", sku},
-                         {"skuName", catalogue.contains(sku) ? catalogue[sku].value("name", "") : ""},
-                         {"num", num},
-                         {"checked", line.value("checked", true)}});
+    items.push_back(
+        Json{{"skuId", sku},
+             {"skuName", catalogue.contains(sku) ? catalogue[sku].value("name", "") : ""},
+             {"num", num},
+             {"checked", line.value("checked", true)}});
   }
   return answer("0", Json{{"result", Json{{"items", items}, {"totalNum", total}}}});
 }
 
-void eachSku(const MainGatewayCall& call, const std::function<void(const std::string&, long long)>& use) {
+void eachSku(const MainGatewayCall& call,
+             const std::function<void(const std::string&, long long)>& use) {
   if (!call.body || !call.body->contains("skus")) return;
   for (const Json& item : call.body->at("skus")) {
     if (!item.is_object() || !item.contains("id")) continue;
     long long num = 1;
-    if (item.contains("num") && item["num"].is_string()) num = number(item["num"].get<std::string>(), 1);
+    if (item.contains("num") && item["num"].is_string())
+      num = number(item["num"].get<std::string>(), 1);
     use(item["id"].is_string() ? item["id"].get<std::string>() : item["id"].dump(), num);
   }
 }
@@ -235,11 +278,13 @@ void eachSku(const MainGatewayCall& call, const std::function<void(const std::st
 void installCart(SamplePeers& peers) {
   auto& gateway = peers.mainGateway;
   SampleWorld& world = peers.world;
-  serve(gateway, "cart/query", [&world](const MainGatewayCall& call) { return cartOf(world, call); });
+  serve(gateway, "cart/query",
+        [&world](const MainGatewayCall& call) { return cartOf(world, call); });
   serve(gateway, "cart/addItem", [&world](const MainGatewayCall& call) {
     const Json catalogue = goodsCatalogue();
     bool known = true;
-    eachSku(call, [&](const std::string& sku, long long) { known = known && catalogue.contains(sku); });
+    eachSku(call,
+            [&](const std::string& sku, long long) { known = known && catalogue.contains(sku); });
     if (!known) return answer("2", Json{{"msg", "商品不存在"}});
     return cartOf(world, call, [&](Json& lines) {
       eachSku(call, [&](const std::string& sku, long long num) {
@@ -261,7 +306,8 @@ void installCart(SamplePeers& peers) {
       });
     });
   });
-  for (const auto& [operation, checked] : {std::pair{"cart/checkItem", true}, {"cart/uncheckItem", false}}) {
+  for (const auto& [operation, checked] :
+       {std::pair{"cart/checkItem", true}, {"cart/uncheckItem", false}}) {
     serve(gateway, operation, [&world, checked](const MainGatewayCall& call) {
       return cartOf(world, call, [&](Json& lines) {
         eachSku(call, [&](const std::string& sku, long long) {
@@ -270,7 +316,8 @@ void installCart(SamplePeers& peers) {
       });
     });
   }
-  for (const auto& [operation, checked] : {std::pair{"cart/checkAllItems", true}, {"cart/uncheckAllItems", false}}) {
+  for (const auto& [operation, checked] :
+       {std::pair{"cart/checkAllItems", true}, {"cart/uncheckAllItems", false}}) {
     serve(gateway, operation, [&world, checked](const MainGatewayCall& call) {
       return cartOf(world, call, [&](Json& lines) {
         for (auto& [sku, line] : lines.items()) line["checked"] = checked;
@@ -305,11 +352,13 @@ Reply placeOf(const MainGatewayCall& call) {
   const bool guomao = std::abs(latitude - sample::kGuomaoLatitude) < 0.01;
   if (!guomao) return answer("2", Json{{"msg", "无法定位"}});
   return answer("0", Json{{"result", Json{{"address", "北京市朝阳区建国门外大街1号国贸大厦"},
-                                          {"city", "北京市"}, {"district", "朝阳区"}}}});
+                                          {"city", "北京市"},
+                                          {"district", "朝阳区"}}}});
 }
 
 Reply coordinatesOf(const MainGatewayCall& call) {
-  if (bodyText(call, "address").find("国贸") == std::string::npos) return answer("2", Json{{"msg", "地址无法解析"}});
+  if (bodyText(call, "address").find("国贸") == std::string::npos)
+    return answer("2", Json{{"msg", "地址无法解析"}});
   return answer("0", Json{{"result", Json{{"longitude", std::to_string(sample::kGuomaoLongitude)},
                                           {"latitude", std::to_string(sample::kGuomaoLatitude)}}}});
 }
@@ -328,14 +377,16 @@ Reply writeAddress(SampleWorld& world, const MainGatewayCall& call, bool mayInse
   if (bodyText(call, "name").empty() || bodyText(call, "mobile").empty())
     return answer("1", Json{{"msg", "收货人和手机号不能为空"}});
   const std::string sentSelected = bodyText(call, "selected");
-  if (sentSelected != "true" && sentSelected != "false") return answer("1", Json{{"msg", "selected 无效"}});
+  if (sentSelected != "true" && sentSelected != "false")
+    return answer("1", Json{{"msg", "selected 无效"}});
   return world.locked([&](Json& data) {
     Json& book = addressBookOf(data, pin);
     Json entry = *call.body;
     entry["selected"] = sentSelected == "true";
     const std::string id = bodyText(call, "id");
     for (Json& held : book) {
-      const std::string heldId = held["id"].is_string() ? held["id"].get<std::string>() : held["id"].dump();
+      const std::string heldId =
+          held["id"].is_string() ? held["id"].get<std::string>() : held["id"].dump();
       if (!id.empty() && heldId == id) {
         entry["id"] = held["id"];
         held = entry;
@@ -353,7 +404,11 @@ Reply writeAddress(SampleWorld& world, const MainGatewayCall& call, bool mayInse
 }
 
 Json region(const char* parent, const char* code, const char* name, int level) {
-  return Json{{"parentAreaId", parent}, {"areaCode", code}, {"areaName", name}, {"areaLevel", level}, {"cod", true}};
+  return Json{{"parentAreaId", parent},
+              {"areaCode", code},
+              {"areaName", name},
+              {"areaLevel", level},
+              {"cod", true}};
 }
 
 Reply provinces(const MainGatewayCall&) {
@@ -388,8 +443,9 @@ Json orderSummary(const Json& order) {
               {"orderTypeName", "普通订单"},
               {"shouldPay", order["shouldpay"]},
               {"paymentType", order["paymentType"]},
-              {"orderListBussinessInfovo", Json{{"stateName", order.value("orderStateName", "")},
-                                                {"paymentTypeName", order["paymentType"] == 4 ? "在线支付" : "货到付款"}}},
+              {"orderListBussinessInfovo",
+               Json{{"stateName", order.value("orderStateName", "")},
+                    {"paymentTypeName", order["paymentType"] == 4 ? "在线支付" : "货到付款"}}},
               {"orderWareInfosvo", order.value("orderProductList", Json::array())}};
 }
 
@@ -413,7 +469,8 @@ Reply orderList(SampleWorld& world, const MainGatewayCall& call) {
     if (infos.size() >= static_cast<size_t>(size)) break;
     infos.push_back(orderSummary(book[i]));
   }
-  return answer("0", Json{{"result", Json{{"orderListInfos", infos}}}, {"count", std::to_string(book.size())}});
+  return answer("0", Json{{"result", Json{{"orderListInfos", infos}}},
+                          {"count", std::to_string(book.size())}});
 }
 
 Reply orderInfo(SampleWorld& world, const MainGatewayCall& call) {
@@ -474,31 +531,43 @@ void installFacadeService(SamplePeers& peers) {
   auto& gateway = peers.mainGateway;
   serve(gateway, "search/searchGoods", [](const auto& call) { return goodsSearch(call, "key"); });
   serve(gateway, "search/searchByCat", [](const auto& call) { return goodsSearch(call, nullptr); });
-  serve(gateway, "search/searchByVender", [](const auto& call) { return goodsSearch(call, nullptr); });
-  serve(gateway, "search/searchByKeyInVender", [](const auto& call) { return goodsSearch(call, "key"); });
-  serve(gateway, "search/searchByCatInVender", [](const auto& call) { return goodsSearch(call, nullptr); });
-  serve(gateway, "search/searchAnHourGoods", [](const auto& call) { return goodsSearch(call, nullptr); });
+  serve(gateway, "search/searchByVender",
+        [](const auto& call) { return goodsSearch(call, nullptr); });
+  serve(gateway, "search/searchByKeyInVender",
+        [](const auto& call) { return goodsSearch(call, "key"); });
+  serve(gateway, "search/searchByCatInVender",
+        [](const auto& call) { return goodsSearch(call, nullptr); });
+  serve(gateway, "search/searchAnHourGoods",
+        [](const auto& call) { return goodsSearch(call, nullptr); });
   serve(gateway, "search/searchNearestStores", nearestStores);
   serve(gateway, "eshop/storeinfo", storeInfo);
   serve(gateway, "eshop/getWareCategory", wareCategory);
   serve(gateway, "coupon/getVenderCoupons", venderCoupons);
-  serve(gateway, "coupon/getMyCoupons", [&world](const auto& call) { return myCoupons(world, call); });
-  serve(gateway, "coupon/receiveCoupon", [&world](const auto& call) { return receiveCoupon(world, call); });
+  serve(gateway, "coupon/getMyCoupons",
+        [&world](const auto& call) { return myCoupons(world, call); });
+  serve(gateway, "coupon/receiveCoupon",
+        [&world](const auto& call) { return receiveCoupon(world, call); });
   serve(gateway, "info/queryProductTransportCost", transportCost);
   serve(gateway, "product/info", productInfo);
   serve(gateway, "local/getAddress", placeOf);
   serve(gateway, "local/getLL", coordinatesOf);
-  serve(gateway, "address/getAddressList", [&world](const auto& call) { return addressList(world, call); });
-  serve(gateway, "address/insertAddress", [&world](const auto& call) { return writeAddress(world, call, true); });
-  serve(gateway, "address/updateAddress", [&world](const auto& call) { return writeAddress(world, call, false); });
-  serve(gateway, "address/saveConsigneeAddress", [&world](const auto& call) { return writeAddress(world, call, true); });
+  serve(gateway, "address/getAddressList",
+        [&world](const auto& call) { return addressList(world, call); });
+  serve(gateway, "address/insertAddress",
+        [&world](const auto& call) { return writeAddress(world, call, true); });
+  serve(gateway, "address/updateAddress",
+        [&world](const auto& call) { return writeAddress(world, call, false); });
+  serve(gateway, "address/saveConsigneeAddress",
+        [&world](const auto& call) { return writeAddress(world, call, true); });
   serve(gateway, "address/getProvinces", provinces);
   serve(gateway, "address/getCitys", cities);
   serve(gateway, "address/getCountys", counties);
   serve(gateway, "order/list", [&world](const auto& call) { return orderList(world, call); });
   serve(gateway, "order/info", [&world](const auto& call) { return orderInfo(world, call); });
   serve(gateway, "user/info", userFigures);
-  serve(gateway, "user/addfeedback", [&world](const auto& call) { return feedback(world, call); }, true);
+  serve(
+      gateway, "user/addfeedback", [&world](const auto& call) { return feedback(world, call); },
+      true);
   serve(gateway, sample::kUpdateVersionAddress, versionCheck);
   installCart(peers);
 }
