@@ -15,6 +15,7 @@
 #include "platform/sys/RunLoop.h"
 #include "tests/Classes/NetService/FacadeFixture.h"
 #include "tests/gateway/sample/FacadeService.h"
+#include "tests/gateway/sample/OrderService.h"
 
 namespace mirevo::testing {
 namespace {
@@ -350,6 +351,34 @@ TEST_F(FacadeTest, ProductPagerAsksTheFacadeForItsStore) {
 TEST(FacadeVersionCheck, GoesToAnHttpsAddressByDefault) {
   EXPECT_EQ(kUpdateVersionUrl.fallback(), sample::kUpdateVersionAddress);
   EXPECT_EQ(kUpdateVersionUrl.fallback().rfind("https://", 0), 0u);
+}
+
+}  // namespace
+}  // namespace mirevo::testing
+
+namespace mirevo::testing {
+namespace {
+
+// What the older order list and detail read: the book's orders newest first
+// under "result"."orderListInfos", the whole count at the top level.
+TEST_F(FacadeTest, OrderBookServesTheOlderOrderReplies) {
+  const size_t held = sample::sampleOrders().size();
+  const Json list =
+      offMain([] { return QZNetServiceAccount::orderListCall(sample::kAccountPin, 1, 10).send(); });
+  ASSERT_EQ(list["code"], "0") << list.dump();
+  EXPECT_EQ(list["count"], std::to_string(held));
+  ASSERT_EQ(list["result"]["orderListInfos"].size(), std::min<size_t>(held, 10));
+  const Json newest = list["result"]["orderListInfos"][0];
+  EXPECT_EQ(newest["orderId"], sample::sampleOrders().back()["orderId"]);
+
+  const std::string id = newest["orderId"].dump();
+  const Json detail =
+      offMain([&] { return QZNetServiceAccount::orderInfoCall(id, sample::kAccountPin).send(); });
+  EXPECT_EQ(detail["result"]["id"], newest["orderId"]);
+  EXPECT_EQ(offMain([] {
+              return QZNetServiceAccount::orderInfoCall("1", sample::kAccountPin).send();
+            })["code"],
+            "1");
 }
 
 }  // namespace

@@ -435,17 +435,20 @@ Reply counties(const MainGatewayCall& call) {
 
 // ---------------------------------------------------------------- orders, user, feedback, version
 
+// An order of the book as the older order list reads it; the checkout's
+// orders may lack a member, which then reads null.
 Json orderSummary(const Json& order) {
-  return Json{{"orderId", order["orderId"]},
+  return Json{{"orderId", order.value("orderId", Json())},
               {"customerName", order.value("customerName", "")},
-              {"orderState", order["curTrack"]},
+              {"orderState", order.value("curTrack", Json())},
               {"dateSubmit", order.value("dateSubmit", "")},
               {"orderTypeName", "普通订单"},
-              {"shouldPay", order["shouldpay"]},
-              {"paymentType", order["paymentType"]},
+              {"shouldPay", order.value("shouldpay", Json())},
+              {"paymentType", order.value("paymentType", Json())},
               {"orderListBussinessInfovo",
                Json{{"stateName", order.value("orderStateName", "")},
-                    {"paymentTypeName", order["paymentType"] == 4 ? "在线支付" : "货到付款"}}},
+                    {"paymentTypeName",
+                     order.value("paymentType", Json()) == 4 ? "在线支付" : "货到付款"}}},
               {"orderWareInfosvo", order.value("orderProductList", Json::array())}};
 }
 
@@ -477,17 +480,17 @@ Reply orderInfo(SampleWorld& world, const MainGatewayCall& call) {
   const std::string pin = queryPin(call);
   if (pin.empty()) return answer("3", Json{{"msg", "请先登录"}});
   for (const Json& order : orderBookOf(world, pin)) {
-    if (order["orderId"].dump() != bodyText(call, "orderId")) continue;
+    if (order.value("orderId", Json()).dump() != bodyText(call, "orderId")) continue;
     Json detail = orderSummary(order);
-    detail["id"] = order["orderId"];
+    detail["id"] = order.value("orderId", Json());
     detail["orderBussinessInfoVO"] = detail["orderListBussinessInfovo"];
     detail["orderWareInfosVOList"] = detail["orderWareInfosvo"];
     detail["address"] = order.value("address", "");
     detail["mobile"] = order.value("mobile", "");
-    detail["price"] = order["price"];
-    detail["totalFee"] = order["totalfee"];
-    detail["venderId"] = order["venderId"];
-    detail["storeId"] = order["storeId"];
+    detail["price"] = order.value("price", Json());
+    detail["totalFee"] = order.value("totalfee", Json());
+    detail["venderId"] = order.value("venderId", Json());
+    detail["storeId"] = order.value("storeId", Json());
     return answer("0", Json{{"result", detail}});
   }
   return answer("1", Json{{"msg", "订单不存在"}});
