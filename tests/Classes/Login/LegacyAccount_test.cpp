@@ -18,6 +18,7 @@
 #include "platform/sys/Singleton.h"
 #include "platform/sys/UserDefaults.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
+#include "tests/gateway/LoginServer.h"
 #include "tests/gateway/MainGatewayServer.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -238,6 +239,8 @@ TEST_F(LegacyAccountTest, CookieStringFollowsTheStoredCookieAndTheTicket) {
 }
 
 TEST_F(LegacyAccountTest, LogoutClearsEverythingAndAsksToCancelTheDeviceOnlyForASession) {
+  testing::LoginServer loginServer;
+  loginServer.useAsLoginServer();
   for (const bool session : {true, false}) {
     SCOPED_TRACE(session ? "with a session" : "with a remembered name only");
     if (session) storeTicket();
@@ -258,6 +261,8 @@ TEST_F(LegacyAccountTest, LogoutClearsEverythingAndAsksToCancelTheDeviceOnlyForA
     user.saveDesPinWithPIN("pin_bob");
     AddressManager::sharedAddressManager().address = "国贸大厦";
     user.logout();
+    // The library tells its server on a thread of its own; let it end.
+    ASSERT_TRUE(waitFor([&] { return !user.loginService()->requestBlocked(); }));
 
     EXPECT_EQ(methods,
               session ? std::vector<std::string>{"cancelDevice"} : std::vector<std::string>{});
