@@ -16,7 +16,12 @@
 
 namespace mirevo {
 
+class NetworkController;
+class NetworkControllerDelegate;
 class QZNetwork;
+class QZRequestSetup;
+struct NetworkControllerError;
+struct QZResultObject;
 
 // Where the ticket's pin is kept (a keychain service; the item's account is
 // "kUserEnPin") and where a remembered login's password would be.
@@ -30,8 +35,18 @@ inline constexpr const char* kUserLoginNotification = "UserLoginNotification";
 // set-up, and after a merged profile.
 inline constexpr const char* kUpdateLeftLoginUserNameNotification = "UpdateLeftLoginUserName";
 inline constexpr const char* kUpdateLeftLoginUserImageNotification = "UpdateLeftLoginUserImage";
-// Posted with the captcha picture (VQLoginBytes) the login server asks to be read.
+// Posted with the captcha picture (VQLoginBytes) the login server asks to be
+// read; the gateway's older login posts it with {"sec_comp": the captcha}.
 inline constexpr const char* kUserLoginNeedCaptchaNotification = "UserLoginNeedCaptcha";
+// The gateway's older operations: a captcha answer that did not hold
+// ({"sec_comp"}), a registration that held (the reply's user information),
+// a logout, and what a logout asks of the message and cart services
+// ({"method"}).
+inline constexpr const char* kUserLoginCaptchaWrongNotification = "UserLoginCaptchaWrong";
+inline constexpr const char* kUserRegisterNotification = "UserRegisterNotification";
+inline constexpr const char* kUserDidLogoutNotification = "userDidLogoutNotification";
+inline constexpr const char* kQZMessageNotification = "QZMessageNotification";
+inline constexpr const char* kQZSynCartNotification = "QZSynCartNotification";
 
 // The application's session with the login library: it describes the
 // application to the library, owns the library's client for the process,
@@ -125,6 +140,47 @@ class UserManager : public VQLoginVerificationProtocol,
   std::string catTokenKey;
   Json captchaDic;
 
+  // --- the gateway's older account operations; nothing in the application
+  // starts them.
+  // At start-up: a remembered name with a login cookie sets the session up,
+  // and a remembered password logs in again.
+  void checkAutoLogin();
+  // The password login "login", retried on the run loop's clock.
+  void loginWithUser(const std::shared_ptr<UserModel>& model, bool autoLogin);
+  // Registrations on the delegate layer: "register", "regMobileNum", "schoolReg".
+  void registerWithUser(const std::shared_ptr<UserModel>& model);
+  void registerWithPhoneNO(const std::optional<std::string>& phone);
+  void registerWithSchoolUser(const std::shared_ptr<UserModel>& model);
+  void didFinishResponse(const std::shared_ptr<QZRequestSetup>& setup, const std::optional<Json>& components,
+                         const std::optional<NetworkControllerError>& msg);
+  void didRegisteredWithUserinfo(const Json& userInfo);
+  void didLoginFailedWithMessage(const std::string& message);
+  // The WeChat login "thirdLogin": `finished` once the session is set up,
+  // `registered` with the page that makes an account for the code, `error`
+  // otherwise.
+  void loginWithWeChatCode(const std::optional<std::string>& code, std::function<void()> finished,
+                           std::function<void(const std::string& url)> registered, std::function<void()> error);
+  void loginFromThirdUnion(const Json& info);
+  void logout();
+  void logoutWithNetWork();
+  void clearLoginedCookie();
+  void clearUserInfo();
+  // The gateway login cookie; empty with neither a stored cookie nor a ticket.
+  std::string getLoginCookieString() const;
+  void storeLoginCookie(const Json& reply);
+  bool checkUserLogin();
+  // Keeps `action` (bound to `target`) for the next login and reports that
+  // nobody is logged in.
+  void needLoginWithRegisterUndoWithTarget(std::weak_ptr<const void> target, std::function<void()> action);
+  void saveMd5PinWithPIN(const std::string& pin);
+  std::optional<std::string> getPasswordForUsername(const std::string& userName) const;
+  bool deleteUserName(const std::string& userName);
+  const std::string& getCatTokenKey() const { return catTokenKey; }
+  void showLoginViewController(bool animated, double afterTime);
+  void showRegisterViewController() {}
+  void needLoginAnimation(bool) {}
+  void bindingDeviceToken() {}
+
   // --- the library's callbacks, on the main thread
   void onVerificationSuccess() override;
   void onVerificationFailed(int32_t code, const std::string& errorMessage) override;
@@ -153,6 +209,17 @@ class UserManager : public VQLoginVerificationProtocol,
   std::shared_ptr<VQLoginClientService> loginService_;
   sys::UndoManager undoManager_;
   std::shared_ptr<QZNetwork> userInfoNetwork_;
+
+  // The older operations' clients, made on first use.
+  QZNetwork& legacyNetwork();
+  NetworkController& registrationController();
+  void handleLoginReply(const std::shared_ptr<QZRequestSetup>& setup, const QZResultObject& result,
+                        const std::optional<sys::Error>& error, bool autoLogin);
+  void startRegistration(const std::string& functionId, Json params);
+  void postNotLoggedIn();
+  std::shared_ptr<QZNetwork> legacyNetwork_;
+  std::shared_ptr<NetworkControllerDelegate> registrationDelegate_;
+  std::shared_ptr<NetworkController> registrationController_;
 };
 
 }  // namespace mirevo

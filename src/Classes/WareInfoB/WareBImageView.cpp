@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "Classes/NetService/QZNetServiceStore.h"
 #include "Classes/WareInfoB/ProductModel.h"
 #include "Classes/WareInfoB/WareBRules.h"
 #include "platform/sys/DispatchQueue.h"
@@ -15,8 +16,11 @@ std::mutex& sourceMutex() {
   static std::mutex mutex;
   return mutex;
 }
+std::shared_ptr<StoreInfoModel> storeInfoOfFacade(const std::string& storeId, const std::string& venderId) {
+  return QZNetServiceStore::getEshopInfoByStoreId(storeId, venderId);
+}
 WareBImageView::EshopInfoSource& eshopInfoSource() {
-  static WareBImageView::EshopInfoSource source;
+  static WareBImageView::EshopInfoSource source = storeInfoOfFacade;
   return source;
 }
 
@@ -87,7 +91,7 @@ void WareBImageView::scrollViewDidScroll(ui::ScrollView& strip) {
 
 void WareBImageView::setEshopInfoSource(EshopInfoSource source) {
   std::lock_guard lock(sourceMutex());
-  eshopInfoSource() = std::move(source);
+  eshopInfoSource() = source ? std::move(source) : storeInfoOfFacade;
 }
 
 void WareBImageView::setStoreWithStoreId(const std::optional<std::string>& storeId, const std::string& venderId) {

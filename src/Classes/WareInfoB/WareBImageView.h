@@ -24,8 +24,9 @@ class WareBImageView : public ui::View, public ui::ScrollViewDelegate {
   static constexpr const char* kLazyPlaceholder = "xiangqingye_pic_loading1";
   static constexpr const char* kStoreLogoPlaceholder = "store_banner";
   static constexpr double kPictureHeight = 240;
-  // What the store-information facade answers for a store and a vender;
-  // the facade sets it at start-up. It runs on a background queue.
+  // What answers the store record of a store and a vender: the synchronous
+  // facade's store query unless a test sets another (none restores it). It
+  // runs on a background queue.
   using EshopInfoSource =
       std::function<std::shared_ptr<StoreInfoModel>(const std::string& storeId, const std::string& venderId)>;
 

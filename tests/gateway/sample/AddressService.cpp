@@ -393,6 +393,8 @@ class AddressService {
 
 }  // namespace
 
+Json& addressBookOf(Json& world, const std::string& pin) { return addressesOf(world, pin); }
+
 void installAddressService(SamplePeers& peers) { AddressService(peers).install(); }
 
 }  // namespace mirevo::testing

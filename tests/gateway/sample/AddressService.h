@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
@@ -11,5 +13,9 @@ namespace mirevo::testing {
 // place suggestions over the sample places, the store lookup and the
 // takeaway range check.
 void installAddressService(SamplePeers& peers);
+
+// The saved addresses of `pin` in the world's data (under its lock), the two
+// sample ones for a pin seen first.
+Json& addressBookOf(Json& world, const std::string& pin);
 
 }  // namespace mirevo::testing

@@ -10,6 +10,7 @@
 #include "tests/gateway/sample/CheckoutService.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/FlowerService.h"
+#include "tests/gateway/sample/FacadeService.h"
 
 namespace mirevo::testing {
 
@@ -36,6 +37,9 @@ Fields SamplePeers::settings() const {
     all.insert(all.end(), peer.begin(), peer.end());
   }
   all.emplace_back(std::string(kWebCashierSignSecret.name()), kWebCashierSignSecret.value());
+  // The version check's address stands where a function id goes, so the
+  // main gateway serves it under that text.
+  all.emplace_back("UPDATE_VERSION_URL", sample::kUpdateVersionAddress);
   return all;
 }
 
@@ -50,6 +54,7 @@ void installSampleServices(SamplePeers& peers) {
   installCheckoutService(peers);
   installFlowerService(peers);
   installOrderService(peers);
+  installFacadeService(peers);
 }
 
 }  // namespace mirevo::testing

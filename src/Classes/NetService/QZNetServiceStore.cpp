@@ -1,0 +1,69 @@
+#include "Classes/NetService/QZNetServiceStore.h"
+
+#include <utility>
+
+namespace mirevo {
+
+std::shared_ptr<StoreInfoModel> QZNetServiceStore::getEshopInfoByStoreId(
+    const FacadeText& storeId, const FacadeText& venderId) {
+  FacadeCall call("eshop/storeinfo");
+  call.field("storeId", storeId).field("venderId", venderId);
+  return modelOfResult<StoreInfoModel>(call.send());
+}
+
+Json QZNetServiceStore::getEshopCategoryByVenderId(const FacadeText& venderId) {
+  return FacadeCall("eshop/getWareCategory").field("venderId", venderId).send();
+}
+
+FacadeCall QZNetServiceStore::eshopCouponsCall(const FacadeText& venderId, int page, int pageSize) {
+  FacadeCall call("coupon/getVenderCoupons");
+  call.field("venderId", venderId).field("page", page).field("pageSize", pageSize);
+  return call;
+}
+
+FacadeCall QZNetServiceStore::myCouponsCall(const FacadeText& pin) {
+  FacadeCall call("coupon/getMyCoupons");
+  call.queryPair("pin", pin);
+  return call;
+}
+
+Json QZNetServiceStore::ReceiveCouponsByKey(const FacadeText& key, const FacadeText& ruleId,
+                                            const FacadeText& pin) {
+  return FacadeCall("coupon/receiveCoupon")
+      .field("key", key)
+      .field("ruleId", ruleId)
+      .queryPair("pin", pin)
+      .send();
+}
+
+Json QZNetServiceStore::getProductTransportCostBySkuId(
+    const FacadeText& skuId, const FacadeText& venderId, const FacadeText& provinceId,
+    const FacadeText& cityId, const FacadeText& buyNum, const FacadeText& vType) {
+  return FacadeCall("info/queryProductTransportCost")
+      .bodyAndQuery({{"venderId", &venderId},
+                     {"skuId", &skuId},
+                     {"provinceId", &provinceId},
+                     {"cityId", &cityId},
+                     {"buyNum", &buyNum},
+                     {"vType", &vType}})
+      .send();
+}
+
+Json QZNetServiceStore::getProductInfo() {
+  FacadeCall call("product/info");
+  for (const auto& [name, value] : {std::pair{"skuId", "10201153"},
+                                    {"provinceid", "2"},
+                                    {"cityid", "2811"},
+                                    {"areaid", "2860"},
+                                    {"townid", "0"},
+                                    {"buyNum", "1"},
+                                    {"longtitude", "90"},
+                                    {"latitude", "30"},
+                                    {"venderId", "78000"},
+                                    {"coordtype", "1"}}) {
+    call.field(name, FacadeText(value));
+  }
+  return call.send();
+}
+
+}  // namespace mirevo
