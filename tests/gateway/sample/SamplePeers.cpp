@@ -8,6 +8,7 @@
 #include "tests/gateway/sample/ProductService.h"
 #include "tests/gateway/sample/StoreService.h"
 #include "tests/gateway/sample/CheckoutService.h"
+#include "tests/gateway/sample/OrderConfirmationService.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/FlowerService.h"
 
@@ -50,6 +51,7 @@ void installSampleServices(SamplePeers& peers) {
   installCheckoutService(peers);
   installFlowerService(peers);
   installOrderService(peers);
+  installOrderConfirmationService(peers);
 }
 
 }  // namespace mirevo::testing
