@@ -13,6 +13,7 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
        [] {
          auto screen = std::make_shared<OrderManagementVC>();
          screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+         screen->hidesBottomBarWhenPushed = true;
          return screen;
        }},
   };

@@ -41,9 +41,9 @@ void CouponGiftVC::viewDidLoad() {
 }
 
 void CouponGiftVC::buildBar() {
-  const double screenHeight = ui::Screen::main().bounds().height();
-  const double lift = commonUtilityTable.systemVersionTimesTen() >= 70 ? 64 : 0;
-  auto bar = std::make_shared<ui::View>(ui::Rect{0, screenHeight - 20 - 44 - kBarHeight + lift, OrderConfirmLooks::kWidth, kBarHeight});
+  // At the foot of the view, wherever the bars leave it.
+  auto bar = std::make_shared<ui::View>(ui::Rect{0, view()->height() - kBarHeight, OrderConfirmLooks::kWidth, kBarHeight});
+  bar->autoresizingMask = ui::kFlexibleTopMargin;
   bar->setBackgroundColor(ui::Color::withPatternImage(ui::Image::named("com_fixedbar_bg")));
   auto caption = SettlementLooks::label({10, 16, 66, 20}, 13, "#000000");
   caption->setFont(ui::Font::boldSystemFont(13));

@@ -54,7 +54,11 @@ std::shared_ptr<OrderWareListVC> OrderWareListVC::initWithSettlementModel(std::s
 
 OrderWareListVC::OrderWareListVC(std::shared_ptr<SettlementModel> model, std::string paymentType)
     : settlementModel_(model ? std::move(model) : std::make_shared<SettlementModel>()),
-      paymentTypeNow_(std::move(paymentType)) {}
+      paymentTypeNow_(std::move(paymentType)) {
+  // The view reaches under the bars; its bounds then start the content
+  // below them.
+  extendedLayoutIncludesOpaqueBars = true;
+}
 
 OrderWareListVC::~OrderWareListVC() {
   // No late reply reaches a page that is gone.
