@@ -213,3 +213,260 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
 
 }  // namespace
 }  // namespace mirevo::testing
+
+namespace mirevo::testing {
+namespace {
+
+Reply orderWithCoupon(double couponDiscount, std::chrono::milliseconds delay = {}) {
+  Json result{{"address", {{"id", "501"}, {"name", "张三"}}},
+              {"orderPrice", {{"orderPrimitivePrice", 100}, {"factPrice", 90}, {"couponDiscount", couponDiscount}}},
+              {"paymentList", Json::array({{{"id", 4}, {"name", "在线支付"}}})}};
+  auto reply = Reply::json(Json{{"code", "0"}, {"msg", ""}, {"result", result}}.dump());
+  reply.delay = delay;
+  return reply;
+}
+
+TEST_F(OrderConfirmRoad, PasswordRowFollowsBothRepliesWhicheverArrivesFirst) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    Reply order;
+    Reply password;
+  };
+  auto slowPassword = Reply::json(R"({"code":"0","msg":"","result":true})");
+  slowPassword.delay = 600ms;
+  const Case cases[] = {
+      {"password state first", orderWithCoupon(0.01, 600ms), Reply::json(R"({"code":"0","msg":"","result":true})")},
+      {"order first", orderWithCoupon(0.01), slowPassword},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peers.mainGateway.clearCalls();
+    peers.mainGateway.answerRaw("order/getCurrentOrder", c.order);
+    peers.mainGateway.answerRaw("order/checkFundsPwdResult", c.password);
+    screen = std::make_shared<OrderManagementVC>();
+    screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+    push(screen);
+    driver.advance(0.2);
+    ASSERT_TRUE(waitFor([&] { return screen->needPayPwd() != -1 || screen->payPwdState() != 0; }));
+    EXPECT_EQ(screen->securityPayView(), nullptr) << "one reply alone shows no row";
+    ASSERT_TRUE(waitFor([&] { return screen->needPayPwd() == 1 && screen->payPwdState() == 1; }));
+    driver.advance(1);
+    ASSERT_NE(screen->securityPayView(), nullptr);
+    EXPECT_EQ(screen->contentView()->sectionAtIndex(4), screen->securityPayView()) << "the last block";
+    ASSERT_TRUE(driver.goBack());
+    driver.advance(1);
+  }
+  peers.mainGateway.answerRaw("order/getCurrentOrder", orderWithCoupon(0));
+  peers.mainGateway.answerRaw("order/checkFundsPwdResult", Reply::json(R"({"code":"0","msg":"","result":true})"));
+  screen = std::make_shared<OrderManagementVC>();
+  screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+  push(screen);
+  driver.advance(0.2);
+  ASSERT_TRUE(waitFor([&] { return screen->payPwdState() == 1 && screen->needPayPwd() == 0; }));
+  EXPECT_EQ(screen->securityPayView(), nullptr) << "no asset, no row";
+}
+
+TEST_F(OrderConfirmRoad, SubmittingBeforeTheRepliesIsRefusedAndSendsNothing) {
+  screen = std::make_shared<OrderManagementVC>();
+  screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+  push(screen);
+  ASSERT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->message, "无法确定您是否需要输入支付密码！");
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  settleNetwork();
+  EXPECT_TRUE(gatewayCalls("order/submit").empty());
+}
+
+TEST_F(OrderConfirmRoad, WithoutAnAddressIdNothingIsSent) {
+  screen = std::make_shared<OrderManagementVC>();
+  screen->currentAddress = std::make_shared<AddressModel>();
+  push(screen);
+  driver.advance(0.5);
+  settleNetwork();
+  EXPECT_TRUE(gatewayCalls("order/getCurrentOrder").empty());
+  EXPECT_TRUE(gatewayCalls("order/checkFundsPwdResult").empty());
+}
+
+TEST_F(OrderConfirmRoad, CashOnDeliveryIsHiddenWhenTheOrderDoesNotAllowIt) {
+  peers.world.locked([](Json& world) { world["orderConfirmation"][sample::kMakerPin]["enabledCod"] = false; });
+  open();
+  const auto radios = block<PaymentTypeView>()->radios();
+  ASSERT_EQ(radios.size(), 1u);
+  EXPECT_EQ(radios[0]->tag, PaymentTypeView::kFirstRadioTag);
+}
+
+TEST_F(OrderConfirmRoad, TheSubmissionCannotBeCancelledFromItsDialog) {
+  using namespace std::chrono_literals;
+  open();
+  auto slow = Reply::json(R"({"code":"0","msg":"","result":{"orderId":3100000099}})");
+  slow.delay = 600ms;
+  peers.mainGateway.answerRaw("order/submit", slow);
+  ASSERT_TRUE(driver.tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(WaitDialog::sharedWaitDialog().isLoading());
+  WaitDialog::sharedWaitDialog().didTapWaitDialog();
+  ASSERT_TRUE(gatewayAnswered("order/submit", 1));
+  ASSERT_TRUE(waitFor([&] { return screen->placed(); }));
+  driver.advance(1);
+  EXPECT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
+}
+
+TEST_F(OrderConfirmRoad, AWrongPasswordIsRefusedAndThePasswordNeverOutlivesTheScreensShowing) {
+  peers.world.locked([](Json& world) {
+    world["orderConfirmation"][sample::kMakerPin]["coupons"][0]["selected"] = true;
+  });
+  open();
+  const auto row = screen->securityPayView();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(driver.scroll(screen->contentView(), {0, 300}));
+  driver.advance(1);
+  ASSERT_TRUE(driver.type(row->passwordField(), "000000"));
+  driver.dismissKeyboard();
+  driver.advance(1);
+  ASSERT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(gatewayAnswered("order/submit", 1));
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->title, "提示");
+  EXPECT_EQ(driver.alert()->message, sample::kWrongPasswordMessage);
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  EXPECT_FALSE(screen->placed());
+  EXPECT_EQ(row->getPayPasswords(), "") << "emptied after the submission";
+
+  ASSERT_TRUE(driver.type(row->passwordField(), "123456"));
+  driver.dismissKeyboard();
+  push(std::make_shared<ui::ViewController>());
+  EXPECT_EQ(row->getPayPasswords(), "") << "emptied when the screen leaves";
+}
+
+TEST_F(OrderConfirmRoad, TheAssetsPageReloadsTheOrderAtEveryDisappearance) {
+  open();
+  ASSERT_TRUE(driver.scroll(screen->contentView(), {0, 200}));
+  driver.advance(1);
+  ASSERT_TRUE(tapText(QzAssetsView::kText));
+  ASSERT_TRUE(gatewayAnswered("order/getQzBean", 1));
+  loadingEnds();
+  const size_t loads = gatewayCalls("order/getCurrentOrder").size();
+  ASSERT_TRUE(tapText("优惠券"));
+  ASSERT_TRUE(gatewayAnswered("order/getCurrentOrder", loads + 1)) << "a chooser over the page";
+  ASSERT_TRUE(driver.goBack());
+  driver.advance(1);
+  ASSERT_TRUE(driver.goBack());
+  ASSERT_TRUE(gatewayAnswered("order/getCurrentOrder", loads + 2)) << "the page popped";
+}
+
+TEST_F(OrderConfirmRoad, ARefusedCouponReplyEmptiesTheListsToTheirPlaceholders) {
+  auto coupons = std::make_shared<NewCouponVC>();
+  push(coupons);
+  ASSERT_TRUE(gatewayAnswered("order/getCouponList", 1));
+  EXPECT_EQ(driver.findByText("没有可用的Kiro券"), nullptr);
+  peers.mainGateway.answerRaw("order/useCoupon", Reply::json(R"({"code":"1","msg":"优惠券已过期"})"));
+  std::shared_ptr<CouponCell> first;
+  for (const auto& cell : driver.findAllOf<CouponCell>()) {
+    if (cell->checkBox()->alpha() > 0 && (!first || cell->top() < first->top())) first = cell;
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(tapAndAnswer(first->checkBox(), "order/useCoupon"));
+  EXPECT_NE(driver.findByText("没有可用的Kiro券"), nullptr);
+  EXPECT_NE(driver.findByText("没有可用的Tavi券"), nullptr);
+  ASSERT_TRUE(driver.tap(coupons->unusableTab()));
+  driver.advance(1);
+  EXPECT_NE(driver.findByText("没有不可用的Kiro券"), nullptr);
+  EXPECT_DOUBLE_EQ(coupons->unusableTable()->alpha(), 1);
+  EXPECT_DOUBLE_EQ(coupons->usableTable()->alpha(), 0);
+}
+
+TEST_F(OrderConfirmRoad, UnusableCouponsTakeNoTap) {
+  auto coupons = std::make_shared<NewCouponVC>();
+  push(coupons);
+  ASSERT_TRUE(gatewayAnswered("order/getCouponList", 1));
+  ASSERT_TRUE(driver.tap(coupons->unusableTab()));
+  driver.advance(1);
+  std::shared_ptr<CouponCell> unusable;
+  for (const auto& cell : driver.findAllOf<CouponCell>()) {
+    if (cell->checkBox()->alpha() == 0 && driver.isVisible(*cell)) unusable = cell;
+  }
+  ASSERT_NE(unusable, nullptr);
+  EXPECT_DOUBLE_EQ(unusable->contentBlock()->left(), 0);
+  EXPECT_FALSE(driver.tap(unusable->checkBox()));
+  settleNetwork();
+  EXPECT_TRUE(gatewayCalls("order/useCoupon").empty());
+}
+
+TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecides) {
+  using namespace std::chrono_literals;
+  auto cards = std::make_shared<CouponGiftVC>();
+  push(cards);
+  ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
+  ASSERT_EQ(cards->tiles().size(), 3u);
+  auto first = Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"a","selected":true,"discountCurUsed":1}]}})");
+  first.delay = 800ms;
+  peers.mainGateway.answerRaw("order/useGiftCard", first);
+  ASSERT_TRUE(driver.tap(cards->tiles()[0]));
+  ASSERT_TRUE(peers.mainGateway.waitForCalls(peers.mainGateway.calls().size()));
+  peers.mainGateway.answerRaw(
+      "order/useGiftCard",
+      Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
+  // The running request's dialog covers the page; the second tap reaches
+  // the page as a tap on the tile does.
+  cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
+  ASSERT_TRUE(gatewayAnswered("order/useGiftCard", 2));
+  settleNetwork(1.0);
+  driver.advance(1);
+  ASSERT_EQ(cards->giftItems().size(), 2u) << "the second reply's list";
+  EXPECT_EQ(cards->giftItems()[0]->id, "b");
+  EXPECT_EQ(cards->totalDiscountLabel()->text(), "￥2.00");
+}
+
+TEST_F(OrderConfirmRoad, GiftCardRepliesCountCodeZeroAsNumberOrTextAndShowRefusals) {
+  auto cards = std::make_shared<CouponGiftVC>();
+  push(cards);
+  ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
+  const std::pair<const char*, size_t> accepted[] = {
+      {R"({"code":0,"result":{"giftCards":[{"id":"a"}]}})", 1},
+      {R"({"result":{"giftCards":[]}})", 0},
+  };
+  for (const auto& [reply, tiles] : accepted) {
+    peers.mainGateway.answerRaw("order/getGiftCardList", Reply::json(reply));
+    cards->fetchGifts();
+    ASSERT_TRUE(next("order/getGiftCardList"));
+    EXPECT_EQ(cards->tiles().size(), tiles) << reply;
+  }
+  EXPECT_EQ(cards->totalDiscountLabel()->text(), "￥0.00");
+  peers.mainGateway.answerRaw("order/getGiftCardList", Reply::json(R"({"code":"3","msg":"Korvo卡服务繁忙"})"));
+  cards->fetchGifts();
+  ASSERT_TRUE(next("order/getGiftCardList"));
+  EXPECT_EQ(message(), "错误");
+  EXPECT_EQ(dialogDetail(), "Korvo卡服务繁忙");
+}
+
+TEST_F(OrderConfirmRoad, BeanRowRefusalsAndTheBusyControllerDroppingATap) {
+  using namespace std::chrono_literals;
+  auto slow = Reply::json(R"({"code":"0","result":{"qzBeanVO":{"usedQzBeanCount":0,"canUseQzBeanCount":200}}})");
+  slow.delay = 600ms;
+  peers.mainGateway.answerRaw("order/getQzBean", slow);
+  auto assets = std::make_shared<MyQzAssetsVC>();
+  push(assets);
+  auto beans = driver.find<QZBeanView>();
+  ASSERT_NE(beans, nullptr);
+  // The load's dialog covers the row; the tap reaches the box as a tap on
+  // it does: it flips and reports.
+  const auto box = beans->useBeanBox();
+  box->setChecked(true);
+  box->delegate.lock()->checkView(*box, true);
+  EXPECT_TRUE(box->checked()) << "the box shows the tap";
+  ASSERT_TRUE(gatewayAnswered("order/getQzBean", 1));
+  settleNetwork(1.0);
+  EXPECT_TRUE(gatewayCalls("order/useCancelEditQzBean").empty()) << "dropped while the load ran";
+  EXPECT_FALSE(beans->useBeanBox()->checked()) << "the reply sets the box";
+  loadingEnds();
+  driver.advance(3);
+  peers.mainGateway.answerRaw("order/useCancelEditQzBean", Reply::json(R"({"code":"1","msg":"Korvo豆不足"})"));
+  ASSERT_TRUE(tapAndAnswer(beans->useBeanBox(), "order/useCancelEditQzBean"));
+  EXPECT_EQ(gatewayCalls("order/useCancelEditQzBean").back().body->value("usedQzBean", -1.0), 200);
+  EXPECT_EQ(message(), "使用Kiro豆出错");
+  EXPECT_EQ(dialogDetail(), "Korvo豆不足");
+}
+
+}  // namespace
+}  // namespace mirevo::testing
