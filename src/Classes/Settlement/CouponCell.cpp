@@ -6,17 +6,6 @@
 
 namespace mirevo {
 
-namespace {
-
-std::shared_ptr<ui::Label> sizedCaption(ui::Point at, const char* text) {
-  auto label = SettlementLooks::label({at.x, at.y, 0, 0}, 14, "#a0978d");
-  label->setText(text);
-  label->sizeToFit();
-  return label;
-}
-
-}  // namespace
-
 CouponCell::CouponCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
   setBackgroundColor(ui::Color::whiteColor());
@@ -40,20 +29,18 @@ CouponCell::CouponCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kR
     label->setBackgroundColor(ui::Color::clearColor());
     viewContent_->addSubview(label);
   }
-  viewContent_->addSubview(sizedCaption({15, 38}, "使用范围:"));
+  viewContent_->addSubview(OrderConfirmLooks::sizedLabel({15, 38}, 14, "#a0978d", "使用范围:"));
   lblScope_ = QZWareTitleLabel::titleLabel();
   lblScope_->setFrame({80, 38, 180, 20});
   lblScope_->setFont(ui::Font::systemFont(14));
   lblScope_->setTextColor(SettlementLooks::hex("#a0978d"));
   lblScope_->setNumberOfLines(0);
   viewContent_->addSubview(lblScope_);
-  viewContent_->addSubview(sizedCaption({15, 56}, "有效期:"));
+  viewContent_->addSubview(OrderConfirmLooks::sizedLabel({15, 56}, 14, "#a0978d", "有效期:"));
   lblDeadline_ = SettlementLooks::label({70, 56, 180, 20}, 14, "#a0978d");
   viewContent_->addSubview(lblDeadline_);
   contentView()->addSubview(viewContent_);
-  auto line = std::make_shared<ui::View>(ui::Rect{10, 80, 310, 0.5});
-  line->setBackgroundColor(SettlementLooks::hex("#f4f4f4"));
-  contentView()->addSubview(line);
+  contentView()->addSubview(OrderConfirmLooks::rowLine(80));
 }
 
 void CouponCell::setCoupon(const std::shared_ptr<CouponsModel>& coupon) {

@@ -7,17 +7,6 @@
 
 namespace mirevo {
 
-namespace {
-
-std::shared_ptr<ui::Label> caption(ui::Point at, const char* text) {
-  auto label = SettlementLooks::label({at.x, at.y, 0, 0}, 12, "#888888");
-  label->setText(text);
-  label->sizeToFit();
-  return label;
-}
-
-}  // namespace
-
 std::shared_ptr<GiftGridView> GiftGridView::initWithFrame(const ui::Rect& frame) {
   auto view = std::shared_ptr<GiftGridView>(new GiftGridView(frame));
   view->build();
@@ -37,13 +26,13 @@ void GiftGridView::build() {
   addSubview(lblTitle_);
   lblCardNo_ = SettlementLooks::label({191, 14, 120, 20}, 12, "#cacaca", ui::TextAlignment::Right);
   addSubview(lblCardNo_);
-  addSubview(caption({38, 39}, "余额:"));
+  addSubview(OrderConfirmLooks::sizedLabel({38, 39}, 12, "#888888", "余额:"));
   lblLeaveMoney_ = std::make_shared<QZPriceLabel>(ui::Rect{80, 39, 80, 17});
   lblLeaveMoney_->setFont(ui::Font::boldSystemFont(12));
   lblLeaveMoney_->setTextColor(SettlementLooks::hex("#888888"));
   lblLeaveMoney_->setBackgroundColor(ui::Color::clearColor());
   addSubview(lblLeaveMoney_);
-  addSubview(caption({38, 55}, "有效期限:"));
+  addSubview(OrderConfirmLooks::sizedLabel({38, 55}, 12, "#888888", "有效期限:"));
   lblEndTime_ = SettlementLooks::label({102, 55, 190, 17}, 12, "#888888");
   addSubview(lblEndTime_);
 }

@@ -37,9 +37,7 @@ std::shared_ptr<ui::TableViewCell> placeholderCell(const char* text) {
   auto label = SettlementLooks::label({11, 9, 180, 15}, 12, "#c2c2c2");
   label->setText(text);
   cell->contentView()->addSubview(label);
-  auto line = std::make_shared<ui::View>(ui::Rect{10, 30, 310, 0.5});
-  line->setBackgroundColor(SettlementLooks::hex("#f4f4f4"));
-  cell->contentView()->addSubview(line);
+  cell->contentView()->addSubview(OrderConfirmLooks::rowLine(30));
   return cell;
 }
 
@@ -224,19 +222,11 @@ std::optional<double> NewCouponVC::heightForHeaderInSection(ui::TableView&, int)
 std::optional<double> NewCouponVC::heightForFooterInSection(ui::TableView&, int) { return 10; }
 
 std::shared_ptr<ui::View> NewCouponVC::viewForHeaderInSection(ui::TableView&, int section) {
-  auto header = std::make_shared<ui::View>(ui::Rect{0, 0, OrderConfirmLooks::kWidth, 40});
-  header->setBackgroundColor(ui::Color::whiteColor());
-  auto name = SettlementLooks::label({9, 16, 200, 16}, 16, "#000000");
-  name->setText(section == 0 ? "Kiro券" : "Tavi券");
-  header->addSubview(name);
-  header->addSubview(OrderConfirmLooks::line({10, 39.5, view()->width() - 20, 0.5}));
-  return header;
+  return OrderConfirmLooks::sectionHeader(section == 0 ? "Kiro券" : "Tavi券", view()->width());
 }
 
 std::shared_ptr<ui::View> NewCouponVC::viewForFooterInSection(ui::TableView&, int) {
-  auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, view()->width(), 10});
-  footer->setBackgroundColor(ui::Color::clearColor());
-  return footer;
+  return OrderConfirmLooks::sectionFooter(view()->width());
 }
 
 }  // namespace mirevo

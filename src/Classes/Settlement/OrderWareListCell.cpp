@@ -25,9 +25,7 @@ OrderWareListCell::OrderWareListCell() : ui::TableViewCell(ui::TableViewCellStyl
   lblPrice_->setTextColor(SettlementLooks::hex("#f43d40"));
   lblPrice_->setBackgroundColor(ui::Color::clearColor());
   contentView()->addSubview(lblPrice_);
-  auto line = std::make_shared<ui::View>(ui::Rect{10, 80, 310, 0.5});
-  line->setBackgroundColor(SettlementLooks::hex("#f4f4f4"));
-  contentView()->addSubview(line);
+  contentView()->addSubview(OrderConfirmLooks::rowLine(80));
 }
 
 void OrderWareListCell::setData(const OrderListWareModel& ware) {

@@ -39,9 +39,7 @@ std::shared_ptr<ui::TableViewCell> markerCell(OrderWareMarker marker) {
   auto suffix = SettlementLooks::label({66, 8, 58, 15}, 12, "#444444");
   suffix->setText("的商品");
   cell->contentView()->addSubview(suffix);
-  auto line = std::make_shared<ui::View>(ui::Rect{10, 30, 310, 0.5});
-  line->setBackgroundColor(SettlementLooks::hex("#f4f4f4"));
-  cell->contentView()->addSubview(line);
+  cell->contentView()->addSubview(OrderConfirmLooks::rowLine(30));
   return cell;
 }
 
@@ -240,21 +238,12 @@ std::optional<double> OrderWareListVC::heightForHeaderInSection(ui::TableView&, 
 std::optional<double> OrderWareListVC::heightForFooterInSection(ui::TableView&, int) { return kFooterHeight; }
 
 std::shared_ptr<ui::View> OrderWareListVC::viewForHeaderInSection(ui::TableView&, int section) {
-  auto header = std::make_shared<ui::View>(ui::Rect{0, 0, OrderConfirmLooks::kWidth, kHeaderHeight});
-  header->setBackgroundColor(ui::Color::whiteColor());
-  auto name = SettlementLooks::label({9, 16, 200, 16}, 16, "#000000");
-  if (section >= 0 && static_cast<size_t>(section) < sections_.size()) {
-    name->setText(sections_[static_cast<size_t>(section)].venderName);
-  }
-  header->addSubview(name);
-  header->addSubview(OrderConfirmLooks::line({10, 39.5, view()->width() - 20, 0.5}));
-  return header;
+  const bool known = section >= 0 && static_cast<size_t>(section) < sections_.size();
+  return OrderConfirmLooks::sectionHeader(known ? sections_[static_cast<size_t>(section)].venderName : "", view()->width());
 }
 
 std::shared_ptr<ui::View> OrderWareListVC::viewForFooterInSection(ui::TableView&, int) {
-  auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, view()->width(), kFooterHeight});
-  footer->setBackgroundColor(ui::Color::clearColor());
-  return footer;
+  return OrderConfirmLooks::sectionFooter(view()->width());
 }
 
 }  // namespace mirevo

@@ -12,12 +12,7 @@ std::shared_ptr<PaymentTypeView> PaymentTypeView::initWithFrame(const ui::Rect& 
 
 void PaymentTypeView::build() {
   setBackgroundColor(ui::Color::whiteColor());
-  auto title = std::make_shared<ui::Label>(ui::Rect{9, 13, 180, 20});
-  title->setBackgroundColor(ui::Color::clearColor());
-  title->setFont(ui::Font::systemFont(14));
-  title->setTextColor(OrderConfirmLooks::grey(102));
-  title->setText("支付方式");
-  addSubview(title);
+  addSubview(OrderConfirmLooks::greyLabel({9, 13, 180, 20}, 14, "支付方式"));
   auto mine = frame();
   mine.size.height = kTitleHeight;
   setFrame(mine);

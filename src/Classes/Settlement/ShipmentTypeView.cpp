@@ -7,19 +7,6 @@
 
 namespace mirevo {
 
-namespace {
-
-std::shared_ptr<ui::Label> greyLabel(const ui::Rect& frame, double size, const std::string& text) {
-  auto label = std::make_shared<ui::Label>(frame);
-  label->setBackgroundColor(ui::Color::clearColor());
-  label->setFont(ui::Font::systemFont(size));
-  label->setTextColor(OrderConfirmLooks::grey(102));
-  label->setText(text);
-  return label;
-}
-
-}  // namespace
-
 std::shared_ptr<ShipmentTypeView> ShipmentTypeView::initWithFrame(const ui::Rect& frame) {
   auto view = std::shared_ptr<ShipmentTypeView>(new ShipmentTypeView(frame));
   view->build();
@@ -28,7 +15,7 @@ std::shared_ptr<ShipmentTypeView> ShipmentTypeView::initWithFrame(const ui::Rect
 
 void ShipmentTypeView::build() {
   setBackgroundColor(ui::Color::whiteColor());
-  addSubview(greyLabel({9, 13, 180, 20}, 14, "配送方式"));
+  addSubview(OrderConfirmLooks::greyLabel({9, 13, 180, 20}, 14, "配送方式"));
   auto link = ui::Button::buttonWithType(ui::ButtonType::Custom);
   link->setFrame({200, 13, 120, 24});
   link->setTitle(std::string(kLinkTitle));
@@ -59,7 +46,7 @@ void ShipmentTypeView::buildOneHourArea() {
   };
   chkOneHour_->delegate = boxListener_;
   oneHourView_->addSubview(chkOneHour_);
-  auto note = greyLabel({35, 40, 259, 34}, 12, "仅支持1小时达的商品会在1小时内送达当前地址");
+  auto note = OrderConfirmLooks::greyLabel({35, 40, 259, 34}, 12, "仅支持1小时达的商品会在1小时内送达当前地址");
   note->setNumberOfLines(0);
   oneHourView_->addSubview(note);
   oneHourView_->addSubview(OrderConfirmLooks::line({10, 80, 300, 0.5}));

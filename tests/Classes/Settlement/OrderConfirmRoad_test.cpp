@@ -398,12 +398,13 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
   auto cards = std::make_shared<CouponGiftVC>();
   push(cards);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
+  loadingEnds();
   ASSERT_EQ(cards->tiles().size(), 3u);
   auto first = Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"a","selected":true,"discountCurUsed":1}]}})");
   first.delay = 800ms;
   peers.mainGateway.answerRaw("order/useGiftCard", first);
   ASSERT_TRUE(driver.tap(cards->tiles()[0]));
-  ASSERT_TRUE(peers.mainGateway.waitForCalls(peers.mainGateway.calls().size()));
+  ASSERT_TRUE(waitFor([&] { return gatewayCalls("order/useGiftCard").size() == 1; })) << "the first change is under way";
   peers.mainGateway.answerRaw(
       "order/useGiftCard",
       Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
