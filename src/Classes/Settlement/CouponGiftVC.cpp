@@ -79,6 +79,8 @@ void CouponGiftVC::fetchGifts() {
 void CouponGiftVC::send(const std::shared_ptr<RequestSetupModel>& setup) {
   if (!setup || !network_) return;
   setup->waitDailog(true, true);
+  // A change still under way drops the first start; the cancel then clears
+  // the way for the second, so only the newest change is answered.
   network_->startGetDataWithRequestSetup(setup);
   if (network_->httpApi()) network_->httpApi()->putup();
   network_->startGetDataWithRequestSetup(setup);

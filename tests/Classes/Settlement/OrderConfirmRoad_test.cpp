@@ -58,8 +58,12 @@ class OrderConfirmRoad : public OrderConfirmTest {
     driver.advance(1);
     return ok;
   }
-  // Waits for the next answer of `operation`.
-  bool next(const std::string& operation) { return gatewayAnswered(operation, gatewayCalls(operation).size() + 1); }
+  // Runs `send` and waits for the gateway to answer the call it makes.
+  bool sendAndAnswer(const std::function<void()>& send, const std::string& operation) {
+    const size_t before = gatewayCalls(operation).size();
+    send();
+    return gatewayAnswered(operation, before + 1);
+  }
   bool tapAndAnswer(const std::shared_ptr<ui::View>& view, const std::string& operation) {
     const size_t before = gatewayCalls(operation).size();
     if (!driver.tap(view)) return false;
@@ -429,14 +433,12 @@ TEST_F(OrderConfirmRoad, GiftCardRepliesCountCodeZeroAsNumberOrTextAndShowRefusa
   };
   for (const auto& [reply, tiles] : accepted) {
     peers.mainGateway.answerRaw("order/getGiftCardList", Reply::json(reply));
-    cards->fetchGifts();
-    ASSERT_TRUE(next("order/getGiftCardList"));
+    ASSERT_TRUE(sendAndAnswer([&] { cards->fetchGifts(); }, "order/getGiftCardList"));
     EXPECT_EQ(cards->tiles().size(), tiles) << reply;
   }
   EXPECT_EQ(cards->totalDiscountLabel()->text(), "￥0.00");
   peers.mainGateway.answerRaw("order/getGiftCardList", Reply::json(R"({"code":"3","msg":"Korvo卡服务繁忙"})"));
-  cards->fetchGifts();
-  ASSERT_TRUE(next("order/getGiftCardList"));
+  ASSERT_TRUE(sendAndAnswer([&] { cards->fetchGifts(); }, "order/getGiftCardList"));
   EXPECT_EQ(message(), "错误");
   EXPECT_EQ(dialogDetail(), "Korvo卡服务繁忙");
 }
