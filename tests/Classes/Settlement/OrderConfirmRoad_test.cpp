@@ -190,11 +190,19 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   ASSERT_TRUE(driver.tapAlertButton("确定"));
   driver.advance(1);
   EXPECT_DOUBLE_EQ(row->inputFrame()->layer().borderWidth, 1);
+  EXPECT_LE(row->convertRectToScreen(row->bounds()).maxY(),
+            screen->checkoutBar()->convertRectToScreen(screen->checkoutBar()->bounds()).minY() + 0.5)
+      << "the row is scrolled above the bar";
   EXPECT_TRUE(gatewayCalls("order/submit").empty());
 
+  const double contentHeight = screen->contentView()->height();
   ASSERT_TRUE(driver.type(row->passwordField(), sample::kPaymentPassword)) << driver.lastError();
+  driver.advance(1);
+  EXPECT_DOUBLE_EQ(screen->contentView()->height(), screen->view()->height() - ui::Keyboard::kHeight)
+      << "the content makes room for the keyboard";
   driver.dismissKeyboard();
   driver.advance(1);
+  EXPECT_DOUBLE_EQ(screen->contentView()->height(), contentHeight);
   // The delivery place of the moment (the home tab's own start-up may have
   // moved it while the flow ran).
   AddressManager::sharedAddressManager().longitude = "116.460556";
