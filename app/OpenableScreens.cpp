@@ -1,9 +1,22 @@
 #include "OpenableScreens.h"
 
+#include "Classes/Address/AddressManager.h"
+#include "Classes/Order/OrderListViewController.h"
+#include "Classes/Settlement/OrderManagementVC.h"
+
 namespace mirevo::console {
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
-  static const std::map<std::string, ScreenMaker, std::less<>> screens{};
+  static const std::map<std::string, ScreenMaker, std::less<>> screens{
+      {"OrderListViewController", [] { return std::make_shared<OrderListViewController>(); }},
+      {"OrderManagementVC",
+       [] {
+         auto screen = std::make_shared<OrderManagementVC>();
+         screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+         screen->hidesBottomBarWhenPushed = true;
+         return screen;
+       }},
+  };
   return screens;
 }
 

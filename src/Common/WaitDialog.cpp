@@ -96,7 +96,12 @@ void WaitDialog::startLoading(const std::optional<std::string>& text, const ui::
 }
 
 void WaitDialog::startLoading(const std::optional<std::string>& text, const std::shared_ptr<WaitDialogHandle>& handle) {
-  if (!takeOwner(handle, nullptr, false)) return;
+  startLoading(text, handle, true);
+}
+
+void WaitDialog::startLoading(const std::optional<std::string>& text, const std::shared_ptr<WaitDialogHandle>& handle,
+                              bool cancellable) {
+  if (!takeOwner(handle, nullptr, cancellable)) return;
   startLoading(text);
 }
 
@@ -206,7 +211,7 @@ void WaitDialog::didTapWaitDialog() {
     action();
     return;
   }
-  if (!networkHandle_) return;
+  if (!networkHandle_ || !canCancel_) return;
   const auto handle = networkHandle_;
   if (handle->answersPutup()) {
     if (HUDialog_) HUDialog_->hide(false);

@@ -49,8 +49,11 @@ class WaitDialog : public ui::ProgressOverlayDelegate, public std::enable_shared
   // and "..." (the spinner shows alone either way).
   void startLoading(const std::optional<std::string>& text = std::nullopt);
   void startLoading(const std::optional<std::string>& text, const ui::Rect& frame);
-  // Only when no request owns the loading look: it then belongs to `handle`.
+  // Only when no request owns the loading look: it then belongs to `handle`,
+  // and a tap on it cancels the request unless it is not `cancellable`.
   void startLoading(const std::optional<std::string>& text, const std::shared_ptr<WaitDialogHandle>& handle);
+  void startLoading(const std::optional<std::string>& text, const std::shared_ptr<WaitDialogHandle>& handle,
+                    bool cancellable);
   void endLoading();
   // Ends the loading look of `handle` (none matches none); others are ignored.
   void endLoading(const std::shared_ptr<WaitDialogHandle>& handle, bool animation);

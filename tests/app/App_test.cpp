@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -183,6 +184,26 @@ TEST(Application, HelpListsEveryCommandOnceAsTheReadmeDoes) {
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
     EXPECT_NE(readme.str().find("`" + name), std::string::npos) << name << " is not in the README";
   }
+}
+
+TEST(Application, OpenPushesTheScreensNothingElseOpens) {
+  std::filesystem::create_directories(testDataDirectory() / "Documents");
+  std::ofstream(testDataDirectory() / "Documents" / "vb.txt") << "";
+  AppProcess app;
+  ASSERT_TRUE(app.waitForOutput("> "));
+  app.send("open Nothing");
+  ASSERT_TRUE(app.waitForOutput("error: open <")) << app.output;
+  EXPECT_NE(app.output.find("OrderListViewController"), std::string::npos);
+  EXPECT_NE(app.output.find("OrderManagementVC"), std::string::npos);
+  app.send("open OrderManagementVC");
+  app.send("dump");
+  ASSERT_TRUE(app.waitForOutput("订单结算信息")) << app.output;
+  app.send("back");
+  app.send("open OrderListViewController");
+  app.send("dump");
+  ASSERT_TRUE(app.waitForOutput("<OrderListViewController>")) << app.output;
+  app.closeInput();
+  ASSERT_TRUE(exitedNormally(app.waitForExit(5s)));
 }
 
 TEST(Application, PlainHttpPeerElsewhereIsRefusedAtStartUp) {

@@ -72,11 +72,11 @@ void NetworkController::resetQueueParam() {
   ensureDriver();
 }
 
-void NetworkController::showWaitDailog(bool show, const std::optional<std::string>& loadingText) {
+void NetworkController::showWaitDailog(bool show, const std::optional<std::string>& loadingText, bool cancellable) {
   if (show) {
     ensureDriver();
     auto& dialog = WaitDialog::sharedWaitDialog();
-    dialog.startLoading(loadingText, std::static_pointer_cast<WaitDialogHandle>(httpApi_));
+    dialog.startLoading(loadingText, std::static_pointer_cast<WaitDialogHandle>(httpApi_), cancellable);
     holdsWaitDialog_ = dialog.networkHandle() == httpApi_;
   } else if (holdsWaitDialog_) {
     holdsWaitDialog_ = false;
@@ -99,7 +99,8 @@ void NetworkController::startGetDataWithRequestSetup(const std::shared_ptr<QZReq
   requestSetup_ = setup;
   finishOperation_ = FinishOperation::Single;
   setup->showActivity(true);
-  if (setup->showDailog()) showWaitDailog(true, setup->loadingText);
+  // A request asked for without a cancel button cannot be dropped from its dialog.
+  if (setup->showDailog()) showWaitDailog(true, setup->loadingText, setup->canCancel());
   handleFunctionWithSetup(setup);
 }
 

@@ -80,7 +80,8 @@ class NetworkController : public NetworkAPIDelegate,
 
   void resetRequestParam();
   void resetQueueParam();
-  void showWaitDailog(bool show, const std::optional<std::string>& loadingText);
+  // A tap on the shown dialog cancels the request only when `cancellable`.
+  void showWaitDailog(bool show, const std::optional<std::string>& loadingText, bool cancellable = true);
   void showActivity(bool start, const std::vector<std::shared_ptr<QZRequestSetup>>& list);
 
   // The finish operations.

@@ -225,6 +225,20 @@ TEST_F(DelegateLayer, TapOnTheDialogDropsTheRequestAndTellsTheDelegateTwice) {
   EXPECT_TRUE(exceptions.empty());
 }
 
+TEST_F(DelegateLayer, TapOnTheDialogOfARequestWithoutCancelLeavesItRunning) {
+  answerSlowly("order/submit", R"({"code":"0"})", 300ms);
+  auto setup = describe("order/submit");
+  setup->waitDailog(true, false);
+  controller->startGetDataWithRequestSetup(setup);
+  ASSERT_TRUE(dialogShown());
+  ASSERT_TRUE(gateway.waitForCalls(1));
+  tapSpinner();
+  EXPECT_TRUE(delegate->cancelsWhileIdle.empty()) << "nothing is cancelled";
+  EXPECT_FALSE(controller->isAvailable());
+  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  EXPECT_EQ(delegate->finishes[0].components.value_or(Json())["code"], "0") << "the reply still arrives";
+}
+
 TEST_F(DelegateLayer, DialogEndsWithTheRequest) {
   answerSlowly("order/submit", R"({"code":"0"})", 200ms);
   auto setup = describe("order/submit");

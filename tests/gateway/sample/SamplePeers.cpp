@@ -8,6 +8,7 @@
 #include "tests/gateway/sample/ProductService.h"
 #include "tests/gateway/sample/StoreService.h"
 #include "tests/gateway/sample/CheckoutService.h"
+#include "tests/gateway/sample/OrderConfirmationService.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/gateway/sample/FacadeService.h"
@@ -55,6 +56,7 @@ void installSampleServices(SamplePeers& peers) {
   installFlowerService(peers);
   installOrderService(peers);
   installFacadeService(peers);
+  installOrderConfirmationService(peers);
 }
 
 }  // namespace mirevo::testing

@@ -1,0 +1,483 @@
+// The order confirmation walked through the driver on the virtual clock
+// against the loopback main gateway, with the maker account's session:
+// delivery, payment type, coupons, gift cards, beans, the payment password
+// and the submission.
+#include <gtest/gtest.h>
+
+#include "Classes/Settlement/CouponCell.h"
+#include "Classes/Settlement/CouponGiftVC.h"
+#include "Classes/Settlement/CouponGiftView.h"
+#include "Classes/Settlement/MyQzAssetsVC.h"
+#include "Classes/Settlement/NewCouponVC.h"
+#include "Classes/Settlement/OrderManagementVC.h"
+#include "Classes/Settlement/PaymentTypeView.h"
+#include "Classes/Settlement/QZBeanView.h"
+#include "Classes/Settlement/SecurityPayView.h"
+#include "Classes/Settlement/ShipmentTypeView.h"
+#include "Classes/Settlement/SubmitOrderSuccessVC.h"
+#include "Classes/Settlement/QzAssetsView.h"
+#include "tests/Classes/Settlement/OrderConfirmTestSupport.h"
+
+namespace mirevo::testing {
+namespace {
+
+class OrderConfirmRoad : public OrderConfirmTest {
+ protected:
+  void SetUp() override {
+    OrderConfirmTest::SetUp();
+    for (const char* picture : {"com_lable_arrow_goto", "com_fixedbar_bg", "com_tabbar_bg", "com_tabbar_divide",
+                                "settlement_fixedbar_button_submit_default", "settlement_qzasset_icon_coupon",
+                                "settlement_qzasset_icon_qzcard", "settlement_qzasset_fixedbar_input_default",
+                                "settlement_address_icon"}) {
+      ui::ImageBundle::shared().registerImage(picture, {32, 32});
+    }
+    auto address = std::make_shared<AddressModel>();
+    address->addressId = "501";
+    address->name = "张三";
+    address->mobile = sample::kPhone;
+    address->fullAddress = "北京朝阳区国贸大厦A座";
+    AddressManager::sharedAddressManager().addrModel = address;
+  }
+  // The screen pushed with the current delivery address, as the console's
+  // open command pushes it, and the first order and password state shown.
+  void open() {
+    screen = std::make_shared<OrderManagementVC>();
+    screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+    push(screen);
+    EXPECT_TRUE(gatewayCalls("order/getCurrentOrder").empty()) << "nothing before 0.2 s";
+    driver.advance(0.2);
+    ASSERT_TRUE(gatewayAnswered("order/getCurrentOrder", 1));
+    ASSERT_TRUE(gatewayAnswered("order/checkFundsPwdResult", 1));
+  }
+  template <class View>
+  std::shared_ptr<View> block() const {
+    return driver.find<View>();
+  }
+  bool tapText(const std::string& text) {
+    const bool ok = driver.tapText(text);
+    driver.advance(1);
+    return ok;
+  }
+  // Runs `send` and waits for the gateway to answer the call it makes.
+  bool sendAndAnswer(const std::function<void()>& send, const std::string& operation) {
+    const size_t before = gatewayCalls(operation).size();
+    send();
+    return gatewayAnswered(operation, before + 1);
+  }
+  bool tapAndAnswer(const std::shared_ptr<ui::View>& view, const std::string& operation) {
+    const size_t before = gatewayCalls(operation).size();
+    if (!driver.tap(view)) return false;
+    return gatewayAnswered(operation, before + 1);
+  }
+  std::shared_ptr<OrderManagementVC> screen;
+};
+
+TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
+  open();
+  const auto order = gatewayCalls("order/getCurrentOrder").at(0);
+  EXPECT_EQ(order.field("pin"), sample::kMakerPin);
+  EXPECT_EQ(order.body->value("id", ""), "501");
+  EXPECT_EQ(gatewayCalls("order/checkFundsPwdResult").at(0).body->value("checkPwdType", ""), "1");
+  EXPECT_NE(driver.findByText("张三"), nullptr);
+  EXPECT_DOUBLE_EQ(block<ShipmentTypeView>()->height(), 220);
+  EXPECT_EQ(block<PaymentTypeView>()->radios().size(), 2u);
+  EXPECT_EQ(screen->securityPayView(), nullptr) << "no assets used yet";
+
+  // The goods list: one-hour box, saved, totals from the reply, list again.
+  ASSERT_TRUE(tapText(ShipmentTypeView::kLinkTitle));
+  auto list = std::dynamic_pointer_cast<OrderWareListVC>(top());
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(gatewayAnswered("order/getSkuList", 1));
+  EXPECT_EQ(list->sections().size(), 2u);
+  ASSERT_TRUE(tapAndAnswer(list->oneHourBox(), "order/saveShipment"));
+  ASSERT_TRUE(gatewayAnswered("order/getSkuList", 2));
+  EXPECT_EQ(list->sumFreightLabel()->text(), "￥6.00");
+  ASSERT_TRUE(driver.goBack());
+  ASSERT_TRUE(gatewayAnswered("order/getCurrentOrder", 2)) << "the order is loaded again";
+  EXPECT_TRUE(screen->settlementModel()->selectOneHour);
+
+  // Payment type: saved, then a refusal puts the radio back.
+  const auto cod = block<PaymentTypeView>()->radios().at(1);
+  ASSERT_TRUE(tapAndAnswer(cod, "order/savePayment"));
+  EXPECT_EQ(gatewayCalls("order/savePayment").back().body->value("paymentId", ""), "1");
+  EXPECT_EQ(screen->paymentTypeNow(), "1");
+  peers.mainGateway.answerRaw("order/savePayment", Reply::json(R"({"code":"1","msg":"该地址不支持在线支付"})"));
+  ASSERT_TRUE(tapAndAnswer(block<PaymentTypeView>()->radios().at(0), "order/savePayment"));
+  EXPECT_EQ(message(), "修改支付方式失败");
+  EXPECT_EQ(dialogDetail(), "该地址不支持在线支付");
+  EXPECT_TRUE(block<PaymentTypeView>()->radios().at(1)->checked()) << "back on the type in force";
+  EXPECT_FALSE(block<PaymentTypeView>()->radios().at(0)->checked());
+  driver.advance(3);
+
+  // Assets: one coupon, a second refused on the page.
+  ASSERT_TRUE(driver.scroll(screen->contentView(), {0, 200}));
+  driver.advance(1);
+  ASSERT_TRUE(tapText(QzAssetsView::kText));
+  auto assets = std::dynamic_pointer_cast<MyQzAssetsVC>(top());
+  ASSERT_NE(assets, nullptr);
+  EXPECT_EQ(assets->title(), "使用Korvo资产");
+  ASSERT_TRUE(gatewayAnswered("order/getQzBean", 1));
+  const auto rowList = gatewayCalls("order/getCouponList").at(0);
+  EXPECT_EQ(rowList.body->value("pin", ""), sample::kMakerPin) << "the row sends the pin in the body";
+  ASSERT_TRUE(tapText("优惠券"));
+  auto coupons = std::dynamic_pointer_cast<NewCouponVC>(top());
+  ASSERT_NE(coupons, nullptr);
+  ASSERT_TRUE(gatewayAnswered("order/getCouponList", 2));
+  EXPECT_EQ(gatewayCalls("order/getCouponList").back().field("pin"), sample::kMakerPin) << "the chooser sends it beside";
+  auto cells = driver.findAllOf<CouponCell>();
+  std::vector<std::shared_ptr<CouponCell>> usable;
+  for (const auto& cell : cells) {
+    if (cell->checkBox()->alpha() > 0 && driver.isVisible(*cell)) usable.push_back(cell);
+  }
+  ASSERT_GE(usable.size(), 2u);
+  std::sort(usable.begin(), usable.end(), [](const auto& a, const auto& b) {
+    return a->convertPointToScreen({0, 0}).y < b->convertPointToScreen({0, 0}).y;
+  });
+  ASSERT_TRUE(tapAndAnswer(usable[0]->checkBox(), "order/useCoupon"));
+  EXPECT_EQ(gatewayCalls("order/useCoupon").back().body->value("couponId", ""), "KIRO-7001") << "the key";
+  const size_t uses = gatewayCalls("order/useCoupon").size();
+  ASSERT_TRUE(driver.tap(usable[1]->checkBox()));
+  driver.advance(1);
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->message, NewCouponVC::kOneAtATime);
+  EXPECT_FALSE(usable[1]->checkBox()->checked());
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  settleNetwork();
+  EXPECT_EQ(gatewayCalls("order/useCoupon").size(), uses) << "nothing sent";
+  ASSERT_TRUE(driver.goBack());
+  ASSERT_TRUE(gatewayAnswered("order/getCouponList", 3)) << "the coupon row reloads";
+  EXPECT_NE(driver.findByText("已使用1张Kiro券，抵用"), nullptr);
+
+  // Gift cards: three tiles, two applied, the total, 确定.
+  ASSERT_TRUE(tapText("Korvo卡"));
+  auto cards = std::dynamic_pointer_cast<CouponGiftVC>(top());
+  ASSERT_NE(cards, nullptr);
+  ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 2));
+  ASSERT_EQ(cards->tiles().size(), 3u);
+  ASSERT_TRUE(tapAndAnswer(cards->tiles()[0], "order/useGiftCard"));
+  EXPECT_EQ(gatewayCalls("order/useGiftCard").back().body->value("giftCardkey", ""), "KVC0000880001");
+  ASSERT_TRUE(tapAndAnswer(cards->tiles()[1], "order/useGiftCard"));
+  EXPECT_TRUE(cards->tiles()[0]->checkBox->checked());
+  EXPECT_TRUE(cards->tiles()[1]->checkBox->checked());
+  const Json state = confirmationState();
+  double taken = 0;
+  for (const auto& card : state["giftCards"]) taken += card.value("discountCurUsed", 0.0);
+  char total[32];
+  std::snprintf(total, sizeof total, "￥%.2f", taken);
+  EXPECT_EQ(cards->totalDiscountLabel()->text(), total);
+  ASSERT_TRUE(tapText("确定"));
+  ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 3)) << "the gift-card row reloads";
+  EXPECT_NE(driver.findByText("已使用2张Kiro卡，抵用"), nullptr);
+
+  // Beans: all 200.
+  auto beans = driver.find<QZBeanView>();
+  ASSERT_NE(beans, nullptr);
+  ASSERT_TRUE(tapAndAnswer(beans->useBeanBox(), "order/useCancelEditQzBean"));
+  EXPECT_EQ(gatewayCalls("order/useCancelEditQzBean").back().body->value("usedQzBean", 0.0), 200);
+  EXPECT_NE(driver.findByText("已使用200Korvo豆，抵用"), nullptr);
+
+  // Back: the order again, now with the password row.
+  const size_t loads = gatewayCalls("order/getCurrentOrder").size();
+  ASSERT_TRUE(driver.goBack());
+  ASSERT_TRUE(gatewayAnswered("order/getCurrentOrder", loads + 1));
+  const auto row = screen->securityPayView();
+  ASSERT_NE(row, nullptr);
+
+  // An empty password is refused; closing the alert marks the row.
+  ASSERT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->message, "请输入支付密码");
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  driver.advance(1);
+  EXPECT_DOUBLE_EQ(row->inputFrame()->layer().borderWidth, 1);
+  EXPECT_LE(row->convertRectToScreen(row->bounds()).maxY(),
+            screen->checkoutBar()->convertRectToScreen(screen->checkoutBar()->bounds()).minY() + 0.5)
+      << "the row is scrolled above the bar";
+  EXPECT_TRUE(gatewayCalls("order/submit").empty());
+
+  const double contentHeight = screen->contentView()->height();
+  ASSERT_TRUE(driver.type(row->passwordField(), sample::kPaymentPassword)) << driver.lastError();
+  driver.advance(1);
+  EXPECT_DOUBLE_EQ(screen->contentView()->height(), screen->view()->height() - ui::Keyboard::kHeight)
+      << "the content makes room for the keyboard";
+  driver.dismissKeyboard();
+  driver.advance(1);
+  EXPECT_DOUBLE_EQ(screen->contentView()->height(), contentHeight);
+  // The delivery place of the moment (the home tab's own start-up may have
+  // moved it while the flow ran).
+  AddressManager::sharedAddressManager().longitude = "116.460556";
+  AddressManager::sharedAddressManager().latitude = "39.908823";
+  ASSERT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(gatewayAnswered("order/submit", 1));
+  const auto submit = gatewayCalls("order/submit").at(0);
+  EXPECT_EQ(submit.body->value("userPayPWD", ""), "e10adc3949ba59abbe56e057f20f883e");
+  EXPECT_EQ(submit.body->value("lnglatType", ""), "1");
+  EXPECT_EQ(submit.body->value("lng", ""), "116.460556");
+  EXPECT_EQ(submit.body->value("lat", ""), "39.908823");
+  EXPECT_EQ(submit.field("pin"), sample::kMakerPin);
+  EXPECT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
+  EXPECT_EQ(confirmationState()["placed"].size(), 1u);
+  EXPECT_EQ(row->getPayPasswords(), "") << "the password is emptied after the submission";
+  screen->checkoutOrder();
+  settleNetwork();
+  EXPECT_EQ(gatewayCalls("order/submit").size(), 1u) << "a placed order is not sent again";
+}
+
+}  // namespace
+}  // namespace mirevo::testing
+
+namespace mirevo::testing {
+namespace {
+
+Reply orderWithCoupon(double couponDiscount, std::chrono::milliseconds delay = {}) {
+  Json result{{"address", {{"id", "501"}, {"name", "张三"}}},
+              {"orderPrice", {{"orderPrimitivePrice", 100}, {"factPrice", 90}, {"couponDiscount", couponDiscount}}},
+              {"paymentList", Json::array({{{"id", 4}, {"name", "在线支付"}}})}};
+  auto reply = Reply::json(Json{{"code", "0"}, {"msg", ""}, {"result", result}}.dump());
+  reply.delay = delay;
+  return reply;
+}
+
+TEST_F(OrderConfirmRoad, PasswordRowFollowsBothRepliesWhicheverArrivesFirst) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    Reply order;
+    Reply password;
+  };
+  auto slowPassword = Reply::json(R"({"code":"0","msg":"","result":true})");
+  slowPassword.delay = 600ms;
+  const Case cases[] = {
+      {"password state first", orderWithCoupon(0.01, 600ms), Reply::json(R"({"code":"0","msg":"","result":true})")},
+      {"order first", orderWithCoupon(0.01), slowPassword},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    peers.mainGateway.clearCalls();
+    peers.mainGateway.answerRaw("order/getCurrentOrder", c.order);
+    peers.mainGateway.answerRaw("order/checkFundsPwdResult", c.password);
+    screen = std::make_shared<OrderManagementVC>();
+    screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+    push(screen);
+    driver.advance(0.2);
+    ASSERT_TRUE(waitFor([&] { return screen->needPayPwd() != -1 || screen->payPwdState() != 0; }));
+    EXPECT_EQ(screen->securityPayView(), nullptr) << "one reply alone shows no row";
+    ASSERT_TRUE(waitFor([&] { return screen->needPayPwd() == 1 && screen->payPwdState() == 1; }));
+    driver.advance(1);
+    ASSERT_NE(screen->securityPayView(), nullptr);
+    EXPECT_EQ(screen->contentView()->sectionAtIndex(4), screen->securityPayView()) << "the last block";
+    ASSERT_TRUE(driver.goBack());
+    driver.advance(1);
+  }
+  peers.mainGateway.answerRaw("order/getCurrentOrder", orderWithCoupon(0));
+  peers.mainGateway.answerRaw("order/checkFundsPwdResult", Reply::json(R"({"code":"0","msg":"","result":true})"));
+  screen = std::make_shared<OrderManagementVC>();
+  screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+  push(screen);
+  driver.advance(0.2);
+  ASSERT_TRUE(waitFor([&] { return screen->payPwdState() == 1 && screen->needPayPwd() == 0; }));
+  EXPECT_EQ(screen->securityPayView(), nullptr) << "no asset, no row";
+}
+
+TEST_F(OrderConfirmRoad, SubmittingBeforeTheRepliesIsRefusedAndSendsNothing) {
+  screen = std::make_shared<OrderManagementVC>();
+  screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+  push(screen);
+  ASSERT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->message, "无法确定您是否需要输入支付密码！");
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  settleNetwork();
+  EXPECT_TRUE(gatewayCalls("order/submit").empty());
+}
+
+TEST_F(OrderConfirmRoad, WithoutAnAddressIdNothingIsSent) {
+  screen = std::make_shared<OrderManagementVC>();
+  screen->currentAddress = std::make_shared<AddressModel>();
+  push(screen);
+  driver.advance(0.5);
+  settleNetwork();
+  EXPECT_TRUE(gatewayCalls("order/getCurrentOrder").empty());
+  EXPECT_TRUE(gatewayCalls("order/checkFundsPwdResult").empty());
+}
+
+TEST_F(OrderConfirmRoad, CashOnDeliveryIsHiddenWhenTheOrderDoesNotAllowIt) {
+  peers.world.locked([](Json& world) { world["orderConfirmation"][sample::kMakerPin]["enabledCod"] = false; });
+  open();
+  const auto radios = block<PaymentTypeView>()->radios();
+  ASSERT_EQ(radios.size(), 1u);
+  EXPECT_EQ(radios[0]->tag, PaymentTypeView::kFirstRadioTag);
+}
+
+TEST_F(OrderConfirmRoad, TheSubmissionCannotBeCancelledFromItsDialog) {
+  using namespace std::chrono_literals;
+  open();
+  auto slow = Reply::json(R"({"code":"0","msg":"","result":{"orderId":3100000099}})");
+  slow.delay = 600ms;
+  peers.mainGateway.answerRaw("order/submit", slow);
+  ASSERT_TRUE(driver.tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(WaitDialog::sharedWaitDialog().isLoading());
+  WaitDialog::sharedWaitDialog().didTapWaitDialog();
+  ASSERT_TRUE(gatewayAnswered("order/submit", 1));
+  ASSERT_TRUE(waitFor([&] { return screen->placed(); }));
+  driver.advance(1);
+  EXPECT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
+}
+
+TEST_F(OrderConfirmRoad, AWrongPasswordIsRefusedAndThePasswordNeverOutlivesTheScreensShowing) {
+  peers.world.locked([](Json& world) {
+    world["orderConfirmation"][sample::kMakerPin]["coupons"][0]["selected"] = true;
+  });
+  open();
+  const auto row = screen->securityPayView();
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(driver.scroll(screen->contentView(), {0, 300}));
+  driver.advance(1);
+  ASSERT_TRUE(driver.type(row->passwordField(), "000000"));
+  driver.dismissKeyboard();
+  driver.advance(1);
+  ASSERT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(gatewayAnswered("order/submit", 1));
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->title, "提示");
+  EXPECT_EQ(driver.alert()->message, sample::kWrongPasswordMessage);
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  EXPECT_FALSE(screen->placed());
+  EXPECT_EQ(row->getPayPasswords(), "") << "emptied after the submission";
+
+  ASSERT_TRUE(driver.type(row->passwordField(), "123456"));
+  driver.dismissKeyboard();
+  push(std::make_shared<ui::ViewController>());
+  EXPECT_EQ(row->getPayPasswords(), "") << "emptied when the screen leaves";
+}
+
+TEST_F(OrderConfirmRoad, TheAssetsPageReloadsTheOrderAtEveryDisappearance) {
+  open();
+  ASSERT_TRUE(driver.scroll(screen->contentView(), {0, 200}));
+  driver.advance(1);
+  ASSERT_TRUE(tapText(QzAssetsView::kText));
+  ASSERT_TRUE(gatewayAnswered("order/getQzBean", 1));
+  loadingEnds();
+  const size_t loads = gatewayCalls("order/getCurrentOrder").size();
+  ASSERT_TRUE(tapText("优惠券"));
+  ASSERT_TRUE(gatewayAnswered("order/getCurrentOrder", loads + 1)) << "a chooser over the page";
+  ASSERT_TRUE(driver.goBack());
+  driver.advance(1);
+  ASSERT_TRUE(driver.goBack());
+  ASSERT_TRUE(gatewayAnswered("order/getCurrentOrder", loads + 2)) << "the page popped";
+}
+
+TEST_F(OrderConfirmRoad, ARefusedCouponReplyEmptiesTheListsToTheirPlaceholders) {
+  auto coupons = std::make_shared<NewCouponVC>();
+  push(coupons);
+  ASSERT_TRUE(gatewayAnswered("order/getCouponList", 1));
+  EXPECT_EQ(driver.findByText("没有可用的Kiro券"), nullptr);
+  peers.mainGateway.answerRaw("order/useCoupon", Reply::json(R"({"code":"1","msg":"优惠券已过期"})"));
+  std::shared_ptr<CouponCell> first;
+  for (const auto& cell : driver.findAllOf<CouponCell>()) {
+    if (cell->checkBox()->alpha() > 0 && (!first || cell->top() < first->top())) first = cell;
+  }
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(tapAndAnswer(first->checkBox(), "order/useCoupon"));
+  EXPECT_NE(driver.findByText("没有可用的Kiro券"), nullptr);
+  EXPECT_NE(driver.findByText("没有可用的Tavi券"), nullptr);
+  ASSERT_TRUE(driver.tap(coupons->unusableTab()));
+  driver.advance(1);
+  EXPECT_NE(driver.findByText("没有不可用的Kiro券"), nullptr);
+  EXPECT_DOUBLE_EQ(coupons->unusableTable()->alpha(), 1);
+  EXPECT_DOUBLE_EQ(coupons->usableTable()->alpha(), 0);
+}
+
+TEST_F(OrderConfirmRoad, UnusableCouponsTakeNoTap) {
+  auto coupons = std::make_shared<NewCouponVC>();
+  push(coupons);
+  ASSERT_TRUE(gatewayAnswered("order/getCouponList", 1));
+  ASSERT_TRUE(driver.tap(coupons->unusableTab()));
+  driver.advance(1);
+  std::shared_ptr<CouponCell> unusable;
+  for (const auto& cell : driver.findAllOf<CouponCell>()) {
+    if (cell->checkBox()->alpha() == 0 && driver.isVisible(*cell)) unusable = cell;
+  }
+  ASSERT_NE(unusable, nullptr);
+  EXPECT_DOUBLE_EQ(unusable->contentBlock()->left(), 0);
+  EXPECT_FALSE(driver.tap(unusable->checkBox()));
+  settleNetwork();
+  EXPECT_TRUE(gatewayCalls("order/useCoupon").empty());
+}
+
+TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecides) {
+  using namespace std::chrono_literals;
+  auto cards = std::make_shared<CouponGiftVC>();
+  push(cards);
+  ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
+  loadingEnds();
+  ASSERT_EQ(cards->tiles().size(), 3u);
+  auto first = Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"a","selected":true,"discountCurUsed":1}]}})");
+  first.delay = 800ms;
+  peers.mainGateway.answerRaw("order/useGiftCard", first);
+  ASSERT_TRUE(driver.tap(cards->tiles()[0]));
+  ASSERT_TRUE(waitFor([&] { return gatewayCalls("order/useGiftCard").size() == 1; })) << "the first change is under way";
+  peers.mainGateway.answerRaw(
+      "order/useGiftCard",
+      Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
+  // The running request's dialog covers the page; the second tap reaches
+  // the page as a tap on the tile does.
+  cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
+  ASSERT_TRUE(gatewayAnswered("order/useGiftCard", 2));
+  settleNetwork(1.0);
+  driver.advance(1);
+  ASSERT_EQ(cards->giftItems().size(), 2u) << "the second reply's list";
+  EXPECT_EQ(cards->giftItems()[0]->id, "b");
+  EXPECT_EQ(cards->totalDiscountLabel()->text(), "￥2.00");
+}
+
+TEST_F(OrderConfirmRoad, GiftCardRepliesCountCodeZeroAsNumberOrTextAndShowRefusals) {
+  auto cards = std::make_shared<CouponGiftVC>();
+  push(cards);
+  ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
+  const std::pair<const char*, size_t> accepted[] = {
+      {R"({"code":0,"result":{"giftCards":[{"id":"a"}]}})", 1},
+      {R"({"result":{"giftCards":[]}})", 0},
+  };
+  for (const auto& [reply, tiles] : accepted) {
+    peers.mainGateway.answerRaw("order/getGiftCardList", Reply::json(reply));
+    ASSERT_TRUE(sendAndAnswer([&] { cards->fetchGifts(); }, "order/getGiftCardList"));
+    EXPECT_EQ(cards->tiles().size(), tiles) << reply;
+  }
+  EXPECT_EQ(cards->totalDiscountLabel()->text(), "￥0.00");
+  peers.mainGateway.answerRaw("order/getGiftCardList", Reply::json(R"({"code":"3","msg":"Korvo卡服务繁忙"})"));
+  ASSERT_TRUE(sendAndAnswer([&] { cards->fetchGifts(); }, "order/getGiftCardList"));
+  EXPECT_EQ(message(), "错误");
+  EXPECT_EQ(dialogDetail(), "Korvo卡服务繁忙");
+}
+
+TEST_F(OrderConfirmRoad, BeanRowRefusalsAndTheBusyControllerDroppingATap) {
+  using namespace std::chrono_literals;
+  auto slow = Reply::json(R"({"code":"0","result":{"qzBeanVO":{"usedQzBeanCount":0,"canUseQzBeanCount":200}}})");
+  slow.delay = 600ms;
+  peers.mainGateway.answerRaw("order/getQzBean", slow);
+  auto assets = std::make_shared<MyQzAssetsVC>();
+  push(assets);
+  auto beans = driver.find<QZBeanView>();
+  ASSERT_NE(beans, nullptr);
+  // The load's dialog covers the row; the tap reaches the box as a tap on
+  // it does: it flips and reports.
+  const auto box = beans->useBeanBox();
+  box->setChecked(true);
+  box->delegate.lock()->checkView(*box, true);
+  EXPECT_TRUE(box->checked()) << "the box shows the tap";
+  ASSERT_TRUE(gatewayAnswered("order/getQzBean", 1));
+  settleNetwork(1.0);
+  EXPECT_TRUE(gatewayCalls("order/useCancelEditQzBean").empty()) << "dropped while the load ran";
+  EXPECT_FALSE(beans->useBeanBox()->checked()) << "the reply sets the box";
+  loadingEnds();
+  driver.advance(3);
+  peers.mainGateway.answerRaw("order/useCancelEditQzBean", Reply::json(R"({"code":"1","msg":"Korvo豆不足"})"));
+  ASSERT_TRUE(tapAndAnswer(beans->useBeanBox(), "order/useCancelEditQzBean"));
+  EXPECT_EQ(gatewayCalls("order/useCancelEditQzBean").back().body->value("usedQzBean", -1.0), 200);
+  EXPECT_EQ(message(), "使用Kiro豆出错");
+  EXPECT_EQ(dialogDetail(), "Korvo豆不足");
+}
+
+}  // namespace
+}  // namespace mirevo::testing

@@ -1,0 +1,303 @@
+#include "tests/gateway/sample/OrderConfirmationService.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "tests/gateway/sample/SamplePeers.h"
+
+namespace mirevo::testing {
+namespace {
+
+constexpr const char* kStateKey = "orderConfirmation";
+constexpr double kPromotion = 5.0;
+constexpr double kFreight = 5.0;
+constexpr double kOneHourFee = 6.0;
+constexpr int kBeansPerYuan = 100;
+constexpr long long kFirstOrderId = 3100000001LL;
+
+enum class PinPlace { Field, Body, Either };
+
+Reply envelope(const char* code, const std::string& msg, Json result = nullptr) {
+  Json reply = Json::object();
+  reply["code"] = code;
+  reply["msg"] = msg;
+  if (!result.is_null()) reply["result"] = std::move(result);
+  return Reply::json(reply.dump());
+}
+
+Reply accepted(Json result) { return envelope("0", "", std::move(result)); }
+
+std::string md5Hex(const std::string& text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+  std::string hex;
+  char pair[3];
+  for (unsigned int i = 0; i < size; ++i) {
+    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+    hex += pair;
+  }
+  return hex;
+}
+
+double cents(double amount) { return std::round(amount * 100) / 100; }
+
+Json ware(const char* id, const char* name, double price, int count, bool oneHour) {
+  return Json{{"id", id},          {"name", name},        {"imgUrl", std::string("https://img.mirevo.com/ware/") + id + ".jpg"},
+              {"buyNum", count},   {"price", price},      {"promotionDiscount", 0},
+              {"oneHour", oneHour}};
+}
+
+Json coupon(const char* id, const char* key, int type, double discount, bool usable) {
+  Json entry{{"id", id},
+             {"key", key},
+             {"couponType", type},
+             {"couponStyle", 0},
+             {"discount", discount},
+             {"beginTime", "2015-03-01 00:00:00"},
+             {"endTime", "2015-03-31 23:59:59"},
+             {"couponLimitType", type == 0 ? 0 : 1},
+             {"couponLimitInfo", type == 0 ? "" : "限Ovra超市商品"},
+             {"selected", false},
+             {"usable", usable}};
+  if (type != 0) entry["quota"] = 99;
+  return entry;
+}
+
+Json card(const char* id, const char* key, double amount, double leaveMoney) {
+  return Json{{"id", id},          {"key", key},          {"amount", amount},
+              {"discountUsed", 0}, {"leaveMoney", leaveMoney}, {"selected", false},
+              {"timeBegin", "2014-9-10 12:00"}, {"timeEnd", "2015-9-10 12:00"}};
+}
+
+// What the order costs now, and what each asset takes off it; the cards
+// are spent in list order against what is left to pay.
+Json priceOf(Json& state) {
+  double goods = 0;
+  for (const auto& seller : state["sellers"]) {
+    for (const auto& line : seller["wares"]) goods += line["price"].get<double>() * line["buyNum"].get<int>();
+  }
+  const double freight = state["selectOneHour"].get<bool>() ? kOneHourFee : kFreight;
+  double due = goods - kPromotion + freight;
+  double couponDiscount = 0;
+  for (const auto& entry : state["coupons"]) {
+    if (entry["selected"].get<bool>()) couponDiscount += entry["discount"].get<double>();
+  }
+  due = std::max(0.0, due - couponDiscount);
+  const double beans = static_cast<double>(state["usedQzBean"].get<int>()) / kBeansPerYuan;
+  due = std::max(0.0, due - beans);
+  double giftDiscount = 0;
+  for (auto& entry : state["giftCards"]) {
+    double used = 0;
+    if (entry["selected"].get<bool>()) used = std::min(entry["leaveMoney"].get<double>(), due);
+    entry["discountCurUsed"] = cents(used);
+    due -= used;
+    giftDiscount += used;
+  }
+  return Json{{"orderPrimitivePrice", cents(goods)},   {"orderPromotionDiscount", kPromotion},
+              {"orderCashBack", 0},                    {"orderTotalFee", freight},
+              {"factPrice", cents(due)},               {"couponDiscount", cents(couponDiscount)},
+              {"currentUsedBalance", 0},               {"currentUsedQzBean", cents(beans)},
+              {"giftCardDiscount", cents(giftDiscount)}};
+}
+
+bool usesAssets(const Json& price) {
+  for (const char* key : {"couponDiscount", "currentUsedBalance", "currentUsedQzBean", "giftCardDiscount"}) {
+    if (price[key].get<double>() > 0) return true;
+  }
+  return false;
+}
+
+Json sellersOf(const Json& state) {
+  const bool oneHour = state["selectOneHour"].get<bool>();
+  Json sellers = Json::array();
+  for (const auto& seller : state["sellers"]) {
+    Json anHour = Json::array();
+    Json common = Json::array();
+    for (auto line : seller["wares"]) {
+      const bool fast = oneHour && line["oneHour"].get<bool>();
+      line.erase("oneHour");
+      (fast ? anHour : common).push_back(std::move(line));
+    }
+    sellers.push_back(Json{{"venderName", seller["venderName"]}, {"pack", {{"anHourPack", anHour}, {"commonPack", common}}}});
+  }
+  return sellers;
+}
+
+Json couponLists(const Json& state) {
+  Json usable = Json::array();
+  Json unusable = Json::array();
+  for (auto entry : state["coupons"]) {
+    const bool canUse = entry["usable"].get<bool>();
+    entry.erase("usable");
+    (canUse ? usable : unusable).push_back(std::move(entry));
+  }
+  return Json{{"couponList", usable}, {"notCanUsedCouponList", unusable}};
+}
+
+Json beanState(const Json& state) {
+  const int used = state["usedQzBean"].get<int>();
+  return Json{{"qzBeanVO",
+               {{"usedQzBeanCount", used},
+                {"qzBeanDiscount", cents(static_cast<double>(used) / kBeansPerYuan)},
+                {"canUseQzBeanCount", state["canUseQzBean"]},
+                {"totalQzBeanCount", state["canUseQzBean"]},
+                {"rate", kBeansPerYuan}}}};
+}
+
+// The pin as the caller placed it; empty when it is missing or misplaced.
+std::string pinOf(const MainGatewayCall& call, PinPlace place) {
+  const auto field = call.field("pin");
+  const std::string inBody = call.body && call.body->is_object() ? call.body->value("pin", "") : "";
+  if (place != PinPlace::Body && field && !field->empty() && inBody.empty()) return *field;
+  if (place != PinPlace::Field && !inBody.empty() && (!field || field->empty())) return inBody;
+  return {};
+}
+
+Json bodyOf(const MainGatewayCall& call) {
+  return call.body && call.body->is_object() ? *call.body : Json::object();
+}
+
+using Operation = std::function<Reply(Json& state, const Json& body)>;
+
+Reply orderOf(Json& state, const Json& body) {
+  const std::string addressId = body.value("id", "");
+  if (addressId.empty()) return envelope("1", "请选择收货地址");
+  Json result = Json::object();
+  result["address"] = {{"id", addressId},
+                       {"name", body.value("name", "")},
+                       {"mobile", body.value("mobile", "")},
+                       {"fullAddress", body.value("fullAddress", "")}};
+  result["orderPrice"] = priceOf(state);
+  result["paymentList"] = Json::array({{{"id", 4}, {"name", "在线支付"}}, {{"id", 1}, {"name", "货到付款"}}});
+  result["enabledCod"] = state["enabledCod"];
+  result["displayOneHour"] = state["displayOneHour"];
+  result["selectOneHour"] = state["selectOneHour"];
+  return accepted(std::move(result));
+}
+
+Reply saveShipment(Json& state, const Json& body) {
+  if (!body.contains("selectOneHour") || !body["selectOneHour"].is_boolean()) return envelope("1", "配送方式有误");
+  state["selectOneHour"] = body["selectOneHour"];
+  const Json price = priceOf(state);
+  return accepted(Json{{"orderPrimitivePrice", price["orderPrimitivePrice"]},
+                       {"orderCashBack", price["orderCashBack"]},
+                       {"orderTotalFee", price["orderTotalFee"]}});
+}
+
+Reply savePayment(Json& state, const Json& body) {
+  const std::string id = body.value("paymentId", "");
+  if (id != "4" && !(id == "1" && state["enabledCod"].get<bool>())) return envelope("1", "不支持该支付方式");
+  state["paymentId"] = id;
+  return accepted(Json::object());
+}
+
+Reply useCoupon(Json& state, const Json& body, bool apply) {
+  const std::string wanted = body.value("couponId", "");
+  for (const auto& entry : state["coupons"]) {
+    if (apply && entry["selected"].get<bool>()) return envelope("1", "您一次只能用一张券！");
+  }
+  for (auto& entry : state["coupons"]) {
+    if (entry[apply ? "key" : "id"] == wanted && entry["usable"].get<bool>()) {
+      entry["selected"] = apply;
+      return accepted(couponLists(state));
+    }
+  }
+  return envelope("1", "优惠券不存在");
+}
+
+Reply useCard(Json& state, const Json& body, bool apply) {
+  const std::string wanted = body.value(apply ? "giftCardkey" : "giftCardId", "");
+  for (auto& entry : state["giftCards"]) {
+    if (entry[apply ? "key" : "id"] == wanted) {
+      entry["selected"] = apply;
+      priceOf(state);
+      return accepted(Json{{"giftCards", state["giftCards"]}});
+    }
+  }
+  return envelope("1", "Korvo卡不存在");
+}
+
+Reply useBeans(Json& state, const Json& body) {
+  const Json& count = body.contains("usedQzBean") ? body["usedQzBean"] : Json();
+  if (!count.is_number()) return envelope("1", "Korvo豆数量有误");
+  const double wanted = count.get<double>();
+  if (wanted != 0 && wanted != state["canUseQzBean"].get<double>()) return envelope("1", "Korvo豆数量有误");
+  state["usedQzBean"] = static_cast<int>(wanted);
+  return accepted(beanState(state));
+}
+
+Reply submit(Json& state, const Json& body) {
+  const Json price = priceOf(state);
+  if (usesAssets(price) && body.value("userPayPWD", "") != md5Hex(sample::kPaymentPassword)) {
+    return accepted(Json{{"orderId", 0}, {"message", sample::kWrongPasswordMessage}});
+  }
+  if (body.value("lnglatType", "") != "1") return envelope("1", "缺少坐标类型");
+  const long long orderId = kFirstOrderId + static_cast<long long>(state["placed"].size());
+  state["placed"].push_back(Json{{"orderId", orderId}, {"factPrice", price["factPrice"]}, {"paymentId", state["paymentId"]},
+                                 {"lng", body.value("lng", "")}, {"lat", body.value("lat", "")}});
+  return accepted(Json{{"orderId", orderId}});
+}
+
+}  // namespace
+
+Json sampleOrderConfirmation() {
+  Json state = Json::object();
+  state["sellers"] = Json::array(
+      {{{"venderName", "Ovra超市国贸店"},
+        {"wares", {ware("20001", "有机牛奶 1L", 12.5, 2, true), ware("20002", "土鸡蛋 10枚", 15.8, 1, true),
+                   ware("20003", "东北大米 5kg", 39.9, 1, false)}}},
+       {{"venderName", "Tavi鲜果"}, {"wares", {ware("30001", "阳光玫瑰葡萄 500g", 29.9, 1, true), ware("30002", "赣南脐橙 2.5kg", 36.0, 1, false)}}}});
+  state["enabledCod"] = true;
+  state["displayOneHour"] = true;
+  state["selectOneHour"] = false;
+  state["paymentId"] = "4";
+  state["coupons"] = Json::array({coupon("7001", "KIRO-7001", 0, 10, true), coupon("7002", "KIRO-7002", 0, 5, true),
+                                  coupon("7003", "TAVI-7003", 1, 20, true), coupon("7004", "KIRO-7004", 0, 8, false),
+                                  coupon("7005", "TAVI-7005", 1, 30, false)});
+  state["giftCards"] = Json::array({card("880001", "KVC0000880001", 50, 30), card("880002", "KVC0000880002", 100, 100),
+                                    card("880003", "KVC0000880003", 20, 12.5)});
+  state["canUseQzBean"] = 200;
+  state["usedQzBean"] = 0;
+  state["placed"] = Json::array();
+  priceOf(state);
+  return state;
+}
+
+void installOrderConfirmationService(SamplePeers& peers) {
+  peers.world.locked([](Json& data) { data[kStateKey][sample::kMakerPin] = sampleOrderConfirmation(); });
+  const auto serve = [&peers](const char* operation, PinPlace place, Operation work) {
+    peers.mainGateway.on(operation, [&world = peers.world, place, work](const MainGatewayCall& call) {
+      const std::string pin = pinOf(call, place);
+      if (pin.empty()) return envelope("1", "未登录");
+      return world.locked([&](Json& data) {
+        Json& states = data[kStateKey];
+        if (!states.contains(pin)) return envelope("1", "没有待结算的订单");
+        return work(states[pin], bodyOf(call));
+      });
+    });
+  };
+  serve("order/getCurrentOrder", PinPlace::Field, orderOf);
+  serve("order/checkFundsPwdResult", PinPlace::Field, [](Json&, const Json&) { return accepted(true); });
+  serve("order/saveShipment", PinPlace::Field, saveShipment);
+  serve("order/savePayment", PinPlace::Field, savePayment);
+  serve("order/submit", PinPlace::Field, submit);
+  serve("order/getSkuList", PinPlace::Field, [](Json& state, const Json&) { return accepted(sellersOf(state)); });
+  // The assets rows send the pin in the body, the choosers beside it.
+  serve("order/getCouponList", PinPlace::Either, [](Json& state, const Json&) { return accepted(couponLists(state)); });
+  serve("order/getGiftCardList", PinPlace::Either,
+        [](Json& state, const Json&) { return accepted(Json{{"giftCards", state["giftCards"]}}); });
+  serve("order/useCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, true); });
+  serve("order/cancelCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, false); });
+  serve("order/useGiftCard", PinPlace::Body, [](Json& state, const Json& body) { return useCard(state, body, true); });
+  serve("order/cancelGiftCard", PinPlace::Body, [](Json& state, const Json& body) { return useCard(state, body, false); });
+  serve("order/getQzBean", PinPlace::Field, [](Json& state, const Json&) { return accepted(beanState(state)); });
+  serve("order/useCancelEditQzBean", PinPlace::Field, useBeans);
+}
+
+}  // namespace mirevo::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "platform/sys/Json.h"
+
+namespace mirevo::testing {
+
+class SamplePeers;
+
+namespace sample {
+// The maker account's payment password, asked for whenever assets pay part
+// of an order under confirmation.
+inline constexpr const char* kPaymentPassword = "123456";
+// The refusal of an order whose payment password is wrong.
+inline constexpr const char* kWrongPasswordMessage = "支付密码错误";
+}  // namespace sample
+
+// The main gateway's order confirmation on the sample world, one state per
+// pin of the maker account (under "orderConfirmation"): two sellers with
+// one-hour and ordinary goods, online payment and cash on delivery, the
+// one-hour option, two usable Kiro券 and one Tavi券 (quota 99) beside
+// unusable ones, three Korvo卡 (the server works out what each takes off),
+// 200 usable beans worth 2.00 and a payment password. Every change
+// recomputes "orderPrice"; a second coupon is refused; each operation
+// checks where its caller puts "pin" (the request body or a field beside
+// it); an order using assets needs "userPayPWD", the MD5 of the password.
+void installOrderConfirmationService(SamplePeers& peers);
+
+// The confirmation state of a pin as a new session finds it.
+Json sampleOrderConfirmation();
+
+}  // namespace mirevo::testing
