@@ -35,9 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t weight = checkedList<GoodsByKeywordModel>(reply) + checkedList<PopularGoodsModel>(reply) +
                   checkedList<NearStoreModel>(reply) + checkedList<AddressModel>(reply) +
                   checkedList<ProvinceModel>(reply) + checkedList<CityModel>(reply) +
-                  checkedList<CountyModel>(reply);
+                  checkedList<CountyModel>(reply) + checkedList<EshopCouponModel>(reply) +
+                  checkedList<MyCouponModel>(reply);
   const auto store = modelOfResult<StoreInfoModel>(reply);
   if (store && !codeIsZero(reply)) std::abort();
+  const auto order = modelOfResult<MyOrderInfoModel>(reply);
+  if (order && !codeIsZero(reply)) std::abort();
+  const auto orders = QZNetServiceAccount::orderListOf(reply);
+  if (!orders.itemArray || (!orders.itemArray->empty() && !codeIsZero(reply))) std::abort();
+  weight += orders.itemArray->size();
   if (QZNetServiceAccount::isNewerVersion(reply) && !codeIsZero(reply)) std::abort();
   const auto user = UserInfoModel::initWithJsonDictionary(reply);
   if (!user) std::abort();

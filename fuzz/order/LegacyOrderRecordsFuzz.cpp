@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)MyOrderListModel::initWithJsonDictionary(record);
     const auto mine = MyCouponModel::initWithJsonDictionary(record);
     // A day text is never longer than ten characters.
-    if (codec::countCharacters(mine.beginTime) > 10) std::abort();
-    (void)EshopCouponModel::initWithJsonDictionary(record).description();
+    if (codec::countCharacters(mine->beginTime) > 10) std::abort();
+    (void)EshopCouponModel::initWithJsonDictionary(record)->description();
     (void)QZModel::modelWithDic<CouponGiftItemModel>(record);
   }
   return 0;

@@ -6,16 +6,30 @@ namespace mirevo {
 
 const sys::Setting kUpdateVersionUrl{"UPDATE_VERSION_URL", "https://update.mirevo.com/app/version"};
 
-FacadeCall QZNetServiceAccount::orderInfoCall(const FacadeText& orderId, const FacadeText& pin) {
-  FacadeCall call("order/info");
-  call.field("orderId", orderId).queryPair("pin", pin);
-  return call;
+std::shared_ptr<MyOrderInfoModel> QZNetServiceAccount::getOrderInfoByOrderId(const FacadeText& orderId,
+                                                                            const FacadeText& pin) {
+  return modelOfResult<MyOrderInfoModel>(
+      FacadeCall("order/info").field("orderId", orderId).queryPair("pin", pin).send());
 }
 
-FacadeCall QZNetServiceAccount::orderListCall(const FacadeText& pin, int page, int pageSize) {
-  FacadeCall call("order/list");
-  call.field("page", page).field("size", pageSize).queryPair("pin", pin);
-  return call;
+QZNetJsonResponse<MyOrderListModel> QZNetServiceAccount::getOrderListByPin(const FacadeText& pin, int page,
+                                                                         int pageSize) {
+  return orderListOf(
+      FacadeCall("order/list").field("page", page).field("size", pageSize).queryPair("pin", pin).send());
+}
+
+QZNetJsonResponse<MyOrderListModel> QZNetServiceAccount::orderListOf(const Json& reply) {
+  std::vector<std::shared_ptr<MyOrderListModel>> orders;
+  if (integerOfValue(valueForKey(reply, "code")) == 0) {
+    const Json& entries = valueForKey(valueForKey(reply, "result"), "orderListInfos");
+    if (entries.is_array()) {
+      for (const Json& entry : entries) orders.push_back(MyOrderListModel::initWithJsonDictionary(entry));
+    }
+  }
+  QZNetJsonResponse<MyOrderListModel> response;
+  response.totalNum = QZNetService::countOf(reply);
+  response.itemArray = std::move(orders);
+  return response;
 }
 
 std::shared_ptr<UserInfoModel> QZNetServiceAccount::getUserInfoByPin(const FacadeText& pin) {

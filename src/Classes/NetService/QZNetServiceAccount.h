@@ -4,6 +4,8 @@
 
 #include "Classes/Login/UserInfoModel.h"
 #include "Classes/NetService/FacadeCall.h"
+#include "Classes/Order/MyOrderInfoModel.h"
+#include "Classes/Order/MyOrderListModel.h"
 #include "platform/sys/Json.h"
 #include "platform/sys/Settings.h"
 
@@ -17,10 +19,15 @@ extern const sys::Setting kUpdateVersionUrl;
 // query, except the feedback's, which the server reads as "createPin".
 class QZNetServiceAccount {
  public:
-  // What the order detail ("order/info") and the order list ("order/list",
-  // "page" and "size") send; their replies are read into order models.
-  static FacadeCall orderInfoCall(const FacadeText& orderId, const FacadeText& pin);
-  static FacadeCall orderListCall(const FacadeText& pin, int page, int pageSize);
+  // "order/info": the order of "result" when "code" is 0, else none.
+  static std::shared_ptr<MyOrderInfoModel> getOrderInfoByOrderId(const FacadeText& orderId,
+                                                                 const FacadeText& pin);
+  // "order/list" ("page" and "size"): the orders read by `orderListOf`.
+  static QZNetJsonResponse<MyOrderListModel> getOrderListByPin(const FacadeText& pin, int page,
+                                                               int pageSize);
+  // The entries of "result"."orderListInfos" when "code" is 0, and the
+  // top-level "count" (never the one inside "result") whatever the code.
+  static QZNetJsonResponse<MyOrderListModel> orderListOf(const Json& reply);
   // "user/info": the figures of the whole reply, whatever its "code", so a
   // failure gives figures of nothing.
   static std::shared_ptr<UserInfoModel> getUserInfoByPin(const FacadeText& pin);

@@ -15,16 +15,20 @@ Json QZNetServiceStore::getEshopCategoryByVenderId(const FacadeText& venderId) {
   return FacadeCall("eshop/getWareCategory").field("venderId", venderId).send();
 }
 
-FacadeCall QZNetServiceStore::eshopCouponsCall(const FacadeText& venderId, int page, int pageSize) {
-  FacadeCall call("coupon/getVenderCoupons");
-  call.field("venderId", venderId).field("page", page).field("pageSize", pageSize);
-  return call;
+std::optional<QZNetJsonResponse<EshopCouponModel>> QZNetServiceStore::getEshopCouponsByVenderId(
+    const FacadeText& venderId, int page, int pageSize) {
+  auto coupons = QZNetService::getListWith<EshopCouponModel>(FacadeCall("coupon/getVenderCoupons")
+                                                                  .field("venderId", venderId)
+                                                                  .field("page", page)
+                                                                  .field("pageSize", pageSize)
+                                                                  .send());
+  if (coupons.totalNum < 1) return std::nullopt;
+  return coupons;
 }
 
-FacadeCall QZNetServiceStore::myCouponsCall(const FacadeText& pin) {
-  FacadeCall call("coupon/getMyCoupons");
-  call.queryPair("pin", pin);
-  return call;
+QZNetJsonResponse<MyCouponModel> QZNetServiceStore::getMyCouponsByPin(const FacadeText& pin) {
+  return QZNetService::getListWith<MyCouponModel>(
+      FacadeCall("coupon/getMyCoupons").queryPair("pin", pin).send());
 }
 
 Json QZNetServiceStore::ReceiveCouponsByKey(const FacadeText& key, const FacadeText& ruleId,

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "Classes/NetService/FacadeCall.h"
+#include "Classes/Settlement/EshopCouponModel.h"
+#include "Classes/Settlement/MyCouponModel.h"
 #include "Classes/Store/StoreInfoModel.h"
 #include "platform/sys/Json.h"
 
@@ -19,11 +22,13 @@ class QZNetServiceStore {
                                                                const FacadeText& venderId);
   // "eshop/getWareCategory".
   static Json getEshopCategoryByVenderId(const FacadeText& venderId);
-  // What the vender-coupon query ("coupon/getVenderCoupons", "pageSize" in
-  // that casing) and the user's coupon query ("coupon/getMyCoupons", the pin
-  // in the extra query only) send; their replies are read into coupon lists.
-  static FacadeCall eshopCouponsCall(const FacadeText& venderId, int page, int pageSize);
-  static FacadeCall myCouponsCall(const FacadeText& pin);
+  // "coupon/getVenderCoupons" ("pageSize" in that casing): the vender's
+  // coupons, or none when the top-level "count" is below 1.
+  static std::optional<QZNetJsonResponse<EshopCouponModel>> getEshopCouponsByVenderId(
+      const FacadeText& venderId, int page, int pageSize);
+  // "coupon/getMyCoupons": the buyer's coupons; the pin goes in the extra
+  // query only.
+  static QZNetJsonResponse<MyCouponModel> getMyCouponsByPin(const FacadeText& pin);
   // "coupon/receiveCoupon": the key and the rule in the body, the pin in the
   // extra query.
   static Json ReceiveCouponsByKey(const FacadeText& key, const FacadeText& ruleId,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/sys/Json.h"
@@ -11,7 +12,7 @@ namespace mirevo {
 // are in yuan as they arrive.
 class MyOrderInfoModel {
  public:
-  static MyOrderInfoModel initWithJsonDictionary(const Json& dic);
+  static std::shared_ptr<MyOrderInfoModel> initWithJsonDictionary(const Json& dic);
 
   int64_t orderId = 0;
   Json orderBussinessInfoVO;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,7 +13,7 @@ namespace mirevo {
 // yuan as they arrive.
 class MyOrderListModel {
  public:
-  static MyOrderListModel initWithJsonDictionary(const Json& dic);
+  static std::shared_ptr<MyOrderListModel> initWithJsonDictionary(const Json& dic);
 
   int64_t orderId = 0;
   std::string customerName;

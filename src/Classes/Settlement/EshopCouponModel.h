@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/sys/Json.h"
@@ -10,7 +11,7 @@ namespace mirevo {
 // One coupon a store offers ("coupon/getVenderCoupons").
 class EshopCouponModel {
  public:
-  static EshopCouponModel initWithJsonDictionary(const Json& dic);
+  static std::shared_ptr<EshopCouponModel> initWithJsonDictionary(const Json& dic);
 
   std::string couponId;
   std::string ruleId;

@@ -17,22 +17,22 @@ std::string couponDateText(std::string_view serverText) {
   return day;
 }
 
-MyCouponModel MyCouponModel::initWithJsonDictionary(const Json& dic) {
+std::shared_ptr<MyCouponModel> MyCouponModel::initWithJsonDictionary(const Json& dic) {
   const auto text = [&dic](const char* key) { return textOfValue(valueForKey(dic, key)); };
   const auto integer = [&dic](const char* key) { return static_cast<int32_t>(integerOfValue(valueForKey(dic, key))); };
-  MyCouponModel coupon;
-  coupon.couponId = text("id");
-  coupon.key = text("key");
-  coupon.batchId = text("batchId");
-  coupon.venderId = text("venderId");
-  coupon.beginTime = couponDateText(text("beginTime"));
-  coupon.endTime = couponDateText(text("endTime"));
-  coupon.couponType = integer("couponType");
-  coupon.couponLimitType = integer("couponLimitType");
-  coupon.couponLimitInfo = text("couponLimitInfo");
-  coupon.state = integer("state");
-  coupon.discount = text("discount");
-  coupon.quota = text("quota");
+  auto coupon = std::make_shared<MyCouponModel>();
+  coupon->couponId = text("id");
+  coupon->key = text("key");
+  coupon->batchId = text("batchId");
+  coupon->venderId = text("venderId");
+  coupon->beginTime = couponDateText(text("beginTime"));
+  coupon->endTime = couponDateText(text("endTime"));
+  coupon->couponType = integer("couponType");
+  coupon->couponLimitType = integer("couponLimitType");
+  coupon->couponLimitInfo = text("couponLimitInfo");
+  coupon->state = integer("state");
+  coupon->discount = text("discount");
+  coupon->quota = text("quota");
   return coupon;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ std::string couponDateText(std::string_view serverText);
 // One coupon of the buyer's own list ("coupon/getMyCoupons").
 class MyCouponModel {
  public:
-  static MyCouponModel initWithJsonDictionary(const Json& dic);
+  static std::shared_ptr<MyCouponModel> initWithJsonDictionary(const Json& dic);
 
   std::string couponId;
   std::string key;

@@ -88,8 +88,7 @@ class QZNetService {
     return response;
   }
 
- private:
-  // The integer value of "count", held within 32 bits.
+  // The integer value of a reply's top-level "count", held within 32 bits.
   static int32_t countOf(const Json& reply);
 };
 

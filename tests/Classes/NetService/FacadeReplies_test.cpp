@@ -134,10 +134,22 @@ const ResultCase kResults[] = {
      [] {
        const Json taken = QZNetServiceStore::ReceiveCouponsByKey(
            sample::kFacadeCouponKey, sample::kFacadeCouponRuleId, "mrv_user01");
-       const Json mine = QZNetServiceStore::myCouponsCall("mrv_user01").send();
-       return taken["code"].get<std::string>() + " " + mine["result"][0]["key"].get<std::string>();
+       const auto mine = QZNetServiceStore::getMyCouponsByPin("mrv_user01");
+       return taken["code"].get<std::string>() + " " + listSummary(mine) + " " +
+              mine.itemArray->front()->key;
      },
-     "0 MRVQ8"},
+     "0 1 of 1 MRVQ8"},
+    {"VenderCouponsOfTheSupermarket",
+     [] {
+       const auto coupons = QZNetServiceStore::getEshopCouponsByVenderId(sample::kSupermarketVenderId, 1, 20);
+       return coupons ? listSummary(*coupons) + " " + coupons->itemArray->front()->name + " " +
+                            coupons->itemArray->front()->beginTime
+                      : "none";
+     },
+     "1 of 1 满59减8 2014.06.01"},
+    {"NoVenderCouponsIsNoList",
+     [] { return QZNetServiceStore::getEshopCouponsByVenderId("404", 1, 20) ? "a list" : "none"; },
+     "none"},
     {"TransportCostReadsBothCopies",
      [] {
        return QZNetServiceStore::getProductTransportCostBySkuId("100", "1001", "1", "72", "5", "1")
@@ -228,7 +240,8 @@ TEST_F(FacadeTest, FailuresGiveTheFallbackEmptyListsAndNoModels) {
   for (const Reply& reply :
        {Reply::text("<html>busy</html>"), Reply::text(""), Reply::text("{\"code\":")}) {
     for (const char* operation : {"cart/sum", "search/searchGoods", "address/getAddressList",
-                                  "coupon/receiveCoupon", "local/getAddress", "eshop/storeinfo"})
+                                  "coupon/receiveCoupon", "local/getAddress", "eshop/storeinfo",
+                                  "coupon/getVenderCoupons", "coupon/getMyCoupons", "order/info", "order/list"})
       gateway.answerRaw(operation, reply);
     offMain([&] {
       EXPECT_EQ(C::shopCarGetTotalNumSkuByIp("i", "p", "c-1"), fallback);
@@ -237,6 +250,10 @@ TEST_F(FacadeTest, FailuresGiveTheFallbackEmptyListsAndNoModels) {
       EXPECT_EQ(listSummary(S::searchGoodsByKeyword("x", "", "qq", "0", 1, 10)), "0 of 0");
       EXPECT_EQ(listSummary(QZNetServiceAddress::getAddressManagerListWithPin("p")), "0 of 0");
       EXPECT_FALSE(QZNetServiceStore::getEshopInfoByStoreId("2001", "1001"));
+      EXPECT_FALSE(QZNetServiceStore::getEshopCouponsByVenderId(sample::kSupermarketVenderId, 1, 20));
+      EXPECT_EQ(listSummary(QZNetServiceStore::getMyCouponsByPin("p")), "0 of 0");
+      EXPECT_FALSE(QZNetServiceAccount::getOrderInfoByOrderId("1", "p"));
+      EXPECT_EQ(listSummary(QZNetServiceAccount::getOrderListByPin("p", 1, 10)), "0 of 0");
       return 0;
     });
   }
@@ -247,6 +264,43 @@ TEST_F(FacadeTest, FailuresGiveTheFallbackEmptyListsAndNoModels) {
     EXPECT_FALSE(QZNetServiceAccount::updateVersion());
     return 0;
   });
+}
+
+// The order list reads its entries a level down, but its count at the top.
+TEST(FacadeOrderList, ReadsEntriesUnderResultAndTheTopLevelCount) {
+  const struct {
+    const char* reply;
+    const char* expected;
+  } rows[] = {
+      {R"({"code":"0","result":{"orderListInfos":[{"orderId":"42"}],"count":"3"},"count":"7"})", "1 of 7"},
+      {R"({"code":"0","result":{"orderListInfos":[{"orderId":"42"}]}})", "1 of 0"},
+      {R"({"code":"2","result":{"orderListInfos":[{"orderId":"42"}]},"count":5})", "0 of 5"},
+      {R"({"code":"0","result":[{"orderId":"42"}],"count":1})", "0 of 1"},
+      {R"({"code":"0","result":{"orderListInfos":"none"}})", "0 of 0"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(listSummary(QZNetServiceAccount::orderListOf(Json::parse(row.reply))), row.expected) << row.reply;
+  }
+  const auto list = QZNetServiceAccount::orderListOf(Json::parse(rows[0].reply));
+  EXPECT_EQ(list.itemArray->front()->orderId, 42);
+}
+
+TEST_F(FacadeTest, VenderCouponsNeedACountOfOneOrMore) {
+  const struct {
+    const char* reply;
+    bool listed;
+  } rows[] = {
+      {R"({"code":"0","result":[],"count":0})", false},
+      {R"({"code":"0","result":[{"couponId":"1"}]})", false},
+      {R"({"code":"0","result":[],"count":"2"})", true},
+      {R"({"code":"5","result":[{"couponId":"1"}],"count":1})", true},
+  };
+  for (const auto& row : rows) {
+    peers.mainGateway.answerRaw("coupon/getVenderCoupons", Reply::json(row.reply));
+    EXPECT_EQ(offMain([] { return QZNetServiceStore::getEshopCouponsByVenderId("1001", 1, 20).has_value(); }),
+              row.listed)
+        << row.reply;
+  }
 }
 
 TEST_F(FacadeTest, ListsKeepTheTopLevelCountWhateverTheCode) {
@@ -363,22 +417,20 @@ namespace {
 // under "result"."orderListInfos", the whole count at the top level.
 TEST_F(FacadeTest, OrderBookServesTheOlderOrderReplies) {
   const size_t held = sample::sampleOrders().size();
-  const Json list =
-      offMain([] { return QZNetServiceAccount::orderListCall(sample::kAccountPin, 1, 10).send(); });
-  ASSERT_EQ(list["code"], "0") << list.dump();
-  EXPECT_EQ(list["count"], std::to_string(held));
-  ASSERT_EQ(list["result"]["orderListInfos"].size(), std::min<size_t>(held, 10));
-  const Json newest = list["result"]["orderListInfos"][0];
-  EXPECT_EQ(newest["orderId"], sample::sampleOrders().back()["orderId"]);
+  const auto list =
+      offMain([] { return QZNetServiceAccount::getOrderListByPin(sample::kAccountPin, 1, 10); });
+  EXPECT_EQ(listSummary(list), std::to_string(std::min<size_t>(held, 10)) + " of " + std::to_string(held));
+  ASSERT_TRUE(list.itemArray && !list.itemArray->empty());
+  const auto newest = list.itemArray->front();
+  EXPECT_EQ(newest->orderId, sample::sampleOrders().back()["orderId"].get<long long>());
 
-  const std::string id = newest["orderId"].dump();
-  const Json detail =
-      offMain([&] { return QZNetServiceAccount::orderInfoCall(id, sample::kAccountPin).send(); });
-  EXPECT_EQ(detail["result"]["id"], newest["orderId"]);
-  EXPECT_EQ(offMain([] {
-              return QZNetServiceAccount::orderInfoCall("1", sample::kAccountPin).send();
-            })["code"],
-            "1");
+  const std::string id = std::to_string(newest->orderId);
+  const auto detail =
+      offMain([&] { return QZNetServiceAccount::getOrderInfoByOrderId(id, sample::kAccountPin); });
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->orderId, newest->orderId);
+  EXPECT_FALSE(offMain([] { return QZNetServiceAccount::getOrderInfoByOrderId("1", sample::kAccountPin); }))
+      << "an order the book does not hold";
 }
 
 }  // namespace

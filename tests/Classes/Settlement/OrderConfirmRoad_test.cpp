@@ -424,6 +424,8 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
   // the page as a tap on the tile does.
   cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
   ASSERT_TRUE(gatewayAnswered("order/useGiftCard", 2));
+  ASSERT_TRUE(waitFor([&] { return cards->giftItems().size() == 2; })) << "the second reply's list";
+  // Past the first reply's delay: the cancelled change leaves the list alone.
   settleNetwork(1.0);
   driver.advance(1);
   ASSERT_EQ(cards->giftItems().size(), 2u) << "the second reply's list";
