@@ -4,7 +4,7 @@ namespace mirevo {
 
 void TakeOrderVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  if (takewayModel) setTitle(takewayModel->Name);
+  if (takewayModel) setTitle(takewayModel->nameText());
 }
 
 }  // namespace mirevo
