@@ -10,6 +10,7 @@
 #include "tests/gateway/sample/CheckoutService.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/FlowerService.h"
+#include "tests/gateway/sample/TakeawayService.h"
 
 namespace mirevo::testing {
 
@@ -50,6 +51,7 @@ void installSampleServices(SamplePeers& peers) {
   installCheckoutService(peers);
   installFlowerService(peers);
   installOrderService(peers);
+  installTakeawayService(peers);
 }
 
 }  // namespace mirevo::testing
