@@ -1,0 +1,143 @@
+// The takeaway road at the sample place: a restaurant's menu, a local
+// selection after a sign-in, the pricing, the meal time and remark, the
+// cash-on-delivery order and the order book that then holds it.
+#include <gtest/gtest.h>
+
+#include "Classes/Login/LoginView/LoginView.h"
+#include "Classes/Login/LoginView/TwoTypeLoginView.h"
+#include "Classes/Settlement/SubmitOrderSuccessVC.h"
+#include "Classes/Takeaway/MenuTableViewCell.h"
+#include "platform/ui/PickerSheet.h"
+#include "tests/Classes/Takeaway/TakeawayTestSupport.h"
+
+namespace mirevo::testing {
+namespace {
+
+class TakeawayRoad : public TakeawayScreenTest {
+ protected:
+  long long badge(const TakeOrderVC& menu, int row) {
+    auto cell = std::dynamic_pointer_cast<MenuTableViewCell>(
+        menu.menuTableView->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+    if (!cell) return -1;
+    return cell->bageImageView->isHidden() ? 0 : std::stoll(cell->numLabel->text());
+  }
+  void signInThroughTheOverlay() {
+    ASSERT_TRUE(driver.type(driver.findByTag(kPhoneFieldTag), sample::kPhone));
+    ASSERT_TRUE(driver.tapText("获取验证码"));
+    ASSERT_TRUE(waitFor([&] { return driver.findByText("60秒") != nullptr; }));
+    ASSERT_TRUE(driver.type(driver.findByTag(kCodeFieldTag), sample::kSmsCode));
+    ASSERT_TRUE(driver.tapText("确认"));
+    ASSERT_TRUE(waitFor([] { return AccountManager::shareInstance().isLogin.load(); }));
+    settleNetwork();
+    driver.advance(1);
+  }
+  std::vector<Json> takeawayOrders() {
+    std::vector<Json> out;
+    peers.world.locked([&](Json& world) {
+      for (const auto& entry : world["orders"][sample::kAccountPin]) {
+        if (entry.value("specialServiceTag", "") == "vexo_wm" && entry.contains("deliveryTime")) {
+          out.push_back(entry);
+        }
+      }
+    });
+    return out;
+  }
+};
+
+TEST_F(TakeawayRoad, FromTheMenuThroughSignInAndMealTimeToAPlacedOrder) {
+  deliverTo();
+  // Logged out, the menu shows its categories, but a plus asks for a login
+  // and keeps the count at 0.
+  auto menu = openMenu(sample::kOpenRestaurantId);
+  EXPECT_EQ(menu->title(), "川味小馆");
+  for (const char* header : {"招牌（1道）", "热菜（2道）", "时令（0道）", "主食（1道）"}) {
+    EXPECT_TRUE(driver.findByText(header)) << header;
+  }
+  bool noneLogin = false;
+  auto& center = sys::NotificationCenter::defaultCenter();
+  sys::ScopedObserver heard(center, center.addObserver("noneLogin", [&](const auto&) { noneLogin = true; }));
+  ASSERT_EQ(run("tap %plus.png"), "ok");
+  EXPECT_EQ(menu->foodCatagoryArray[0]->foodItems[0]->checkNum(), 0);
+  ASSERT_TRUE(LoginView::shareInstance().superview());
+  signInThroughTheOverlay();
+  EXPECT_TRUE(noneLogin);
+  EXPECT_EQ(homeStack()->viewControllers().size(), 1u) << "the login returns to the root";
+
+  // Signed in: 3 × 12.5 and 1 × 8.
+  menu = openMenu(sample::kOpenRestaurantId);
+  // The front-most picture comes first: 米饭 is the first plus, 宫保鸡丁 of 招牌 the fourth.
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(run("tap %plus.png 3"), "ok");
+  ASSERT_EQ(run("tap %plus.png 0"), "ok");
+  EXPECT_EQ(menu->buttomView->countLabel->text(), "共4道菜");
+  EXPECT_EQ(menu->buttomView->priceLabel->text(), "￥45.50");
+  EXPECT_EQ(badge(*menu, 0), 3);
+  EXPECT_EQ(badge(*menu, 1), 0);
+  EXPECT_EQ(badge(*menu, 3), 1);
+
+  // Pricing opens the checkout with the restaurant's windows.
+  const size_t priced = calls("ovrameishi/order/account").size();
+  ASSERT_EQ(run("tap 去结算"), "ok");
+  ASSERT_TRUE(answeredAfter("ovrameishi/order/account", priced));
+  loadingEnds();
+  EXPECT_EQ(bodies("ovrameishi/order/account").back()["foodItemList"],
+            Json::parse(R"([{"foodId":11,"quantity":3,"price":12.5,"subFoodId":2},
+                            {"foodId":12,"quantity":1,"price":8,"subFoodId":0}])"));
+  auto checkout = std::dynamic_pointer_cast<ChooseEatTimeViewController>(top());
+  ASSERT_TRUE(checkout) << driver.dump();
+  EXPECT_EQ(checkout->title(), "川味小馆-结算");
+  EXPECT_EQ(mealTime(), "10:30");
+  EXPECT_TRUE(driver.findByText("x 3"));
+  EXPECT_TRUE(driver.findByText("¥12.50"));
+  EXPECT_TRUE(driver.findByText("餐到付款"));
+
+  // The picker starts at the first five minutes after the start.
+  ASSERT_EQ(run("row 2 0"), "ok");
+  auto picker = driver.find<ui::DatePicker>();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(shownTime(picker, picker->date()), "10:35");
+  EXPECT_EQ(shownTime(picker, *picker->maximumDate), "14:00");
+  EXPECT_EQ(picker->minuteInterval, 5);
+  ASSERT_EQ(run("date 11:00"), "ok");
+  ASSERT_EQ(run("tap Done"), "ok");
+  EXPECT_EQ(mealTime(), "11:00");
+  checkout->table()->setContentOffset({0, 400});
+  driver.advance(1);
+  checkout->table()->setContentOffset({0, 0});
+  driver.advance(1);
+  EXPECT_EQ(mealTime(), "11:00") << "rows drawn again keep the pick";
+
+  // The remark goes as typed.
+  ASSERT_EQ(run("type #5601 少放辣?"), "ok") << driver.dump();
+  EXPECT_EQ(checkout->remark(), "少放辣?");
+  ASSERT_EQ(run("return"), "ok");
+
+  const size_t created = calls("ovrameishi/order/create").size();
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(answeredAfter("ovrameishi/order/create", created));
+  const auto call = calls("ovrameishi/order/create").back();
+  EXPECT_EQ(call.raw.method, "POST");
+  EXPECT_TRUE(call.problems.empty());
+  const Json sent = call.body.value_or(Json());
+  EXPECT_EQ(sent["Remark"], "少放辣?");
+  EXPECT_EQ(sent["DeliveryTime"], today() + " 11:00");
+  EXPECT_EQ(sent["Linkman"], "张三");
+  EXPECT_EQ(sent["RestaurantID"], "3001");
+  EXPECT_EQ(sent["Subtotal"], "45.5");
+  EXPECT_EQ(sent["OrderFoodItems"].size(), 2u);
+  EXPECT_EQ(message(), "提交订单成功");
+  EXPECT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
+  ASSERT_TRUE(waitFor([&] { return !orderRecords().empty(); }, 10));
+  EXPECT_EQ(orderRecords().back().value("order_total_fee", ""), "45.5");
+  EXPECT_EQ(orderRecords().back().value("sale_ord_id", ""), "WM" + std::to_string(2147483648LL + 5000));
+  EXPECT_TRUE(clicked("goClearing", "ChooseEatTimeViewController"));
+
+  // The order book holds it as a cash-on-delivery takeaway order.
+  const auto orders = takeawayOrders();
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0]["servicePhone"], sample::kTakeawayServicePhone);
+  EXPECT_EQ(orders[0]["paymentType"], 1);
+  EXPECT_EQ(orders[0]["remark"], "少放辣?");
+}
+
+}  // namespace
+}  // namespace mirevo::testing
