@@ -1,9 +1,13 @@
 #include "OpenableScreens.h"
 
+#include "Classes/Takeaway/FoodsSettlementViewController.h"
+
 namespace mirevo::console {
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
-  static const std::map<std::string, ScreenMaker, std::less<>> screens{};
+  static const std::map<std::string, ScreenMaker, std::less<>> screens{
+      {"FoodsSettlementViewController", [] { return std::make_shared<FoodsSettlementViewController>(); }},
+  };
   return screens;
 }
 

@@ -3,13 +3,16 @@
 // meal-time window and order body, and the order-create reply.
 #include <cstddef>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "Classes/Takeaway/ChooseEatTimeRules.h"
 #include "Classes/Takeaway/FoodCatagoryModel.h"
+#include "Classes/Takeaway/FoodsSettlementWareModel.h"
 #include "Classes/Takeaway/TakeOrderDataManage.h"
 #include "Classes/Takeaway/TakewayModel.h"
+#include "Common/CommonUtilityTable.h"
 #include "Common/NetworkCommon/BrisaNetWorkBase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,5 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (key != "OrderFoodItems" && !field.is_string()) std::abort();
   }
   eat_time::orderCreated(&*value);
+  const auto settlement = QZModel::modelWithDic<FoodsSettlementWareModel>(valueForKey(*value, "result"));
+  if (!std::isfinite(settlement->orderPrice)) std::abort();
   return 0;
 }
