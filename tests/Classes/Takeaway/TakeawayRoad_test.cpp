@@ -6,6 +6,8 @@
 #include "Classes/Login/LoginView/LoginView.h"
 #include "Classes/Login/LoginView/TwoTypeLoginView.h"
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
+#include "Classes/Takeaway/FoodsOrderDetailVC.h"
+#include "platform/ui/Application.h"
 #include "Classes/Takeaway/MenuTableViewCell.h"
 #include "platform/ui/PickerSheet.h"
 #include "tests/Classes/Takeaway/TakeawayTestSupport.h"
@@ -137,6 +139,36 @@ TEST_F(TakeawayRoad, FromTheMenuThroughSignInAndMealTimeToAPlacedOrder) {
   EXPECT_EQ(orders[0]["servicePhone"], sample::kTakeawayServicePhone);
   EXPECT_EQ(orders[0]["paymentType"], 1);
   EXPECT_EQ(orders[0]["remark"], "少放辣?");
+
+  // The order list shows it first; its detail offers the service number to cancel by.
+  driver.advance(3);  // the finish dialog fades
+  ASSERT_EQ(run("back"), "ok");
+  driver.advance(1);
+  ASSERT_EQ(run("tab 1"), "ok") << driver.dump();
+  ASSERT_TRUE(answered("order/listn"));
+  driver.advance(1);
+  const size_t infos = calls("order/infon").size();
+  ASSERT_EQ(run("row 0 0"), "ok");
+  ASSERT_TRUE(answeredAfter("order/infon", infos));
+  auto ordersTab = std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
+  auto detail = std::dynamic_pointer_cast<FoodsOrderDetailVC>(ordersTab->topViewController());
+  ASSERT_TRUE(detail) << driver.dump();
+  EXPECT_EQ(detail->orderId(), std::to_string(orders[0]["orderId"].get<long long>()));
+  EXPECT_TRUE(driver.findByText("货到付款"));
+  EXPECT_TRUE(driver.findByText("x3"));
+  EXPECT_TRUE(driver.findByText("¥12.50"));
+  detail->scrollView()->setContentOffset(
+      {0, std::max(0.0, detail->scrollView()->contentSize().height - detail->scrollView()->bounds().height())});
+  driver.advance(1);
+  ASSERT_EQ(run("tap 取消订单"), "ok");
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->title, FoodsOrderDetailVC::kSheetTitle);
+  ASSERT_EQ(run("alert 400-6065500"), "ok");
+  EXPECT_EQ(alertMessage(), "400-6065500");
+  ASSERT_EQ(run("alert 确定"), "ok");
+  const auto& opened = ui::Application::sharedApplication().openedURLs();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "tel://400-6065500");
 }
 
 }  // namespace
