@@ -1,6 +1,7 @@
-// The takeaway road at the sample place: a restaurant's menu, a local
-// selection after a sign-in, the pricing, the meal time and remark, the
-// cash-on-delivery order and the order book that then holds it.
+// The takeaway road at the sample place: the finder's areas and
+// categories, a restaurant's menu, a local selection after a sign-in, the
+// pricing, the meal time and remark, the cash-on-delivery order, and its
+// detail in the order list with the call to customer service.
 #include <gtest/gtest.h>
 
 #include "Classes/Login/LoginView/LoginView.h"
@@ -9,6 +10,7 @@
 #include "Classes/Takeaway/FoodsOrderDetailVC.h"
 #include "platform/ui/Application.h"
 #include "Classes/Takeaway/MenuTableViewCell.h"
+#include "Classes/Takeaway/TakeWayHomeVC.h"
 #include "platform/ui/PickerSheet.h"
 #include "tests/Classes/Takeaway/TakeawayTestSupport.h"
 
@@ -33,6 +35,40 @@ class TakeawayRoad : public TakeawayScreenTest {
     settleNetwork();
     driver.advance(1);
   }
+  // From the finder the home's 外卖Ovra opens (address mode) to a
+  // restaurant's menu: the second area, the 川湘菜 category, 川味小馆.
+  std::shared_ptr<TakeOrderVC> walkFinderToMenu() {
+    auto& manager = AddressManager::sharedAddressManager();
+    manager.poiAddress = "国贸大厦";
+    const size_t asked = calls("meishiovra/restaurant/getRestaurantListByLL").size();
+    push(std::make_shared<TakeWayHomeVC>(Json(), 0));
+    EXPECT_TRUE(answeredAfter("meishiovra/restaurant/getRestaurantListByLL", asked))
+        << manager.longitude << "," << manager.latitude << driver.dump();
+    loadingEnds();
+    auto areas = std::dynamic_pointer_cast<TakeWayHomeVC>(top());
+    if (!areas) return nullptr;
+    EXPECT_EQ(areas->title(), "外卖Ovra");
+    EXPECT_EQ(areas->locatView()->label()->text(), "国贸大厦");
+    EXPECT_EQ(areas->areas().size(), 3u);
+    const size_t listed = calls("meishiovra/restaurant/getRestaurantList").size();
+    EXPECT_EQ(run("row 0 1"), "ok");
+    EXPECT_TRUE(answeredAfter("meishiovra/restaurant/getRestaurantList", listed));
+    EXPECT_EQ(bodies("meishiovra/restaurant/getRestaurantList").back(), (Json{{"cityID", "1"}, {"areaID", "12"}}));
+    auto list = std::dynamic_pointer_cast<TakeWayHomeVC>(top());
+    if (!list) return nullptr;
+    loadingEnds();
+    EXPECT_EQ(run("tap %shai"), "ok");
+    driver.advance(1);
+    EXPECT_TRUE(driver.findByText("全部餐厅"));
+    EXPECT_EQ(run("tap 川湘菜"), "ok");
+    driver.advance(1);
+    EXPECT_EQ(list->shownRestaurants().size(), 2u);
+    const size_t menus = calls("ovrameishi/address/foodlist").size();
+    EXPECT_EQ(run("tap 川味小馆"), "ok");
+    EXPECT_TRUE(answeredAfter("ovrameishi/address/foodlist", menus));
+    loadingEnds();
+    return std::dynamic_pointer_cast<TakeOrderVC>(top());
+  }
   std::vector<Json> takeawayOrders() {
     std::vector<Json> out;
     peers.world.locked([&](Json& world) {
@@ -46,12 +82,15 @@ class TakeawayRoad : public TakeawayScreenTest {
   }
 };
 
-TEST_F(TakeawayRoad, FromTheMenuThroughSignInAndMealTimeToAPlacedOrder) {
+TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCall) {
   deliverTo();
   // Logged out, the menu shows its categories, but a plus asks for a login
   // and keeps the count at 0.
-  auto menu = openMenu(sample::kOpenRestaurantId);
+  auto menu = walkFinderToMenu();
+  ASSERT_TRUE(menu) << driver.dump();
   EXPECT_EQ(menu->title(), "川味小馆");
+  EXPECT_EQ(menu->takewayModel->areaId, "12");
+  EXPECT_DOUBLE_EQ(menu->takewayModel->freightPrice.value_or(-1), 5.5);
   for (const char* header : {"招牌（1道）", "热菜（2道）", "时令（0道）", "主食（1道）"}) {
     EXPECT_TRUE(driver.findByText(header)) << header;
   }
@@ -66,7 +105,8 @@ TEST_F(TakeawayRoad, FromTheMenuThroughSignInAndMealTimeToAPlacedOrder) {
   EXPECT_EQ(homeStack()->viewControllers().size(), 1u) << "the login returns to the root";
 
   // Signed in: 3 × 12.5 and 1 × 8.
-  menu = openMenu(sample::kOpenRestaurantId);
+  menu = walkFinderToMenu();
+  ASSERT_TRUE(menu) << driver.dump();
   // The front-most picture comes first: 米饭 is the first plus, 宫保鸡丁 of 招牌 the fourth.
   for (int i = 0; i < 3; ++i) ASSERT_EQ(run("tap %plus.png 3"), "ok");
   ASSERT_EQ(run("tap %plus.png 0"), "ok");

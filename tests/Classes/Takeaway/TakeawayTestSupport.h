@@ -33,7 +33,7 @@ class TakeawayScreenTest : public OrderScreenTest {
   static void deliverTo(const char* name = "张三") {
     AddressManager::sharedAddressManager().saveCurrentAddressWithModel(AddressModel::initWithJsonDictionary(
         Json{{"id", "501"}, {"name", name}, {"mobile", "13912345678"}, {"fullAddress", "北京朝阳区国贸大厦A座1001"},
-             {"provinceId", 1}, {"cityId", "72"}}));
+             {"provinceId", 1}, {"cityId", "72"}, {"longitude", "116.460556"}, {"latitude", "39.908823"}}));
     AddressManager::sharedAddressManager().isFromGps = false;
   }
 

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -64,6 +66,39 @@ size_t utf16Length(const std::string& text) {
   return units;
 }
 
+Json restaurant(int id, const char* name, std::optional<int> perHead) {
+  Json dic{{"restaurantID", id}, {"name", name}, {"address", "北京朝阳区建国门外大街1号"}, {"minConsumption", 20},
+           {"packagingCostPolicy", 1}, {"packagingParameter", 0.5}, {"status", 1}, {"phone", "010-65051234"}};
+  if (perHead) dic["perCapitaConsumption"] = *perHead;
+  return dic;
+}
+
+Json restaurantList(long long cityId, long long areaId) {
+  const Json duck = restaurant(3004, "北京烤鸭店", 88);
+  auto category = [](int id, const char* name, std::optional<Json> items) {
+    Json entry{{"name", name}, {"restaurantCatagoryID", id}};
+    if (items) entry["restaurantItems"] = *items;
+    return entry;
+  };
+  return Json{{"restaurantCatagoryItems",
+               Json::array({category(1, "川湘菜", Json::array({restaurant(3001, "川味小馆", 35), duck})),
+                            category(2, "粤菜", Json::array({restaurant(3002, "粤式茶餐厅", 60), duck})),
+                            category(3, "日料", Json::array({restaurant(3003, "日式拉面", std::nullopt)})),
+                            category(4, "点心", std::nullopt),
+                            category(5, "小吃", Json::array({restaurant(3005, "江南小笼包", 25)}))})},
+              {"delayTime", 30},
+              {"freightPrice", 5.5},
+              {"cityId", cityId},
+              {"areaId", areaId}};
+}
+
+bool near(const Json& body, double latitude, double longitude) {
+  const std::string lat = body.value("latitude", "");
+  const std::string lng = body.value("longitude", "");
+  if (lat.empty() || lng.empty()) return false;
+  return std::hypot(std::strtod(lat.c_str(), nullptr) - latitude, std::strtod(lng.c_str(), nullptr) - longitude) <= 0.01;
+}
+
 bool isText(const Json& body, const char* key) { return body.contains(key) && body[key].is_string(); }
 
 class TakeawayService {
@@ -72,7 +107,8 @@ class TakeawayService {
 
   void install() {
     SamplePeers* peers = &peers_;
-    for (const char* operation : {"ovrameishi/address/foodlist", "ovrameishi/order/account", "ovrameishi/order/create"}) {
+    for (const char* operation : {"meishiovra/restaurant/getRestaurantListByLL", "meishiovra/restaurant/getRestaurantList",
+                                  "ovrameishi/address/foodlist", "ovrameishi/order/account", "ovrameishi/order/create"}) {
       const std::string name = operation;
       peers_.productGateway.on(name, [peers, name](const GatewayCall& call) {
         return TakeawayService(*peers).answer(name, call);
@@ -95,9 +131,11 @@ class TakeawayService {
     const std::string fault = takeFault(operation);
     if (fault == "code1") return refuse("服务繁忙，请稍后再试");
     if (fault == "empty") return Reply::json("{}");
-    Reply reply = operation == "ovrameishi/address/foodlist" ? foodList(call)
-                  : operation == "ovrameishi/order/account"  ? account(call)
-                                                             : create(call);
+    Reply reply = operation == "meishiovra/restaurant/getRestaurantListByLL" ? areas(call)
+                  : operation == "meishiovra/restaurant/getRestaurantList"   ? restaurants(call)
+                  : operation == "ovrameishi/address/foodlist"               ? foodList(call)
+                  : operation == "ovrameishi/order/account"                  ? account(call)
+                                                                             : create(call);
     if (fault == "nocode") {
       Json body = Json::parse(reply.body);
       body.erase("code");
@@ -105,6 +143,36 @@ class TakeawayService {
     }
     if (fault == "delay") reply.delay = std::chrono::milliseconds(2000);
     return reply;
+  }
+
+  // The reply names its kind beside "code".
+  static Reply withDetail(const char* detail, const Json& result) {
+    Json body{{"code", "0"}, {"msg", ""}, {"detail", detail}, {"result", result}};
+    return Reply::json(body.dump());
+  }
+
+  static Reply areas(const GatewayCall& call) {
+    if (call.raw.method != "POST") return refuse("请用POST提交");
+    const Json body = call.body.value_or(Json::object());
+    if (body.value("coordType", "") != "2") return refuse("坐标类型有误");
+    if (near(body, sample::kSingleAreaLatitude, sample::kSingleAreaLongitude)) {
+      return withDetail("restaurant", restaurantList(sample::kTakeawayCityId, sample::kSingleAreaId));
+    }
+    // The service knows its areas by the place's name.
+    if (body.value("address", "").find("国贸") == std::string::npos) return refuse("当前位置不在配送范围内");
+    Json items = Json::array();
+    for (size_t i = 0; i < std::size(sample::kTakeawayAreaIds); ++i) {
+      items.push_back(Json{{"address", sample::kTakeawayAreaNames[i]}, {"areaID", sample::kTakeawayAreaIds[i]}});
+    }
+    return withDetail("address", Json{{"addressItems", items}, {"cityId", sample::kTakeawayCityId}});
+  }
+
+  static Reply restaurants(const GatewayCall& call) {
+    const Json body = call.body.value_or(Json::object());
+    const std::string city = body.value("cityID", "");
+    const std::string area = body.value("areaID", "");
+    if (city.empty() || area.empty()) return refuse("区域有误");
+    return success(restaurantList(std::strtoll(city.c_str(), nullptr, 10), std::strtoll(area.c_str(), nullptr, 10)));
   }
 
   static Reply foodList(const GatewayCall& call) {
