@@ -160,6 +160,11 @@ void TakeWayHomeVC::setRestaurantModelWithDic(const Json* reply) {
     showErrorView(true);
     return;
   }
+  // A finder that turned into a restaurant list keeps the list's area, so
+  // that a reload asks for the same list.
+  if (!dic.is_object() && !list->records.empty()) {
+    dic = Json{{"cityID", list->records.front()->cityId}, {"areaID", list->records.front()->areaId}};
+  }
   showErrorView(false);
   navigationItem()->setRightBarButtonItem(rightItem_, false);
   categoryView_->showCategories(list->categories);
