@@ -7,18 +7,6 @@
 
 namespace mirevo {
 
-namespace {
-
-std::shared_ptr<UIButtonEnlargeTouchArea> stepButton(const ui::Rect& frame, const char* image, const char* pressed) {
-  auto button = std::make_shared<UIButtonEnlargeTouchArea>(frame);
-  button->setBackgroundImage(ui::Image::named(image), ui::kControlStateNormal);
-  button->setBackgroundImage(ui::Image::named(pressed), ui::kControlStateHighlighted);
-  button->setEnlargeEdgeWithTop(13, 13, 13, 13);
-  return button;
-}
-
-}  // namespace
-
 EditNumberView::EditNumberView(const ui::Rect& frame) : BaseUIView(frame) {}
 
 std::shared_ptr<EditNumberView> EditNumberView::initWithFrame(const ui::Rect& frame) {
@@ -28,11 +16,11 @@ std::shared_ptr<EditNumberView> EditNumberView::initWithFrame(const ui::Rect& fr
 }
 
 void EditNumberView::build() {
-  deleteBtn = stepButton({15, 13, 24, 24}, "subtraction.png", "subtraction_press.png");
+  deleteBtn = UIButtonEnlargeTouchArea::stepperButton({15, 13, 24, 24}, "subtraction.png", "subtraction_press.png");
   deleteBtn->setHidden(true);
   numLabel = takeaway_looks::label({deleteBtn->right() + 2, 10, 30, 24}, 12, "#463417", ui::TextAlignment::Center);
   numLabel->setHidden(true);
-  addBtn = stepButton({numLabel->right() + 2, 13, 24, 24}, "plus.png", "plus_press.png");
+  addBtn = UIButtonEnlargeTouchArea::stepperButton({numLabel->right() + 2, 13, 24, 24}, "plus.png", "plus_press.png");
   deleteBtn->addTarget(self<EditNumberView>(), &EditNumberView::clickedDeleteButton, ui::kControlEventTouchUpInside);
   addBtn->addTarget(self<EditNumberView>(), &EditNumberView::clickedAddButton, ui::kControlEventTouchUpInside);
   addSubview(deleteBtn);

@@ -5,6 +5,7 @@
 
 #include "Classes/App/BaseViewController.h"
 #include "Classes/Order/OrderDetailBlocks.h"
+#include "Classes/Order/OrderDetailStack.h"
 #include "Classes/Takeaway/FoodsOrderPriceView.h"
 #include "Classes/Takeaway/FoodsOrderWareTableView.h"
 #include "Common/OutNetBgView.h"
@@ -21,7 +22,6 @@ namespace mirevo {
 // its dialable characters are offered and called.
 class FoodsOrderDetailVC : public BaseViewController, public ui::ActionSheetDelegate, public ui::AlertViewDelegate {
  public:
-  static constexpr double kGap = 10;
   static constexpr const char* kSheetTitle = "联系客服取消订单";
   static constexpr const char* kCallTitle = "是否拨打客服电话:";
 
@@ -44,9 +44,9 @@ class FoodsOrderDetailVC : public BaseViewController, public ui::ActionSheetDele
   void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
-  const std::shared_ptr<FoodsOrderWareTableView>& wareView() const { return wareView_; }
-  const std::shared_ptr<OrderRemarkView>& remarkView() const { return remarkView_; }
-  const std::shared_ptr<OrderCancelView>& cancelView() const { return cancelView_; }
+  const std::shared_ptr<FoodsOrderWareTableView>& wareView() const { return blocks_.ware; }
+  const std::shared_ptr<OrderRemarkView>& remarkView() const { return blocks_.remark; }
+  const std::shared_ptr<OrderCancelView>& cancelView() const { return blocks_.cancel; }
   const std::shared_ptr<OutNetBgView>& outNetView() const { return outNetView_; }
 
  private:
@@ -57,13 +57,7 @@ class FoodsOrderDetailVC : public BaseViewController, public ui::ActionSheetDele
   // The service number as the cancel bar last captured it, dialable characters only.
   std::string dialled_;
   std::shared_ptr<ui::ScrollView> scrollView_;
-  std::shared_ptr<OrderStatePathView> stateView_;
-  std::shared_ptr<OrderDetailAddressView> addressView_;
-  std::shared_ptr<FoodsOrderWareTableView> wareView_;
-  std::shared_ptr<FoodsOrderPriceView> priceView_;
-  std::shared_ptr<OrderDetailInfoView> infoView_;
-  std::shared_ptr<OrderRemarkView> remarkView_;
-  std::shared_ptr<OrderCancelView> cancelView_;
+  OrderDetailStack<FoodsOrderWareTableView, FoodsOrderPriceView> blocks_;
   std::shared_ptr<OutNetBgView> outNetView_;
   sys::ScopedObserver netObserver_;
 };

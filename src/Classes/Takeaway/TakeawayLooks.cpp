@@ -1,23 +1,18 @@
 #include "Classes/Takeaway/TakeawayLooks.h"
 
-#include "Common/UIColorQZCategory.h"
+#include <string>
+
+#include "Classes/Settlement/SettlementLooks.h"
 
 namespace mirevo::takeaway_looks {
 
 ui::Color pageColor() { return ui::Color::rgb255(249, 247, 241); }
 
-ui::Color hex(std::string_view text) {
-  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
-}
+ui::Color hex(std::string_view text) { return SettlementLooks::hex(std::string(text).c_str()); }
 
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, double fontSize, std::string_view hexColor,
                                  ui::TextAlignment alignment) {
-  auto made = std::make_shared<ui::Label>(frame);
-  made->setBackgroundColor(ui::Color::clearColor());
-  made->setFont(ui::Font::systemFont(fontSize));
-  made->setTextColor(hex(hexColor));
-  made->setTextAlignment(alignment);
-  return made;
+  return SettlementLooks::label(frame, fontSize, std::string(hexColor).c_str(), alignment);
 }
 
 }  // namespace mirevo::takeaway_looks
