@@ -154,6 +154,22 @@ TEST_F(TakeawayMenu, ARecoveryReloadsTheMenuAndStartsTheSelectionAgain) {
   }
 }
 
+TEST_F(TakeawayMenu, TwoQuickCheckoutTapsOpenOneCheckout) {
+  auto menu = openMenu(sample::kOpenRestaurantId);
+  ASSERT_EQ(run("tap %plus.png 0"), "ok");
+  const size_t before = calls("ovrameishi/order/account").size();
+  menu->buttomView->finishBlock();
+  menu->buttomView->finishBlock();
+  ASSERT_TRUE(answered("ovrameishi/order/account", before + 1));
+  settleNetwork();
+  driver.advance(1);
+  size_t checkouts = 0;
+  for (const auto& screen : homeStack()->viewControllers()) {
+    if (std::dynamic_pointer_cast<ChooseEatTimeViewController>(screen)) ++checkouts;
+  }
+  EXPECT_EQ(checkouts, 1u) << "the second pricing replaces the first";
+}
+
 TEST_F(TakeawayMenu, AnEmptyMenuShowsTheServersMessage) {
   auto menu = std::make_shared<TakeOrderVC>();
   menu->takewayModel = restaurant(sample::kEmptyMenuRestaurantId, "江南小笼包");
