@@ -3,11 +3,13 @@
 #include "Classes/Address/AddressManager.h"
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
+#include "Classes/Takeaway/FoodsSettlementViewController.h"
 
 namespace mirevo::console {
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
   static const std::map<std::string, ScreenMaker, std::less<>> screens{
+      {"FoodsSettlementViewController", [] { return std::make_shared<FoodsSettlementViewController>(); }},
       {"OrderListViewController", [] { return std::make_shared<OrderListViewController>(); }},
       {"OrderManagementVC",
        [] {

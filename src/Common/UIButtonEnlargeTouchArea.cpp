@@ -6,6 +6,16 @@ std::shared_ptr<UIButtonEnlargeTouchArea> UIButtonEnlargeTouchArea::buttonWithTy
   return std::make_shared<UIButtonEnlargeTouchArea>(type);
 }
 
+std::shared_ptr<UIButtonEnlargeTouchArea> UIButtonEnlargeTouchArea::stepperButton(const ui::Rect& frame,
+                                                                                 const char* image,
+                                                                                 const char* pressed) {
+  auto button = std::make_shared<UIButtonEnlargeTouchArea>(frame);
+  button->setBackgroundImage(ui::Image::named(image), ui::kControlStateNormal);
+  button->setBackgroundImage(ui::Image::named(pressed), ui::kControlStateHighlighted);
+  button->setEnlargeEdgeWithTop(13, 13, 13, 13);
+  return button;
+}
+
 void UIButtonEnlargeTouchArea::setEnlargeEdgeWithTop(double top, double right, double bottom, double left) {
   margins_ = Margins{static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom),
                      static_cast<float>(left)};

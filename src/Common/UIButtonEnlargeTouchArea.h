@@ -14,6 +14,10 @@ class UIButtonEnlargeTouchArea : public ui::Button {
  public:
   using ui::Button::Button;
   static std::shared_ptr<UIButtonEnlargeTouchArea> buttonWithType(ui::ButtonType type);
+  // A quantity stepper's plus or minus: its picture, the pressed picture,
+  // and a touch area 13 points larger on every side.
+  static std::shared_ptr<UIButtonEnlargeTouchArea> stepperButton(const ui::Rect& frame, const char* image,
+                                                                 const char* pressed);
 
   // The margins are kept in single precision, as the platform stores them.
   void setEnlargeEdgeWithTop(double top, double right, double bottom, double left);

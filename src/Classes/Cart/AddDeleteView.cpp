@@ -4,18 +4,6 @@
 #include "platform/ui/Screen.h"
 
 namespace mirevo {
-namespace {
-
-std::shared_ptr<UIButtonEnlargeTouchArea> stepButton(const ui::Rect& frame, const char* image, const char* pressed) {
-  auto button = std::make_shared<UIButtonEnlargeTouchArea>(frame);
-  button->setBackgroundImage(ui::Image::named(image), ui::kControlStateNormal);
-  button->setBackgroundImage(ui::Image::named(pressed), ui::kControlStateHighlighted);
-  button->setEnlargeEdgeWithTop(13, 13, 13, 13);
-  return button;
-}
-
-}  // namespace
-
 AddDeleteView::AddDeleteView(const ui::Rect& frame) : ui::View(frame) {}
 
 std::shared_ptr<AddDeleteView> AddDeleteView::make(const ui::Rect& frame) {
@@ -26,12 +14,12 @@ std::shared_ptr<AddDeleteView> AddDeleteView::make(const ui::Rect& frame) {
 
 void AddDeleteView::build() {
   const double w = ui::Screen::main().bounds().width() / 320;
-  minus_ = stepButton({15, 13, 25 * w, 25 * w}, kMinusImage, "subtraction_press.png");
+  minus_ = UIButtonEnlargeTouchArea::stepperButton({15, 13, 25 * w, 25 * w}, kMinusImage, "subtraction_press.png");
   numLabel_ = std::make_shared<ui::Label>(ui::Rect{minus_->right(), 13, 35, 25 * w});
   numLabel_->setTextAlignment(ui::TextAlignment::Center);
   numLabel_->setFont(ui::Font::systemFont(19));
   numLabel_->setTextColor(UIColorQZCategory::colorWithHex("#463417").value_or(ui::Color::blackColor()));
-  plus_ = stepButton({numLabel_->right(), 13, 24 * w, 24 * w}, kPlusImage, "plus_press.png");
+  plus_ = UIButtonEnlargeTouchArea::stepperButton({numLabel_->right(), 13, 24 * w, 24 * w}, kPlusImage, "plus_press.png");
   minus_->addTarget(self<AddDeleteView>(), &AddDeleteView::deleteDown, ui::kControlEventTouchUpInside);
   plus_->addTarget(self<AddDeleteView>(), &AddDeleteView::addDown, ui::kControlEventTouchUpInside);
   addSubview(minus_);

@@ -1,7 +1,5 @@
 #include "Classes/Order/MyOrderDetailVC.h"
 
-#include <cmath>
-
 #include "Classes/App/AppDelegate.h"
 #include "Classes/Order/OrderInfoManager.h"
 #include "Classes/Settlement/SettlementLooks.h"
@@ -56,50 +54,18 @@ void MyOrderDetailVC::getOrderInfo(const std::string& id) {
 }
 
 void MyOrderDetailVC::initSubViews() {
-  for (const auto& subview : std::vector(scrollView_->subviews())) subview->removeFromSuperview();
   const OrderInfoModel empty;
-  const OrderInfoModel& order = model ? *model : empty;
-  stateView_ = std::make_shared<OrderStatePathView>(ui::Rect{}, order.curTrack);
-  addressView_ = std::make_shared<OrderDetailAddressView>();
-  wareView_ = std::make_shared<OrderDetailWareView>();
-  priceView_ = std::make_shared<OrderDetailPriceView>();
-  infoView_ = std::make_shared<OrderDetailInfoView>();
-  remarkView_ = std::make_shared<OrderRemarkView>();
-  cancelView_ = std::make_shared<OrderCancelView>();
-  for (const std::shared_ptr<ui::View>& block : std::initializer_list<std::shared_ptr<ui::View>>{
-           stateView_, addressView_, wareView_, priceView_, infoView_, remarkView_, cancelView_}) {
-    scrollView_->addSubview(block);
-  }
+  blocks_.rebuild(*scrollView_, model ? *model : empty);
   std::weak_ptr<MyOrderDetailVC> weak = self<MyOrderDetailVC>();
-  cancelView_->cancelActionBlock = [weak] {
+  blocks_.cancel->cancelActionBlock = [weak] {
     if (auto screen = weak.lock()) screen->showCancelConfirmation();
   };
-  cancelView_->setHidden(!order.cancelSwitch);
 }
 
 void MyOrderDetailVC::layoutSubViews() {
   if (_outNetView && _outNetView->canShow()) _outNetView->show();
-  const double w = SettlementLooks::screenWidth();
   const OrderInfoModel empty;
-  const OrderInfoModel& order = model ? *model : empty;
-  stateView_->setViewWithModel(order);
-  stateView_->setFrame({0, 0, w, OrderStatePathView::kHeight});
-  addressView_->setViewWithModel(order);
-  addressView_->setFrame(
-      {0, stateView_->bottom() + kGap, w, static_cast<double>(addressView_->getViewHeight())});
-  wareView_->setViewWithWareList(order.wareList);
-  wareView_->setFrame(
-      {0, addressView_->bottom() + kGap, w, static_cast<double>(wareView_->getTableHeight())});
-  wareView_->updateTable();
-  priceView_->setFrame({0, wareView_->bottom() + kGap, w, OrderDetailPriceView::kHeight});
-  priceView_->setViewWithModel(order);
-  infoView_->setFrame({0, priceView_->bottom() + kGap, w, OrderDetailInfoView::kHeight});
-  infoView_->setViewWithModel(order);
-  remarkView_->setViewWithModel(order);
-  remarkView_->setFrame(
-      {0, infoView_->bottom() + kGap, w, std::floor(remarkView_->getViewHeight())});
-  cancelView_->setFrame({0, remarkView_->bottom() + kGap, w, OrderCancelView::heightForWidth(w)});
-  scrollView_->setContentSize({w, cancelView_->bottom() + kGap});
+  blocks_.layout(*scrollView_, model ? *model : empty);
 }
 
 void MyOrderDetailVC::showCancelConfirmation() {

@@ -6,6 +6,7 @@
 
 #include "Classes/App/BaseViewController.h"
 #include "Classes/Order/OrderDetailBlocks.h"
+#include "Classes/Order/OrderDetailStack.h"
 #include "Common/OutNetBgView.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/AlertView.h"
@@ -41,13 +42,13 @@ class MyOrderDetailVC : public BaseViewController, public ui::AlertViewDelegate 
   void btnClick();
 
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
-  const std::shared_ptr<OrderStatePathView>& stateView() const { return stateView_; }
-  const std::shared_ptr<OrderDetailAddressView>& addressView() const { return addressView_; }
-  const std::shared_ptr<OrderDetailWareView>& wareView() const { return wareView_; }
-  const std::shared_ptr<OrderDetailPriceView>& priceView() const { return priceView_; }
-  const std::shared_ptr<OrderDetailInfoView>& infoView() const { return infoView_; }
-  const std::shared_ptr<OrderRemarkView>& remarkView() const { return remarkView_; }
-  const std::shared_ptr<OrderCancelView>& cancelView() const { return cancelView_; }
+  const std::shared_ptr<OrderStatePathView>& stateView() const { return blocks_.state; }
+  const std::shared_ptr<OrderDetailAddressView>& addressView() const { return blocks_.address; }
+  const std::shared_ptr<OrderDetailWareView>& wareView() const { return blocks_.ware; }
+  const std::shared_ptr<OrderDetailPriceView>& priceView() const { return blocks_.price; }
+  const std::shared_ptr<OrderDetailInfoView>& infoView() const { return blocks_.info; }
+  const std::shared_ptr<OrderRemarkView>& remarkView() const { return blocks_.remark; }
+  const std::shared_ptr<OrderCancelView>& cancelView() const { return blocks_.cancel; }
   const std::shared_ptr<OutNetBgView>& outNetView() const { return _outNetView; }
   bool isCancelling() const { return cancelling_; }
 
@@ -56,13 +57,7 @@ class MyOrderDetailVC : public BaseViewController, public ui::AlertViewDelegate 
   void cancelConfirmed();
 
   std::shared_ptr<ui::ScrollView> scrollView_;
-  std::shared_ptr<OrderStatePathView> stateView_;
-  std::shared_ptr<OrderDetailAddressView> addressView_;
-  std::shared_ptr<OrderDetailWareView> wareView_;
-  std::shared_ptr<OrderDetailPriceView> priceView_;
-  std::shared_ptr<OrderDetailInfoView> infoView_;
-  std::shared_ptr<OrderRemarkView> remarkView_;
-  std::shared_ptr<OrderCancelView> cancelView_;
+  OrderDetailStack<OrderDetailWareView, OrderDetailPriceView> blocks_;
   std::shared_ptr<OutNetBgView> _outNetView;
   std::shared_ptr<ui::Button> payButton_;
   sys::ScopedObserver netObserver_;

@@ -64,6 +64,8 @@ void OrderDetailWareView::setViewWithWareList(const WareList& list) {
   wareTable_->reloadData();
 }
 
+void OrderDetailWareView::setTitle(const std::string& title) { titleLabel_->setText(title); }
+
 void OrderDetailWareView::updateTable() { wareTable_->reloadData(); }
 
 int OrderDetailWareView::getTableHeight() const {

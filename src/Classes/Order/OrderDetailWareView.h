@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Classes/Order/OrderWareModel.h"
@@ -26,6 +27,8 @@ class OrderDetailWareView : public ui::View {
   void updateTable();
   int getTableHeight() const;
   void gotoShop();
+  // The head's title ("商品信息" unless a detail names its lines otherwise).
+  void setTitle(const std::string& title);
 
   const WareList& wareList_() const { return wareList; }
   void setWareList_(const WareList& list) { wareList = list; }

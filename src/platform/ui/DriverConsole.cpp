@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -11,8 +12,10 @@
 #include "platform/sys/Json.h"
 #include "platform/sys/Location.h"
 #include "platform/sys/Reachability.h"
+#include "platform/sys/TimeZone.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/PickerView.h"
@@ -43,6 +46,7 @@ constexpr Command kCommands[] = {
     {"drag", "drag <text|#tag|@name|%image> <dx> <dy>"},
     {"swipe", "swipe <section> <row>"},
     {"pick", "pick <column> <row>"},
+    {"date", "date <HH:mm>"},
     {"pan", "pan <dx> <dy>"},
     {"compose", "compose <#tag|@name> <text>"},
     {"keyboard", "keyboard <zh-Hans|en-US|emoji>"},
@@ -186,6 +190,26 @@ std::optional<std::pair<T, T>> twoNumbers(std::istringstream& in) {
   return std::pair<T, T>{a, b};
 }
 
+// "HH:mm" as minutes since midnight.
+std::optional<int> minuteOfDayText(const std::string& text) {
+  int hour = 0;
+  int minute = 0;
+  char tail = 0;
+  if (text.size() != 5 || std::sscanf(text.c_str(), "%2d:%2d%c", &hour, &minute, &tail) != 2) return std::nullopt;
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
+  return hour * 60 + minute;
+}
+
+// The moment of a time of day on the day `shown` falls on in the device's zone.
+sys::WallTime sameDayAt(sys::WallTime shown, int minuteOfDay) {
+  const int64_t at = std::chrono::duration_cast<std::chrono::seconds>(shown.time_since_epoch()).count();
+  const auto& zone = sys::TimeZone::device();
+  const int64_t local = at + zone.offsetAt(at);
+  const int64_t midnight = local - (((local % 86400) + 86400) % 86400);
+  const int64_t wanted = midnight + int64_t{minuteOfDay} * 60;
+  return sys::wallTimeOf(wanted - zone.offsetAt(at));
+}
+
 // Commands for lists, pickers, maps and the keyboard.
 std::optional<std::string> runInputCommand(const std::string& command, std::istringstream& in,
                                            Driver& driver) {
@@ -209,6 +233,13 @@ std::optional<std::string> runInputCommand(const std::string& command, std::istr
     auto picker = driver.find<PickerView>();
     if (!picker) return "error: no picker is visible";
     return answer(driver.selectPickerRow(picker, at->first, at->second), driver);
+  }
+  if (command == "date") {
+    const auto minute = minuteOfDayText(rest(in));
+    if (!minute) return usageError(command);
+    auto picker = driver.find<DatePicker>();
+    if (!picker) return "error: no date picker is visible";
+    return answer(driver.pickDate(picker, sameDayAt(picker->date(), *minute)), driver);
   }
   if (command == "pan") {
     const auto by = twoNumbers<double>(in);

@@ -107,8 +107,8 @@ TEST_F(HomeRoad, FreshInstallLoggedOutAtTheSamplePlaceWalksEveryHandOff) {
   EXPECT_EQ(menu->takewayModel->RestaurantID, "3001");
   EXPECT_EQ(menu->takewayModel->cityId, "1");
   EXPECT_EQ(menu->takewayModel->areaId, "72");
-  EXPECT_DOUBLE_EQ(menu->takewayModel->freightPrice, 5.5);
-  EXPECT_DOUBLE_EQ(menu->takewayModel->delayTime, 30);
+  EXPECT_DOUBLE_EQ(menu->takewayModel->freightPrice.value_or(-1), 5.5);
+  EXPECT_DOUBLE_EQ(menu->takewayModel->delayTime.value_or(-1), 30);
   ASSERT_EQ(run("back"), "ok");
   driver.advance(1);
 

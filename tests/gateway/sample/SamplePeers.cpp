@@ -12,6 +12,7 @@
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/gateway/sample/FacadeService.h"
+#include "tests/gateway/sample/TakeawayService.h"
 
 namespace mirevo::testing {
 
@@ -57,6 +58,7 @@ void installSampleServices(SamplePeers& peers) {
   installOrderService(peers);
   installFacadeService(peers);
   installOrderConfirmationService(peers);
+  installTakeawayService(peers);
 }
 
 }  // namespace mirevo::testing

@@ -1,0 +1,160 @@
+// The takeaway checkout over the sample gateway's pricing: closed
+// restaurants, the afternoon window, failed and repeated orders, and a
+// network loss that keeps what the user chose.
+#include <gtest/gtest.h>
+
+#include "Classes/App/AppDelegate.h"
+#include "Classes/Settlement/SubmitOrderSuccessVC.h"
+#include "tests/Classes/Takeaway/TakeawayTestSupport.h"
+
+namespace mirevo::testing {
+namespace {
+
+class TakeawayCheckout : public TakeawayScreenTest {
+ protected:
+  void SetUp() override {
+    TakeawayScreenTest::SetUp();
+    signInAsSample();
+    deliverTo();
+  }
+  size_t orders() const { return calls("ovrameishi/order/create").size(); }
+  static void network(const char* status) {
+    sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, std::string(status));
+  }
+};
+
+TEST_F(TakeawayCheckout, AClosedRestaurantOffersNoTimeAndTakesNoOrder) {
+  auto checkout = openCheckout(sample::kClosedRestaurantId, "日式拉面");
+  EXPECT_TRUE(checkout->canNoOrder);
+  EXPECT_EQ(mealTime(), ChooseEatTimeViewController::kClosedText);
+  ASSERT_EQ(run("row 2 0"), "ok");
+  EXPECT_FALSE(driver.find<ui::DatePicker>()) << "no picker while closed";
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  settleNetwork();
+  EXPECT_EQ(orders(), 0u);
+  EXPECT_EQ(message(), "") << "no dialog either";
+}
+
+TEST_F(TakeawayCheckout, WithoutAMorningWindowTheAfternoonOneIsOffered) {
+  openCheckout(sample::kEveningRestaurantId, "粤式茶餐厅");
+  EXPECT_EQ(mealTime(), "17:00");
+  ASSERT_EQ(run("row 2 0"), "ok");
+  auto picker = driver.find<ui::DatePicker>();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(shownTime(picker, *picker->minimumDate), "17:05");
+  EXPECT_EQ(shownTime(picker, *picker->maximumDate), "21:00");
+  ASSERT_EQ(run("date 16:00"), "ok");
+  EXPECT_EQ(shownTime(picker, picker->date()), "17:05") << "nothing before the earliest";
+  ASSERT_EQ(run("tap Done"), "ok");
+  EXPECT_EQ(mealTime(), "17:05");
+  // The untouched remark goes as the empty text.
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(answeredAfter("ovrameishi/order/create", 0));
+  const Json sent = bodies("ovrameishi/order/create").back();
+  EXPECT_EQ(sent["DeliveryTime"], today() + " 17:05");
+  EXPECT_EQ(sent["Remark"], "");
+}
+
+TEST_F(TakeawayCheckout, OnlyAPlacedOrderEndsTheCheckout) {
+  auto checkout = openCheckout(sample::kOpenRestaurantId);
+  struct Case {
+    TakeawayFault fault;
+    const char* what;
+  };
+  const Case failures[] = {{TakeawayFault::CodeOne, "code 1"},
+                           {TakeawayFault::EmptyBody, "{}"},
+                           {TakeawayFault::NoCode, "no code"}};
+  for (const auto& c : failures) {
+    injectTakeawayFault(peers, "ovrameishi/order/create", c.fault);
+    const size_t before = orders();
+    ASSERT_EQ(run("tap 提交订单"), "ok") << c.what;
+    ASSERT_TRUE(answeredAfter("ovrameishi/order/create", before)) << c.what;
+    EXPECT_EQ(message(), "提交订单失败") << c.what;
+    EXPECT_FALSE(checkout->submitButton()->isSelected()) << c.what;
+    EXPECT_FALSE(checkout->isSubmittingOrder) << c.what;
+    EXPECT_EQ(top(), checkout) << c.what;
+    driver.advance(3);
+  }
+
+  // Quick taps while the order is under way send it once.
+  injectTakeawayFault(peers, "ovrameishi/order/create", TakeawayFault::Delay);
+  const size_t before = orders();
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()) != nullptr; }, 10));
+  EXPECT_EQ(orders(), before + 1);
+  EXPECT_EQ(message(), "提交订单成功");
+
+  // Back from the success page the checkout is done: no second order.
+  homeStack()->popViewControllerAnimated(false);
+  driver.settle();
+  ASSERT_EQ(top(), checkout);
+  EXPECT_FALSE(checkout->submitButton()->isEnabled());
+  run("tap 提交订单");
+  settleNetwork();
+  EXPECT_EQ(orders(), before + 1);
+}
+
+TEST_F(TakeawayCheckout, MissingDataStopsTheOrderBeforeItIsSent) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"an address without id",
+       [] {
+         AddressManager::sharedAddressManager().saveCurrentAddressWithModel(AddressModel::initWithJsonDictionary(
+             Json{{"name", "张三"}, {"mobile", "13912345678"}, {"fullAddress", "国贸大厦"}, {"cityId", "72"}}));
+       },
+       "提交数据有误,请检查"},
+      {"a six-character name goes cut", [] { deliverTo("欧阳娜娜娜娜"); }, ""},
+  };
+  for (const auto& c : cases) {
+    c.change();
+    auto checkout = openCheckout(sample::kOpenRestaurantId);
+    const size_t before = orders();
+    ASSERT_EQ(run("tap 提交订单"), "ok") << c.what;
+    if (*c.failure) {
+      EXPECT_EQ(message(), c.failure) << c.what;
+      settleNetwork();
+      EXPECT_EQ(orders(), before) << c.what;
+    } else {
+      ASSERT_TRUE(answeredAfter("ovrameishi/order/create", before)) << c.what;
+      EXPECT_EQ(bodies("ovrameishi/order/create").back()["Linkman"], "欧阳娜娜娜") << c.what;
+    }
+    homeStack()->popToRootViewControllerAnimated(false);
+    driver.advance(3);
+  }
+}
+
+TEST_F(TakeawayCheckout, ANetworkLossKeepsTheChosenTimeAndRemark) {
+  auto checkout = openCheckout(sample::kOpenRestaurantId);
+  ASSERT_EQ(run("row 2 0"), "ok");
+  ASSERT_EQ(run("date 12:30"), "ok");
+  ASSERT_EQ(run("tap Done"), "ok");
+  ASSERT_EQ(run("type #5601 不要香菜"), "ok");
+  ASSERT_EQ(run("return"), "ok");
+  network("fail");
+  driver.advance(1);
+  EXPECT_TRUE(driver.find<OutNetBgView>() && ui::Driver::isVisible(*driver.find<OutNetBgView>()));
+  network("work");
+  driver.advance(1);
+  EXPECT_EQ(mealTime(), "12:30");
+  EXPECT_EQ(checkout->remark(), "不要香菜");
+  auto field = std::dynamic_pointer_cast<ui::TextField>(driver.findByTag(ChooseEatTimeViewController::kRemarkTag));
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->text(), "不要香菜");
+}
+
+TEST_F(TakeawayCheckout, TheRemarkRefusesEmojiAndCutsLongTexts) {
+  auto checkout = openCheckout(sample::kOpenRestaurantId);
+  ASSERT_EQ(run("type #5601 abc"), "ok");
+  run("type #5601 \xF0\x9F\x98\x80");
+  EXPECT_EQ(checkout->remark(), "abc");
+  run("type #5601 defghijklmnopqrstuvw?xyz");
+  EXPECT_EQ(checkout->remark(), "abcdefghijklmnopqrst");
+}
+
+}  // namespace
+}  // namespace mirevo::testing

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include "tests/gateway/sample/SamplePeers.h"
+
+namespace mirevo::testing {
+
+// The sample takeaway on the product gateway: the restaurant finder's areas
+// ("meishiovra/restaurant/getRestaurantListByLL": three areas at 国贸, the
+// restaurant list at once at the single-area place, otherwise three areas
+// for a place whose name holds 国贸 and code "1" for any other) and restaurant lists
+// ("meishiovra/restaurant/getRestaurantList"), the menus of the home's
+// nearby restaurants ("ovrameishi/address/foodlist"), the pricing of a dish
+// selection with the restaurant's ordering windows ("ovrameishi/order/account")
+// and cash-on-delivery orders ("ovrameishi/order/create"), which enter the
+// caller's order book as takeaway orders the order list shows.
+void installTakeawayService(SamplePeers& peers);
+
+// A fault the next answer of a takeaway operation shows, once.
+enum class TakeawayFault {
+  CodeOne,    // "code" "1" with a message
+  EmptyBody,  // "{}"
+  NoCode,     // the real "result" without "code"
+  Delay,      // the real answer, two seconds late
+};
+void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault);
+
+namespace sample {
+// 川味小馆: windows 10:30–14:00 and 17:00–21:00; its menu holds 宫保鸡丁
+// (12.5, also under 招牌), 米饭 (8) and an empty category.
+inline constexpr int kOpenRestaurantId = 3001;
+// 粤式茶餐厅: no morning window ("amEndTime" 0), afternoon 17:00–21:00.
+inline constexpr int kEveningRestaurantId = 3002;
+// 日式拉面: both windows 0-0, closed.
+inline constexpr int kClosedRestaurantId = 3003;
+// 江南小笼包: an empty menu with a message.
+inline constexpr int kEmptyMenuRestaurantId = 3005;
+inline constexpr const char* kEmptyMenuMessage = "餐厅暂无菜品";
+inline constexpr const char* kTakeawayServicePhone = "400-606 5500";
+// The areas the finder offers at 国贸, in order, all of city 1.
+inline constexpr int kTakeawayCityId = 1;
+inline constexpr int kTakeawayAreaIds[] = {11, 12, 13};
+inline constexpr const char* kTakeawayAreaNames[] = {"国贸商城", "国贸大厦", "建外SOHO"};
+// A place one area serves: the finder lists its restaurants at once.
+inline constexpr double kSingleAreaLatitude = 39.915119;
+inline constexpr double kSingleAreaLongitude = 116.403963;
+inline constexpr int kSingleAreaId = 21;
+// The list's categories: 川湘菜 (1: 3001, 3004), 粤菜 (2: 3002, 3004),
+// 日料 (3: 3003, no spending per head), 点心 (4: no restaurants), 小吃 (5: 3005).
+inline constexpr int kSpicyCategoryId = 1;
+}  // namespace sample
+
+}  // namespace mirevo::testing

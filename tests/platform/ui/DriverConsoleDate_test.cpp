@@ -1,0 +1,57 @@
+// The console's date command: it sets the shown date picker to a time of
+// the day it shows, in the device's zone, within the picker's range.
+#include <gtest/gtest.h>
+
+#include "platform/sys/TimeZone.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/DriverConsole.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+namespace mirevo::ui {
+namespace {
+
+class DriverConsoleDate : public testing::UiTest {
+ protected:
+  static std::string shown(sys::WallTime at) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
+    return sys::minuteText(seconds, sys::TimeZone::device());
+  }
+  DriverConsole console{driver};
+};
+
+TEST_F(DriverConsoleDate, PicksATimeOfTheShownDay) {
+  EXPECT_EQ(console.run("date 10:30"), "error: no date picker is visible");
+  auto picker = std::make_shared<DatePicker>(Rect{0, 300, 320, 216});
+  picker->datePickerMode = DatePickerMode::Time;
+  picker->minuteInterval = 5;
+  // 2026-12-15 10:35 to 14:00 in Shanghai.
+  picker->minimumDate = sys::wallTimeOf(1797302100);
+  picker->maximumDate = sys::wallTimeOf(1797314400);
+  picker->setDate(*picker->minimumDate);
+  rootView()->addSubview(picker);
+  driver.settle();
+  struct Case {
+    const char* command;
+    const char* reply;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"date 11:00", "ok", "2026-12-15 11:00"},
+      {"date 12:07", "ok", "2026-12-15 12:05"},
+      {"date 09:00", "ok", "2026-12-15 10:35"},
+      {"date 23:59", "ok", "2026-12-15 14:00"},
+      {"date 24:00", "error: date <HH:mm>", "2026-12-15 14:00"},
+      {"date 9:00", "error: date <HH:mm>", "2026-12-15 14:00"},
+      {"date", "error: date <HH:mm>", "2026-12-15 14:00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(console.run(c.command), c.reply) << c.command;
+    EXPECT_EQ(shown(picker->date()), c.shown) << c.command;
+  }
+  bool listed = false;
+  for (const auto& usage : DriverConsole::usages()) listed = listed || usage == "date <HH:mm>";
+  EXPECT_TRUE(listed);
+}
+
+}  // namespace
+}  // namespace mirevo::ui
