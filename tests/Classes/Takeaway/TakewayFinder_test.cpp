@@ -171,7 +171,9 @@ TEST_F(TakewayFinder, AnUnknownPlaceAsksAgainWithTheFullAddress) {
     settleNetwork();
     const auto sent = bodies("meishiovra/restaurant/getRestaurantListByLL");
     EXPECT_EQ(sent.size() - before, c.requests) << c.address;
-    if (c.requests == 2) EXPECT_EQ(sent.back()["address"], c.address);
+    if (c.requests == 2) {
+      EXPECT_EQ(sent.back()["address"], c.address);
+    }
     EXPECT_EQ(finder->areas().size(), c.areas) << c.address;
     EXPECT_EQ(ui::Driver::isVisible(*finder->errorView()), c.placeholder) << c.address;
     homeStack()->popToRootViewControllerAnimated(false);
