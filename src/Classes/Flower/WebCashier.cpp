@@ -1,7 +1,9 @@
 #include "Classes/Flower/WebCashier.h"
 
+#include "Classes/App/WebViewController.h"
 #include "Common/CommonUtilityTable.h"
 #include "Common/NSStringURLEncoding.h"
+#include "platform/ui/NavigationController.h"
 
 namespace mirevo {
 
@@ -16,6 +18,17 @@ std::string webCashierAddress(const Json& signedResult) {
     }
   }
   return kWebCashierUrl.value() + "/fenlo/web/pay?" + query;
+}
+
+void pushWebCashier(const std::shared_ptr<ui::NavigationController>& stack, const Json& signedResult) {
+  if (!stack) return;
+  auto cashier = std::make_shared<WebViewController>();
+  cashier->url = webCashierAddress(signedResult);
+  cashier->isCheckWeb = true;
+  cashier->setTitle("收银台");
+  cashier->isJsTransfer = true;
+  cashier->hidesBottomBarWhenPushed = true;
+  stack->pushViewController(cashier, true);
 }
 
 }  // namespace mirevo

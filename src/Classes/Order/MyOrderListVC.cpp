@@ -222,14 +222,6 @@ void MyOrderListVC::gotoPayWithCell(MyOrderCell& cell) {
       });
 }
 
-void MyOrderListVC::openCashier(const Json& signedResult) {
-  auto cashier = std::make_shared<WebViewController>();
-  cashier->url = webCashierAddress(signedResult);
-  cashier->isCheckWeb = true;
-  cashier->setTitle("收银台");
-  cashier->isJsTransfer = true;
-  cashier->hidesBottomBarWhenPushed = true;
-  if (navigationController()) navigationController()->pushViewController(cashier, true);
-}
+void MyOrderListVC::openCashier(const Json& signedResult) { pushWebCashier(navigationController(), signedResult); }
 
 }  // namespace mirevo

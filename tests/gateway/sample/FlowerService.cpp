@@ -69,7 +69,14 @@ Json slotsOfDay(int day) {
   return slots;
 }
 
+constexpr const char* kPromiseScriptKey = "flowerPromiseScript";
+
 }  // namespace
+
+void scriptPromise(SamplePeers& peers, PromiseScript script) {
+  static const char* const kNames[] = {"DuplicateDay", "CodeOne", "NoReply"};
+  peers.world.locked([&](Json& data) { data[kPromiseScriptKey] = kNames[static_cast<int>(script)]; });
+}
 
 std::string webCashierSign(const Json& fields) {
   std::string message;
@@ -157,7 +164,18 @@ void installFlowerService(SamplePeers& peers) {
     }
     return success(list);
   });
-  gateway.on("promise/getPromiseTime", [](const GatewayCall& call) {
+  gateway.on("promise/getPromiseTime", [world](const GatewayCall& call) {
+    const std::string script = world->world.locked([](Json& data) {
+      const std::string taken = data.value(kPromiseScriptKey, "");
+      data.erase(kPromiseScriptKey);
+      return taken;
+    });
+    if (script == "CodeOne") return ProductGatewayServer::envelope("1", "暂无可预约时间", nullptr);
+    if (script == "NoReply") {
+      Reply dropped = Reply::json("{}");
+      dropped.dropAfterBytes = 0;
+      return dropped;
+    }
     if (bodyField(call, "stationNo") != sample::kFlowerStoreId) {
       return ProductGatewayServer::envelope("1", "该门店不支持预约配送", nullptr);
     }
@@ -169,6 +187,7 @@ void installFlowerService(SamplePeers& peers) {
                           {"promiseDateText", dates[day][1]},
                           {"promiseTimeRespItems", slotsOfDay(day)}});
     }
+    if (script == "DuplicateDay") days[1]["promiseDateText"] = dates[0][1];
     return success(Json{{"promiseRespItems", days}});
   });
   gateway.on("webpay/pay/sign", [world](const GatewayCall& call) {

@@ -23,4 +23,12 @@ void installFlowerService(SamplePeers& peers);
 // by "&" ("sign" itself left out).
 std::string webCashierSign(const Json& fields);
 
+// How the next answer of "promise/getPromiseTime" goes, once.
+enum class PromiseScript {
+  DuplicateDay,  // the second day carries the first day's text, with its own slots
+  CodeOne,       // "code" "1" and no plan
+  NoReply,       // the connection closes before any body
+};
+void scriptPromise(SamplePeers& peers, PromiseScript script);
+
 }  // namespace mirevo::testing
