@@ -68,6 +68,7 @@ void FlowerSettleViewController::initView() {
   const double w = SettlementLooks::screenWidth();
   const double s = scale();
   tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, view()->bounds().height()});
+  tableView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
   tableView_->separatorColor = SettlementLooks::hex("#E5DFD3");
   tableView_->setBackgroundColor(ui::Color::clearColor());
   auto me = self<FlowerSettleViewController>();
@@ -251,12 +252,22 @@ void FlowerSettleViewController::keyboardAction(const sys::Notification& notific
       ui::Keyboard::rectFromJson(notification.userInfo.value(ui::kKeyboardFrameEndUserInfoKey, Json()));
   const double duration = notification.userInfo.value(ui::kKeyboardAnimationDurationUserInfoKey, 0.25);
   const bool showing = notification.name == ui::kKeyboardWillShowNotification;
+  // The height to come back to is the one the table had, laid out, when the keyboard came.
+  if (showing && !keyboardShown_) tableOriginHeight_ = tableView_->frame().height();
+  keyboardShown_ = showing;
   const double height = showing ? view()->bounds().height() - keyboard.height() - 10 - 44 : tableOriginHeight_;
   auto table = tableView_;
-  ui::View::animate(duration, [table, height] {
+  // The row being typed into stays in view, so its field keeps the keyboard.
+  std::optional<ui::IndexPath> edited;
+  for (const auto& cell : table->visibleCells()) {
+    const auto input = std::dynamic_pointer_cast<FlowerSettleInputCell>(cell);
+    if (input && input->inputTextField->isEditing()) edited = table->indexPathForCell(*input);
+  }
+  ui::View::animate(duration, [table, height, edited] {
     ui::Rect frame = table->frame();
     frame.size.height = height;
     table->setFrame(frame);
+    if (edited) table->scrollToRowAtIndexPath(*edited, ui::TableViewScrollPosition::None, false);
   });
 }
 

@@ -119,6 +119,7 @@ class FlowerSettleViewController : public BaseViewController,
 
   std::shared_ptr<ui::TableView> tableView_;
   double tableOriginHeight_ = 0;
+  bool keyboardShown_ = false;
   std::shared_ptr<FlowerSettleCouponView> couponView_;
   std::shared_ptr<FlowerSettlePriceView> priceView_;
   std::shared_ptr<ui::Button> submitButton_;

@@ -8,6 +8,8 @@
 namespace mirevo::testing {
 namespace {
 
+using sample::kFlowerStoreId;
+using sample::kFlowerVenderId;
 using sample::kSecondVenderId;
 using sample::kSupermarketShopId;
 using sample::kSupermarketStoreId;
@@ -65,8 +67,24 @@ const Goods kGoods[] = {
 constexpr const char* kPackOf11 = "90011";
 constexpr const char* kPackOf13 = "90013";
 
+// The flower shop's goods, as the shared catalogue lists them: they go
+// into the same server cart.
+const Goods kFlowerCartGoods[] = {
+    {"60100001", "红玫瑰 11枝", 158.00, 601, kFlowerVenderId, 0, true, 0},
+    {"60100002", "百合花束", 128.00, 602, kFlowerVenderId, 0, true, 0},
+    {"60100003", "向日葵 9枝", 99.00, 603, kFlowerVenderId, 0, true, 0},
+};
+
+std::string venderName(const std::string& vender) {
+  if (vender == kSupermarketVenderId) return "Ovra超市";
+  return vender == kFlowerVenderId ? "Ovra鲜花" : "Ovra乳品";
+}
+
 const Goods* goodsOf(const std::string& id) {
   for (const auto& goods : kGoods) {
+    if (id == goods.id) return &goods;
+  }
+  for (const auto& goods : kFlowerCartGoods) {
     if (id == goods.id) return &goods;
   }
   return nullptr;
@@ -366,6 +384,7 @@ class StoreService {
       if (!goods) continue;
       const long long num = line.value("num", 0LL);
       const bool checked = line.value("checkType", "") == "1";
+      const bool flower = std::string(goods->vender) == kFlowerVenderId;
       if (checked) {
         total += (goods->price - goods->discount) * static_cast<double>(num);
         discount += goods->discount * static_cast<double>(num);
@@ -377,10 +396,8 @@ class StoreService {
                          {"marketPrice", goods->price},
                          {"num", std::to_string(num)},
                          {"popInfo", Json{{"venderId", goods->vender},
-                                          {"venderName", std::string(goods->vender) == kSupermarketVenderId
-                                                             ? "Ovra超市"
-                                                             : "Ovra乳品"},
-                                          {"storeId", kSupermarketStoreId}}},
+                                          {"venderName", venderName(goods->vender)},
+                                          {"storeId", flower ? kFlowerStoreId : kSupermarketStoreId}}},
                          {"stockState", goods->inStock ? 33 : 0},
                          {"stockStateId", goods->inStock ? "33" : "34"}}},
                    {"num", std::to_string(num)},
