@@ -12,7 +12,7 @@ namespace mirevo::testing {
 extern const sys::Setting kWebCashierSignSecret;
 
 // The sample flower shop (industry 6) on the product gateway: its store
-// record, banners, categories, recommended list ("name_花语" titles),
+// record, banners (two at the first load, three others at every later one), categories, recommended list ("name_花语" titles),
 // category lists, three days of delivery slots, and "webpay/pay/sign" for
 // the caller's orders of the order book. Installed after the store service,
 // whose answers it passes on for every other store.

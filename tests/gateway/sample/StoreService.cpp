@@ -1,7 +1,10 @@
 #include "tests/gateway/sample/StoreService.h"
 
+#include "tests/gateway/sample/GoodsCatalogue.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,11 +72,31 @@ constexpr const char* kPackOf13 = "90013";
 
 // The flower shop's goods, as the shared catalogue lists them: they go
 // into the same server cart.
-const Goods kFlowerCartGoods[] = {
-    {"60100001", "红玫瑰 11枝", 158.00, 601, kFlowerVenderId, 0, true, 0},
-    {"60100002", "百合花束", 128.00, 602, kFlowerVenderId, 0, true, 0},
-    {"60100003", "向日葵 9枝", 99.00, 603, kFlowerVenderId, 0, true, 0},
+struct FlowerGoods {
+  std::vector<std::string> texts;
+  std::vector<Goods> goods;
 };
+const FlowerGoods& flowerGoods() {
+  static const FlowerGoods kAll = [] {
+    FlowerGoods all;
+    const Json catalogue = goodsCatalogue();
+    all.texts.reserve(2 * catalogue.size());
+    for (const auto& [id, record] : catalogue.items()) {
+      if (record.value("storeId", "") != kFlowerStoreId) continue;
+      all.texts.push_back(id);
+      all.texts.push_back(record.value("name", ""));
+      const Json& price = record["price"];
+      const double yuan = price.is_number() ? price.get<double>() : std::strtod(price.get<std::string>().c_str(), nullptr);
+      all.goods.push_back({nullptr, nullptr, yuan, 0, kFlowerVenderId, 0, true, 0});
+    }
+    for (size_t i = 0; i < all.goods.size(); ++i) {
+      all.goods[i].id = all.texts[2 * i].c_str();
+      all.goods[i].name = all.texts[2 * i + 1].c_str();
+    }
+    return all;
+  }();
+  return kAll;
+}
 
 std::string venderName(const std::string& vender) {
   if (vender == kSupermarketVenderId) return "Ovra超市";
@@ -84,7 +107,7 @@ const Goods* goodsOf(const std::string& id) {
   for (const auto& goods : kGoods) {
     if (id == goods.id) return &goods;
   }
-  for (const auto& goods : kFlowerCartGoods) {
+  for (const auto& goods : flowerGoods().goods) {
     if (id == goods.id) return &goods;
   }
   return nullptr;
