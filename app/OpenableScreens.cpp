@@ -1,9 +1,13 @@
 #include "OpenableScreens.h"
 
+#include "Classes/Flower/FlowerMainViewController.h"
+
 namespace mirevo::console {
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
-  static const std::map<std::string, ScreenMaker, std::less<>> screens{};
+  static const std::map<std::string, ScreenMaker, std::less<>> screens{
+      {"FlowerMainViewController", [] { return std::make_shared<FlowerMainViewController>(); }},
+  };
   return screens;
 }
 
