@@ -7,6 +7,7 @@
 #include "Classes/Flower/FlowerSectionInfoCell.h"
 #include "Classes/Flower/FlowerSettleInfoCell.h"
 #include "Classes/Flower/WebCashier.h"
+#include "Classes/Settlement/CurrentSettlement.h"
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Store/StoreManager.h"
 #include "Common/CommonFunction.h"
@@ -149,17 +150,7 @@ void FlowerSettleViewController::removeNotification() { shownObservers_.clear();
 // ---------------------------------------------------------------- settlement
 
 void FlowerSettleViewController::getCurrentSettlement() {
-  SettlementRules::SettlementInputs inputs;
-  inputs.cartUuid = commonUtilityTable.sharedDeviceId();
-  if (const auto current = AddressManager::sharedAddressManager().getCurrentAddressModel()) {
-    inputs.addressId = current->addressId;
-  }
-  inputs.storeId = StoreManager::shareInstance().storeId;
-  inputs.couponCode = coupon_.requestCode();
-  auto setup = BrisaRequestSetupModel::model();
-  setup->functionId = "order/getCurrentSettlement";
-  setup->params = SettlementRules::settlementParams(inputs);
-  setup->specialParams = SettlementRules::settlementSpecialParams();
+  auto setup = CurrentSettlement::request(coupon_);
   const uint64_t number = ++requestNumber_;
   netWork_ = std::make_shared<BrisaNetWork>();
   std::weak_ptr<FlowerSettleViewController> weak = self<FlowerSettleViewController>();
@@ -214,14 +205,7 @@ void FlowerSettleViewController::useCoupon() {
 
 bool FlowerSettleViewController::checkAddressDistance(double limit,
                                                       const std::shared_ptr<SettlementAddressModel>& model) const {
-  const auto& manager = AddressManager::sharedAddressManager();
-  SettlementRules::ReferencePoint reference;
-  reference.isFromGps = manager.isFromGps;
-  reference.gpsLatitude = manager.gpsLatitude;
-  reference.gpsLongitude = manager.gpsLontitude;
-  reference.latitude = manager.latitude;
-  reference.longitude = manager.longitude;
-  return SettlementRules::isAddressTooFar(limit, model.get(), reference, SettlementRules::platformDistance());
+  return CurrentSettlement::isTooFarFromUser(limit, model.get());
 }
 
 void FlowerSettleViewController::updateAddress() {
