@@ -1,14 +1,17 @@
 // The flower checkout end to end: from the cart of the flower shop to
 // "结算", a delivery slot, the orderer, a coupon code, the online order and
 // the web cashier, against the sample world on the virtual clock; and the
-// checkout's stops, its address change, its slot plans and its order guard.
+// checkout's stops, its address change, its slot plans and its order guard;
+// then the placed order from the orders tab: its detail, paid and cancelled.
 #include <gtest/gtest.h>
 
 #include "Classes/Address/AddressNotifications.h"
 #include "Classes/App/WebViewController.h"
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Flower/FlowerSettleInfoCell.h"
+#include "Classes/Flower/FlowerOrderDetailVC.h"
 #include "Classes/Flower/FlowerSettleViewController.h"
+#include "Classes/Order/MyOrderListVC.h"
 #include "Classes/Store/StoreManager.h"
 #include "platform/ui/WebView.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
@@ -74,8 +77,12 @@ class FlowerCheckoutRoad : public StoreScreenTest {
     auto sheet = checkout()->pickerSheet();
     ASSERT_TRUE(sheet && sheet->isVisible());
     EXPECT_EQ(sheet->title(), "选择送花时间");
-    if (day >= 0) ASSERT_TRUE(driver.selectPickerRow(sheet->pickerView(), 0, day)) << driver.lastError();
-    if (slot >= 0) ASSERT_TRUE(driver.selectPickerRow(sheet->pickerView(), 1, slot)) << driver.lastError();
+    if (day >= 0) {
+      ASSERT_TRUE(driver.selectPickerRow(sheet->pickerView(), 0, day)) << driver.lastError();
+    }
+    if (slot >= 0) {
+      ASSERT_TRUE(driver.selectPickerRow(sheet->pickerView(), 1, slot)) << driver.lastError();
+    }
     EXPECT_EQ(run("tap Done"), "ok");
     driver.advance(1);
   }
@@ -121,6 +128,32 @@ class FlowerCheckoutRoad : public StoreScreenTest {
     model->name = "李四";
     model->mobile = "13812345678";
     AddressManager::sharedAddressManager().addrModel = model;
+  }
+  // The whole checkout with a remark, up to the cashier it opens.
+  void placeOrder() {
+    ASSERT_TRUE(openCheckout());
+    fillOrder();
+    typeInto(3, 2, "小明");
+    typeInto(2, 1, "请在门口等");
+    ASSERT_TRUE(tapSubmit()) << driver.lastError();
+    ASSERT_TRUE(answered("order/submitOrder"));
+    ASSERT_TRUE(answered("webpay/pay/sign"));
+    driver.advance(1);
+    ASSERT_TRUE(std::dynamic_pointer_cast<WebViewController>(top()));
+  }
+  std::shared_ptr<ui::NavigationController> ordersStack() const {
+    return std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
+  }
+  // The orders tab's newest order: the detail, fetched.
+  std::shared_ptr<FlowerOrderDetailVC> openNewestOrder() {
+    auto list = std::dynamic_pointer_cast<MyOrderListVC>(ordersStack()->viewControllers().front());
+    EXPECT_TRUE(list);
+    if (!list) return nullptr;
+    const size_t before = calls("order/infon").size();
+    EXPECT_TRUE(driver.selectRow(list->tableView(), {0, 0})) << driver.lastError();
+    driver.advance(1);
+    EXPECT_TRUE(answeredAfter("order/infon", before));
+    return std::dynamic_pointer_cast<FlowerOrderDetailVC>(ordersStack()->topViewController());
   }
   std::vector<Json> orderRecords() const {
     std::vector<Json> out;
@@ -361,6 +394,86 @@ TEST_F(FlowerCheckoutRoad, TheOrderOutlivesASettlementAndOnlyItsFailureOpensTheB
   EXPECT_EQ(top(), screen) << "no cashier without a signature";
   EXPECT_TRUE(screen->isOrderPlaced());
   EXPECT_FALSE(screen->submitButton()->isEnabled()) << "a placed order ends the checkout";
+}
+
+TEST_F(FlowerCheckoutRoad, ThePlacedOrderIsPaidAndCancelledFromItsDetail) {
+  placeOrder();
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  driver.advance(1);
+  ASSERT_EQ(run("tab 1"), "ok");
+  ASSERT_TRUE(answered("order/listn"));
+  driver.advance(1);
+  auto detail = openNewestOrder();
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->title(), "订单详情");
+  EXPECT_TRUE(detail->hidesBottomBarWhenPushed);
+
+  // Four steps at the first, the delivery time and the remark, paid online.
+  auto steps = detail->scheduleView();
+  ASSERT_EQ(steps->stepLabels.size(), 4u);
+  EXPECT_EQ(steps->stepLabels[1]->text(), "已付款");
+  EXPECT_EQ(steps->stepImages[0]->image()->name(), "order_submit");
+  EXPECT_EQ(steps->stepImages[1]->image()->name(), "order_un_pay");
+  EXPECT_EQ(detail->otherInfoView()->deliveryTimeLabel()->text(), "2014-06-19 14:00:00");
+  EXPECT_EQ(detail->otherInfoView()->remarkLabel()->text(), "订花人昵称:小明\n订花人电话:13912345678\n请在门口等");
+  EXPECT_GT(detail->otherInfoView()->height(), OrderFlowerOtherInfoView::kHeight) << "three remark lines";
+  const std::shared_ptr<ui::View> blocks[] = {steps, detail->addressView(), detail->wareView(),
+                                              detail->otherInfoView(), detail->priceView(), detail->infoView(),
+                                              detail->cancelView()};
+  for (size_t i = 1; i < std::size(blocks); ++i)
+    EXPECT_DOUBLE_EQ(blocks[i]->top(), blocks[i - 1]->bottom() + 10) << "block " << i;
+  EXPECT_DOUBLE_EQ(detail->scrollView()->contentSize().height, detail->cancelView()->bottom() + 10);
+  EXPECT_FALSE(detail->payButton()->isHidden());
+  EXPECT_FALSE(detail->cancelView()->isHidden());
+
+  // "去支付" twice while the signature is slow: one request, one cashier page.
+  const size_t signs = calls("webpay/pay/sign").size();
+  injectOrderFault(peers, "webpay/pay/sign", OrderFault::Delay);
+  ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  // The second tap once the first request has reached the server.
+  ASSERT_TRUE(waitFor([&] { return calls("webpay/pay/sign").size() > signs; }));
+  ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs));
+  settleNetwork(2.5);
+  driver.advance(1);
+  EXPECT_EQ(calls("webpay/pay/sign").size(), signs + 1);
+  const Json signAsked = *calls("webpay/pay/sign").back().body;
+  EXPECT_EQ(signAsked.value("tradeName", ""), "红玫瑰 11枝");
+  EXPECT_EQ(signAsked.value("merchantOrderNum", ""), detail->orderId());
+  auto cashier = std::dynamic_pointer_cast<WebViewController>(ordersStack()->topViewController());
+  ASSERT_TRUE(cashier);
+  EXPECT_EQ(cashier->title(), "收银台");
+  EXPECT_EQ(ordersStack()->viewControllers().size(), 3u) << "above the detail";
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  driver.advance(1);
+
+  // Cancelled from the detail; a second tap while it runs asks nothing.
+  ASSERT_TRUE(answered("order/listn", 2));
+  driver.advance(1);
+  detail = openNewestOrder();
+  ASSERT_TRUE(detail);
+  auto scroll = detail->scrollView();
+  scroll->setContentOffset({0, std::max(0.0, scroll->contentSize().height - scroll->bounds().height())});
+  driver.settle();
+  injectOrderFault(peers, "order/orderCancel", OrderFault::Delay);
+  const size_t fetched = calls("order/infon").size();
+  EXPECT_EQ(run("tap 取消订单"), "ok");
+  EXPECT_EQ(alertMessage(), "确定取消订单吗");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  EXPECT_EQ(run("tap 取消订单"), "ok");
+  EXPECT_EQ(alertMessage(), "") << "no second confirmation while the cancel runs";
+  ASSERT_TRUE(answered("order/orderCancel"));
+  settleNetwork(2.5);
+  EXPECT_EQ(message(), "取消成功");
+  ASSERT_TRUE(answeredAfter("order/infon", fetched));
+  driver.advance(1);
+  EXPECT_EQ(calls("order/orderCancel").size(), 1u);
+  ASSERT_TRUE(detail->scheduleView()->stateLabel);
+  EXPECT_EQ(detail->scheduleView()->stateLabel->text(), "您的订单已取消");
+  EXPECT_TRUE(detail->scheduleView()->stepImages.empty());
+  EXPECT_TRUE(detail->payButton()->isHidden());
+  EXPECT_TRUE(detail->cancelView()->isHidden());
+  EXPECT_EQ(ordersStack()->topViewController(), detail) << "the screen stays";
 }
 
 }  // namespace
