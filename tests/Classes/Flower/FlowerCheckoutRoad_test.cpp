@@ -476,5 +476,70 @@ TEST_F(FlowerCheckoutRoad, ThePlacedOrderIsPaidAndCancelledFromItsDetail) {
   EXPECT_EQ(ordersStack()->topViewController(), detail) << "the screen stays";
 }
 
+TEST_F(FlowerCheckoutRoad, TheDetailOfThePlacedOrderSurvivesEachFailedRequest) {
+  placeOrder();
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  driver.advance(1);
+  ASSERT_EQ(run("tab 1"), "ok");
+  ASSERT_TRUE(answered("order/listn"));
+  driver.advance(1);
+
+  // No order: the no-network page over empty blocks, no message, no actions.
+  injectOrderFault(peers, "order/infon", OrderFault::CodeOne);
+  auto detail = openNewestOrder();
+  ASSERT_TRUE(detail);
+  EXPECT_FALSE(detail->outNetView()->isHidden());
+  EXPECT_EQ(message(), "");
+  EXPECT_TRUE(detail->scheduleView()->stepImages.empty());
+  EXPECT_TRUE(detail->payButton()->isHidden());
+  EXPECT_TRUE(detail->cancelView()->isHidden());
+  EXPECT_DOUBLE_EQ(detail->otherInfoView()->height(), OrderFlowerOtherInfoView::kHeight);
+  // The network comes back: fetched again, the page goes.
+  const size_t fetched = calls("order/infon").size();
+  sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("work"));
+  ASSERT_TRUE(answeredAfter("order/infon", fetched));
+  EXPECT_TRUE(detail->outNetView()->isHidden());
+  EXPECT_EQ(detail->scheduleView()->stepImages.size(), 4u);
+  EXPECT_FALSE(detail->payButton()->isHidden());
+
+  // A refused signature: its message, no cashier, and the button works again.
+  const size_t signs = calls("webpay/pay/sign").size();
+  injectOrderFault(peers, "webpay/pay/sign", OrderFault::CodeOne);
+  ASSERT_EQ(run("tap 去支付"), "ok") << "the bar's button, as at the prompt";
+  ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs));
+  EXPECT_EQ(message(), "签名失败");
+  EXPECT_EQ(ordersStack()->topViewController(), detail);
+  driver.advance(3);
+  ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs + 1));
+  EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(ordersStack()->topViewController()));
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  driver.advance(1);
+  ASSERT_TRUE(answered("order/listn", 2));
+  driver.advance(1);
+
+  // A refused cancel: the server's message, the order not fetched again.
+  detail = openNewestOrder();
+  ASSERT_TRUE(detail);
+  auto scroll = detail->scrollView();
+  scroll->setContentOffset({0, std::max(0.0, scroll->contentSize().height - scroll->bounds().height())});
+  driver.settle();
+  EXPECT_EQ(run("tap 取消订单"), "ok");
+  EXPECT_EQ(run("alert 先不取消"), "ok");
+  settleNetwork();
+  EXPECT_TRUE(calls("order/orderCancel").empty()) << "先不取消 sends nothing";
+  injectOrderFault(peers, "order/orderCancel", OrderFault::CodeOne);
+  const size_t before = calls("order/infon").size();
+  EXPECT_EQ(run("tap 取消订单"), "ok");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  ASSERT_TRUE(answered("order/orderCancel"));
+  driver.advance(0.5);
+  EXPECT_EQ(message(), "服务繁忙，请稍后再试");
+  settleNetwork();
+  EXPECT_EQ(calls("order/infon").size(), before);
+  EXPECT_FALSE(detail->cancelView()->isHidden());
+  EXPECT_EQ(detail->scheduleView()->stepImages.size(), 4u);
+}
+
 }  // namespace
 }  // namespace mirevo::testing
