@@ -22,6 +22,10 @@ void FlowerOrderDetailVC::viewDidLoad() {
   scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, SettlementLooks::screenWidth(), view()->height()});
   scrollView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
   view()->addSubview(scrollView_);
+  std::weak_ptr<FlowerOrderDetailVC> weak = self<FlowerOrderDetailVC>();
+  cancelFlow_ = std::make_shared<OrderCancelFlow>(weak, [weak] {
+    if (auto screen = weak.lock()) screen->getOrderInfo(screen->orderId_);
+  });
   initPayButton();
   initSubViews();
   layoutSubViews();
@@ -33,13 +37,7 @@ void FlowerOrderDetailVC::viewDidLoad() {
 }
 
 void FlowerOrderDetailVC::initPayButton() {
-  payButton_ = std::make_shared<ui::Button>(ui::Rect{0, 0, 50, 28});
-  payButton_->setBackgroundColor(SettlementLooks::hex("#804355"));
-  payButton_->layer().cornerRadius = 5;
-  payButton_->layer().setMasksToBounds(true);
-  payButton_->setTitle("去支付");
-  payButton_->setTitleColor(ui::Color::whiteColor());
-  payButton_->titleLabel()->setFont(ui::Font::systemFont(12));
+  payButton_ = makeOrderPayButton();
   payButton_->addTarget(self<FlowerOrderDetailVC>(), &FlowerOrderDetailVC::btnClick, ui::kControlEventTouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(payButton_));
 }
@@ -87,7 +85,7 @@ void FlowerOrderDetailVC::initSubViews() {
   }
   std::weak_ptr<FlowerOrderDetailVC> weak = self<FlowerOrderDetailVC>();
   cancelView_->cancelActionBlock = [weak] {
-    if (auto screen = weak.lock()) screen->showCancelConfirmation();
+    if (auto screen = weak.lock(); screen && screen->model) screen->cancelFlow_->confirm(screen->model->orderId);
   };
   cancelView_->setHidden(!(model && model->cancelSwitch));
 }
@@ -130,36 +128,6 @@ void FlowerOrderDetailVC::btnClick() {
           return;
         }
         pushWebCashier(screen->navigationController(), result.value_or(Json::object()));
-      });
-}
-
-void FlowerOrderDetailVC::showCancelConfirmation() {
-  if (cancelling_) return;
-  ui::AlertView::make("取消订单", "确定取消订单吗",
-                      std::static_pointer_cast<ui::AlertViewDelegate>(self<FlowerOrderDetailVC>()),
-                      std::string("先不取消"), {"确定 "})
-      ->show();
-}
-
-void FlowerOrderDetailVC::clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {
-  if (buttonIndex == 1) cancelConfirmed();
-}
-
-void FlowerOrderDetailVC::cancelConfirmed() {
-  if (cancelling_ || !model) return;
-  cancelling_ = true;
-  std::weak_ptr<FlowerOrderDetailVC> weak = self<FlowerOrderDetailVC>();
-  OrderInfoManager::shareInstance().cancelOrder(
-      std::to_string(model->orderId), [weak](bool success, const std::optional<std::string>& msg) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->cancelling_ = false;
-        if (!success) {
-          screen->showFailMessage(msg);
-          return;
-        }
-        WaitDialog::sharedWaitDialog().showFinishDialogWithMsg("取消成功");
-        screen->getOrderInfo(screen->orderId_);
       });
 }
 

@@ -9,7 +9,7 @@
 #include "Classes/Order/OrderDetailBlocks.h"
 #include "Common/OutNetBgView.h"
 #include "platform/sys/NotificationCenter.h"
-#include "platform/ui/AlertView.h"
+#include "Classes/Order/OrderCancelFlow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 
@@ -21,7 +21,7 @@ namespace mirevo {
 // payment on the web cashier; the cancel bar, shown when the server allows
 // it, cancels after a confirmation and fetches the order again. Both
 // ignore taps while their request runs.
-class FlowerOrderDetailVC : public BaseViewController, public ui::AlertViewDelegate {
+class FlowerOrderDetailVC : public BaseViewController {
  public:
   static constexpr double kGap = 10;
 
@@ -40,7 +40,6 @@ class FlowerOrderDetailVC : public BaseViewController, public ui::AlertViewDeleg
   void layoutSubViews();
   void netWorkChange(const sys::Notification& notification);
   void btnClick();
-  void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
 
   const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
   const std::shared_ptr<OrderScheduleView>& scheduleView() const { return scheduleView_; }
@@ -55,8 +54,6 @@ class FlowerOrderDetailVC : public BaseViewController, public ui::AlertViewDeleg
 
  private:
   void initPayButton();
-  void showCancelConfirmation();
-  void cancelConfirmed();
 
   std::string orderId_;
   std::shared_ptr<ui::ScrollView> scrollView_;
@@ -71,7 +68,7 @@ class FlowerOrderDetailVC : public BaseViewController, public ui::AlertViewDeleg
   std::shared_ptr<OutNetBgView> outNetView_;
   sys::ScopedObserver netObserver_;
   bool paying_ = false;
-  bool cancelling_ = false;
+  std::shared_ptr<OrderCancelFlow> cancelFlow_;
 };
 
 }  // namespace mirevo
