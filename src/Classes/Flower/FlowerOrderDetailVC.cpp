@@ -117,18 +117,9 @@ void FlowerOrderDetailVC::btnClick() {
   paying_ = true;
   std::weak_ptr<FlowerOrderDetailVC> weak = self<FlowerOrderDetailVC>();
   // An order without goods lines pays with its store and number alone.
-  FlowerDataManager::sharedFlowerDataManager().getPaySignWithDictionary(
-      OrderListRules::payDictionary(*model),
-      [weak](bool success, const std::string& msg, const std::optional<Json>& result) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->paying_ = false;
-        if (!success) {
-          WaitDialog::sharedWaitDialog().showFailDialogWithMsg(msg.empty() ? std::nullopt : std::optional(msg));
-          return;
-        }
-        pushWebCashier(screen->navigationController(), result.value_or(Json::object()));
-      });
+  signAndPushWebCashier(OrderListRules::payDictionary(*model), weak, [weak] {
+    if (auto screen = weak.lock()) screen->paying_ = false;
+  });
 }
 
 void FlowerOrderDetailVC::netWorkChange(const sys::Notification& notification) {

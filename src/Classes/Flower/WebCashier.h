@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@ namespace mirevo {
 
 namespace ui {
 class NavigationController;
+class ViewController;
 }
 
 // The payment service's web address; the cashier page lies below it.
@@ -25,5 +27,11 @@ std::string webCashierAddress(const Json& signedResult);
 // tab bar hidden; the page checks its links and hands the payment result
 // back through its script bridge.
 void pushWebCashier(const std::shared_ptr<ui::NavigationController>& stack, const Json& signedResult);
+
+// Asks the flower shop's pay sign for `order` and, signed, pushes the
+// cashier onto `host`'s stack; a refusal shows the failure dialog with the
+// reply's message. `finished` runs once the reply is in, while `host` lives.
+void signAndPushWebCashier(const Json& order, const std::weak_ptr<ui::ViewController>& host,
+                           std::function<void()> finished);
 
 }  // namespace mirevo

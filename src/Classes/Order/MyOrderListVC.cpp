@@ -207,19 +207,9 @@ void MyOrderListVC::gotoPayWithCell(MyOrderCell& cell) {
   const auto order = dataArray_[static_cast<size_t>(indexPath->row)];
   paying_ = true;
   std::weak_ptr<MyOrderListVC> weak = self<MyOrderListVC>();
-  FlowerDataManager::sharedFlowerDataManager().getPaySignWithDictionary(
-      OrderListRules::payDictionary(*order),
-      [weak](bool success, const std::string& msg, const std::optional<Json>& result) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->paying_ = false;
-        if (!success) {
-          WaitDialog::sharedWaitDialog().showFailDialogWithMsg(msg.empty() ? std::nullopt
-                                                                           : std::optional(msg));
-          return;
-        }
-        screen->openCashier(result.value_or(Json::object()));
-      });
+  signAndPushWebCashier(OrderListRules::payDictionary(*order), weak, [weak] {
+    if (auto screen = weak.lock()) screen->paying_ = false;
+  });
 }
 
 void MyOrderListVC::openCashier(const Json& signedResult) { pushWebCashier(navigationController(), signedResult); }
