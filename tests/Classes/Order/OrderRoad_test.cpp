@@ -416,7 +416,9 @@ class CashierRoad : public OrderRoad {
     EXPECT_TRUE(answeredAfter("webpay/pay/sign", signs));
     auto page = std::dynamic_pointer_cast<WebViewController>(shown());
     EXPECT_TRUE(page);
-    if (page) EXPECT_TRUE(pageShows(page, "收银台")) << driver.dump();
+    if (page) {
+      EXPECT_TRUE(pageShows(page, "收银台")) << driver.dump();
+    }
     return page;
   }
   static bool pageShows(const std::shared_ptr<WebViewController>& page, const std::string& title) {
