@@ -1,6 +1,7 @@
 #include "OpenableScreens.h"
 
 #include "Classes/Address/AddressManager.h"
+#include "Classes/Flower/FlowerMainViewController.h"
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
 #include "Classes/Takeaway/FoodsSettlementViewController.h"
@@ -10,6 +11,7 @@ namespace mirevo::console {
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
   static const std::map<std::string, ScreenMaker, std::less<>> screens{
       {"FoodsSettlementViewController", [] { return std::make_shared<FoodsSettlementViewController>(); }},
+      {"FlowerMainViewController", [] { return std::make_shared<FlowerMainViewController>(); }},
       {"OrderListViewController", [] { return std::make_shared<OrderListViewController>(); }},
       {"OrderManagementVC",
        [] {

@@ -1,7 +1,11 @@
 #include "Classes/Flower/WebCashier.h"
 
+#include "Classes/App/WebViewController.h"
+#include "Classes/Flower/FlowerDataManager.h"
 #include "Common/CommonUtilityTable.h"
 #include "Common/NSStringURLEncoding.h"
+#include "Common/WaitDialog.h"
+#include "platform/ui/NavigationController.h"
 
 namespace mirevo {
 
@@ -16,6 +20,33 @@ std::string webCashierAddress(const Json& signedResult) {
     }
   }
   return kWebCashierUrl.value() + "/fenlo/web/pay?" + query;
+}
+
+void pushWebCashier(const std::shared_ptr<ui::NavigationController>& stack, const Json& signedResult) {
+  if (!stack) return;
+  auto cashier = std::make_shared<WebViewController>();
+  cashier->url = webCashierAddress(signedResult);
+  cashier->isCheckWeb = true;
+  cashier->setTitle("收银台");
+  cashier->isJsTransfer = true;
+  cashier->hidesBottomBarWhenPushed = true;
+  stack->pushViewController(cashier, true);
+}
+
+void signAndPushWebCashier(const Json& order, const std::weak_ptr<ui::ViewController>& host,
+                           std::function<void()> finished) {
+  FlowerDataManager::sharedFlowerDataManager().getPaySignWithDictionary(
+      order, [host, finished = std::move(finished)](bool success, const std::string& msg,
+                                                    const std::optional<Json>& result) {
+        auto screen = host.lock();
+        if (!screen) return;
+        if (finished) finished();
+        if (!success) {
+          WaitDialog::sharedWaitDialog().showFailDialogWithMsg(msg.empty() ? std::nullopt : std::optional(msg));
+          return;
+        }
+        pushWebCashier(screen->navigationController(), result.value_or(Json::object()));
+      });
 }
 
 }  // namespace mirevo

@@ -17,6 +17,10 @@ void MyOrderDetailVC::viewDidLoad() {
       ui::Rect{0, 0, SettlementLooks::screenWidth(), view()->height()});
   scrollView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
   view()->addSubview(scrollView_);
+  std::weak_ptr<MyOrderDetailVC> weak = self<MyOrderDetailVC>();
+  cancelFlow_ = std::make_shared<OrderCancelFlow>(weak, [weak] {
+    if (auto screen = weak.lock()) screen->getOrderInfo(screen->orderId);
+  });
   getOrderInfo(orderId);
   _outNetView = std::make_shared<OutNetBgView>(
       ui::Rect{0, 64, SettlementLooks::screenWidth(), SettlementLooks::screenHeight() - 64});
@@ -58,7 +62,7 @@ void MyOrderDetailVC::initSubViews() {
   blocks_.rebuild(*scrollView_, model ? *model : empty);
   std::weak_ptr<MyOrderDetailVC> weak = self<MyOrderDetailVC>();
   blocks_.cancel->cancelActionBlock = [weak] {
-    if (auto screen = weak.lock()) screen->showCancelConfirmation();
+    if (auto screen = weak.lock(); screen && screen->model) screen->cancelFlow_->confirm(screen->model->orderId);
   };
 }
 
@@ -66,36 +70,6 @@ void MyOrderDetailVC::layoutSubViews() {
   if (_outNetView && _outNetView->canShow()) _outNetView->show();
   const OrderInfoModel empty;
   blocks_.layout(*scrollView_, model ? *model : empty);
-}
-
-void MyOrderDetailVC::showCancelConfirmation() {
-  if (cancelling_) return;
-  ui::AlertView::make("取消订单", "确定取消订单吗",
-                      std::static_pointer_cast<ui::AlertViewDelegate>(self<MyOrderDetailVC>()),
-                      std::string("先不取消"), {"确定 "})
-      ->show();
-}
-
-void MyOrderDetailVC::clickedButtonAtIndex(ui::AlertView&, int buttonIndex) {
-  if (buttonIndex == 1) cancelConfirmed();
-}
-
-void MyOrderDetailVC::cancelConfirmed() {
-  if (cancelling_ || !model) return;
-  cancelling_ = true;
-  std::weak_ptr<MyOrderDetailVC> weak = self<MyOrderDetailVC>();
-  OrderInfoManager::shareInstance().cancelOrder(
-      std::to_string(model->orderId), [weak](bool success, const std::optional<std::string>& msg) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->cancelling_ = false;
-        if (!success) {
-          screen->showFailMessage(msg);
-          return;
-        }
-        WaitDialog::sharedWaitDialog().showFinishDialogWithMsg("取消成功");
-        screen->getOrderInfo(screen->orderId);
-      });
 }
 
 void MyOrderDetailVC::netWorkChange(const sys::Notification& notification) {
@@ -106,13 +80,7 @@ void MyOrderDetailVC::netWorkChange(const sys::Notification& notification) {
 }
 
 void MyOrderDetailVC::initRightBtn() {
-  payButton_ = std::make_shared<ui::Button>(ui::Rect{0, 0, 50, 28});
-  payButton_->setBackgroundColor(SettlementLooks::hex("#804355"));
-  payButton_->layer().cornerRadius = 5;
-  payButton_->layer().setMasksToBounds(true);
-  payButton_->setTitle("去支付");
-  payButton_->setTitleColor(ui::Color::whiteColor());
-  payButton_->titleLabel()->setFont(ui::Font::systemFont(12));
+  payButton_ = makeOrderPayButton();
   payButton_->addTarget(self<MyOrderDetailVC>(), &MyOrderDetailVC::btnClick,
                         ui::kControlEventTouchUpInside);
   navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(payButton_));

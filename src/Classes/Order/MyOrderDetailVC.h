@@ -9,7 +9,7 @@
 #include "Classes/Order/OrderDetailStack.h"
 #include "Common/OutNetBgView.h"
 #include "platform/sys/NotificationCenter.h"
-#include "platform/ui/AlertView.h"
+#include "Classes/Order/OrderCancelFlow.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 
@@ -19,7 +19,7 @@ namespace mirevo {
 // food): fetches its order and stacks the blocks 10 points apart in a
 // scroll view; the cancel bar, shown when the server allows it, cancels
 // after a confirmation and fetches the order again.
-class MyOrderDetailVC : public BaseViewController, public ui::AlertViewDelegate {
+class MyOrderDetailVC : public BaseViewController {
  public:
   static constexpr double kGap = 10;
 
@@ -36,7 +36,6 @@ class MyOrderDetailVC : public BaseViewController, public ui::AlertViewDelegate 
   void initSubViews();
   void layoutSubViews();
   void netWorkChange(const sys::Notification& notification);
-  void clickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
   // The pay button of the bar's right slot; built, installed by no one.
   void initRightBtn();
   void btnClick();
@@ -50,19 +49,16 @@ class MyOrderDetailVC : public BaseViewController, public ui::AlertViewDelegate 
   const std::shared_ptr<OrderRemarkView>& remarkView() const { return blocks_.remark; }
   const std::shared_ptr<OrderCancelView>& cancelView() const { return blocks_.cancel; }
   const std::shared_ptr<OutNetBgView>& outNetView() const { return _outNetView; }
-  bool isCancelling() const { return cancelling_; }
+  bool isCancelling() const { return cancelFlow_ && cancelFlow_->isRunning(); }
 
  private:
-  void showCancelConfirmation();
-  void cancelConfirmed();
 
   std::shared_ptr<ui::ScrollView> scrollView_;
   OrderDetailStack<OrderDetailWareView, OrderDetailPriceView> blocks_;
   std::shared_ptr<OutNetBgView> _outNetView;
   std::shared_ptr<ui::Button> payButton_;
   sys::ScopedObserver netObserver_;
-  // The bar ignores taps while a cancel runs.
-  bool cancelling_ = false;
+  std::shared_ptr<OrderCancelFlow> cancelFlow_;
 };
 
 }  // namespace mirevo

@@ -207,29 +207,11 @@ void MyOrderListVC::gotoPayWithCell(MyOrderCell& cell) {
   const auto order = dataArray_[static_cast<size_t>(indexPath->row)];
   paying_ = true;
   std::weak_ptr<MyOrderListVC> weak = self<MyOrderListVC>();
-  FlowerDataManager::sharedFlowerDataManager().getPaySignWithDictionary(
-      OrderListRules::payDictionary(*order),
-      [weak](bool success, const std::string& msg, const std::optional<Json>& result) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        screen->paying_ = false;
-        if (!success) {
-          WaitDialog::sharedWaitDialog().showFailDialogWithMsg(msg.empty() ? std::nullopt
-                                                                           : std::optional(msg));
-          return;
-        }
-        screen->openCashier(result.value_or(Json::object()));
-      });
+  signAndPushWebCashier(OrderListRules::payDictionary(*order), weak, [weak] {
+    if (auto screen = weak.lock()) screen->paying_ = false;
+  });
 }
 
-void MyOrderListVC::openCashier(const Json& signedResult) {
-  auto cashier = std::make_shared<WebViewController>();
-  cashier->url = webCashierAddress(signedResult);
-  cashier->isCheckWeb = true;
-  cashier->setTitle("收银台");
-  cashier->isJsTransfer = true;
-  cashier->hidesBottomBarWhenPushed = true;
-  if (navigationController()) navigationController()->pushViewController(cashier, true);
-}
+void MyOrderListVC::openCashier(const Json& signedResult) { pushWebCashier(navigationController(), signedResult); }
 
 }  // namespace mirevo

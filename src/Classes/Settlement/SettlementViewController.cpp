@@ -6,6 +6,7 @@
 #include "Classes/Address/AddressNotifications.h"
 #include "Classes/App/AppDelegate.h"
 #include "Classes/Flower/FlowerDataManager.h"
+#include "Classes/Settlement/CurrentSettlement.h"
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Settlement/SettlementWareCell.h"
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
@@ -113,17 +114,7 @@ void SettlementViewController::removeNotification() { shownObservers_.clear(); }
 // ---------------------------------------------------------------- settlement
 
 void SettlementViewController::getCurrentSettlement() {
-  SettlementRules::SettlementInputs inputs;
-  inputs.cartUuid = commonUtilityTable.sharedDeviceId();
-  if (const auto current = AddressManager::sharedAddressManager().getCurrentAddressModel()) {
-    inputs.addressId = current->addressId;
-  }
-  inputs.storeId = StoreManager::shareInstance().storeId;
-  inputs.couponCode = coupon_.requestCode();
-  auto setup = BrisaRequestSetupModel::model();
-  setup->functionId = "order/getCurrentSettlement";
-  setup->params = SettlementRules::settlementParams(inputs);
-  setup->specialParams = SettlementRules::settlementSpecialParams();
+  auto setup = CurrentSettlement::request(coupon_);
   const uint64_t number = ++requestNumber_;
   std::weak_ptr<SettlementViewController> weak = self();
   net_->startWithSetup(
@@ -215,14 +206,7 @@ void SettlementViewController::layoutSubViews() {
 
 bool SettlementViewController::checkAddressDistance(double limit,
                                                     const std::shared_ptr<SettlementAddressModel>& model) const {
-  const auto& manager = AddressManager::sharedAddressManager();
-  SettlementRules::ReferencePoint reference;
-  reference.isFromGps = manager.isFromGps;
-  reference.gpsLatitude = manager.gpsLatitude;
-  reference.gpsLongitude = manager.gpsLontitude;
-  reference.latitude = manager.latitude;
-  reference.longitude = manager.longitude;
-  return SettlementRules::isAddressTooFar(limit, model.get(), reference, SettlementRules::platformDistance());
+  return CurrentSettlement::isTooFarFromUser(limit, model.get());
 }
 
 void SettlementViewController::updateAddress() {

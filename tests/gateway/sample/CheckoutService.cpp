@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,23 @@ std::optional<std::string> typeProblem(const Json& body, std::initializer_list<F
     const bool fits = (rule.kind != Kind::Number && it->is_string()) || (rule.kind != Kind::Text && it->is_number());
     if (!fits) return rule.key;
   }
+  return std::nullopt;
+}
+
+// What an online-paid flower order lacks: a flower shop, its slot's start
+// and end as "<date> HH:mm:00", "onTime" 0 or 1, and the orderer's phone
+// folded into the remark.
+std::optional<std::string> flowerOrderProblem(const Json& body) {
+  const std::string store = text(body.value("produceStationNo", Json()));
+  if (store != sample::kFlowerStoreId && store != sample::kSecondFlowerStoreId) return "门店不存在";
+  static const std::regex kTime("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:00");
+  for (const char* key : {"sendTime", "deliveryTime"}) {
+    const Json& time = valueOrNull(body, key);
+    if (!time.is_string() || !std::regex_match(time.get<std::string>(), kTime)) return std::string("参数错误:") + key;
+  }
+  const Json& onTime = valueOrNull(body, "onTime");
+  if (onTime != Json(0) && onTime != Json(1)) return "参数错误:onTime";
+  if (body.value("orderBuyerRemark", "").find("订花人电话:") == std::string::npos) return "参数错误:orderBuyerRemark";
   return std::nullopt;
 }
 
@@ -254,7 +272,9 @@ class CheckoutService {
       return std::nullopt;
     });
     if (tokenProblem) return refuse(*tokenProblem);
-    if (body["produceStationNo"] != sample::kSupermarketStoreId) return refuse("门店不存在");
+    const bool flower = body["orderPayType"] == Json(4);
+    if (const auto problem = flower ? flowerOrderProblem(body) : std::nullopt) return refuse(*problem);
+    if (!flower && body["produceStationNo"] != sample::kSupermarketStoreId) return refuse("门店不存在");
     const auto address = addressOf(call, body["addressId"].get<std::string>());
     if (!address) return refuse("请选择收货地址");
     const auto lines = checkedLines(call, cartUuid);
@@ -297,6 +317,14 @@ class CheckoutService {
                  {"servicePhone", "400-606-5500"},
                  {"dateSubmit", "2014-06-18 10:00:00"},
                  {"orderProductList", products}};
+      if (flower) {
+        // Paid online: it waits for its payment, and its four steps start there.
+        order["specialServiceTag"] = "one_flower";
+        order["venderId"] = sample::kFlowerVenderId;
+        order["paymentType"] = 4;
+        order["trackList"] = "已提交,已付款,配送中,已完成";
+        order["deliveryTime"] = body["sendTime"];
+      }
       Json& orders = world["orders"];
       if (!orders.is_object()) orders = Json::object();
       orders[pin].push_back(order);

@@ -1,5 +1,7 @@
 #include "tests/gateway/sample/FlowerService.h"
 
+#include "tests/gateway/sample/GoodsCatalogue.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -16,18 +18,6 @@ namespace {
 constexpr const char* kFlowerVender = "6000";
 constexpr const char* kMerchantNum = "mrv-pay-6000";
 
-struct Flower {
-  const char* skuId;
-  const char* name;
-  const char* language;
-  double price;
-  int category;
-};
-const Flower kFlowers[] = {
-    {"610001", "红玫瑰11枝", "热恋", 199.00, 601},   {"610002", "粉玫瑰19枝", "初恋", 239.00, 601},
-    {"610003", "香水百合6枝", "纯洁", 168.00, 602},  {"610004", "康乃馨礼盒", "感恩", 128.00, 603},
-    {"610005", "向日葵花束", "阳光", 139.00, 603},
-};
 
 std::string text(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
@@ -69,7 +59,14 @@ Json slotsOfDay(int day) {
   return slots;
 }
 
+constexpr const char* kPromiseScriptKey = "flowerPromiseScript";
+
 }  // namespace
+
+void scriptPromise(SamplePeers& peers, PromiseScript script) {
+  static const char* const kNames[] = {"DuplicateDay", "CodeOne", "NoReply"};
+  peers.world.locked([&](Json& data) { data[kPromiseScriptKey] = kNames[static_cast<int>(script)]; });
+}
 
 std::string webCashierSign(const Json& fields) {
   std::string message;
@@ -100,14 +97,23 @@ void installFlowerService(SamplePeers& peers) {
       return value == sample::kFlowerStoreId || value == kFlowerVender;
     };
   };
-  onFlowerStore(gateway, "zone/getStore", [](const GatewayCall& call) {
-    const std::string id = call.field("storeId").value_or(bodyField(call, "storeId"));
-    return id == sample::kFlowerStoreId || bodyField(call, "storeId") == sample::kFlowerStoreId;
-  }, [](const GatewayCall&) {
+  // Both flower shops of the vender: the home makes the later one current.
+  const auto askedShop = [](const GatewayCall& call) {
+    const std::string body = bodyField(call, "storeId");
+    const std::string id = call.field("storeId").value_or(body);
+    for (const char* shop : {sample::kFlowerStoreId, sample::kSecondFlowerStoreId}) {
+      if (id == shop || body == shop) return std::string(shop);
+    }
+    return std::string();
+  };
+  onFlowerStore(gateway, "zone/getStore", [askedShop](const GatewayCall& call) {
+    return !askedShop(call).empty();
+  }, [askedShop](const GatewayCall& call) {
+    const std::string shop = askedShop(call);
     return success(Json{{"venderId", kFlowerVender},
                         {"venderName", "Ovra鲜花"},
-                        {"storeId", sample::kFlowerStoreId},
-                        {"storeName", "Ovra鲜花国贸店"},
+                        {"storeId", shop},
+                        {"storeName", shop == sample::kFlowerStoreId ? "Ovra鲜花国贸店" : "Ovra鲜花建外店"},
                         {"storeAddress", "建国门外大街1号"},
                         {"storeCoordinateLng", sample::kGuomaoLongitude},
                         {"storeCoordinateLat", sample::kGuomaoLatitude},
@@ -115,8 +121,14 @@ void installFlowerService(SamplePeers& peers) {
                         {"openXWIndustry", Json::array({6})}});
   });
   onFlowerStore(gateway, "eshop/getImgsByPosition", isFlowerShop("bizCode"), [world](const GatewayCall&) {
+    // The first load shows two banners; every later one the second list.
+    const bool later = world->world.locked([](Json& data) {
+      const bool seen = data.value("flowerBannerLoads", 0) > 0;
+      data["flowerBannerLoads"] = data.value("flowerBannerLoads", 0) + 1;
+      return seen;
+    });
     Json list = Json::array();
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = later ? 3 : 1; i <= (later ? 5 : 2); ++i) {
       list.push_back(Json{{"id", 700 + i},
                           {"url", world->productGateway.url("/img/flowerbanner" + std::to_string(i) + ".png")},
                           {"activityUrl", world->productGateway.url("/activity/flower" + std::to_string(i))},
@@ -135,7 +147,7 @@ void installFlowerService(SamplePeers& peers) {
   gateway.on("zone/getRecommendListByZone", [world](const GatewayCall& call) {
     Json list = Json::array();
     if (bodyField(call, "venderId") == kFlowerVender) {
-      for (const auto& flower : kFlowers) {
+      for (const auto& flower : flowerShopFlowers()) {
         list.push_back(Json{{"skuId", flower.skuId},
                             {"title", std::string(flower.name) + "_" + flower.language},
                             {"iconUrl", picture(*world, flower.skuId)},
@@ -147,7 +159,7 @@ void installFlowerService(SamplePeers& peers) {
   gateway.on("search/searchByCatInShop4O2O", [world](const GatewayCall& call) {
     Json list = Json::array();
     if (bodyField(call, "storeId") == sample::kFlowerStoreId) {
-      for (const auto& flower : kFlowers) {
+      for (const auto& flower : flowerShopFlowers()) {
         if (std::to_string(flower.category) != bodyField(call, "filtType")) continue;
         list.push_back(Json{{"wprice", flower.price},
                             {"wareid", flower.skuId},
@@ -157,8 +169,20 @@ void installFlowerService(SamplePeers& peers) {
     }
     return success(list);
   });
-  gateway.on("promise/getPromiseTime", [](const GatewayCall& call) {
-    if (bodyField(call, "stationNo") != sample::kFlowerStoreId) {
+  gateway.on("promise/getPromiseTime", [world](const GatewayCall& call) {
+    const std::string script = world->world.locked([](Json& data) {
+      const std::string taken = data.value(kPromiseScriptKey, "");
+      data.erase(kPromiseScriptKey);
+      return taken;
+    });
+    if (script == "CodeOne") return ProductGatewayServer::envelope("1", "暂无可预约时间", nullptr);
+    if (script == "NoReply") {
+      Reply dropped = Reply::json("{}");
+      dropped.dropAfterBytes = 0;
+      return dropped;
+    }
+    const std::string station = bodyField(call, "stationNo");
+    if (station != sample::kFlowerStoreId && station != sample::kSecondFlowerStoreId) {
       return ProductGatewayServer::envelope("1", "该门店不支持预约配送", nullptr);
     }
     const char* const dates[][2] = {{"2014-06-18", "今天(06月18日)"}, {"2014-06-19", "明天(06月19日)"},
@@ -169,6 +193,7 @@ void installFlowerService(SamplePeers& peers) {
                           {"promiseDateText", dates[day][1]},
                           {"promiseTimeRespItems", slotsOfDay(day)}});
     }
+    if (script == "DuplicateDay") days[1]["promiseDateText"] = dates[0][1];
     return success(Json{{"promiseRespItems", days}});
   });
   gateway.on("webpay/pay/sign", [world](const GatewayCall& call) {
@@ -194,7 +219,7 @@ void installFlowerService(SamplePeers& peers) {
     fields["sign"] = webCashierSign(fields);
     return success(fields);
   });
-  for (const auto& flower : kFlowers) {
+  for (const auto& flower : flowerShopFlowers()) {
     Reply png = Reply::text(std::string("\x89PNG\r\n\x1a\n", 8));
     png.contentType = "image/png";
     gateway.serveFile(std::string("/img/flower") + flower.skuId + ".png", png);

@@ -12,7 +12,7 @@ namespace mirevo::testing {
 extern const sys::Setting kWebCashierSignSecret;
 
 // The sample flower shop (industry 6) on the product gateway: its store
-// record, banners, categories, recommended list ("name_花语" titles),
+// record, banners (two at the first load, three others at every later one), categories, recommended list ("name_花语" titles),
 // category lists, three days of delivery slots, and "webpay/pay/sign" for
 // the caller's orders of the order book. Installed after the store service,
 // whose answers it passes on for every other store.
@@ -22,5 +22,13 @@ void installFlowerService(SamplePeers& peers);
 // under the shared secret of "key=value" pairs in the fields' order, joined
 // by "&" ("sign" itself left out).
 std::string webCashierSign(const Json& fields);
+
+// How the next answer of "promise/getPromiseTime" goes, once.
+enum class PromiseScript {
+  DuplicateDay,  // the second day carries the first day's text, with its own slots
+  CodeOne,       // "code" "1" and no plan
+  NoReply,       // the connection closes before any body
+};
+void scriptPromise(SamplePeers& peers, PromiseScript script);
 
 }  // namespace mirevo::testing

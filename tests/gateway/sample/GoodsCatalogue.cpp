@@ -1,5 +1,6 @@
 #include "tests/gateway/sample/GoodsCatalogue.h"
 
+#include <span>
 #include <string>
 
 #include "tests/gateway/sample/SampleWorld.h"
@@ -52,6 +53,13 @@ std::string priceText(double price) {
   return text;
 }
 
+// The flower shop's recommended flowers, under the SKU ids of its list.
+const FlowerShopFlower kShopFlowers[] = {
+    {"610001", "红玫瑰11枝", "热恋", 12.50, 601},  {"610002", "粉玫瑰19枝", "初恋", 239.00, 601},
+    {"610003", "香水百合6枝", "纯洁", 168.00, 602}, {"610004", "康乃馨礼盒", "感恩", 128.00, 603},
+    {"610005", "向日葵花束", "阳光", 139.00, 603},
+};
+
 void add(Json& catalogue, long long sku, const Goods& goods, const char* vender, const char* store) {
   const std::string id = std::to_string(sku);
   catalogue[id] = Json{{"skuId", id},
@@ -72,8 +80,18 @@ Json goodsCatalogue() {
   }
   sku = 60100001;
   for (const auto& goods : kFlowerGoods) add(catalogue, sku++, goods, sample::kFlowerVenderId, sample::kFlowerStoreId);
+  for (const auto& flower : kShopFlowers) {
+    catalogue[flower.skuId] = Json{{"skuId", flower.skuId},
+                                   {"name", flower.name},
+                                   {"price", flower.price},
+                                   {"picture", std::string("/ware/") + flower.skuId + ".png"},
+                                   {"venderId", sample::kFlowerVenderId},
+                                   {"storeId", sample::kFlowerStoreId}};
+  }
   return catalogue;
 }
+
+std::span<const FlowerShopFlower> flowerShopFlowers() { return kShopFlowers; }
 
 Json goodsOfStore(const char* storeId) {
   Json ids = Json::array();

@@ -61,9 +61,11 @@ Json productInfo(const SamplePeers& peers, const Json& goods) {
     basic["skuColor"] = Json::array({Json{{"skuId", "100002"}, {"color", "红色"}}, Json{{"skuId", "100011"}, {"color", "青色"}}});
   }
   const bool inStock = goods.value("inStock", true);
+  // Flowers carry no ad words: the page shows their flower words instead.
+  const bool plain = id == sample::kGoodsWithoutAdWords || goods.value("venderId", "") == sample::kFlowerVenderId;
   Json result{{"productBasicInfo", basic},
               {"productExtInfo",
-               Json{{"basicInfo", Json{{"adword", id == sample::kGoodsWithoutAdWords ? "" : "新鲜直达，当日送到"},
+               Json{{"basicInfo", Json{{"adword", plain ? "" : "新鲜直达，当日送到"},
                                        {"service", "由Ovra超市负责发货，并提供售后服务。"},
                                        {"proInfo", "产地直采，冷链配送。"}}}}},
               {"stock", inStock ? Json{{"StockState", "33"}, {"StockStateName", "现货"}}
@@ -82,7 +84,11 @@ std::string productInfoProblem(const Json& body) {
   const Json goods = goodsRecord(text(body, "skuId"));
   if (goods.is_null()) return "商品不存在";
   // The client names the store by its store id under "venderId".
-  if (text(body, "venderId") != goods.value("storeId", "")) return "门店不存在";
+  // Both flower shops of the flower vender sell its flowers.
+  const std::string store = text(body, "venderId");
+  const bool flowerShop = goods.value("venderId", "") == sample::kFlowerVenderId &&
+                          (store == sample::kFlowerStoreId || store == sample::kSecondFlowerStoreId);
+  if (store != goods.value("storeId", "") && !flowerShop) return "门店不存在";
   if (text(body, "buyNum") != "1") return "购买数量有误";
   if (body.contains("longitude")) return "坐标参数有误";
   const bool located = body.contains("coordtype") || body.contains("longtitude") || body.contains("latitude");

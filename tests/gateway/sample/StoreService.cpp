@@ -1,13 +1,18 @@
 #include "tests/gateway/sample/StoreService.h"
 
+#include "tests/gateway/sample/GoodsCatalogue.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace mirevo::testing {
 namespace {
 
+using sample::kFlowerStoreId;
+using sample::kFlowerVenderId;
 using sample::kSecondVenderId;
 using sample::kSupermarketShopId;
 using sample::kSupermarketStoreId;
@@ -65,8 +70,44 @@ const Goods kGoods[] = {
 constexpr const char* kPackOf11 = "90011";
 constexpr const char* kPackOf13 = "90013";
 
+// The flower shop's goods, as the shared catalogue lists them: they go
+// into the same server cart.
+struct FlowerGoods {
+  std::vector<std::string> texts;
+  std::vector<Goods> goods;
+};
+const FlowerGoods& flowerGoods() {
+  static const FlowerGoods kAll = [] {
+    FlowerGoods all;
+    const Json catalogue = goodsCatalogue();
+    all.texts.reserve(2 * catalogue.size());
+    for (const auto& [id, record] : catalogue.items()) {
+      if (record.value("storeId", "") != kFlowerStoreId) continue;
+      all.texts.push_back(id);
+      all.texts.push_back(record.value("name", ""));
+      const Json& price = record["price"];
+      const double yuan = price.is_number() ? price.get<double>() : std::strtod(price.get<std::string>().c_str(), nullptr);
+      all.goods.push_back({nullptr, nullptr, yuan, 0, kFlowerVenderId, 0, true, 0});
+    }
+    for (size_t i = 0; i < all.goods.size(); ++i) {
+      all.goods[i].id = all.texts[2 * i].c_str();
+      all.goods[i].name = all.texts[2 * i + 1].c_str();
+    }
+    return all;
+  }();
+  return kAll;
+}
+
+std::string venderName(const std::string& vender) {
+  if (vender == kSupermarketVenderId) return "Ovra超市";
+  return vender == kFlowerVenderId ? "Ovra鲜花" : "Ovra乳品";
+}
+
 const Goods* goodsOf(const std::string& id) {
   for (const auto& goods : kGoods) {
+    if (id == goods.id) return &goods;
+  }
+  for (const auto& goods : flowerGoods().goods) {
     if (id == goods.id) return &goods;
   }
   return nullptr;
@@ -366,6 +407,7 @@ class StoreService {
       if (!goods) continue;
       const long long num = line.value("num", 0LL);
       const bool checked = line.value("checkType", "") == "1";
+      const bool flower = std::string(goods->vender) == kFlowerVenderId;
       if (checked) {
         total += (goods->price - goods->discount) * static_cast<double>(num);
         discount += goods->discount * static_cast<double>(num);
@@ -377,10 +419,8 @@ class StoreService {
                          {"marketPrice", goods->price},
                          {"num", std::to_string(num)},
                          {"popInfo", Json{{"venderId", goods->vender},
-                                          {"venderName", std::string(goods->vender) == kSupermarketVenderId
-                                                             ? "Ovra超市"
-                                                             : "Ovra乳品"},
-                                          {"storeId", kSupermarketStoreId}}},
+                                          {"venderName", venderName(goods->vender)},
+                                          {"storeId", flower ? kFlowerStoreId : kSupermarketStoreId}}},
                          {"stockState", goods->inStock ? 33 : 0},
                          {"stockStateId", goods->inStock ? "33" : "34"}}},
                    {"num", std::to_string(num)},
