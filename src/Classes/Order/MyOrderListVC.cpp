@@ -212,6 +212,4 @@ void MyOrderListVC::gotoPayWithCell(MyOrderCell& cell) {
   });
 }
 
-void MyOrderListVC::openCashier(const Json& signedResult) { pushWebCashier(navigationController(), signedResult); }
-
 }  // namespace mirevo

@@ -55,7 +55,6 @@ class MyOrderListVC : public BaseViewController,
   // Back to the first page; `appearing` also clears a logged-out list.
   void reload(bool appearing);
   void pageArrived(const OrderListPaging::Request& request, const sys::Result<Json>& outcome);
-  void openCashier(const Json& signedResult);
 
   std::shared_ptr<ui::TableView> tableView_;
   std::shared_ptr<ui::Label> tipsLabel_;

@@ -31,7 +31,9 @@ class FlowerListRoad : public HomeScreenTest {
     driver.advance(1);
     auto list = std::dynamic_pointer_cast<FlowerListViewController>(top());
     EXPECT_TRUE(list);
-    if (list) EXPECT_TRUE(settleUntil([&] { return !list->items().empty() && list->bannerView(); }));
+    if (list) {
+      EXPECT_TRUE(settleUntil([&] { return !list->items().empty() && list->bannerView(); }));
+    }
     return list;
   }
   std::shared_ptr<FlowerListItemCell> card(const std::shared_ptr<FlowerListViewController>& list, int row) {

@@ -129,7 +129,9 @@ TEST(FlowerCategoryView, TheGridHasAsManyRowsAsTheTitlesNeed) {
     const auto layout = FlowerCategoryView::layoutFor(320, c.count, c.column);
     EXPECT_EQ(layout.height, c.height) << c.count << "/" << c.column;
     EXPECT_EQ(layout.buttons.size(), c.column == 0 ? 0 : c.count) << "no buttons without columns";
-    if (!layout.buttons.empty()) EXPECT_EQ(layout.buttons.back().origin.y, 20 + 45.0 * c.lastRow);
+    if (!layout.buttons.empty()) {
+      EXPECT_EQ(layout.buttons.back().origin.y, 20 + 45.0 * c.lastRow);
+    }
   }
   const auto five = FlowerCategoryView::layoutFor(320, 5, 4);
   EXPECT_EQ(five.buttons[0], ui::Rect(20, 20, 55, 25));
