@@ -15,6 +15,8 @@ packages=(
   libgeographiclib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev
+  # The device time zone is read from the system's zone files.
+  tzdata
   # The fuzz build: clang and its runtime, which holds libFuzzer.
   clang libclang-rt-14-dev
 )
