@@ -46,11 +46,7 @@ FlowerListViewController::~FlowerListViewController() { sys::RunLoop::main().can
 
 template <class Handler>
 sys::ScopedObserver FlowerListViewController::observe(const char* name, Handler handler) {
-  auto& center = sys::NotificationCenter::defaultCenter();
-  std::weak_ptr<FlowerListViewController> weak = self<FlowerListViewController>();
-  return sys::ScopedObserver(center, center.addObserver(name, [weak, handler](const sys::Notification& n) {
-    if (auto screen = weak.lock()) handler(*screen, n);
-  }));
+  return sys::observeWhileAlive(weakSelf<FlowerListViewController>(), name, handler);
 }
 
 void FlowerListViewController::viewDidLoad() {

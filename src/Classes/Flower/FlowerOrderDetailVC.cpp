@@ -44,11 +44,8 @@ void FlowerOrderDetailVC::initPayButton() {
 
 void FlowerOrderDetailVC::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  auto& center = sys::NotificationCenter::defaultCenter();
-  std::weak_ptr<FlowerOrderDetailVC> weak = self<FlowerOrderDetailVC>();
-  netObserver_ = sys::ScopedObserver(center, center.addObserver(kNetStatusChangeNotification, [weak](const auto& n) {
-                                       if (auto screen = weak.lock()) screen->netWorkChange(n);
-                                     }));
+  netObserver_ = sys::observeWhileAlive(weakSelf<FlowerOrderDetailVC>(), kNetStatusChangeNotification,
+                                        [](FlowerOrderDetailVC& screen, const auto& n) { screen.netWorkChange(n); });
 }
 
 void FlowerOrderDetailVC::viewWillDisappear(bool animated) {

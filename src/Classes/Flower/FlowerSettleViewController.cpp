@@ -43,11 +43,7 @@ FlowerSettleViewController::~FlowerSettleViewController() = default;
 
 template <class Handler>
 sys::ScopedObserver FlowerSettleViewController::observe(const char* name, Handler handler) {
-  auto& center = sys::NotificationCenter::defaultCenter();
-  std::weak_ptr<FlowerSettleViewController> weak = self<FlowerSettleViewController>();
-  return sys::ScopedObserver(center, center.addObserver(name, [weak, handler](const sys::Notification& n) {
-    if (auto screen = weak.lock()) handler(*screen, n);
-  }));
+  return sys::observeWhileAlive(weakSelf<FlowerSettleViewController>(), name, handler);
 }
 
 void FlowerSettleViewController::viewDidLoad() {

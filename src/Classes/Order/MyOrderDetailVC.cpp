@@ -30,12 +30,8 @@ void MyOrderDetailVC::viewDidLoad() {
 
 void MyOrderDetailVC::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  auto& center = sys::NotificationCenter::defaultCenter();
-  std::weak_ptr<MyOrderDetailVC> weak = self<MyOrderDetailVC>();
-  netObserver_ = sys::ScopedObserver(
-      center, center.addObserver(kNetStatusChangeNotification, [weak](const auto& n) {
-        if (auto screen = weak.lock()) screen->netWorkChange(n);
-      }));
+  netObserver_ = sys::observeWhileAlive(weakSelf<MyOrderDetailVC>(), kNetStatusChangeNotification,
+                                        [](MyOrderDetailVC& screen, const auto& n) { screen.netWorkChange(n); });
 }
 
 void MyOrderDetailVC::viewWillDisappear(bool animated) {

@@ -38,11 +38,7 @@ std::shared_ptr<SettlementViewController> SettlementViewController::self() {
 
 template <class Handler>
 sys::ScopedObserver SettlementViewController::observe(const char* name, Handler handler) {
-  auto& center = sys::NotificationCenter::defaultCenter();
-  std::weak_ptr<SettlementViewController> weak = self();
-  return sys::ScopedObserver(center, center.addObserver(name, [weak, handler](const sys::Notification& n) {
-    if (auto screen = weak.lock()) handler(*screen, n);
-  }));
+  return sys::observeWhileAlive(weakSelf<SettlementViewController>(), name, handler);
 }
 
 void SettlementViewController::viewDidLoad() {

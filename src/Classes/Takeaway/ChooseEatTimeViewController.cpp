@@ -49,11 +49,7 @@ std::string windowKeyOf(const eat_time::MealWindow& window) {
 }  // namespace
 
 sys::ScopedObserver ChooseEatTimeViewController::observe(const char* name, Handler handler) {
-  auto& center = sys::NotificationCenter::defaultCenter();
-  return sys::ScopedObserver(
-      center, center.addObserver(name, [weak = weakSelf<ChooseEatTimeViewController>(), handler](const auto& n) {
-        if (auto screen = weak.lock()) handler(*screen, n);
-      }));
+  return sys::observeWhileAlive(weakSelf<ChooseEatTimeViewController>(), name, handler);
 }
 
 void ChooseEatTimeViewController::viewDidLoad() {

@@ -25,11 +25,8 @@ void FoodsOrderDetailVC::viewDidLoad() {
 
 void FoodsOrderDetailVC::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  auto& center = sys::NotificationCenter::defaultCenter();
-  netObserver_ = sys::ScopedObserver(
-      center, center.addObserver(kNetStatusChangeNotification, [weak = weakSelf<FoodsOrderDetailVC>()](const auto& n) {
-        if (auto screen = weak.lock()) screen->netWorkChange(n);
-      }));
+  netObserver_ = sys::observeWhileAlive(weakSelf<FoodsOrderDetailVC>(), kNetStatusChangeNotification,
+                                        [](FoodsOrderDetailVC& screen, const auto& n) { screen.netWorkChange(n); });
 }
 
 void FoodsOrderDetailVC::viewWillDisappear(bool animated) {

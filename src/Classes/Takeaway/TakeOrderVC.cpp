@@ -99,11 +99,8 @@ void TakeOrderVC::viewWillDisappear(bool animated) {
 }
 
 void TakeOrderVC::observeNetwork() {
-  auto& center = sys::NotificationCenter::defaultCenter();
-  netObserver_ = sys::ScopedObserver(
-      center, center.addObserver(kNetStatusChangeNotification, [weak = weakSelf<TakeOrderVC>()](const auto& n) {
-        if (auto menu = weak.lock()) menu->netWorkChange(n);
-      }));
+  netObserver_ = sys::observeWhileAlive(weakSelf<TakeOrderVC>(), kNetStatusChangeNotification,
+                                        [](TakeOrderVC& menu, const auto& n) { menu.netWorkChange(n); });
 }
 
 void TakeOrderVC::netWorkChange(const sys::Notification& notification) {

@@ -79,4 +79,16 @@ class ScopedObserver {
   ObserverToken token_ = 0;
 };
 
+// Observes `name` on the default centre for as long as the returned token
+// lives; the handler gets the owner while it is still there and is skipped
+// once it has gone, so the observation never keeps its owner alive.
+template <class Owner, class Handler>
+ScopedObserver observeWhileAlive(std::weak_ptr<Owner> owner, std::string name, Handler handler) {
+  auto& center = NotificationCenter::defaultCenter();
+  return ScopedObserver(center, center.addObserver(std::move(name), [owner = std::move(owner), handler](
+                                                                        const Notification& n) {
+    if (auto alive = owner.lock()) handler(*alive, n);
+  }));
+}
+
 }  // namespace mirevo::sys
