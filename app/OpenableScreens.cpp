@@ -4,14 +4,33 @@
 #include "Classes/Flower/FlowerMainViewController.h"
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
+#include "Classes/Store/FreshViewController.h"
+#include "Classes/Store/StoreListVC.h"
+#include "Classes/Store/StoreManager.h"
 #include "Classes/Takeaway/FoodsSettlementViewController.h"
 
 namespace mirevo::console {
+namespace {
+
+// The sample world's supermarket, which the screens opened here show.
+constexpr const char* kSampleStoreVenderId = "1001";
+constexpr const char* kSampleStoreId = "2001";
+
+}  // namespace
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
   static const std::map<std::string, ScreenMaker, std::less<>> screens{
       {"FoodsSettlementViewController", [] { return std::make_shared<FoodsSettlementViewController>(); }},
       {"FlowerMainViewController", [] { return std::make_shared<FlowerMainViewController>(); }},
+      {"FreshViewController",
+       [] {
+         // The home shows the current store: the sample supermarket.
+         auto& store = StoreManager::shareInstance();
+         store.venderId = kSampleStoreVenderId;
+         store.storeId = kSampleStoreId;
+         store.storeType = 1;
+         return std::make_shared<FreshViewController>();
+       }},
       {"OrderListViewController", [] { return std::make_shared<OrderListViewController>(); }},
       {"OrderManagementVC",
        [] {
@@ -20,6 +39,7 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
          screen->hidesBottomBarWhenPushed = true;
          return screen;
        }},
+      {"StoreListVC", [] { return std::make_shared<StoreListVC>(); }},
   };
   return screens;
 }

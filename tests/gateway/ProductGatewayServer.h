@@ -53,7 +53,7 @@ class ProductGatewayServer {
   ProductGatewayServer& operator=(const ProductGatewayServer&) = delete;
 
   // The settings that point the client at this server: the product-gateway
-  // address and signature salt, and the place-suggestion address.
+  // address and signature salt, and the place- and store-suggestion addresses.
   Fields settings() const;
   void useAsProductGateway() const { useSettings(settings()); }
 

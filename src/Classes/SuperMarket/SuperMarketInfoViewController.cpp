@@ -1,9 +1,6 @@
 #include "Classes/SuperMarket/SuperMarketInfoViewController.h"
 
 #include "Classes/App/AppDelegate.h"
-#include "Classes/App/WebViewController.h"
-#include "Classes/Store/GoodsListMainViewController.h"
-#include "Classes/Store/StoreClick.h"
 #include "Classes/Store/StoreDataManager.h"
 #include "Classes/SuperMarket/HomePageCatalogueCell.h"
 #include "Common/CommonUtilityTable.h"
@@ -192,35 +189,17 @@ void SuperMarketInfoViewController::leaveSearchMode() {
   searchBox_->searchTextField->resignFirstResponder();
 }
 
-bool SuperMarketInfoViewController::idsKnown() const {
-  return !venderId_.empty() && !shopId_.empty() && !strStoreID.empty();
-}
+StoreHomeIds SuperMarketInfoViewController::storeIds() const { return {venderId_, shopId_, strStoreID}; }
 
 void SuperMarketInfoViewController::searchTextFieldClickedReturn() {
   view()->endEditing(true);
-  const std::string text = searchBox_->getSearchText();
-  if (text.empty() || !idsKnown()) return;
-  auto list = std::make_shared<GoodsListMainViewController>();
-  list->searchTitle = text;
-  list->setTitle(text);
-  list->searchType = 0;
-  list->venderId = venderId_;
-  list->shopId = shopId_;
-  list->storeId = strStoreID;
-  if (auto stack = navigationController()) stack->pushViewController(list, true);
-  uploadClick(storeClick("StoreSearch", std::string("门店ID"), std::string("GoodsListMainViewController"),
-                         std::nullopt, text));
-  searchBox_->setSearchText("");
+  if (StoreHomeOpeners::openKeywordSearch(*this, searchBox_->getSearchText(), storeIds(), false)) {
+    searchBox_->setSearchText("");
+  }
 }
 
 void SuperMarketInfoViewController::btnDown(int32_t index, ui::Button&) {
-  if (banners_.empty() || index < 0 || static_cast<size_t>(index) >= banners_.size()) return;
-  const Json& entry = banners_[static_cast<size_t>(index)];
-  const Json& address = valueForKey(entry, "activityUrl");
-  if (!commonUtilityTable.isNonEmptyString(address)) return;
-  auto page = std::make_shared<WebViewController>();
-  page->url = address.get<std::string>();
-  if (auto stack = navigationController()) stack->pushViewController(page, true);
+  StoreHomeOpeners::openBanner(*this, banners_, index);
 }
 
 int SuperMarketInfoViewController::numberOfRowsInSection(ui::TableView&, int) {
@@ -254,20 +233,7 @@ std::shared_ptr<ui::View> SuperMarketInfoViewController::viewForFooterInSection(
 void SuperMarketInfoViewController::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) {
   table.deselectRowAtIndexPath(indexPath, false);
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= goodsTypes_.size()) return;
-  const auto& type = *goodsTypes_[static_cast<size_t>(indexPath.row)];
-  auto list = std::make_shared<GoodsListMainViewController>();
-  list->searchTitle = type.cateName;
-  list->setTitle(type.cateName.value_or(""));
-  list->searchType = 1;
-  list->venderId = venderId_;
-  if (type.qzCateIds.is_array() && !type.qzCateIds.empty() && !type.qzCateIds.front().is_null()) {
-    list->catId = textOfValue(type.qzCateIds.front());
-  }
-  list->shopId = shopId_;
-  list->storeId = strStoreID;
-  if (auto stack = navigationController()) stack->pushViewController(list, true);
-  uploadClick(storeClick("ClickShopType", std::string("门店ID"), std::string("GoodsListMainViewController"),
-                         std::string("商品分类ID")));
+  StoreHomeOpeners::openGoodsType(*this, *goodsTypes_[static_cast<size_t>(indexPath.row)], storeIds());
 }
 
 void SuperMarketInfoViewController::scrollViewWillBeginDragging(ui::ScrollView&) {

@@ -7,6 +7,7 @@
 
 #include "Classes/App/BaseViewController.h"
 #include "Classes/Store/SearchTextField.h"
+#include "Classes/Store/StoreHomeOpeners.h"
 #include "Classes/Store/StoreInfoModel.h"
 #include "Common/OutNetBgView.h"
 #include "Common/ScrLoop.h"
@@ -72,7 +73,7 @@ class SuperMarketInfoViewController : public BaseViewController,
   // The reply of the current load ends its loading; a failure shows its
   // message. False for a reply to drop or a failure.
   bool replyArrived(uint64_t load, bool success, const std::optional<std::string>& msg);
-  bool idsKnown() const;
+  StoreHomeIds storeIds() const;
 
   std::string storeName_;
   std::string venderId_;
