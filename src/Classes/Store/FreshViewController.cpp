@@ -3,6 +3,7 @@
 #include "Classes/Store/GoodsTypeCell.h"
 #include "Classes/Store/HeadBanner.h"
 #include "Classes/Store/StoreDataManager.h"
+#include "Classes/Store/StoreHomeSearchBox.h"
 #include "Classes/Store/StoreManager.h"
 #include "Common/CommonUtilityTable.h"
 #include "platform/ui/BarButtonItem.h"
@@ -93,12 +94,8 @@ void FreshViewController::loadBanner() {
         auto screen = weak.lock();
         if (!screen) return;
         if (!success) return screen->showFailMessage(msg);
-        for (const auto& model : models) {
-          Json entry = Json::object();
-          if (model->url) entry["url"] = *model->url;
-          if (model->activityUrl) entry["activityUrl"] = *model->activityUrl;
-          screen->bannerList_->push_back(std::move(entry));
-        }
+        auto entries = storeBannerEntries(models);
+        screen->bannerList_->insert(screen->bannerList_->end(), entries.begin(), entries.end());
         screen->grid_->reloadData();
       });
 }
@@ -120,25 +117,12 @@ void FreshViewController::loadGoodsTypes() {
 
 // ---------------------------------------------------------------- search box
 
-void FreshViewController::showSearchButton() {
-  barButton_->setTitle("");
-  barButton_->setImage(ui::Image::named(kSearchImage), ui::kControlStateNormal);
-}
+void FreshViewController::showSearchButton() { StoreHomeSearchBox::showSearchPicture(*barButton_); }
 
 void FreshViewController::showOrHiddenSearchaView() {
   if (beginSearch_) return closeSearch(true);
   beginSearch_ = true;
-  auto box = searchTextField_;
-  auto item = navigationItem();
-  auto button = barButton_;
-  ui::View::animate(0.3, [box, item, button] {
-    item->setTitleView(box);
-    button->setImage(std::nullopt, ui::kControlStateNormal);
-    button->setTitle("取消");
-    button->titleLabel()->setFont(ui::Font::systemFont(13));
-    button->setTitleColor(ui::Color::blackColor());
-  });
-  searchTextField_->searchTextField->becomeFirstResponder();
+  StoreHomeSearchBox::open(navigationItem(), searchTextField_, barButton_);
 }
 
 void FreshViewController::closeSearch(bool animated) {

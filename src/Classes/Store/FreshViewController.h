@@ -25,7 +25,6 @@ class FreshViewController : public BaseViewController,
                             public ui::CollectionViewDataSource,
                             public ui::CollectionViewDelegate {
  public:
-  static constexpr const char* kSearchImage = "search";
   static constexpr double kTileHeight = 130;
 
   // Its grid starts at y 64, under the navigation bar.

@@ -8,7 +8,20 @@
 #include "Common/CommonUtilityTable.h"
 #include "platform/ui/NavigationController.h"
 
-namespace mirevo::StoreHomeOpeners {
+namespace mirevo {
+
+std::vector<Json> storeBannerEntries(const std::vector<std::shared_ptr<StoreBannerModel>>& models) {
+  std::vector<Json> entries;
+  for (const auto& model : models) {
+    Json entry = Json::object();
+    if (model->url) entry["url"] = *model->url;
+    if (model->activityUrl) entry["activityUrl"] = *model->activityUrl;
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+namespace StoreHomeOpeners {
 namespace {
 
 constexpr const char* kListScreen = "GoodsListMainViewController";
@@ -64,4 +77,5 @@ void openBanner(BaseViewController& home, const std::vector<Json>& banners, int3
   push(home, page);
 }
 
-}  // namespace mirevo::StoreHomeOpeners
+}  // namespace StoreHomeOpeners
+}  // namespace mirevo

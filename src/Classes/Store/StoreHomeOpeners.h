@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct StoreHomeIds {
   // A keyword list needs all three to search the right shop.
   bool complete() const { return !venderId.empty() && !shopId.empty() && !storeId.empty(); }
 };
+
+// The banner list a store home keeps: one {"url", "activityUrl"} entry per
+// banner, in reply order, without the members a banner lacks.
+std::vector<Json> storeBannerEntries(const std::vector<std::shared_ptr<StoreBannerModel>>& models);
 
 // What the store homes open, alike for every kind of store home.
 namespace StoreHomeOpeners {

@@ -2,6 +2,7 @@
 
 #include "Classes/App/AppDelegate.h"
 #include "Classes/Store/StoreDataManager.h"
+#include "Classes/Store/StoreHomeSearchBox.h"
 #include "Classes/SuperMarket/HomePageCatalogueCell.h"
 #include "Common/CommonUtilityTable.h"
 #include "Common/UIColorQZCategory.h"
@@ -68,10 +69,7 @@ void SuperMarketInfoViewController::viewWillDisappear(bool animated) {
   searchMode_ = false;
 }
 
-void SuperMarketInfoViewController::showSearchButton() {
-  barButton_->setTitle("");
-  barButton_->setImage(ui::Image::named(kSearchImage), ui::kControlStateNormal);
-}
+void SuperMarketInfoViewController::showSearchButton() { StoreHomeSearchBox::showSearchPicture(*barButton_); }
 
 void SuperMarketInfoViewController::loadStore() {
   const uint64_t load = ++load_;
@@ -107,13 +105,7 @@ void SuperMarketInfoViewController::loadBanner(uint64_t load) {
                    const std::vector<std::shared_ptr<StoreBannerModel>>& models) {
         auto screen = weak.lock();
         if (!screen || !screen->replyArrived(load, success, msg)) return;
-        screen->banners_.clear();
-        for (const auto& model : models) {
-          Json entry = Json::object();
-          if (model->url) entry["url"] = *model->url;
-          if (model->activityUrl) entry["activityUrl"] = *model->activityUrl;
-          screen->banners_.push_back(std::move(entry));
-        }
+        screen->banners_ = storeBannerEntries(models);
         if (screen->banners_.empty()) return;
         const double width = screen->view()->width();
         screen->banner_ = std::make_shared<ScrLoop>(
@@ -160,19 +152,7 @@ void SuperMarketInfoViewController::toggleSearchMode() {
     return;
   }
   searchMode_ = true;
-  auto box = searchBox_;
-  auto item = navigationItem();
-  auto button = barButton_;
-  ui::View::animate(0.3, [box, item, button] {
-    item->setTitleView(box);
-    button->setImage(std::nullopt, ui::kControlStateNormal);
-    button->setTitle("取消");
-    button->titleLabel()->setFont(ui::Font::systemFont(13));
-    button->setTitleColor(ui::Color::blackColor());
-    button->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Right;
-    button->setBackgroundColor(ui::Color::clearColor());
-  });
-  searchBox_->searchTextField->becomeFirstResponder();
+  StoreHomeSearchBox::open(navigationItem(), searchBox_, barButton_);
 }
 
 void SuperMarketInfoViewController::leaveSearchMode() {

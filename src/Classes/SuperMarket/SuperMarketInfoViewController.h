@@ -27,7 +27,6 @@ class SuperMarketInfoViewController : public BaseViewController,
                                       public ui::TableViewDataSource,
                                       public ui::TableViewDelegate {
  public:
-  static constexpr const char* kSearchImage = "search";
   static constexpr double kRowHeight = 120;
 
   // Its list starts at y 64, under the navigation bar.
