@@ -34,12 +34,12 @@ std::shared_ptr<ui::TableViewCell> placeRow(ui::TableView& table,
 }
 
 std::shared_ptr<StoreDistrictView> StoreDistrictView::initWithFrame(const ui::Rect& frame) {
-  auto view = std::make_shared<StoreDistrictView>(frame);
+  auto view = std::make_shared<StoreDistrictView>(Token{}, frame);
   view->build();
   return view;
 }
 
-StoreDistrictView::StoreDistrictView(const ui::Rect& frame) : ui::View(frame) {}
+StoreDistrictView::StoreDistrictView(Token, const ui::Rect& frame) : ui::View(frame) {}
 
 void StoreDistrictView::build() {
   tableView_ = std::make_shared<ui::TableView>(bounds());

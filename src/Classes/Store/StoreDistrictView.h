@@ -38,12 +38,15 @@ class StoreDistrictDelegate {
 // goes on a new client that replaces the previous one, dropping its
 // running request, so only the latest text's reply fills the list.
 class StoreDistrictView : public ui::View, public ui::TableViewDataSource, public ui::TableViewDelegate {
+  // Only the factory builds one: the table needs the view's shared owner.
+  struct Token {};
+
  public:
   static constexpr double kRowHeight = 50;
   static constexpr const char* kRegion = "北京";
 
   static std::shared_ptr<StoreDistrictView> initWithFrame(const ui::Rect& frame);
-  explicit StoreDistrictView(const ui::Rect& frame);
+  StoreDistrictView(Token, const ui::Rect& frame);
 
   void fetchStoreData(const std::string& text);
   void setModelArrayWithDic(const sys::Result<Json>& outcome);
