@@ -4,9 +4,19 @@
 #include "Classes/Flower/FlowerMainViewController.h"
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
+#include "Classes/Store/StoreSlideVC.h"
+#include "Classes/Store/StoreViewController.h"
 #include "Classes/Takeaway/FoodsSettlementViewController.h"
 
 namespace mirevo::console {
+namespace {
+
+// The sample world's supermarket, whose pages the store screens show.
+constexpr const char* kSampleStoreVenderId = "1001";
+constexpr const char* kSampleStoreId = "2001";
+constexpr int64_t kSampleStoreDistance = 350;
+
+}  // namespace
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
   static const std::map<std::string, ScreenMaker, std::less<>> screens{
@@ -17,6 +27,27 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
        [] {
          auto screen = std::make_shared<OrderManagementVC>();
          screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+         screen->hidesBottomBarWhenPushed = true;
+         return screen;
+       }},
+      {"StoreSlideVC",
+       [] {
+         auto screen = std::make_shared<StoreSlideVC>();
+         screen->venderId = kSampleStoreVenderId;
+         screen->storeId = kSampleStoreId;
+         // The category panel asks for the categories by this id: the vendor's.
+         screen->shopId = kSampleStoreVenderId;
+         screen->searchType = StoreSearch::kAllGoods;
+         screen->searchTitle = StoreSearch::kAllGoodsTitle;
+         screen->hidesBottomBarWhenPushed = true;
+         return screen;
+       }},
+      {"StoreViewController",
+       [] {
+         auto screen = std::make_shared<StoreViewController>();
+         screen->venderId = kSampleStoreVenderId;
+         screen->storeId = kSampleStoreId;
+         screen->decM = kSampleStoreDistance;
          screen->hidesBottomBarWhenPushed = true;
          return screen;
        }},
