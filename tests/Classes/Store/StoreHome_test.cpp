@@ -224,7 +224,10 @@ TEST_F(StoreHome, TheHiddenAddButtonStillAddsAndTheCountFollows) {
   EXPECT_EQ(screen->shopCarView()->productNum()->text(), "1");
 }
 
-TEST_F(StoreHome, RepliesThatArriveAfterTheScreenLeftAreDropped) {
+TEST_F(StoreHome, LeavingDoesNotWaitForAFetchAndItsLateReplyIsDropped) {
+  Reply slow = Reply::json(R"({"code":"0","result":{"venderName":"Ovra超市","storeName":"国贸店"}})");
+  slow.delay = std::chrono::milliseconds(1500);
+  peers.mainGateway.answerRaw("eshop/storeinfo", slow);
   std::weak_ptr<StoreViewController> gone;
   {
     ASSERT_EQ(console::openScreen("StoreViewController", homeStack()), "ok");
@@ -232,15 +235,16 @@ TEST_F(StoreHome, RepliesThatArriveAfterTheScreenLeftAreDropped) {
     ASSERT_TRUE(screen);
     gone = screen;
     driver.settle();
-    ASSERT_TRUE(screen->isViewLoaded());
+    ASSERT_TRUE(waitFor([&] { return !facade("eshop/storeinfo").empty(); })) << "the record is on its way";
+    const auto leaving = std::chrono::steady_clock::now();
     homeStack()->popViewControllerAnimated(false);
+    screen.reset();
+    driver.settle();
+    EXPECT_TRUE(gone.expired()) << "nothing holds the screen while its fetch runs";
+    EXPECT_LT(std::chrono::steady_clock::now() - leaving, std::chrono::milliseconds(1000))
+        << "letting the screen go does not wait for the reply";
   }
-  driver.settle();
-  EXPECT_TRUE(gone.expired()) << "nothing holds the screen while its fetches run";
-  EXPECT_TRUE(waitFor([&] {
-    return !facade("eshop/storeinfo").empty() && !facade("search/searchPopularGoods").empty();
-  }));
-  settleNetwork();
+  settleNetwork(2.5);  // the late record arrives and finds no screen
   driver.advance(1);
   EXPECT_FALSE(std::dynamic_pointer_cast<StoreViewController>(top()));
 }
