@@ -22,31 +22,16 @@ void GoodsListMainViewController::viewDidLoad() {
   searchBox_ = SearchTextField::initWithFrame({15, 9.5, view()->width() - 100, 25}, 1);
   searchBox_->delegate = std::static_pointer_cast<SearchTextFieldDelegate>(me);
 
-  panelLayer_ = std::make_shared<ui::View>(view()->bounds());
-  panelLayer_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  slidingLayer_ = std::make_shared<ui::View>(view()->bounds());
-  slidingLayer_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  view()->addSubview(panelLayer_);
-  view()->addSubview(slidingLayer_);
-  slide_ = std::make_unique<SlidingPanel>(slidingLayer_, SlidingPanel::Shadow::WhileMoved);
-
   grid_ = std::make_shared<GoodsListViewController>();
   grid_->searchTitle = searchTitle;
   grid_->searchType = searchType;
   grid_->venderId = shopId;
   grid_->catId = catId;
   grid_->shopId = storeId;
-  addChildViewController(grid_);
-  grid_->view()->setFrame(slidingLayer_->bounds());
-  slidingLayer_->addSubview(grid_->view());
+  category_ = CategoryVC::initWithVenderId(venderId.value_or(""));
   auto pan = std::make_shared<ui::PanGestureRecognizer>();
   pan->addTarget(me, &GoodsListMainViewController::moveViewWithGesture);
-  grid_->view()->addGestureRecognizer(pan);
-
-  category_ = CategoryVC::initWithVenderId(venderId.value_or(""));
-  addChildViewController(category_);
-  category_->view()->setFrame(panelLayer_->bounds());
-  panelLayer_->addSubview(category_->view());
+  slide_ = SlidingPanel::install(*this, grid_, category_, pan, SlidingPanel::Shadow::WhileMoved);
 
   auto& center = sys::NotificationCenter::defaultCenter();
   std::weak_ptr<GoodsListMainViewController> weak = me;

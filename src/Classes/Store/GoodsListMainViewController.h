@@ -49,7 +49,7 @@ class GoodsListMainViewController : public BaseViewController, public SearchText
   const std::shared_ptr<GoodsListViewController>& grid() const { return grid_; }
   const std::shared_ptr<CategoryVC>& categoryPanel() const { return category_; }
   const std::shared_ptr<SearchTextField>& searchBox() const { return searchBox_; }
-  const std::shared_ptr<ui::View>& slidingLayer() const { return slidingLayer_; }
+  std::shared_ptr<ui::View> slidingLayer() const { return slide_ ? slide_->layer() : nullptr; }
   bool beginSearch = false;
 
  private:
@@ -58,8 +58,6 @@ class GoodsListMainViewController : public BaseViewController, public SearchText
 
   std::shared_ptr<ui::Button> barButton_;
   std::shared_ptr<SearchTextField> searchBox_;
-  std::shared_ptr<ui::View> panelLayer_;
-  std::shared_ptr<ui::View> slidingLayer_;
   std::shared_ptr<GoodsListViewController> grid_;
   std::shared_ptr<CategoryVC> category_;
   std::unique_ptr<SlidingPanel> slide_;

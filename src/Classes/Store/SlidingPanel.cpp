@@ -7,6 +7,19 @@ namespace {
 
 constexpr double kSnapDistance = 100;
 
+std::shared_ptr<ui::View> fullSizeLayer(ui::View& host) {
+  auto layer = std::make_shared<ui::View>(host.bounds());
+  layer->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
+  host.addSubview(layer);
+  return layer;
+}
+
+void embed(ui::ViewController& host, const std::shared_ptr<ui::ViewController>& child, ui::View& layer) {
+  host.addChildViewController(child);
+  child->view()->setFrame(layer.bounds());
+  layer.addSubview(child->view());
+}
+
 }  // namespace
 
 bool panelOpensOnRelease(double offsetX) { return offsetX < -kSnapDistance; }
@@ -15,6 +28,18 @@ std::optional<double> panelDragOffset(double startOffset, double translation) {
   const double x = startOffset + translation;
   if (x > 0) return std::nullopt;
   return x;
+}
+
+std::unique_ptr<SlidingPanel> SlidingPanel::install(ui::ViewController& host,
+                                                   const std::shared_ptr<ui::ViewController>& content,
+                                                   const std::shared_ptr<ui::ViewController>& panel,
+                                                   std::shared_ptr<ui::PanGestureRecognizer> pan, Shadow shadow) {
+  const auto panelLayer = fullSizeLayer(*host.view());
+  auto slide = std::make_unique<SlidingPanel>(fullSizeLayer(*host.view()), shadow);
+  embed(host, content, *slide->layer_);
+  content->view()->addGestureRecognizer(std::move(pan));
+  embed(host, panel, *panelLayer);
+  return slide;
 }
 
 double SlidingPanel::openOffset() { return -ui::Screen::main().bounds().width() * kOpenShare; }

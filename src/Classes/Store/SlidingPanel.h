@@ -5,6 +5,7 @@
 
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 namespace mirevo {
 
@@ -28,6 +29,15 @@ class SlidingPanel {
   enum class Shadow { WhileMoved, Stays };
 
   SlidingPanel(std::shared_ptr<ui::View> layer, Shadow shadow) : layer_(std::move(layer)), shadow_(shadow) {}
+
+  // Lays out a sliding store screen over the host's view: the panel's layer
+  // underneath, the content's layer above it, each filled by its child
+  // screen's view (content first); the pan goes on the content's view.
+  static std::unique_ptr<SlidingPanel> install(ui::ViewController& host,
+                                               const std::shared_ptr<ui::ViewController>& content,
+                                               const std::shared_ptr<ui::ViewController>& panel,
+                                               std::shared_ptr<ui::PanGestureRecognizer> pan, Shadow shadow);
+  const std::shared_ptr<ui::View>& layer() const { return layer_; }
 
   static double openOffset();
   bool isOpen() const;

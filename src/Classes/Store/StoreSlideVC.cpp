@@ -1,5 +1,7 @@
 #include "Classes/Store/StoreSlideVC.h"
 
+#include "Classes/Store/CategoryVC.h"
+#include "Classes/Store/SearchResultVC.h"
 #include "Classes/Store/StoreClick.h"
 #include "platform/ui/NavigationController.h"
 
@@ -20,16 +22,7 @@ void StoreSlideVC::hideNavigationBar() {
 void StoreSlideVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
   hideNavigationBar();
-  auto me = std::static_pointer_cast<StoreSlideVC>(shared_from_this());
-
-  rightView_ = std::make_shared<ui::View>(view()->bounds());
-  rightView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  mainView_ = std::make_shared<ui::View>(view()->bounds());
-  mainView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  view()->addSubview(rightView_);
-  view()->addSubview(mainView_);
-  // The shadow cast on the first slide stays when the results slide back.
-  slide_ = std::make_unique<SlidingPanel>(mainView_, SlidingPanel::Shadow::Stays);
+  auto me = self<StoreSlideVC>();
 
   content_ = std::make_shared<SearchResultVC>();
   content_->searchTitle = searchTitle;
@@ -37,24 +30,14 @@ void StoreSlideVC::viewDidLoad() {
   content_->venderId = venderId;
   content_->catId = catId;
   content_->shopId = storeId;
-  addChildViewController(content_);
-  content_->view()->setFrame(mainView_->frame());
-  mainView_->addSubview(content_->view());
+  category_ = CategoryVC::initWithVenderId(shopId.value_or(""));
   auto pan = std::make_shared<ui::PanGestureRecognizer>();
   pan->addTarget(me, &StoreSlideVC::moveViewWithGesture);
-  content_->view()->addGestureRecognizer(pan);
+  // The shadow cast on the first slide stays when the results slide back.
+  slide_ = SlidingPanel::install(*this, content_, category_, pan, SlidingPanel::Shadow::Stays);
 
-  category_ = CategoryVC::initWithVenderId(shopId.value_or(""));
-  addChildViewController(category_);
-  category_->view()->setFrame(rightView_->bounds());
-  rightView_->addSubview(category_->view());
-
-  auto& center = sys::NotificationCenter::defaultCenter();
-  std::weak_ptr<StoreSlideVC> weak = me;
-  categoryObserver_ = sys::ScopedObserver(
-      center, center.addObserver(kShopCategorySetNotification, [weak](const sys::Notification&) {
-        if (auto screen = weak.lock()) screen->closeRight();
-      }));
+  categoryObserver_ = sys::observeWhileAlive(weakSelf<StoreSlideVC>(), kShopCategorySetNotification,
+                                             [](StoreSlideVC& screen, const sys::Notification&) { screen.closeRight(); });
 }
 
 void StoreSlideVC::viewWillAppear(bool animated) {

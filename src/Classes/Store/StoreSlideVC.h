@@ -6,14 +6,15 @@
 #include <string>
 
 #include "Classes/App/BaseViewController.h"
-#include "Classes/Store/CategoryVC.h"
-#include "Classes/Store/SearchResultVC.h"
 #include "Classes/Store/SlidingPanel.h"
 #include "Classes/Store/StoreInfoModel.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 namespace mirevo {
+
+class CategoryVC;
+class SearchResultVC;
 
 // A store page: the store's search results over its category panel, which
 // the results uncover by sliding left. The opener sets the store and the
@@ -45,15 +46,13 @@ class StoreSlideVC : public BaseViewController {
   bool isPanelOpen() const;
   const std::shared_ptr<SearchResultVC>& content() const { return content_; }
   const std::shared_ptr<CategoryVC>& categoryPanel() const { return category_; }
-  const std::shared_ptr<ui::View>& mainContentView() const { return mainView_; }
+  std::shared_ptr<ui::View> mainContentView() const { return slide_ ? slide_->layer() : nullptr; }
   const std::shared_ptr<NearStoreModel>& store() const { return store_; }
 
  private:
   void hideNavigationBar();
 
   std::shared_ptr<NearStoreModel> store_;
-  std::shared_ptr<ui::View> rightView_;
-  std::shared_ptr<ui::View> mainView_;
   std::shared_ptr<SearchResultVC> content_;
   std::shared_ptr<CategoryVC> category_;
   std::unique_ptr<SlidingPanel> slide_;

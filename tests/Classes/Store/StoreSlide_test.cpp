@@ -4,6 +4,8 @@
 // two layers at once: each remembers where its own pan began.
 #include <gtest/gtest.h>
 
+#include "Classes/Store/CategoryVC.h"
+#include "Classes/Store/SearchResultVC.h"
 #include "Classes/Store/SlidingPanel.h"
 #include "Classes/Store/StoreSlideVC.h"
 #include "OpenableScreens.h"
