@@ -6,6 +6,7 @@
 
 #include "Classes/Store/CategoryVC.h"
 #include "Classes/Store/SearchResultVC.h"
+#include "Classes/Store/StoreSlideVC.h"
 #include "Classes/Store/StoreViewController.h"
 #include "Classes/WareInfoB/WareInfoBVC.h"
 #include "OpenableScreens.h"
@@ -192,6 +193,33 @@ TEST_F(StoreHome, OpensTheResultsForTheBoxAllGoodsAndACategoryChoice) {
   screen->searchTextFieldClickedReturn();
   driver.advance(1);
   EXPECT_EQ(top(), screen);
+}
+
+TEST_F(StoreHome, ItsCategoryButtonAsksAContainingStorePageToSlide) {
+  auto home = open();
+  ASSERT_TRUE(home);
+  const auto shown = driver.findAllByImage("acitons_category01");
+  ASSERT_FALSE(shown.empty());
+  auto category = std::dynamic_pointer_cast<ui::Button>(shown.front());
+  ASSERT_TRUE(category);
+  ASSERT_TRUE(driver.tap(category)) << driver.lastError();
+  EXPECT_TRUE(category->isSelected()) << "alone, it only changes its own state";
+
+  ASSERT_EQ(console::openScreen("StoreSlideVC", homeStack()), "ok");
+  driver.advance(1);
+  auto page = std::dynamic_pointer_cast<StoreSlideVC>(top());
+  ASSERT_TRUE(page);
+  auto inner = std::make_shared<StoreViewController>();
+  page->addChildViewController(inner);
+  auto button = std::make_shared<ui::Button>();
+  inner->storeSiftVC(*button);
+  driver.advance(1);
+  EXPECT_TRUE(page->isPanelOpen());
+  EXPECT_TRUE(button->isSelected());
+  inner->storeSiftVC(*button);
+  driver.advance(1);
+  EXPECT_FALSE(page->isPanelOpen());
+  EXPECT_FALSE(button->isSelected());
 }
 
 TEST_F(StoreHome, TheHiddenAddButtonStillAddsAndTheCountFollows) {
