@@ -225,7 +225,7 @@ void StoreViewController::configHeaderView(ui::View& header) {
   banner->addSubview(categoryButton_);
 
   const std::string name = storeHeaderName(storeInfo_);
-  auto nameLabel = label({10, kBannerHeight + 2, width - 20, 18}, storeHeaderNameFontSize(name), ui::Color::blackColor());
+  auto nameLabel = label({10, kBannerHeight, width - 20, 18}, storeHeaderNameFontSize(name), ui::Color::blackColor());
   nameLabel->setText(name);
   nameLabel->setTextAlignment(ui::TextAlignment::Center);
   header.addSubview(nameLabel);
@@ -234,7 +234,7 @@ void StoreViewController::configHeaderView(ui::View& header) {
   distance->setTextAlignment(ui::TextAlignment::Center);
   header.addSubview(distance);
 
-  auto bar = std::make_shared<ui::ImageView>(ui::Rect{0, distance->bottom() + 2, width, 24});
+  auto bar = std::make_shared<ui::ImageView>(ui::Rect{0, distance->bottom(), width, 24});
   bar->setImage(ui::Image::named("store_title_bg"));
   bar->userInteractionEnabled = true;
   header.addSubview(bar);
