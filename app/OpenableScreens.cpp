@@ -1,5 +1,7 @@
 #include "OpenableScreens.h"
 
+#include <cstdint>
+
 #include "Classes/Address/AddressManager.h"
 #include "Classes/Flower/FlowerMainViewController.h"
 #include "Classes/Order/OrderListViewController.h"
@@ -7,6 +9,8 @@
 #include "Classes/Store/FreshViewController.h"
 #include "Classes/Store/StoreListVC.h"
 #include "Classes/Store/StoreManager.h"
+#include "Classes/Store/StoreSlideVC.h"
+#include "Classes/Store/StoreViewController.h"
 #include "Classes/Takeaway/FoodsSettlementViewController.h"
 
 namespace mirevo::console {
@@ -15,6 +19,7 @@ namespace {
 // The sample world's supermarket, which the screens opened here show.
 constexpr const char* kSampleStoreVenderId = "1001";
 constexpr const char* kSampleStoreId = "2001";
+constexpr int64_t kSampleStoreDistance = 350;
 
 }  // namespace
 
@@ -40,6 +45,27 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
          return screen;
        }},
       {"StoreListVC", [] { return std::make_shared<StoreListVC>(); }},
+      {"StoreSlideVC",
+       [] {
+         auto screen = std::make_shared<StoreSlideVC>();
+         screen->venderId = kSampleStoreVenderId;
+         screen->storeId = kSampleStoreId;
+         // The category panel asks for the categories by this id: the vendor's.
+         screen->shopId = kSampleStoreVenderId;
+         screen->searchType = StoreSearch::kAllGoods;
+         screen->searchTitle = StoreSearch::kAllGoodsTitle;
+         screen->hidesBottomBarWhenPushed = true;
+         return screen;
+       }},
+      {"StoreViewController",
+       [] {
+         auto screen = std::make_shared<StoreViewController>();
+         screen->venderId = kSampleStoreVenderId;
+         screen->storeId = kSampleStoreId;
+         screen->decM = kSampleStoreDistance;
+         screen->hidesBottomBarWhenPushed = true;
+         return screen;
+       }},
   };
   return screens;
 }

@@ -2,24 +2,8 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 
 namespace mirevo {
-namespace {
-
-constexpr double kSnapDistance = 100;
-
-double openOffset() { return -ui::Screen::main().bounds().width() * GoodsListMainViewController::kOpenShare; }
-
-}  // namespace
-
-bool panelOpensOnRelease(double offsetX) { return offsetX < -kSnapDistance; }
-
-std::optional<double> panelDragOffset(double startOffset, double translation) {
-  const double x = startOffset + translation;
-  if (x > 0) return std::nullopt;
-  return x;
-}
 
 GoodsListMainViewController::~GoodsListMainViewController() = default;
 
@@ -38,30 +22,16 @@ void GoodsListMainViewController::viewDidLoad() {
   searchBox_ = SearchTextField::initWithFrame({15, 9.5, view()->width() - 100, 25}, 1);
   searchBox_->delegate = std::static_pointer_cast<SearchTextFieldDelegate>(me);
 
-  panelLayer_ = std::make_shared<ui::View>(view()->bounds());
-  panelLayer_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  slidingLayer_ = std::make_shared<ui::View>(view()->bounds());
-  slidingLayer_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  view()->addSubview(panelLayer_);
-  view()->addSubview(slidingLayer_);
-
   grid_ = std::make_shared<GoodsListViewController>();
   grid_->searchTitle = searchTitle;
   grid_->searchType = searchType;
   grid_->venderId = shopId;
   grid_->catId = catId;
   grid_->shopId = storeId;
-  addChildViewController(grid_);
-  grid_->view()->setFrame(slidingLayer_->bounds());
-  slidingLayer_->addSubview(grid_->view());
+  category_ = CategoryVC::initWithVenderId(venderId.value_or(""));
   auto pan = std::make_shared<ui::PanGestureRecognizer>();
   pan->addTarget(me, &GoodsListMainViewController::moveViewWithGesture);
-  grid_->view()->addGestureRecognizer(pan);
-
-  category_ = CategoryVC::initWithVenderId(venderId.value_or(""));
-  addChildViewController(category_);
-  category_->view()->setFrame(panelLayer_->bounds());
-  panelLayer_->addSubview(category_->view());
+  slide_ = SlidingPanel::install(*this, grid_, category_, pan, SlidingPanel::Shadow::WhileMoved);
 
   auto& center = sys::NotificationCenter::defaultCenter();
   std::weak_ptr<GoodsListMainViewController> weak = me;
@@ -87,25 +57,7 @@ void GoodsListMainViewController::showCategoryImage() {
   barButton_->setImage(ui::Image::named(kCategoryImage), ui::kControlStateNormal);
 }
 
-bool GoodsListMainViewController::isPanelOpen() const { return slidingLayer_->transform().tx < 0; }
-
-void GoodsListMainViewController::configureViewShadow(bool on) {
-  auto& layer = slidingLayer_->layer();
-  layer.shadowOffset = {2, 1};
-  layer.shadowColor = ui::Color::blackColor();
-  layer.shadowOpacity = on ? 0.8 : 0;
-}
-
-void GoodsListMainViewController::moveLayer(double x, bool animated, double duration) {
-  auto layer = slidingLayer_;
-  const auto move = [layer, x] { layer->setTransform(ui::AffineTransform::translation(x, 0)); };
-  if (animated) {
-    ui::View::animate(duration, move);
-  } else {
-    move();
-  }
-  configureViewShadow(x < 0);
-}
+bool GoodsListMainViewController::isPanelOpen() const { return slide_ && slide_->isOpen(); }
 
 void GoodsListMainViewController::rightItemClick() {
   if (beginSearch) {
@@ -118,12 +70,11 @@ void GoodsListMainViewController::rightItemClick() {
     closeRight(nullptr);
     return;
   }
-  configureViewShadow(true);
-  moveLayer(openOffset(), true, kOpenDuration);
+  slide_->open();
 }
 
 void GoodsListMainViewController::closeRight(const sys::Notification* notification) {
-  moveLayer(0, true);
+  slide_->close();
   if (notification) {
     if (const auto* chosen = std::any_cast<Json>(&notification->object); chosen && chosen->is_object()) {
       const auto name = chosen->find("name");
@@ -136,24 +87,7 @@ void GoodsListMainViewController::closeRight(const sys::Notification* notificati
   }
 }
 
-void GoodsListMainViewController::moveViewWithGesture(ui::PanGestureRecognizer& pan) {
-  const double translation = pan.translationInView(slidingLayer_.get()).x;
-  switch (pan.state()) {
-    case ui::GestureState::Began:
-      panStart_ = slidingLayer_->transform().tx;
-      break;
-    case ui::GestureState::Changed:
-      if (const auto x = panelDragOffset(panStart_, translation)) moveLayer(*x, false);
-      break;
-    case ui::GestureState::Ended: {
-      const double x = panStart_ + translation;
-      moveLayer(panelOpensOnRelease(x) ? openOffset() : 0, true);
-      break;
-    }
-    default:
-      break;
-  }
-}
+void GoodsListMainViewController::moveViewWithGesture(ui::PanGestureRecognizer& pan) { slide_->follow(pan); }
 
 void GoodsListMainViewController::backButtonTouchEvents() {
   BaseViewController::backButtonTouchEvents();

@@ -9,17 +9,12 @@
 #include "Classes/Store/CategoryVC.h"
 #include "Classes/Store/GoodsListViewController.h"
 #include "Classes/Store/SearchTextField.h"
+#include "Classes/Store/SlidingPanel.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 namespace mirevo {
-
-// Where a drag of the goods layer comes to rest: open when let go more than
-// 100 points left of the closed position, else closed.
-bool panelOpensOnRelease(double offsetX);
-// The layer's offset while dragged: it follows to the left only.
-std::optional<double> panelDragOffset(double startOffset, double translation);
 
 // The goods of one store, of a goods type or a keyword: the goods grid on a
 // layer that slides left to uncover the store's category panel, with the
@@ -28,8 +23,6 @@ std::optional<double> panelDragOffset(double startOffset, double translation);
 class GoodsListMainViewController : public BaseViewController, public SearchTextFieldDelegate {
  public:
   static constexpr const char* kCategoryImage = "fenlei";
-  static constexpr double kOpenShare = 190.0 / 320.0;
-  static constexpr double kOpenDuration = 0.4;
 
   int32_t searchType = 0;
   std::optional<std::string> searchTitle;
@@ -56,23 +49,19 @@ class GoodsListMainViewController : public BaseViewController, public SearchText
   const std::shared_ptr<GoodsListViewController>& grid() const { return grid_; }
   const std::shared_ptr<CategoryVC>& categoryPanel() const { return category_; }
   const std::shared_ptr<SearchTextField>& searchBox() const { return searchBox_; }
-  const std::shared_ptr<ui::View>& slidingLayer() const { return slidingLayer_; }
+  std::shared_ptr<ui::View> slidingLayer() const { return slide_ ? slide_->layer() : nullptr; }
   bool beginSearch = false;
 
  private:
   std::shared_ptr<GoodsListMainViewController> self();
-  void moveLayer(double x, bool animated, double duration = 0.25);
-  void configureViewShadow(bool on);
   void showCategoryImage();
 
   std::shared_ptr<ui::Button> barButton_;
   std::shared_ptr<SearchTextField> searchBox_;
-  std::shared_ptr<ui::View> panelLayer_;
-  std::shared_ptr<ui::View> slidingLayer_;
   std::shared_ptr<GoodsListViewController> grid_;
   std::shared_ptr<CategoryVC> category_;
+  std::unique_ptr<SlidingPanel> slide_;
   sys::ScopedObserver categoryObserver_;
-  double panStart_ = 0;
 };
 
 }  // namespace mirevo

@@ -122,7 +122,7 @@ Json storeRecord() {
               {"cityName", "北京市"},
               {"countyName", "朝阳区"},
               {"radius", "3000"},
-              {"phone", "010-65051234"},
+              {"phone", "010-6505 1234"},
               {"shopId", sample::kSupermarketShopId},
               {"openXWCOD", "1"},
               {"openXWOnlinePay", "1"},
