@@ -4,6 +4,7 @@
 #include "Classes/Flower/FlowerMainViewController.h"
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
+#include "Classes/Store/SearchInfoVC.h"
 #include "Classes/Takeaway/FoodsSettlementViewController.h"
 
 namespace mirevo::console {
@@ -17,6 +18,12 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
        [] {
          auto screen = std::make_shared<OrderManagementVC>();
          screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+         screen->hidesBottomBarWhenPushed = true;
+         return screen;
+       }},
+      {"SearchInfoVC",
+       [] {
+         auto screen = std::make_shared<SearchInfoVC>();
          screen->hidesBottomBarWhenPushed = true;
          return screen;
        }},

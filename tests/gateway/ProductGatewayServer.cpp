@@ -60,7 +60,8 @@ ProductGatewayServer::~ProductGatewayServer() { server_.stop(); }
 Fields ProductGatewayServer::settings() const {
   return {{"PRODUCT_GATEWAY_URL", gatewayUrl()},
           {"PRODUCT_GATEWAY_SIGN_SALT", salt_},
-          {"PLACE_SUGGESTION_URL", url("/address/getAvailableRegion?")}};
+          {"PLACE_SUGGESTION_URL", url("/address/getAvailableRegion?")},
+          {"SEARCH_GATEWAY_URL", gatewayUrl()}};
 }
 
 std::string ProductGatewayServer::gatewayUrl() const {

@@ -13,6 +13,7 @@
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/gateway/sample/FacadeService.h"
 #include "tests/gateway/sample/TakeawayService.h"
+#include "tests/gateway/sample/InStoreSearchService.h"
 
 namespace mirevo::testing {
 
@@ -59,6 +60,7 @@ void installSampleServices(SamplePeers& peers) {
   installFacadeService(peers);
   installOrderConfirmationService(peers);
   installTakeawayService(peers);
+  installInStoreSearchService(peers);
 }
 
 }  // namespace mirevo::testing
