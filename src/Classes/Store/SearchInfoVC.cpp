@@ -21,6 +21,7 @@ void SearchInfoVC::viewDidLoad() {
 
   searchBox_ = SearchTextField::initWithFrame({5, 29.5, 265, SearchTextField::kHeight}, 0);
   searchBox_->delegate = std::static_pointer_cast<SearchTextFieldDelegate>(self<SearchInfoVC>());
+  searchBox_->searchTextField->accessibilityLabel = kSearchBoxName;
   view()->addSubview(searchBox_);
 
   auto cancel = std::make_shared<ui::Button>(ui::Rect{275, 29, 40, 26});

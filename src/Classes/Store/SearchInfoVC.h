@@ -24,6 +24,8 @@ class SearchInfoVC : public ui::ViewController,
  public:
   static constexpr double kTopBarHeight = 64;
   static constexpr const char* kCancelTitle = "取消";
+  // The box's accessibility name.
+  static constexpr const char* kSearchBoxName = "搜索";
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -115,6 +115,7 @@ void SearchResultVC::addShopCarView() {
   const double side = 70;
   shopCarView_ = ShopCarView::initWithFrame({(view()->width() - side) / 2, view()->height() - 15 - side, side, side});
   shopCarView_->delegate = std::static_pointer_cast<ShopCarViewDelegate>(self<SearchResultVC>());
+  shopCarView_->button()->accessibilityLabel = kShopCarName;
   view()->addSubview(shopCarView_);
 }
 

@@ -34,6 +34,8 @@ class SearchResultVC : public ui::ViewController,
                        public ShopCarViewDelegate {
  public:
   static constexpr double kTitleBarHeight = 64;
+  // The floating cart's accessibility name.
+  static constexpr const char* kShopCarName = "购物车";
 
   SearchResultVC();
   ~SearchResultVC() override;

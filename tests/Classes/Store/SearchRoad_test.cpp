@@ -82,7 +82,10 @@ TEST_F(SearchRoad, EntryScreenSearchesKeepsTheHistoryAndClearsIt) {
   ASSERT_TRUE(screen);
   EXPECT_TRUE(driver.findByText(SearchCell::kNoHistoryText));
 
-  search(*screen, "牛奶");
+  // As at the prompt.
+  EXPECT_EQ(run("type @搜索 牛奶"), "ok");
+  EXPECT_EQ(run("return"), "ok");
+  driver.settle();
   EXPECT_EQ(screen->history(), SearchHistoryList{"牛奶"});
   EXPECT_EQ(storedHistory(), SearchHistoryList{"牛奶"}) << "written at once";
   auto found = results();
@@ -220,7 +223,7 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
   ASSERT_TRUE(shows(*screen, 10));
 
   // The floating cart opens the cart screen; coming back closes paging.
-  ASSERT_TRUE(driver.tap(screen->shopCarView()->button())) << driver.lastError();
+  EXPECT_EQ(run("tap @购物车"), "ok");
   driver.settle();
   auto cart = std::dynamic_pointer_cast<ShoppingCarVC>(top());
   ASSERT_TRUE(cart);
