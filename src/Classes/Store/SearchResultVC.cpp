@@ -11,7 +11,9 @@
 #include "Common/CommonUtilityTable.h"
 #include "platform/sys/DispatchQueue.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/NavigationController.h"
 
 namespace mirevo {
@@ -78,18 +80,31 @@ void SearchResultVC::addNavBarView() {
   titleLabel_->setText(searchTitle.value_or(""));
   bar->addSubview(titleLabel_);
 
-  auto back = std::make_shared<ui::Button>(ui::Rect{0, 20, 44, 44});
+  bar->addSubview(makeBackButton({0, 20, 44, 44}));
+  categoryButton_ = makeCategoryButton({width - 44, 20, 44, 44});
+  bar->addSubview(categoryButton_);
+  view()->addSubview(bar);
+}
+
+std::shared_ptr<ui::Button> SearchResultVC::makeBackButton(const ui::Rect& frame) {
+  auto back = std::make_shared<ui::Button>(frame);
   back->setImage(ui::Image::named("actions_back_default"), ui::kControlStateNormal);
   back->setImage(ui::Image::named("actions_back_pressed"), ui::kControlStateHighlighted);
   back->addTarget(self<SearchResultVC>(), &SearchResultVC::backAction, ui::kControlEventTouchUpInside);
-  bar->addSubview(back);
+  return back;
+}
 
-  categoryButton_ = std::make_shared<ui::Button>(ui::Rect{width - 44, 20, 44, 44});
-  categoryButton_->setImage(ui::Image::named("acitons_category01"), ui::kControlStateNormal);
-  categoryButton_->setImage(ui::Image::named("acitons_category15"), ui::kControlStateHighlighted);
-  categoryButton_->addTarget(self<SearchResultVC>(), &SearchResultVC::storeSiftVC, ui::kControlEventTouchUpInside);
-  bar->addSubview(categoryButton_);
-  view()->addSubview(bar);
+std::shared_ptr<ui::Button> SearchResultVC::makeCategoryButton(const ui::Rect& frame) {
+  auto category = std::make_shared<ui::Button>(frame);
+  category->setImage(ui::Image::named("acitons_category01"), ui::kControlStateNormal);
+  category->setImage(ui::Image::named("acitons_category15"), ui::kControlStateHighlighted);
+  category->addTarget(self<SearchResultVC>(), &SearchResultVC::storeSiftVC, ui::kControlEventTouchUpInside);
+  return category;
+}
+
+void SearchResultVC::setNavgationBar() {
+  navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withCustomView(makeBackButton({0, 0, 44, 44})));
+  navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withCustomView(makeCategoryButton({0, 0, 44, 44})));
 }
 
 void SearchResultVC::addSortView(double top) {

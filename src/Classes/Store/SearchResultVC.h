@@ -63,6 +63,9 @@ class SearchResultVC : public ui::ViewController,
   void getShopCarNumber();
   void storeSiftVC(ui::Button& sender);
   void backAction();
+  // The same back and category actions on the platform's navigation bar;
+  // the screen draws its own title bar and calls this nowhere.
+  void setNavgationBar();
   void clickedShopCar() override;
 
   int numberOfRowsInSection(ui::TableView&, int) override;
@@ -79,6 +82,8 @@ class SearchResultVC : public ui::ViewController,
 
  private:
   void addNavBarView();
+  std::shared_ptr<ui::Button> makeBackButton(const ui::Rect& frame);
+  std::shared_ptr<ui::Button> makeCategoryButton(const ui::Rect& frame);
   void addSortView(double top);
   void addTable(double top);
   void addShopCarView();

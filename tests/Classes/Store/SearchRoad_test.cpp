@@ -282,6 +282,13 @@ TEST_F(SearchRoad, AKeywordInTheStoreShowsTheMarkedNamesAsPlainText) {
   EXPECT_EQ(styled->attributesAt(0).foregroundColor, ui::Color::rgb255(0x44, 0x44, 0x44));
   EXPECT_TRUE(driver.findByText("红富士苹果 1kg"));
   EXPECT_TRUE(driver.findByText("￥15.80"));
+
+  // Outside a store page the category button only turns itself on and off.
+  for (bool selected : {true, false}) {
+    ASSERT_TRUE(driver.tap(screen->categoryButton())) << driver.lastError();
+    EXPECT_EQ(screen->categoryButton()->isSelected(), selected);
+  }
+  EXPECT_EQ(top(), screen);
 }
 
 TEST_F(SearchRoad, FacadeKindsSendTheirOperationsAndOtherKindsSendNothing) {
