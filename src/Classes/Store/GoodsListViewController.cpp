@@ -260,13 +260,11 @@ void GoodsListViewController::goBackHome() {
 }
 
 void GoodsListViewController::clickedSortButton(ui::Button& sender) {
-  const int tapped = SortBarView::indexOfTag(sender.tag);
-  if (tapped < 0) return;
-  sort_ = clickSortButton(sort_, tapped);
+  const auto next = sortBar_->press(sort_, sender);
+  if (!next) return;
+  sort_ = *next;
   currentOrderType = sort_.orderType;
-  sortBar_->show(sort_);
-  sortBar_->moveSelectionTo(tapped);
-  oldSelectIndex = tapped;
+  oldSelectIndex = next->selected;
   currentPage = 1;
   receiveSearchResult();
   uploadClick(storeClick("ClickSortBtn", ""));
@@ -398,10 +396,7 @@ void GoodsListViewController::didSelectItemAtIndexPath(ui::CollectionView&, ui::
 }
 
 void GoodsListViewController::scrollViewDidScroll(ui::ScrollView& view) {
-  if (!shouldLoadNextPage(view.contentOffset().y, view.height(), view.contentSize().height,
-                          static_cast<int64_t>(resultArray.size()), currentTotal, isBlock)) {
-    return;
-  }
+  if (!shouldLoadNextPage(view, static_cast<int64_t>(resultArray.size()), currentTotal, isBlock)) return;
   currentPage += 1;
   receiveSearchResult();
 }

@@ -19,17 +19,12 @@ SearchRoad searchRoadOf(int32_t searchType) {
   }
 }
 
-std::optional<GoodsSearchRequest> inStoreSearchRequest(const ResultSearch& search) {
+std::optional<GoodsSearchRequest> inStoreSearchRequest(const GoodsSearch& search) {
   if (searchRoadOf(search.searchType) != SearchRoad::InStore) return std::nullopt;
   const bool category = search.searchType == kSearchByCategoryInStore;
-  GoodsSearch grid;
+  GoodsSearch grid = search;
   grid.searchType = category ? 1 : 0;
-  grid.searchTitle = search.searchTitle;
-  grid.catId = search.catId;
-  grid.venderId = search.venderId;
-  grid.page = search.page;
-  grid.orderType = search.orderType;
-  grid.userLocation = search.userLocation;
+  grid.shopId.reset();
   auto request = goodsSearchRequest(grid);
   if (!request) return std::nullopt;
   request->functionId = category ? "search/searchByCatInShop4O2O" : "search/searchByKeyInShop4O2O";

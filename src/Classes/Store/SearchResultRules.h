@@ -29,21 +29,11 @@ inline constexpr const char* kWithinAnHourRadius = "3000";
 enum class SearchRoad { None, InStore, Facade };
 SearchRoad searchRoadOf(int32_t searchType);
 
-// What the results screen searches for.
-struct ResultSearch {
-  int32_t searchType = 0;
-  std::optional<std::string> searchTitle;
-  std::optional<std::string> venderId;
-  std::optional<std::string> catId;
-  std::string orderType = kSortByDistance;
-  int64_t page = 1;
-  std::string userLocation;
-};
-
-// The function id and body of an in-store search (102 keyword, 103
-// category): the grid's body without its store and cart fields. None for
-// another kind; a missing input stays out of the body.
-std::optional<GoodsSearchRequest> inStoreSearchRequest(const ResultSearch& search);
+// The function id and body of an in-store search, whose `searchType` is
+// one of the results' kinds (102 keyword, 103 category): the grid's body
+// without its store and cart fields. None for another kind; a missing input
+// stays out of the body.
+std::optional<GoodsSearchRequest> inStoreSearchRequest(const GoodsSearch& search);
 
 // One page of hits and the total the server reports.
 struct ResultPage {

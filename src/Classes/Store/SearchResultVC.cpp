@@ -23,7 +23,7 @@ const sys::Setting kSearchGatewayUrl{"SEARCH_GATEWAY_URL", "https://gw.mirevo.co
 namespace {
 
 // The facade's list for a search of the facade's kinds (blocks its thread).
-QZNetServiceSearch::GoodsList facadeSearch(const ResultSearch& search) {
+QZNetServiceSearch::GoodsList facadeSearch(const GoodsSearch& search) {
   const FacadeText location = search.userLocation;
   const FacadeText order = search.orderType;
   const int page = static_cast<int>(search.page);
@@ -134,8 +134,8 @@ void SearchResultVC::addShopCarView() {
   view()->addSubview(shopCarView_);
 }
 
-ResultSearch SearchResultVC::currentSearch() const {
-  ResultSearch search;
+GoodsSearch SearchResultVC::currentSearch() const {
+  GoodsSearch search;
   search.searchType = searchType;
   search.searchTitle = searchTitle;
   search.venderId = venderId;
@@ -158,7 +158,7 @@ void SearchResultVC::receiveSearchResult() {
   }
 }
 
-void SearchResultVC::sendInStore(const ResultSearch& search, int64_t generation) {
+void SearchResultVC::sendInStore(const GoodsSearch& search, int64_t generation) {
   if (!network_) network_ = std::make_shared<BrisaNetWork>();
   auto network = network_;
   auto weak = weakSelf<SearchResultVC>();
@@ -183,7 +183,7 @@ void SearchResultVC::sendInStore(const ResultSearch& search, int64_t generation)
   });
 }
 
-void SearchResultVC::sendThroughFacade(const ResultSearch& search, int64_t generation) {
+void SearchResultVC::sendThroughFacade(const GoodsSearch& search, int64_t generation) {
   auto weak = weakSelf<SearchResultVC>();
   sys::DispatchQueue::global().async([weak, search, generation] {
     const auto response = facadeSearch(search);
@@ -215,12 +215,10 @@ void SearchResultVC::searchEnded(int64_t generation, int64_t page, const std::op
 }
 
 void SearchResultVC::clickedSortButton(ui::Button& sender) {
-  const int tapped = SortBarView::indexOfTag(sender.tag);
-  if (tapped < 0) return;
-  sort_ = clickSortButton(sort_, tapped);
+  const auto next = sortBar_->press(sort_, sender);
+  if (!next) return;
+  sort_ = *next;
   currentOrderType = sort_.orderType;
-  sortBar_->show(sort_);
-  sortBar_->moveSelectionTo(tapped);
   currentPage = 1;
   receiveSearchResult();
 }
@@ -289,10 +287,7 @@ void SearchResultVC::didSelectRowAtIndexPath(ui::TableView& view, ui::IndexPath 
 }
 
 void SearchResultVC::scrollViewDidScroll(ui::ScrollView& view) {
-  if (!shouldLoadNextPage(view.contentOffset().y, view.height(), view.contentSize().height,
-                          static_cast<int64_t>(resultArray.size()), currentTotal, isBlock)) {
-    return;
-  }
+  if (!shouldLoadNextPage(view, static_cast<int64_t>(resultArray.size()), currentTotal, isBlock)) return;
   currentPage += 1;
   receiveSearchResult();
 }

@@ -87,9 +87,9 @@ class SearchResultVC : public ui::ViewController,
   void addSortView(double top);
   void addTable(double top);
   void addShopCarView();
-  ResultSearch currentSearch() const;
-  void sendInStore(const ResultSearch& search, int64_t generation);
-  void sendThroughFacade(const ResultSearch& search, int64_t generation);
+  GoodsSearch currentSearch() const;
+  void sendInStore(const GoodsSearch& search, int64_t generation);
+  void sendThroughFacade(const GoodsSearch& search, int64_t generation);
   void searchEnded(int64_t generation, int64_t page, const std::optional<ResultPage>& result);
 
   std::shared_ptr<BrisaNetWork> network_;

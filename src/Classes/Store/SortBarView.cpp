@@ -81,3 +81,16 @@ void SortBarView::moveSelectionTo(int index) {
 }
 
 }  // namespace mirevo
+
+namespace mirevo {
+
+std::optional<SortBarState> SortBarView::press(const SortBarState& state, const ui::Button& sender) {
+  const int tapped = indexOfTag(sender.tag);
+  if (tapped < 0) return std::nullopt;
+  const SortBarState next = clickSortButton(state, tapped);
+  show(next);
+  moveSelectionTo(tapped);
+  return next;
+}
+
+}  // namespace mirevo

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "Classes/Store/GoodsListRules.h"
 #include "platform/ui/Button.h"
@@ -28,6 +29,9 @@ class SortBarView : public ui::ImageView {
   void show(const SortBarState& state);
   // Slides the selection bar under button `index` in 0.15 s.
   void moveSelectionTo(int index);
+  // A press of `sender`: the state after it, shown, with the selection bar
+  // sliding under it; none for a button that is not the bar's.
+  std::optional<SortBarState> press(const SortBarState& state, const ui::Button& sender);
 
   const std::array<std::shared_ptr<ui::Button>, 3>& buttons() const { return buttons_; }
   const std::shared_ptr<ui::ImageView>& selectionBar() const { return selection_; }

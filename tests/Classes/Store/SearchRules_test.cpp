@@ -51,7 +51,7 @@ TEST(SearchResults, EachKindTakesItsRoad) {
 }
 
 TEST(SearchResults, InStoreRequestsCarryTheirFieldsAndNoOthers) {
-  ResultSearch search;
+  GoodsSearch search;
   search.searchTitle = "苹果";
   search.venderId = "1001";
   search.catId = "201";
