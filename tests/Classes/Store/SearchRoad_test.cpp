@@ -320,7 +320,9 @@ TEST_F(SearchRoad, FacadeKindsSendTheirOperationsAndOtherKindsSendNothing) {
     driver.settle();
   }
 
+  // Another kind sends nothing; a failed cart count shows no count.
   peers.productGateway.clearCalls();
+  peers.productGateway.answerRaw("cart/sum", Reply::json("{}", 500));
   const size_t facadeCalls = peers.mainGateway.calls().size();
   auto none = openResults(99, "店铺");
   ASSERT_TRUE(answered("cart/sum"));
@@ -331,7 +333,7 @@ TEST_F(SearchRoad, FacadeKindsSendTheirOperationsAndOtherKindsSendNothing) {
   EXPECT_EQ(peers.mainGateway.calls().size(), facadeCalls);
   EXPECT_TRUE(none->resultArray.empty());
   EXPECT_EQ(none->titleLabel()->text(), "店铺");
-  EXPECT_EQ(none->shopCarView()->productNum()->text(), "0");
+  EXPECT_EQ(none->shopCarView()->productNum()->text(), "");
 }
 
 TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
