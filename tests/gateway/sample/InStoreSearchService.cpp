@@ -116,10 +116,17 @@ Reply search(const SamplePeers& peers, const GatewayCall& call, bool byCategory)
 
 void installInStoreSearchService(SamplePeers& peers) {
   SamplePeers* all = &peers;
-  peers.productGateway.on("search/searchByKeyInShop4O2O",
-                          [all](const GatewayCall& call) { return search(*all, call, false); });
-  peers.productGateway.on("search/searchByCatInShop4O2O",
-                          [all](const GatewayCall& call) { return search(*all, call, true); });
+  for (const bool byCategory : {false, true}) {
+    const std::string operation = byCategory ? "search/searchByCatInShop4O2O" : "search/searchByKeyInShop4O2O";
+    // The flower list asks the same operation naming its store: that form
+    // stays with the service that answered it before.
+    auto earlier = peers.productGateway.handlerOf(operation);
+    peers.productGateway.on(operation, [all, byCategory, earlier](const GatewayCall& call) {
+      const bool namesStore = call.body && call.body->is_object() && call.body->contains("storeId");
+      if (namesStore && earlier) return earlier(call);
+      return search(*all, call, byCategory);
+    });
+  }
 }
 
 }  // namespace mirevo::testing

@@ -10,7 +10,9 @@ namespace mirevo::testing {
 // category "filtType", every goods of the store without one), over the
 // supermarket's goods of the shared catalogue. Each answers {"code", "msg",
 // "count", "result"}: one page of hits, sorted as asked, whose names mark
-// the keyword in a <font> tag, and the whole count.
+// the keyword in a <font> tag, and the whole count. A search naming a
+// "storeId" (the flower list's form) goes on to the service installed
+// before this one.
 void installInStoreSearchService(SamplePeers& peers);
 
 }  // namespace mirevo::testing
