@@ -7,6 +7,7 @@
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
 #include "Classes/Store/FreshViewController.h"
+#include "Classes/Store/SearchInfoVC.h"
 #include "Classes/Store/StoreListVC.h"
 #include "Classes/Store/StoreManager.h"
 #include "Classes/Store/StoreSlideVC.h"
@@ -41,6 +42,12 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
        [] {
          auto screen = std::make_shared<OrderManagementVC>();
          screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
+         screen->hidesBottomBarWhenPushed = true;
+         return screen;
+       }},
+      {"SearchInfoVC",
+       [] {
+         auto screen = std::make_shared<SearchInfoVC>();
          screen->hidesBottomBarWhenPushed = true;
          return screen;
        }},

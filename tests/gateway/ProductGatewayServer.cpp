@@ -61,7 +61,8 @@ Fields ProductGatewayServer::settings() const {
   return {{"PRODUCT_GATEWAY_URL", gatewayUrl()},
           {"PRODUCT_GATEWAY_SIGN_SALT", salt_},
           {"PLACE_SUGGESTION_URL", url("/address/getAvailableRegion?")},
-          {"STORE_SUGGESTION_URL", url("/store/suggestion?")}};
+          {"STORE_SUGGESTION_URL", url("/store/suggestion?")},
+          {"SEARCH_GATEWAY_URL", gatewayUrl()}};
 }
 
 std::string ProductGatewayServer::gatewayUrl() const {

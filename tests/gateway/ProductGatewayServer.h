@@ -53,7 +53,8 @@ class ProductGatewayServer {
   ProductGatewayServer& operator=(const ProductGatewayServer&) = delete;
 
   // The settings that point the client at this server: the product-gateway
-  // address and signature salt, and the place- and store-suggestion addresses.
+  // address and signature salt, the place- and store-suggestion addresses,
+  // and the search results' in-store search address (this gateway too).
   Fields settings() const;
   void useAsProductGateway() const { useSettings(settings()); }
 

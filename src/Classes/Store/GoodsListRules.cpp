@@ -45,6 +45,10 @@ bool shouldLoadNextPage(double offsetY, double viewHeight, double contentHeight,
   return offsetY + viewHeight > contentHeight + 25 && shown < total && !isBlock;
 }
 
+bool shouldLoadNextPage(const ui::ScrollView& list, int64_t shown, int64_t total, bool isBlock) {
+  return shouldLoadNextPage(list.contentOffset().y, list.height(), list.contentSize().height, shown, total, isBlock);
+}
+
 std::string flattenHTML(const std::string& text, bool trimWhiteSpace) {
   std::string flat;
   size_t at = 0;

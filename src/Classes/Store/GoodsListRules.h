@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sys/Json.h"
+#include "platform/ui/ScrollView.h"
 
 namespace mirevo {
 
@@ -39,6 +40,8 @@ SortBarState clickSortButton(const SortBarState& state, int tapped);
 // fewer goods are shown than the server has, and no search runs.
 bool shouldLoadNextPage(double offsetY, double viewHeight, double contentHeight, int64_t shown, int64_t total,
                         bool isBlock);
+// The same for a list as it is scrolled now.
+bool shouldLoadNextPage(const ui::ScrollView& list, int64_t shown, int64_t total, bool isBlock);
 
 // Every run from "<" to the next ">" removed; with the flag, the blanks and
 // line breaks at both ends too.

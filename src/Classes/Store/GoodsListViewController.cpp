@@ -12,7 +12,6 @@
 #include "Classes/WareInfoB/WareInfoBVC.h"
 #include "Common/CartAnimation.h"
 #include "Common/CommonUtilityTable.h"
-#include "Common/UIButtonOrder.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -23,14 +22,7 @@ namespace {
 
 constexpr const char* kLoginGoneNotification = "noneLogin";
 
-ui::Color selectedTitleColor() { return ui::Color::rgb255(138, 58, 82); }
-ui::Color plainTitleColor() { return ui::Color::rgb255(136, 136, 136); }
 ui::Color hex(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
-
-void setTitleColor(ui::Button& button, const ui::Color& color) {
-  button.setTitleColor(color, ui::kControlStateNormal);
-  button.setTitleColor(color, ui::kControlStateHighlighted);
-}
 
 // The pink button of the cart bar and the empty view.
 std::shared_ptr<ui::Button> barButton(const std::string& title, const ui::Rect& frame) {
@@ -79,37 +71,11 @@ void GoodsListViewController::viewDidLoad() {
 }
 
 void GoodsListViewController::buildSortBar(double top) {
-  const double width = view()->width();
-  const double third = width / 3;
-  const double screenWidth = ui::Screen::main().bounds().width();
-  sortBar_ = std::make_shared<ui::ImageView>(ui::Image::named("com_tabbar_bg"));
-  sortBar_->setFrame({0, top, width, kSortBarHeight});
-  sortBar_->userInteractionEnabled = true;
-  const char* titles[] = {"默认", "按价格", "按销量"};
-  for (int i = 0; i < 3; ++i) {
-    auto button = std::make_shared<ui::Button>(ui::Rect{third * i, 0, third, kSortBarHeight});
-    button->setTitle(titles[i]);
-    button->titleLabel()->setFont(ui::Font::systemFont(12));
-    button->tag = kSortButtonTag + i;
-    UIButtonOrder::setButtonOrderType(*button, sort_.orderTypes[i]);
-    setTitleColor(*button, i == 0 ? selectedTitleColor() : plainTitleColor());
-    if (i == 1) {
-      button->setImageEdgeInsets({12, screenWidth * 70 / 320, 12, screenWidth * 25 / 320});
-      button->setTitleEdgeInsets({14, 8, 14, 40});
-    }
+  sortBar_ = SortBarView::make(top, view()->width());
+  for (const auto& button : sortBar_->buttons()) {
     button->addTarget(self(), &GoodsListViewController::clickedSortButton, ui::kControlEventTouchUpInside);
-    sortBar_->addSubview(button);
-    sortButtons_[i] = button;
   }
-  for (int i = 1; i < 3; ++i) {
-    auto divide = std::make_shared<ui::ImageView>(ui::Image::named("com_tabbar_divide"));
-    divide->setFrame({third * i, (kSortBarHeight - 18) / 2, 0.5, 18});
-    sortBar_->addSubview(divide);
-  }
-  underline_ = std::make_shared<ui::ImageView>(ui::Image::named("com_tabbar_sort_selecter.png").stretchable(1, 1));
-  underline_->setFrame({0, kSortBarHeight - 1, third, 1});
-  sortBar_->addSubview(underline_);
-  showSortState();
+  sortBar_->show(sort_);
   view()->addSubview(sortBar_);
 }
 
@@ -147,16 +113,6 @@ void GoodsListViewController::buildCartBar() {
   cartBar_->addSubview(itemCountLabel_);
   cartBar_->addSubview(goCart);
   view()->addSubview(cartBar_);
-}
-
-void GoodsListViewController::showSortState() {
-  for (int i = 0; i < 3; ++i) {
-    UIButtonOrder::setButtonOrderType(*sortButtons_[i], sort_.orderTypes[i]);
-    setTitleColor(*sortButtons_[i], i == sort_.selected ? selectedTitleColor() : plainTitleColor());
-  }
-  const auto priceImage = ui::Image::named(sort_.priceImage);
-  sortButtons_[1]->setImage(priceImage, ui::kControlStateNormal);
-  sortButtons_[1]->setImage(priceImage, ui::kControlStateHighlighted);
 }
 
 void GoodsListViewController::viewWillAppear(bool animated) {
@@ -304,18 +260,11 @@ void GoodsListViewController::goBackHome() {
 }
 
 void GoodsListViewController::clickedSortButton(ui::Button& sender) {
-  const int tapped = sender.tag - kSortButtonTag;
-  if (tapped < 0 || tapped > 2) return;
-  sort_ = clickSortButton(sort_, tapped);
+  const auto next = sortBar_->press(sort_, sender);
+  if (!next) return;
+  sort_ = *next;
   currentOrderType = sort_.orderType;
-  showSortState();
-  const double third = view()->width() / 3;
-  auto underline = underline_;
-  ui::View::animate(0.15, [underline, third, tapped] {
-    const ui::Rect f = underline->frame();
-    underline->setFrame({third * tapped, f.minY(), f.width(), f.height()});
-  });
-  oldSelectIndex = tapped;
+  oldSelectIndex = next->selected;
   currentPage = 1;
   receiveSearchResult();
   uploadClick(storeClick("ClickSortBtn", ""));
@@ -447,10 +396,7 @@ void GoodsListViewController::didSelectItemAtIndexPath(ui::CollectionView&, ui::
 }
 
 void GoodsListViewController::scrollViewDidScroll(ui::ScrollView& view) {
-  if (!shouldLoadNextPage(view.contentOffset().y, view.height(), view.contentSize().height,
-                          static_cast<int64_t>(resultArray.size()), currentTotal, isBlock)) {
-    return;
-  }
+  if (!shouldLoadNextPage(view, static_cast<int64_t>(resultArray.size()), currentTotal, isBlock)) return;
   currentPage += 1;
   receiveSearchResult();
 }

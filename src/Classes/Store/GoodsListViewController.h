@@ -12,6 +12,7 @@
 #include "Classes/App/BaseViewController.h"
 #include "Classes/Store/GoodsByKeywordModel.h"
 #include "Classes/Store/GoodsListRules.h"
+#include "Classes/Store/SortBarView.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "Common/OutNetBgView.h"
 #include "platform/sys/DispatchQueue.h"
@@ -32,9 +33,9 @@ class GoodsListViewController : public BaseViewController,
                                 public ui::CollectionViewDataSource,
                                 public ui::CollectionViewDelegate {
  public:
-  static constexpr int kSortButtonTag = 100;
+  static constexpr int kSortButtonTag = SortBarView::kSortButtonTag;
   static constexpr int kCartBarTag = 1111;
-  static constexpr double kSortBarHeight = 40;
+  static constexpr double kSortBarHeight = SortBarView::kHeight;
   static constexpr double kCartBarHeight = 50;
   static constexpr const char* kEmptyText = "抱歉，没有搜索到相关商品";
   static constexpr const char* kGoHomeTitle = "去首页逛逛";
@@ -82,7 +83,7 @@ class GoodsListViewController : public BaseViewController,
   void scrollViewDidScroll(ui::ScrollView& view) override;
 
   const std::shared_ptr<ui::CollectionView>& collectionView() const { return collection_; }
-  const std::shared_ptr<ui::View>& sortBar() const { return sortBar_; }
+  const std::shared_ptr<SortBarView>& sortBar() const { return sortBar_; }
   const std::shared_ptr<ui::View>& cartBar() const { return cartBar_; }
   const std::shared_ptr<ui::Label>& totalPriceLabel() const { return totalPriceLabel_; }
   const std::shared_ptr<ui::Label>& itemCountLabel() const { return itemCountLabel_; }
@@ -94,7 +95,6 @@ class GoodsListViewController : public BaseViewController,
   void buildSortBar(double top);
   void buildCollection(double top);
   void buildCartBar();
-  void showSortState();
   void searchEnded(int64_t generation, int64_t page, bool category, const std::optional<Json>& reply);
   void showAdd2ShopCutView();
   void setShopCutInfo();
@@ -103,9 +103,7 @@ class GoodsListViewController : public BaseViewController,
   std::shared_ptr<BrisaNetWork> network_;
   std::shared_ptr<sys::DispatchQueue> searchQueue_ = sys::DispatchQueue::serial("GoodsListViewController.search");
   SortBarState sort_;
-  std::array<std::shared_ptr<ui::Button>, 3> sortButtons_;
-  std::shared_ptr<ui::View> sortBar_;
-  std::shared_ptr<ui::ImageView> underline_;
+  std::shared_ptr<SortBarView> sortBar_;
   std::shared_ptr<ui::CollectionView> collection_;
   std::shared_ptr<ui::View> cartBar_;
   std::shared_ptr<ui::Label> totalPriceLabel_;

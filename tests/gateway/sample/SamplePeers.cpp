@@ -13,6 +13,7 @@
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/gateway/sample/FacadeService.h"
 #include "tests/gateway/sample/TakeawayService.h"
+#include "tests/gateway/sample/InStoreSearchService.h"
 #include "tests/gateway/sample/StorePickerService.h"
 
 namespace mirevo::testing {
@@ -61,6 +62,7 @@ void installSampleServices(SamplePeers& peers) {
   installOrderConfirmationService(peers);
   installTakeawayService(peers);
   installStorePickerService(peers);
+  installInStoreSearchService(peers);
 }
 
 }  // namespace mirevo::testing

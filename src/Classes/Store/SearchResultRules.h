@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes/Store/GoodsByKeywordModel.h"
+#include "Classes/Store/GoodsListRules.h"
+#include "Common/NetworkCommon/QZModel.h"
+
+namespace mirevo {
+
+// The kinds of search of the results screen.
+inline constexpr int32_t kSearchByKeyword = 100;         // and 101: over all stores
+inline constexpr int32_t kSearchByKeywordInStore = 102;  // the store home's box
+inline constexpr int32_t kSearchByCategoryInStore = 103;
+inline constexpr int32_t kSearchByCategoryOfVender = 104;
+inline constexpr int32_t kSearchWithinAnHour = 105;
+
+inline constexpr int kResultPageSize = 10;
+// The local type the facade's searches name, and the radius of the
+// within-an-hour search.
+inline constexpr const char* kFacadeLocalType = "qq";
+inline constexpr const char* kWithinAnHourRadius = "3000";
+
+// Which road a search kind takes: the in-store gateway, the facade, or none.
+enum class SearchRoad { None, InStore, Facade };
+SearchRoad searchRoadOf(int32_t searchType);
+
+// The function id and body of an in-store search, whose `searchType` is
+// one of the results' kinds (102 keyword, 103 category): the grid's body
+// without its store and cart fields. None for another kind; a missing input
+// stays out of the body.
+std::optional<GoodsSearchRequest> inStoreSearchRequest(const GoodsSearch& search);
+
+// One page of hits and the total the server reports.
+struct ResultPage {
+  int64_t total = 0;
+  std::vector<std::shared_ptr<GoodsByKeywordModel>> goods;
+};
+
+// An in-store reply read by its top-level "count" and "result" whatever
+// its "code"; none for a failed request or a reply that is not an object.
+std::optional<ResultPage> readInStoreSearchReply(const std::optional<Json>& reply);
+
+// A facade list response as a page. The facade answers a failure with no
+// goods and no count: on a later page that is a failure (none), as a page
+// beyond the last would never be asked for; on page 1 it is an empty list.
+std::optional<ResultPage> facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response, int64_t page);
+
+}  // namespace mirevo
