@@ -1,7 +1,9 @@
 #include "OpenableScreens.h"
 
 #include "Classes/Address/AddressManager.h"
+#include "Classes/App/MainViewController.h"
 #include "Classes/Flower/FlowerMainViewController.h"
+#include "Classes/Home/HomeViewController.h"
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
 #include "Classes/Takeaway/FoodsSettlementViewController.h"
@@ -12,6 +14,8 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
   static const std::map<std::string, ScreenMaker, std::less<>> screens{
       {"FoodsSettlementViewController", [] { return std::make_shared<FoodsSettlementViewController>(); }},
       {"FlowerMainViewController", [] { return std::make_shared<FlowerMainViewController>(); }},
+      {"HomeViewController", [] { return std::make_shared<HomeViewController>(); }},
+      {"MainViewController", [] { return std::make_shared<MainViewController>(); }},
       {"OrderListViewController", [] { return std::make_shared<OrderListViewController>(); }},
       {"OrderManagementVC",
        [] {
