@@ -54,6 +54,11 @@ void MainViewController::viewWillAppear(bool animated) {
   if (auto stack = navigationController()) stack->setNavigationBarHidden(true, false);
 }
 
+void MainViewController::viewWillDisappear(bool animated) {
+  ViewController::viewWillDisappear(animated);
+  if (auto stack = navigationController()) stack->setNavigationBarHidden(false, false);
+}
+
 void MainViewController::initBanberView() {
   scrollView = std::make_shared<AdScrollView>(ui::Rect{0, kBannerTop, view()->frame().width(), kBannerHeight},
                                               AdScrollView::kImageTypeUrl);

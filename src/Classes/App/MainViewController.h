@@ -29,6 +29,9 @@ class MainViewController : public ui::ViewController {
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // Gives the shared navigation bar back, so the screens it opens keep
+  // their back button.
+  void viewWillDisappear(bool animated) override;
 
   std::shared_ptr<ui::ScrollView> bgScrollView;
   std::shared_ptr<AdScrollView> scrollView;

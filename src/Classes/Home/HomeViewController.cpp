@@ -30,6 +30,11 @@ void HomeViewController::viewWillAppear(bool animated) {
   if (auto stack = navigationController()) stack->setNavigationBarHidden(true, false);
 }
 
+void HomeViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  if (auto stack = navigationController()) stack->setNavigationBarHidden(false, false);
+}
+
 void HomeViewController::initBanberView() {
   const struct {
     double x;

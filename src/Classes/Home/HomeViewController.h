@@ -29,6 +29,9 @@ class HomeViewController : public BaseViewController {
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  // Gives the shared navigation bar back, so the screens it opens keep
+  // their back button.
+  void viewWillDisappear(bool animated) override;
 
   std::shared_ptr<AdScrollView> bannerScrollView;
   std::weak_ptr<ui::PageControl> pageControl;

@@ -18,13 +18,15 @@ class MainScreen : public HomeScreenTest {
  protected:
   std::shared_ptr<MainViewController> open() {
     launchToHome();
+    EXPECT_TRUE(settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); }));
+    dialogGone();
     EXPECT_EQ(console::openScreen("MainViewController", homeStack()), "ok");
     driver.advance(1);
     return std::dynamic_pointer_cast<MainViewController>(top());
   }
   void backTo(const std::shared_ptr<MainViewController>& screen) {
     homeStack()->popToViewController(screen.get(), false);
-    driver.advance(1);
+    dialogGone();
   }
 };
 
@@ -78,7 +80,9 @@ TEST_F(MainScreen, TilesOpenTheFreshFoodHomeOrTheRestaurantFinder) {
     } else {
       EXPECT_TRUE(std::dynamic_pointer_cast<TakeWayHomeVC>(top())) << tag;
     }
+    EXPECT_FALSE(homeStack()->isNavigationBarHidden()) << "the opened screen keeps its way back";
     backTo(screen);
+    EXPECT_TRUE(homeStack()->isNavigationBarHidden());
   }
 }
 

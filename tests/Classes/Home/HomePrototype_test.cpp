@@ -114,6 +114,8 @@ class HomePrototype : public HomeScreenTest {
  protected:
   std::shared_ptr<HomeViewController> open() {
     launchToHome();
+    EXPECT_TRUE(settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); }));
+    dialogGone();
     EXPECT_EQ(console::openScreen("HomeViewController", homeStack()), "ok");
     driver.advance(1);
     return std::dynamic_pointer_cast<HomeViewController>(top());
@@ -136,16 +138,19 @@ TEST_F(HomePrototype, ItsButtonsPushTheirScreensOverAHiddenTabBar) {
   EXPECT_EQ(product->venderId, "70948");
   EXPECT_EQ(product->storeId, "10002067");
   EXPECT_FALSE(tabBarShown());
+  ASSERT_TRUE(settleUntil([&] { return !calls("product/info").empty(); }));
+  EXPECT_EQ(calls("product/info").front().body.value_or(Json()).value("skuId", ""), "1236706964");
 
   const auto backToScreen = [&] {
     homeStack()->popToViewController(screen.get(), false);
-    driver.advance(1);
+    dialogGone();
   };
   backToScreen();
   ASSERT_TRUE(driver.tapText(HomeViewController::kStoreListTitle)) << driver.lastError();
   driver.advance(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<StoreListVC>(top()));
   EXPECT_FALSE(tabBarShown());
+  EXPECT_FALSE(homeStack()->isNavigationBarHidden()) << "the opened screen keeps its way back";
 
   backToScreen();
   ASSERT_TRUE(driver.tapText(HomeViewController::kStoreHomeTitle)) << driver.lastError();
@@ -168,6 +173,7 @@ TEST_F(HomePrototype, TheCategoryEventOpensTheSupermarketForTagOneAndTheAddresse
 
   for (int tag : {0, 2}) {
     homeStack()->popToViewController(screen.get(), false);
+    dialogGone();
     button.tag = tag;
     screen->categoryButtonEvents(button);
     driver.advance(1);
