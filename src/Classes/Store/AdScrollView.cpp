@@ -70,13 +70,15 @@ const std::vector<std::string>& AdScrollView::activeImages() const {
   return imageType_ == kImageTypeUrl ? imageUrlArray_ : imageNameArray_;
 }
 
-void AdScrollView::setImageUrlArray(std::vector<std::string> urls) { setImages(imageUrlArray_, std::move(urls)); }
-
-void AdScrollView::setImageNameArray(std::vector<std::string> names) {
-  setImages(imageNameArray_, std::move(names));
+void AdScrollView::setImageUrlArray(std::vector<std::string> urls) {
+  setImages(imageUrlArray_, std::move(urls), true);
 }
 
-void AdScrollView::setImages(std::vector<std::string>& target, std::vector<std::string> images) {
+void AdScrollView::setImageNameArray(std::vector<std::string> names) {
+  setImages(imageNameArray_, std::move(names), false);
+}
+
+void AdScrollView::setImages(std::vector<std::string>& target, std::vector<std::string> images, bool fromUrls) {
   // New images replace the old ones outright: their timer, a pending
   // re-centring and what the pages showed.
   stopMoveTimer();
@@ -86,19 +88,12 @@ void AdScrollView::setImages(std::vector<std::string>& target, std::vector<std::
   index_ = 1;
   for (auto* page : {&leftImageView_, &centerImageView_, &rightImageView_}) (*page)->setImage(std::nullopt);
 
-  const bool fromUrls = &target == &imageUrlArray_;
-  const auto show = [&](ui::ImageView& page, size_t image) {
-    if (fromUrls) {
-      page.setImageWithURL(target[image]);
-    } else {
-      page.setImage(ui::Image::named(target[image]));
-    }
-  };
   const size_t n = target.size();
   const double w = frame().width();
-  if (n >= 1) show(*leftImageView_, 0);
-  if (n >= 2) show(*centerImageView_, 1);
-  if (n >= 3) show(*rightImageView_, 2);
+  // The first fill loads without a placeholder.
+  if (n >= 1) loadPage(*leftImageView_, target[0], fromUrls, false);
+  if (n >= 2) loadPage(*centerImageView_, target[1], fromUrls, false);
+  if (n >= 3) loadPage(*rightImageView_, target[2], fromUrls, false);
   setContentOffset({n == 1 ? 0 : w, 0});
   if (pageControl_) {
     pageControl_->setNumberOfPages(static_cast<int>(n));
@@ -190,9 +185,11 @@ void AdScrollView::recentre() {
   const auto previous = static_cast<size_t>(wrapped(index_ - 1, n));
   const auto current = static_cast<size_t>(index_);
   const auto next = static_cast<size_t>(wrapped(index_ + 1, n));
-  showImage(*leftImageView_, previous, true);
-  showImage(*centerImageView_, current, true);
-  showImage(*rightImageView_, next, true);
+  const auto& images = activeImages();
+  const bool fromUrls = imageType_ == kImageTypeUrl;
+  loadPage(*leftImageView_, images[previous], fromUrls, true);
+  loadPage(*centerImageView_, images[current], fromUrls, true);
+  loadPage(*rightImageView_, images[next], fromUrls, true);
   showTitle(leftTitleLabel_, previous);
   showTitle(centerTitleLabel_, current);
   showTitle(rightTitleLabel_, next);
@@ -206,12 +203,11 @@ void AdScrollView::recentre() {
   timerMove_ = false;
 }
 
-void AdScrollView::showImage(ui::ImageView& view, size_t image, bool withPlaceholder) const {
-  const auto& images = activeImages();
-  if (imageType_ == kImageTypeUrl) {
-    view.setImageWithURL(images[image], withPlaceholder ? std::optional(ui::Image::named(kPlaceholder)) : std::nullopt);
+void AdScrollView::loadPage(ui::ImageView& page, const std::string& image, bool fromUrl, bool withPlaceholder) {
+  if (fromUrl) {
+    page.setImageWithURL(image, withPlaceholder ? std::optional(ui::Image::named(kPlaceholder)) : std::nullopt);
   } else {
-    view.setImage(ui::Image::named(images[image]));
+    page.setImage(ui::Image::named(image));
   }
 }
 

@@ -73,8 +73,10 @@ class AdScrollView : public ui::ScrollView {
   class Listener;
 
   const std::vector<std::string>& activeImages() const;
-  void setImages(std::vector<std::string>& target, std::vector<std::string> images);
-  void showImage(ui::ImageView& view, size_t image, bool withPlaceholder) const;
+  void setImages(std::vector<std::string>& target, std::vector<std::string> images, bool fromUrls);
+  // An address through the image cache (with the banner placeholder when
+  // asked), or an application image by name.
+  static void loadPage(ui::ImageView& page, const std::string& image, bool fromUrl, bool withPlaceholder);
   void showTitle(const std::shared_ptr<ui::Label>& label, size_t image) const;
   std::shared_ptr<ui::Label> makeTitleLabel(ui::ImageView& page, ui::TextAlignment alignment) const;
   void startMoveTimer();
