@@ -189,6 +189,13 @@ TEST_F(AdScrollViewTest, PageDotsJoinTheSuperviewAMomentLaterWhereTheStyleSays) 
 }
 
 TEST_F(AdScrollViewTest, TheTimerRunsOnlyInAWindowAndNeverKeepsTheCarouselAlive) {
+  auto early = std::make_shared<AdScrollView>(ui::Rect{0, 0, kWidth, 150}, 0);
+  early->setImageNameArray({"A", "B"});
+  EXPECT_FALSE(early->isMoveTimerRunning()) << "images given before the carousel joins a window";
+  rootView()->addSubview(early);
+  EXPECT_TRUE(early->isMoveTimerRunning());
+  early->removeFromSuperview();
+
   auto carousel = show("ABC");
   carousel->removeFromSuperview();
   EXPECT_FALSE(carousel->isMoveTimerRunning());
