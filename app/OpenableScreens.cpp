@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "Classes/Address/AddressManager.h"
+#include "Classes/App/MainViewController.h"
 #include "Classes/Flower/FlowerMainViewController.h"
+#include "Classes/Home/HomeViewController.h"
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
 #include "Classes/Store/FreshViewController.h"
@@ -37,6 +39,8 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
          store.storeType = 1;
          return std::make_shared<FreshViewController>();
        }},
+      {"HomeViewController", [] { return std::make_shared<HomeViewController>(); }},
+      {"MainViewController", [] { return std::make_shared<MainViewController>(); }},
       {"OrderListViewController", [] { return std::make_shared<OrderListViewController>(); }},
       {"OrderManagementVC",
        [] {

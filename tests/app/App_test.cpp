@@ -206,6 +206,23 @@ TEST(Application, OpenPushesTheScreensNothingElseOpens) {
   ASSERT_TRUE(exitedNormally(app.waitForExit(5s)));
 }
 
+TEST(Application, OpenShowsTheTwoEarlierHomes) {
+  std::filesystem::create_directories(testDataDirectory() / "Documents");
+  std::ofstream(testDataDirectory() / "Documents" / "vb.txt") << "";
+  AppProcess app;
+  ASSERT_TRUE(app.waitForOutput("> "));
+  app.send("open MainViewController");
+  app.send("dump");
+  ASSERT_TRUE(app.waitForOutput("43个市场")) << app.output;
+  // Its bar hidden, the screen leaves by a second tap on its tab.
+  app.send("tab 0");
+  app.send("open HomeViewController");
+  app.send("dump");
+  ASSERT_TRUE(app.waitForOutput("门店列")) << app.output;
+  app.closeInput();
+  ASSERT_TRUE(exitedNormally(app.waitForExit(5s)));
+}
+
 TEST(Application, PlainHttpPeerElsewhereIsRefusedAtStartUp) {
   if (!sys::PeerAddresses::kEnforced) GTEST_SKIP() << "debug builds may reach a development peer";
   AppProcess app({"MIREVO_PUSH_SERVICE_URL=http://push.example.com"});

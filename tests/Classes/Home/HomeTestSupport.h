@@ -82,6 +82,19 @@ class HomeScreenTest : public ShellTest {
     const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
     return overlay && overlay->window() ? overlay->labelText() : "";
   }
+  // Waits until the shared dialog (loading, or a failure's message that
+  // counts down in real time) has left the screen, so taps reach it again.
+  void dialogGone() {
+    const auto gone = [] {
+      const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
+      return !overlay || !overlay->window();
+    };
+    for (int i = 0; i < 40 && !gone(); ++i) {
+      waitFor(gone, 0.1);
+      driver.advance(0.5);
+    }
+    EXPECT_TRUE(gone()) << message();
+  }
 
   SamplePeers peers;
 };

@@ -44,6 +44,8 @@ Fields SamplePeers::settings() const {
   // The version check's address stands where a function id goes, so the
   // main gateway serves it under that text.
   all.emplace_back("UPDATE_VERSION_URL", sample::kUpdateVersionAddress);
+  // The early first screen's banner pictures.
+  all.emplace_back("MAIN_BANNER_PICTURES_URL", pictures.url("/banner/main/"));
   return all;
 }
 
