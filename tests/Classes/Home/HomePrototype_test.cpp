@@ -150,7 +150,10 @@ TEST_F(HomePrototype, ItsButtonsPushTheirScreensOverAHiddenTabBar) {
   driver.advance(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<StoreListVC>(top()));
   EXPECT_FALSE(tabBarShown());
-  EXPECT_FALSE(homeStack()->isNavigationBarHidden()) << "the opened screen keeps its way back";
+  // The picker draws its own top bar, whose cancel button leads back.
+  ASSERT_TRUE(driver.tapText("取消")) << driver.lastError();
+  driver.advance(1);
+  EXPECT_EQ(top(), screen);
 
   backToScreen();
   ASSERT_TRUE(driver.tapText(HomeViewController::kStoreHomeTitle)) << driver.lastError();
@@ -159,6 +162,7 @@ TEST_F(HomePrototype, ItsButtonsPushTheirScreensOverAHiddenTabBar) {
   ASSERT_TRUE(finder);
   EXPECT_EQ(finder->title(), TakeWayHomeVC::kTitle);
   EXPECT_FALSE(tabBarShown());
+  EXPECT_FALSE(homeStack()->isNavigationBarHidden()) << "the opened screen keeps its way back";
 }
 
 TEST_F(HomePrototype, TheCategoryEventOpensTheSupermarketForTagOneAndTheAddressesOtherwise) {
