@@ -95,13 +95,19 @@ TEST_F(StoreSlide, OpensWithTheStoreSearchAndTheButtonTogglesThePanelRecordingEa
   EXPECT_EQ(screen->categoryPanel()->venderId, sample::kSupermarketVenderId);
   EXPECT_NE(console::openUsage().find("StoreSlideVC"), std::string::npos);
 
+  // The results' own category button asks the container.
+  ASSERT_TRUE(content->categoryButton());
+  ASSERT_TRUE(driver.tap(content->categoryButton())) << driver.lastError();
+  driver.advance(1);
+  EXPECT_DOUBLE_EQ(offset(screen), -190);
+  EXPECT_TRUE(content->categoryButton()->isSelected());
+  ASSERT_TRUE(driver.tap(content->categoryButton())) << driver.lastError();
+  driver.advance(1);
+  EXPECT_DOUBLE_EQ(offset(screen), 0);
   screen->rightItemClick();
   driver.advance(1);
   EXPECT_DOUBLE_EQ(offset(screen), -190);
-  screen->rightItemClick();
-  driver.advance(1);
-  EXPECT_DOUBLE_EQ(offset(screen), 0);
-  EXPECT_TRUE(waitFor([&] { return toggleClicks() == 2; })) << "both presses are recorded";
+  EXPECT_TRUE(waitFor([&] { return toggleClicks() == 3; })) << "every press is recorded";
 }
 
 TEST_F(StoreSlide, APanSettlesByHowFarItWentAndACategoryChoiceClosesThePanel) {
@@ -129,9 +135,18 @@ TEST_F(StoreSlide, APanSettlesByHowFarItWentAndACategoryChoiceClosesThePanel) {
   ASSERT_TRUE(driver.selectRow(screen->categoryPanel()->expandTableView->tableView(), {0, 0}))
       << driver.lastError() << ": 新鲜水果 opens";
   driver.advance(1);
+  const size_t searches = calls("search/searchByCatInShop4O2O").size();
   EXPECT_EQ(run("tap 苹果"), "ok");
   driver.advance(1);
   EXPECT_DOUBLE_EQ(offset(screen), 0);
+
+  // ...while the results load that category in the store, from page 1.
+  ASSERT_TRUE(answered("search/searchByCatInShop4O2O", searches + 1));
+  const Json chosen = bodies("search/searchByCatInShop4O2O").back();
+  EXPECT_EQ(screen->content()->searchType, 103);
+  EXPECT_EQ(chosen.value("filtType", ""), screen->content()->catId.value_or("?"));
+  EXPECT_EQ(chosen.value("page", 0), 1);
+  EXPECT_EQ(screen->content()->titleLabel()->text(), "苹果");
 }
 
 }  // namespace
