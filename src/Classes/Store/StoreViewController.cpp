@@ -200,8 +200,17 @@ std::shared_ptr<ui::TableViewCell> StoreViewController::cellForRowAtIndexPath(ui
 }
 
 void StoreViewController::configHeaderView(ui::View& header) {
+  addBannerControls(header);
+  const double titleBottom = addStoreTitle(header);
+  const double barBottom = addActionBar(header, titleBottom);
+  auto title = std::make_shared<ui::ImageView>(
+      ui::Rect{0, barBottom, view()->width(), kHeaderHeight - barBottom});
+  title->setImage(ui::Image::named("store_lable_title_new"));
+  header.addSubview(title);
+}
+
+void StoreViewController::addBannerControls(ui::View& header) {
   const double width = view()->width();
-  auto me = self<StoreViewController>();
   auto banner = std::make_shared<ui::ImageView>(ui::Rect{0, 0, width, kBannerHeight});
   banner->setImage(ui::Image::named("store_banner"));
   banner->userInteractionEnabled = true;
@@ -221,9 +230,13 @@ void StoreViewController::configHeaderView(ui::View& header) {
   categoryButton_ = imageButton({width - 44, 22, 32, 32}, "acitons_category01", "acitons_category15",
                                 ui::kControlStateHighlighted);
   categoryButton_->setSelected(wasSelected);
-  categoryButton_->addTarget(me, &StoreViewController::storeSiftVC, ui::kControlEventTouchUpInside);
+  categoryButton_->addTarget(self<StoreViewController>(), &StoreViewController::storeSiftVC,
+                             ui::kControlEventTouchUpInside);
   banner->addSubview(categoryButton_);
+}
 
+double StoreViewController::addStoreTitle(ui::View& header) {
+  const double width = view()->width();
   const std::string name = storeHeaderName(storeInfo_);
   auto nameLabel = label({10, kBannerHeight, width - 20, 18}, storeHeaderNameFontSize(name), ui::Color::blackColor());
   nameLabel->setText(name);
@@ -233,8 +246,13 @@ void StoreViewController::configHeaderView(ui::View& header) {
   distance->setText(storeDistanceText(decM));
   distance->setTextAlignment(ui::TextAlignment::Center);
   header.addSubview(distance);
+  return distance->bottom();
+}
 
-  auto bar = std::make_shared<ui::ImageView>(ui::Rect{0, distance->bottom(), width, 24});
+double StoreViewController::addActionBar(ui::View& header, double top) {
+  const double width = view()->width();
+  auto me = self<StoreViewController>();
+  auto bar = std::make_shared<ui::ImageView>(ui::Rect{0, top, width, 24});
   bar->setImage(ui::Image::named("store_title_bg"));
   bar->userInteractionEnabled = true;
   header.addSubview(bar);
@@ -254,10 +272,7 @@ void StoreViewController::configHeaderView(ui::View& header) {
   barButton(1, StoreSearch::kAllGoodsTitle)
       ->addTarget(me, &StoreViewController::showAllGoods, ui::kControlEventTouchUpInside);
   barButton(2, kCouponTitle);
-
-  auto title = std::make_shared<ui::ImageView>(ui::Rect{0, bar->bottom(), width, kHeaderHeight - bar->bottom()});
-  title->setImage(ui::Image::named("store_lable_title_new"));
-  header.addSubview(title);
+  return bar->bottom();
 }
 
 std::shared_ptr<PopularGoodsModel> StoreViewController::goodsAt(int position) const {

@@ -107,6 +107,10 @@ class StoreViewController : public ui::ViewController,
   void fetchPopularGoods();
   void openSearch(const StoreSearch& search);
   void configHeaderView(ui::View& header);
+  // The header's parts, top to bottom; each returns where it ends.
+  void addBannerControls(ui::View& header);
+  double addStoreTitle(ui::View& header);
+  double addActionBar(ui::View& header, double top);
   void configHotGoods(ui::View& row, int rowIndex);
   std::shared_ptr<PopularGoodsModel> goodsAt(int position) const;
 

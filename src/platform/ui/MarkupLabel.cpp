@@ -130,70 +130,106 @@ struct Segment {
   TextAttributes style;
 };
 
+// A well-formed tag at `at` ("<name …>" or "</name>", with no "<" before
+// its ">"): its lowered name, its text between the brackets less the
+// slash of a closing tag, and where it ends.
+struct Tag {
+  bool closing = false;
+  std::string name;
+  std::string_view text;
+  size_t end = 0;
+};
+
+std::optional<Tag> tagAt(std::string_view markup, size_t at) {
+  const size_t close = markup.find('>', at + 1);
+  const size_t nextOpen = markup.find('<', at + 1);
+  const bool closing = at + 1 < markup.size() && markup[at + 1] == '/';
+  const size_t nameStart = at + (closing ? 2 : 1);
+  const bool named = nameStart < markup.size() &&
+                     (std::isalpha(static_cast<unsigned char>(markup[nameStart])) || markup[nameStart] == '!');
+  if (close == std::string_view::npos || close > nextOpen || !named) return std::nullopt;
+  const std::string_view text = markup.substr(nameStart, close - nameStart);
+  size_t nameEnd = 0;
+  while (nameEnd < text.size() && std::isalnum(static_cast<unsigned char>(text[nameEnd]))) ++nameEnd;
+  return Tag{closing, lowered(text.substr(0, nameEnd)), text, close + 1};
+}
+
+// The text of a markup in runs of one style each, as its tags open and
+// close styles.
+class MarkupRuns {
+ public:
+  explicit MarkupRuns(const TextAttributes& base)
+      : base_(base), baseSize_(base.font ? base.font->pointSize : Font().pointSize) {}
+
+  void append(std::string_view text) {
+    if (text.empty()) return;
+    const TextAttributes style = current();
+    if (!segments_.empty() && segments_.back().style == style) {
+      segments_.back().text += text;
+    } else {
+      segments_.push_back({std::string(text), style});
+    }
+  }
+
+  void apply(const Tag& tag) {
+    if (tag.closing) {
+      // Closes the innermost open tag of that name and any left open in it.
+      const auto found =
+          std::find_if(open_.rbegin(), open_.rend(), [&](const OpenTag& t) { return t.name == tag.name; });
+      if (found != open_.rend()) open_.erase(std::next(found).base(), open_.end());
+    } else if (tag.name == "br") {
+      append("\n");
+    } else if (!tag.name.empty() && tag.text.back() != '/') {
+      open_.push_back(
+          {tag.name, current().mergedWith(styleOf(tag.name, tag.text, base_.mergedWith(current()), baseSize_))});
+    }
+  }
+
+  AttributedString attributedString() const {
+    std::string plain;
+    for (const auto& segment : segments_) plain += segment.text;
+    AttributedString out(plain, base_);
+    size_t at = 0;
+    for (const auto& segment : segments_) {
+      const size_t length = utf8::length(segment.text);
+      if (segment.style != TextAttributes{}) out.addAttributes({at, length}, segment.style);
+      at += length;
+    }
+    return out;
+  }
+
+ private:
+  TextAttributes current() const { return open_.empty() ? TextAttributes{} : open_.back().style; }
+
+  TextAttributes base_;
+  double baseSize_;
+  std::vector<OpenTag> open_;
+  std::vector<Segment> segments_;
+};
+
 }  // namespace
 
 AttributedString attributedStringFromMarkup(std::string_view markup, const TextAttributes& base) {
-  const double baseSize = base.font ? base.font->pointSize : Font().pointSize;
-  std::vector<OpenTag> open;
-  std::vector<Segment> segments;
-  const auto current = [&]() -> TextAttributes { return open.empty() ? TextAttributes{} : open.back().style; };
-  const auto append = [&](std::string_view text) {
-    if (text.empty()) return;
-    const TextAttributes style = current();
-    if (!segments.empty() && segments.back().style == style) {
-      segments.back().text += text;
-    } else {
-      segments.push_back({std::string(text), style});
-    }
-  };
-
+  MarkupRuns runs(base);
   size_t i = 0;
   while (i < markup.size()) {
-    const char c = markup[i];
-    if (c == '&') {
+    if (markup[i] == '&') {
       if (const auto entity = entityAt(markup.substr(i))) {
-        append(entity->first);
+        runs.append(entity->first);
         i += entity->second;
         continue;
       }
-    } else if (c == '<') {
-      const size_t close = markup.find('>', i + 1);
-      const size_t nextOpen = markup.find('<', i + 1);
-      const bool closing = i + 1 < markup.size() && markup[i + 1] == '/';
-      const size_t nameStart = i + (closing ? 2 : 1);
-      const bool named = nameStart < markup.size() &&
-                         (std::isalpha(static_cast<unsigned char>(markup[nameStart])) || markup[nameStart] == '!');
-      if (close != std::string_view::npos && close < nextOpen && named) {
-        const std::string_view tag = markup.substr(nameStart, close - nameStart);
-        size_t nameEnd = 0;
-        while (nameEnd < tag.size() && std::isalnum(static_cast<unsigned char>(tag[nameEnd]))) ++nameEnd;
-        const std::string name = lowered(tag.substr(0, nameEnd));
-        if (closing) {
-          const auto found = std::find_if(open.rbegin(), open.rend(), [&](const OpenTag& t) { return t.name == name; });
-          if (found != open.rend()) open.erase(std::next(found).base(), open.end());
-        } else if (name == "br") {
-          append("\n");
-        } else if (!name.empty() && !(tag.size() > 0 && tag.back() == '/')) {
-          open.push_back({name, current().mergedWith(styleOf(name, tag, base.mergedWith(current()), baseSize))});
-        }
-        i = close + 1;
+    } else if (markup[i] == '<') {
+      if (const auto tag = tagAt(markup, i)) {
+        runs.apply(*tag);
+        i = tag->end;
         continue;
       }
     }
-    append(markup.substr(i, 1));
+    runs.append(markup.substr(i, 1));
     ++i;
   }
-
-  std::string plain;
-  for (const auto& segment : segments) plain += segment.text;
-  AttributedString out(plain, base);
-  size_t at = 0;
-  for (const auto& segment : segments) {
-    const size_t length = utf8::length(segment.text);
-    if (segment.style != TextAttributes{}) out.addAttributes({at, length}, segment.style);
-    at += length;
-  }
-  return out;
+  return runs.attributedString();
 }
 
 void MarkupLabel::setMarkup(std::string markup) {
