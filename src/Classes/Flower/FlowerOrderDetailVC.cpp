@@ -6,6 +6,7 @@
 #include "Classes/App/AppDelegate.h"
 #include "Classes/Flower/FlowerDataManager.h"
 #include "Classes/Flower/WebCashier.h"
+#include "Classes/Order/OrderDetailPage.h"
 #include "Classes/Order/OrderInfoManager.h"
 #include "Classes/Order/OrderListRules.h"
 #include "Classes/Settlement/SettlementLooks.h"
@@ -18,10 +19,7 @@ FlowerOrderDetailVC::FlowerOrderDetailVC() { setTitle("订单详情"); }
 
 void FlowerOrderDetailVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
-  scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, SettlementLooks::screenWidth(), view()->height()});
-  scrollView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  view()->addSubview(scrollView_);
+  scrollView_ = addOrderDetailScrollView(*view());
   std::weak_ptr<FlowerOrderDetailVC> weak = self<FlowerOrderDetailVC>();
   cancelFlow_ = std::make_shared<OrderCancelFlow>(weak, [weak] {
     if (auto screen = weak.lock()) screen->getOrderInfo(screen->orderId_);
@@ -30,10 +28,7 @@ void FlowerOrderDetailVC::viewDidLoad() {
   initSubViews();
   layoutSubViews();
   getOrderInfo(orderId_);
-  outNetView_ = std::make_shared<OutNetBgView>(
-      ui::Rect{0, 64, SettlementLooks::screenWidth(), SettlementLooks::screenHeight() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = addOrderDetailOutNetView(*view(), 64);
 }
 
 void FlowerOrderDetailVC::initPayButton() {
@@ -58,12 +53,7 @@ void FlowerOrderDetailVC::getOrderInfo(const std::string& id) {
   OrderInfoManager::shareInstance().getOrderInfoWithOrderId(
       id, std::nullopt,
       [weak](bool success, const std::optional<std::string>&, std::shared_ptr<OrderInfoModel> order) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (!order && !success && screen->outNetView_) screen->outNetView_->setHidden(false);
-        screen->model = order;
-        screen->initSubViews();
-        screen->layoutSubViews();
+        if (auto screen = weak.lock()) showOrderReply(*screen, success, std::move(order));
       });
 }
 
@@ -120,10 +110,7 @@ void FlowerOrderDetailVC::btnClick() {
 }
 
 void FlowerOrderDetailVC::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") return;
-  getOrderInfo(orderId_);
-  if (outNetView_) outNetView_->setHidden(true);
+  refetchOrderWhenNetworkIsBack(*this, notification, orderId_);
 }
 
 }  // namespace mirevo

@@ -1,8 +1,8 @@
 #include "Classes/Order/MyOrderDetailVC.h"
 
 #include "Classes/App/AppDelegate.h"
+#include "Classes/Order/OrderDetailPage.h"
 #include "Classes/Order/OrderInfoManager.h"
-#include "Classes/Settlement/SettlementLooks.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/BarButtonItem.h"
 
@@ -12,20 +12,13 @@ MyOrderDetailVC::MyOrderDetailVC() { setTitle("订单详情"); }
 
 void MyOrderDetailVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
-  scrollView_ = std::make_shared<ui::ScrollView>(
-      ui::Rect{0, 0, SettlementLooks::screenWidth(), view()->height()});
-  scrollView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  view()->addSubview(scrollView_);
+  scrollView_ = addOrderDetailScrollView(*view());
   std::weak_ptr<MyOrderDetailVC> weak = self<MyOrderDetailVC>();
   cancelFlow_ = std::make_shared<OrderCancelFlow>(weak, [weak] {
     if (auto screen = weak.lock()) screen->getOrderInfo(screen->orderId);
   });
   getOrderInfo(orderId);
-  _outNetView = std::make_shared<OutNetBgView>(
-      ui::Rect{0, 64, SettlementLooks::screenWidth(), SettlementLooks::screenHeight() - 64});
-  _outNetView->setHidden(true);
-  view()->addSubview(_outNetView);
+  _outNetView = addOrderDetailOutNetView(*view(), 64);
 }
 
 void MyOrderDetailVC::viewWillAppear(bool animated) {
@@ -44,12 +37,8 @@ void MyOrderDetailVC::getOrderInfo(const std::string& id) {
   auto screen = self<MyOrderDetailVC>();
   OrderInfoManager::shareInstance().getOrderInfoWithOrderId(
       id, std::nullopt,
-      [screen](bool success, const std::optional<std::string>&,
-               std::shared_ptr<OrderInfoModel> order) {
-        if (!order && !success && screen->_outNetView) screen->_outNetView->setHidden(false);
-        screen->model = order;
-        screen->initSubViews();
-        screen->layoutSubViews();
+      [screen](bool success, const std::optional<std::string>&, std::shared_ptr<OrderInfoModel> order) {
+        showOrderReply(*screen, success, std::move(order));
       });
 }
 
@@ -69,10 +58,7 @@ void MyOrderDetailVC::layoutSubViews() {
 }
 
 void MyOrderDetailVC::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") return;
-  getOrderInfo(orderId);
-  if (_outNetView) _outNetView->setHidden(true);
+  refetchOrderWhenNetworkIsBack(*this, notification, orderId);
 }
 
 void MyOrderDetailVC::initRightBtn() {

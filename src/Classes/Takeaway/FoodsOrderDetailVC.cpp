@@ -1,8 +1,8 @@
 #include "Classes/Takeaway/FoodsOrderDetailVC.h"
 
 #include "Classes/App/AppDelegate.h"
+#include "Classes/Order/OrderDetailPage.h"
 #include "Classes/Order/OrderInfoManager.h"
-#include "Classes/Settlement/SettlementLooks.h"
 #include "Common/PhoneNumber.h"
 #include "platform/ui/Application.h"
 
@@ -12,15 +12,9 @@ FoodsOrderDetailVC::FoodsOrderDetailVC() { setTitle("订单详情"); }
 
 void FoodsOrderDetailVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
-  scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, SettlementLooks::screenWidth(), view()->height()});
-  scrollView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  view()->addSubview(scrollView_);
+  scrollView_ = addOrderDetailScrollView(*view());
   getOrderInfo(orderId_);
-  outNetView_ = std::make_shared<OutNetBgView>(
-      ui::Rect{0, 0, SettlementLooks::screenWidth(), SettlementLooks::screenHeight() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = addOrderDetailOutNetView(*view(), 0);
 }
 
 void FoodsOrderDetailVC::viewWillAppear(bool animated) {
@@ -35,10 +29,7 @@ void FoodsOrderDetailVC::viewWillDisappear(bool animated) {
 }
 
 void FoodsOrderDetailVC::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") return;
-  getOrderInfo(orderId_);
-  if (outNetView_) outNetView_->setHidden(true);
+  refetchOrderWhenNetworkIsBack(*this, notification, orderId_);
 }
 
 void FoodsOrderDetailVC::getOrderInfo(const std::string& id) {
@@ -46,12 +37,7 @@ void FoodsOrderDetailVC::getOrderInfo(const std::string& id) {
       id, std::nullopt,
       [weak = weakSelf<FoodsOrderDetailVC>()](bool success, const std::optional<std::string>&,
                                               std::shared_ptr<OrderInfoModel> order) {
-        auto screen = weak.lock();
-        if (!screen) return;
-        if (!order && !success && screen->outNetView_) screen->outNetView_->setHidden(false);
-        screen->model = order;
-        screen->initSubViews();
-        screen->layoutSubViews();
+        if (auto screen = weak.lock()) showOrderReply(*screen, success, std::move(order));
       });
 }
 
