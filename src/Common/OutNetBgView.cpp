@@ -6,6 +6,13 @@
 
 namespace mirevo {
 
+std::shared_ptr<OutNetBgView> OutNetBgView::addHiddenTo(ui::View& page, double top, double shorter) {
+  const ui::Rect screen = ui::Screen::main().bounds();
+  auto outNet = std::make_shared<OutNetBgView>(ui::Rect{0, top, screen.width(), screen.height() - shorter});
+  page.addSubview(outNet);
+  return outNet;
+}
+
 OutNetBgView::OutNetBgView(const ui::Rect& frame) : View(frame) {
   const double w = ui::Screen::main().bounds().width();
   const double s = w / 320;

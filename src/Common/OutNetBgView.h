@@ -28,6 +28,9 @@ class OutNetBgView : public ui::View {
 
   // Hidden at creation.
   explicit OutNetBgView(const ui::Rect& frame);
+  // A hidden one laid over `page`: the screen's width, from `top` down,
+  // `shorter` points less tall than the screen (the bars it leaves free).
+  static std::shared_ptr<OutNetBgView> addHiddenTo(ui::View& page, double top, double shorter);
 
   // True while the probe host cannot be reached. Reads the reachability
   // monitor's current status; never probes, so it cannot hold the caller.

@@ -1,5 +1,7 @@
 #include "Classes/App/AppDelegate.h"
 
+#include <any>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -433,6 +435,11 @@ void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::Applicati
                                                                    const sys::Error& error) {
   sys::Log::error(kComponent, "Failed to get token, error: " + error.domain + " " +
                                   std::to_string(error.code) + " " + error.message);
+}
+
+bool isNetworkLost(const sys::Notification& notification) {
+  const auto* status = std::any_cast<std::string>(&notification.object);
+  return status && *status == "fail";
 }
 
 }  // namespace mirevo

@@ -32,6 +32,8 @@ extern const sys::Setting kLocatingTimeout;
 
 // Posted with "work" or "fail" when reachability changes.
 inline constexpr const char* kNetStatusChangeNotification = "netStatusChange";
+// Whether a network-status notification tells that the network is lost.
+bool isNetworkLost(const sys::Notification& notification);
 // User defaults of the push-token registration.
 inline constexpr const char* kPushDeviceTokenKey = "pushDeviceTokenKey";
 inline constexpr const char* kPushRegisterSuccessKey = "kNotificationPushRegisterDeviceSuccess";

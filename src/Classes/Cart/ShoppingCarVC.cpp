@@ -73,10 +73,7 @@ void ShoppingCarVC::viewDidLoad() {
   dismissObserver_ = sys::ScopedObserver(center, center.addObserver(kDismissNotification, [weak](const auto&) {
     if (auto screen = weak.lock()) screen->hiddenShopCar();
   }));
-  const ui::Rect screen = ui::Screen::main().bounds();
-  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 64, screen.width(), screen.height() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 void ShoppingCarVC::buildTotalsBar() {
@@ -205,8 +202,7 @@ void ShoppingCarVC::refreshAllView() {
 }
 
 void ShoppingCarVC::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     isOutNet_ = true;
     if (popInfoArray_.empty()) outNetView_->setHidden(false);
     return;

@@ -86,9 +86,7 @@ void FlowerListViewController::viewDidLoad() {
   maskView_->addGestureRecognizer(tap);
   view()->addSubview(maskView_);
 
-  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 64, w, SettlementLooks::screenHeight() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
   initData();
 }
 
@@ -157,8 +155,7 @@ void FlowerListViewController::itemsReplied(uint64_t number,
 }
 
 void FlowerListViewController::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     if (items_.empty()) outNetView_->show();
     return;
   }

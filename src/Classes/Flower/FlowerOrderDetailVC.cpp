@@ -28,7 +28,7 @@ void FlowerOrderDetailVC::viewDidLoad() {
   initSubViews();
   layoutSubViews();
   getOrderInfo(orderId_);
-  outNetView_ = addOrderDetailOutNetView(*view(), 64);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 void FlowerOrderDetailVC::initPayButton() {

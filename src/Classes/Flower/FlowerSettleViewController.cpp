@@ -117,10 +117,7 @@ void FlowerSettleViewController::initData() {
 }
 
 void FlowerSettleViewController::initOutNetView() {
-  const double w = SettlementLooks::screenWidth();
-  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 64, w, SettlementLooks::screenHeight() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 void FlowerSettleViewController::viewWillAppear(bool animated) {
@@ -216,8 +213,7 @@ void FlowerSettleViewController::updateAddress() {
 }
 
 void FlowerSettleViewController::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     isOutNet_ = true;
     outNetView_->show();
     return;

@@ -471,8 +471,7 @@ void HomePageViewController::loadNewAddress(const sys::Notification& notificatio
 void HomePageViewController::netWorkChange(const sys::Notification& notification) {
   // Before the first answer the decision itself deals with the network.
   if (isFirstAppear) return;
-  const auto* object = std::any_cast<std::string>(&notification.object);
-  netWorkRefresh(object && *object == "fail");
+  netWorkRefresh(isNetworkLost(notification));
 }
 
 // ---------------------------------------------------------------- actions

@@ -18,7 +18,7 @@ void MyOrderDetailVC::viewDidLoad() {
     if (auto screen = weak.lock()) screen->getOrderInfo(screen->orderId);
   });
   getOrderInfo(orderId);
-  _outNetView = addOrderDetailOutNetView(*view(), 64);
+  _outNetView = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 void MyOrderDetailVC::viewWillAppear(bool animated) {

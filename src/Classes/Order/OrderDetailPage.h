@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Classes/App/AppDelegate.h"
 #include "Classes/Order/OrderInfoModel.h"
 #include "Common/OutNetBgView.h"
 #include "platform/sys/NotificationCenter.h"
@@ -14,12 +15,6 @@ namespace mirevo {
 // What every order detail draws on: a grey page whose scroll view fills
 // it and stretches with it.
 std::shared_ptr<ui::ScrollView> addOrderDetailScrollView(ui::View& page);
-// The hidden no-network page, from `top` down to the screen's bottom less
-// the bars.
-std::shared_ptr<OutNetBgView> addOrderDetailOutNetView(ui::View& page, double top);
-// Whether a network-status notification tells the network is back: any
-// status but "fail".
-bool networkIsBack(const sys::Notification& notification);
 
 // An order reply shown on a detail screen: the no-network page when the
 // fetch failed without an order, then the order (or none) rebuilt and laid out.
@@ -34,7 +29,7 @@ void showOrderReply(Screen& screen, bool success, std::shared_ptr<OrderInfoModel
 // The network is back: the order is asked for again and the no-network page goes.
 template <class Screen>
 void refetchOrderWhenNetworkIsBack(Screen& screen, const sys::Notification& notification, const std::string& id) {
-  if (!networkIsBack(notification)) return;
+  if (isNetworkLost(notification)) return;
   screen.getOrderInfo(id);
   if (screen.outNetView()) screen.outNetView()->setHidden(true);
 }

@@ -65,10 +65,7 @@ void SettlementViewController::viewDidLoad() {
 }
 
 void SettlementViewController::initOutNetView() {
-  const double w = SettlementLooks::screenWidth();
-  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 64, w, SettlementLooks::screenHeight() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 void SettlementViewController::viewWillAppear(bool animated) {
@@ -232,8 +229,7 @@ void SettlementViewController::useCoupon() {
 }
 
 void SettlementViewController::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     isOutNet_ = true;
     outNetView_->show();
     return;

@@ -64,10 +64,7 @@ void GoodsListViewController::viewDidLoad() {
         if (auto grid = weak.lock()) grid->shopCategory(n);
       }));
   buildCartBar();
-  const ui::Rect screen = ui::Screen::main().bounds();
-  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 64, screen.width(), screen.height() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 void GoodsListViewController::buildSortBar(double top) {
@@ -279,8 +276,7 @@ void GoodsListViewController::shopCategory(const sys::Notification& notification
 }
 
 void GoodsListViewController::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     if (resultArray.empty()) outNetView_->show();
     return;
   }

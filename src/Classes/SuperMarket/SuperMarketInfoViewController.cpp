@@ -44,10 +44,7 @@ void SuperMarketInfoViewController::viewDidLoad() {
   table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
   view()->addSubview(table_);
   loadStore();
-  const ui::Rect screen = ui::Screen::main().bounds();
-  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 64, screen.width(), screen.height() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 void SuperMarketInfoViewController::viewWillAppear(bool animated) {
@@ -137,8 +134,7 @@ bool SuperMarketInfoViewController::replyArrived(uint64_t load, bool success, co
 }
 
 void SuperMarketInfoViewController::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     if (!store_) outNetView_->show();
     return;
   }

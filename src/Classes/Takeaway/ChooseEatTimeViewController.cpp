@@ -75,10 +75,7 @@ void ChooseEatTimeViewController::viewDidLoad() {
   analysisData();
   buildTable();
   loadData();
-  const auto screen = ui::Screen::main().bounds();
-  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 0, screen.width(), screen.height() - kBarsHeight});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 0, kBarsHeight);
 }
 
 void ChooseEatTimeViewController::viewWillAppear(bool animated) {
@@ -436,8 +433,7 @@ void ChooseEatTimeViewController::keyboardAction(const sys::Notification& notifi
 }
 
 void ChooseEatTimeViewController::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     outNetView_->show();
     isOutNet_ = true;
     return;

@@ -50,10 +50,7 @@ void TakeOrderVC::viewDidLoad() {
   view()->setBackgroundColor(takeaway_looks::pageColor());
   bgView_->setHidden(true);
   getFoodList();
-  const auto screen = ui::Screen::main().bounds();
-  outNetView_ = std::make_shared<OutNetBgView>(ui::Rect{0, 0, screen.width(), screen.height() - kBarsHeight});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 0, kBarsHeight);
 }
 
 void TakeOrderVC::buildViews() {
@@ -104,8 +101,7 @@ void TakeOrderVC::observeNetwork() {
 }
 
 void TakeOrderVC::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     isOutNet_ = true;
     if (foodCatagoryArray.empty()) outNetView_->show();
     return;

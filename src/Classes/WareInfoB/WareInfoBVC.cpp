@@ -84,10 +84,7 @@ void WareInfoBVC::viewDidLoad() {
 }
 
 void WareInfoBVC::initOutNetView() {
-  outNetView_ = std::make_shared<OutNetBgView>(
-      ui::Rect{0, 64, WareBLooks::screenWidth(), WareBLooks::screenHeight() - 64});
-  outNetView_->setHidden(true);
-  view()->addSubview(outNetView_);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 // The base class's appearance is left out on purpose: it shows nothing
@@ -258,8 +255,7 @@ void WareInfoBVC::sectionDidLeave(const ui::View& section) {
 }
 
 void WareInfoBVC::netWorkChange(const sys::Notification& notification) {
-  const auto* status = std::any_cast<std::string>(&notification.object);
-  if (status && *status == "fail") {
+  if (isNetworkLost(notification)) {
     if (!cartBar_->wareModel) outNetView_->show();
     return;
   }
