@@ -3,6 +3,10 @@
 // cart count and product page, against the sample world on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Store/CategoryVC.h"
 #include "Classes/Store/ResultCell.h"
@@ -65,9 +69,11 @@ class SearchRoad : public StoreScreenTest {
   }
   std::vector<Json> inStoreBodies(const char* operation) const { return bodies(operation); }
   // Drags the results past their end, beside the floating cart: the next
-  // page is asked for when there is one.
+  // page is asked for when there is one. The strokes stop once a page has
+  // gone out, so a quick reply cannot let a later stroke ask for another.
   void scrollToEnd(const SearchResultVC& screen) {
-    for (int stroke = 0; stroke < 5; ++stroke) {
+    const bool wasBusy = screen.isBlock;
+    for (int stroke = 0; stroke < 5 && (wasBusy || !screen.isBlock); ++stroke) {
       ASSERT_TRUE(driver.drag(screen.tableView(), {40, 400}, {40, 20})) << driver.lastError();
       ASSERT_TRUE(driver.release()) << driver.lastError();
     }
@@ -359,7 +365,12 @@ TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
   auto serve = peers.productGateway.handlerOf(kByCategory);
   std::atomic<bool> failing{true};
   peers.productGateway.on(kByCategory, [serve, &failing](const GatewayCall& call) {
-    if (failing && call.body && call.body->value("page", 0) == 2) return Reply::json("{}", 500);
+    if (failing && call.body && call.body->value("page", 0) == 2) {
+      // Late enough that the drag has come to rest: a bounce after the
+      // failure would otherwise count as the next scroll.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return Reply::json("{}", 500);
+    }
     return serve(call);
   });
   scrollToEnd(*screen);
