@@ -7,10 +7,12 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/Singleton.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/statistics/StatisticsTestSupport.h"
 
@@ -211,6 +213,33 @@ TEST_F(QZQTAUpload, UnwritableBodyCountsAsAFailedUpload) {
   EXPECT_FALSE(strategy().isSendingData);
   EXPECT_NE(strategy().lastFailedTimestamp, 0);
   EXPECT_EQ(collector.uploadCount(), 0u);
+}
+
+TEST_F(QZQTAUpload, UploadStartedWhileTheLibraryEndsLosesAndRepeatsNoRow) {
+  recordPages(4, "stored");
+  collector.stall(100ms);
+  auto& qta = QZQTA::sharedQTA();
+  std::promise<void> ending;
+  // An upload step that is already under way when the library ends: by the
+  // time it reads its batch, the end is waiting for the operate queue.
+  qta.operateQueue().addOperation([&qta, ending = ending.get_future().share()] {
+    ending.wait();
+    std::this_thread::sleep_for(100ms);
+    qta.queryAndSendPerformancePVData();
+  });
+  ending.set_value();
+  sys::resetSingletonsForTesting();
+
+  // The end may drop the request before it leaves; once it has left, the end
+  // waits for its reply and the deletion. Either way each row is exactly once
+  // either delivered or still stored.
+  std::vector<std::string> names;
+  for (const auto& upload : collector.uploads()) {
+    for (const auto& record : upload.records()) names.push_back(record["page_name"]);
+  }
+  for (const auto& row : storedRows()) names.push_back(row.fields()["page_name"]);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"stored0", "stored1", "stored2", "stored3"}));
 }
 
 class LifecycleEvent : public QZQTAUpload, public ::testing::WithParamInterface<const char*> {};

@@ -31,13 +31,20 @@ std::shared_ptr<QZQTA> QZQTA::makeSharedInstance() {
 
 QZQTA::~QZQTA() {
   // Work of the queues refers to this object: let what was accepted finish.
+  // The two queues hand work to each other (an upload step sends a request,
+  // its reply queues the deletion of the delivered rows). Once the generation
+  // has moved on no upload step sends, so the first pass ends every step that was
+  // already past that check, and the second ends the requests they sent and
+  // the deletions those queued.
   ending_ = true;
   ++generation_;
-  if (networkQueue_) {
-    networkQueue_->cancelAllOperations();
-    networkQueue_->waitUntilAllOperationsAreFinished();
+  for (int pass = 0; pass < 2; ++pass) {
+    if (networkQueue_) {
+      networkQueue_->cancelAllOperations();
+      networkQueue_->waitUntilAllOperationsAreFinished();
+    }
+    if (operateQueue_) operateQueue_->waitUntilAllOperationsAreFinished();
   }
-  if (operateQueue_) operateQueue_->waitUntilAllOperationsAreFinished();
   if (startupOperateQueue_) startupOperateQueue_->cancelAllOperations();
 }
 
