@@ -413,20 +413,25 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
   loadingEnds();
   ASSERT_EQ(cards->tiles().size(), 3u);
   auto first = Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"a","selected":true,"discountCurUsed":1}]}})");
-  first.delay = 800ms;
+  first.delay = 1500ms;
   peers.mainGateway.answerRaw("order/useGiftCard", first);
   ASSERT_TRUE(driver.tap(cards->tiles()[0]));
-  ASSERT_TRUE(waitFor([&] { return gatewayCalls("order/useGiftCard").size() == 1; })) << "the first change is under way";
+  // A change starts, cancels and starts again: the dropped start may or may
+  // not have reached the gateway before its cancel, so the calls are counted
+  // once both have had time to arrive.
+  ASSERT_TRUE(waitFor([&] { return !gatewayCalls("order/useGiftCard").empty(); })) << "the first change is under way";
+  settleNetwork();
+  const size_t firstChangeCalls = gatewayCalls("order/useGiftCard").size();
   peers.mainGateway.answerRaw(
       "order/useGiftCard",
       Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
   // The running request's dialog covers the page; the second tap reaches
   // the page as a tap on the tile does.
   cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
-  ASSERT_TRUE(gatewayAnswered("order/useGiftCard", 2));
+  ASSERT_TRUE(gatewayAnswered("order/useGiftCard", firstChangeCalls + 1));
   ASSERT_TRUE(waitFor([&] { return cards->giftItems().size() == 2; })) << "the second reply's list";
   // Past the first reply's delay: the cancelled change leaves the list alone.
-  settleNetwork(1.0);
+  settleNetwork(1.6);
   driver.advance(1);
   ASSERT_EQ(cards->giftItems().size(), 2u) << "the second reply's list";
   EXPECT_EQ(cards->giftItems()[0]->id, "b");
