@@ -53,9 +53,13 @@ TEST(QZQTACrash, KilledWhileStoringLeavesAReadableStoreWithEveryCommittedRecord)
   for (auto& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = MIREVO_STATISTICS_CRASH_WRITER;
-  char* argv[] = {program.data(), nullptr};
+  constexpr int kRounds = 3;
+  // Each run stores at most its share of the cap, so no round's rows are
+  // pushed out by a later one however far a run gets before its kill.
+  std::string limit = std::to_string(kQTAMaxStoredRecords / kRounds);
+  char* argv[] = {program.data(), limit.data(), nullptr};
 
-  for (int round = 0; round < 3; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     pid_t child = 0;
     ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
 
