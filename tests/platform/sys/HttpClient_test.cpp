@@ -732,7 +732,9 @@ TEST_F(HttpClientTest, ProgressIsReportedOnTheMainLoopUpToTheEnd) {
   Reply trickle = Reply::json(big);
   trickle.contentType = "application/octet-stream";
   trickle.pieceSize = 16 * 1024;
-  trickle.pieceDelay = 5ms;
+  // Pauses long enough that a busy machine's transfer thread still wakes
+  // between pieces rather than taking the whole body in one read.
+  trickle.pieceDelay = 30ms;
   server.reply("/download", trickle);
   server.reply("/upload", Reply::json("{}"));
 
