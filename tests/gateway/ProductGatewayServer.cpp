@@ -55,7 +55,7 @@ void ProductGatewayServer::setCrashReportListener(ReportListener listener) {
   crashReportListener_ = std::move(listener);
 }
 
-ProductGatewayServer::~ProductGatewayServer() { server_.stop(); }
+ProductGatewayServer::~ProductGatewayServer() { stop(); }
 
 Fields ProductGatewayServer::settings() const {
   return {{"PRODUCT_GATEWAY_URL", gatewayUrl()},
@@ -178,6 +178,12 @@ std::optional<Reply> ProductGatewayServer::answerInternally(const std::string& o
 
 Reply ProductGatewayServer::serve(const RecordedRequest& request) {
   GatewayCall call = understand(request);
+  Reply reply = answerCall(call);
+  holds_.waitWhileHeld(call.operation);
+  return reply;
+}
+
+Reply ProductGatewayServer::answerCall(const GatewayCall& call) {
   Handler handler;
   {
     std::lock_guard lock(mutex_);

@@ -12,6 +12,7 @@
 #include "platform/sys/Json.h"
 #include "tests/gateway/CallRecorder.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/ReplyHolds.h"
 
 namespace mirevo::testing {
 
@@ -83,6 +84,11 @@ class ProductGatewayServer {
   // Holds each reply of `operation` back by `delay`: a test that acts while a
   // request is still running gets a running request, however fast the machine.
   void delay(const std::string& operation, std::chrono::milliseconds delay);
+  // Keeps each reply of `operation` (made when its request arrives) on the
+  // wire until `release(operation)`; `waitingReplies` counts those held now.
+  void hold(const std::string& operation) { holds_.hold(operation); }
+  void release(const std::string& operation) { holds_.release(operation); }
+  size_t waitingReplies(const std::string& operation) const { return holds_.waiting(operation); }
 
   // Serves a file at `path` as it is, without the gateway's checks (the
   // pictures the gateway's replies name); such fetches are not recorded.
@@ -102,12 +108,16 @@ class ProductGatewayServer {
   // The signature the gateway expects for a body text.
   std::string signatureOf(std::string_view bodyText) const;
 
-  void stop() { server_.stop(); }
+  void stop() {
+    holds_.releaseAll();
+    server_.stop();
+  }
   // How many connections the requests so far came on.
   size_t connectionCount() const { return server_.connectionCount(); }
 
  private:
   Reply serve(const RecordedRequest& request);
+  Reply answerCall(const GatewayCall& call);
   GatewayCall understand(const RecordedRequest& request) const;
 
   std::string salt_;
@@ -116,6 +126,7 @@ class ProductGatewayServer {
   std::map<std::string, Handler> handlers_;
   ReportListener crashReportListener_;
   CallRecorder<GatewayCall> calls_;
+  ReplyHolds holds_;
 };
 
 }  // namespace mirevo::testing
