@@ -20,12 +20,12 @@ namespace {
 constexpr const char* kEnvelope = R"({"code":"0","msg":"","result":{"a":1}})";
 
 // The first seed whose decisions for the first requests of `operation` are
-// `wanted`, at a rate of 1.
-uint64_t seedDeciding(const std::string& operation, const std::vector<ReplyFault>& wanted) {
+// `wanted` at `rate`.
+uint64_t seedDeciding(const std::string& operation, double rate, const std::vector<ReplyFault>& wanted) {
   for (uint64_t seed = 1;; ++seed) {
     bool all = true;
     for (size_t i = 0; i < wanted.size() && all; ++i) {
-      all = ReplyFaults::decide(seed, 1, operation, i, true) == wanted[i];
+      all = ReplyFaults::decide(seed, rate, operation, i, true) == wanted[i];
     }
     if (all) return seed;
   }
@@ -101,7 +101,7 @@ TEST_F(SpoiledExchange, EachSpoilingReachesTheClientAsItsKindSays) {
 TEST_F(SpoiledExchange, ALateReplyWaitsForTheTestersStepsAndAReorderedOneForTheNextReply) {
   server.handle("/slow", [](const RecordedRequest& request) { return Reply::json(request.target); });
   {
-    ReplyFaults faults(seedDeciding("/slow", {ReplyFault::Late}), 1);
+    ReplyFaults faults(seedDeciding("/slow", 1, {ReplyFault::Late}), 1);
     faults.setStep(1);
     std::optional<sys::HttpResult> late;
     sys::HttpRequest request;
@@ -115,7 +115,8 @@ TEST_F(SpoiledExchange, ALateReplyWaitsForTheTestersStepsAndAReorderedOneForTheN
     EXPECT_EQ(faults.requests().front().fault, ReplyFault::Late);
   }
   {
-    ReplyFaults faults(seedDeciding("/slow", {ReplyFault::Reordered, ReplyFault::None}), 1);
+    const double rate = 0.5;
+    ReplyFaults faults(seedDeciding("/slow", rate, {ReplyFault::Reordered, ReplyFault::None}), rate);
     std::vector<std::string> arrived;
     for (const char* query : {"/slow?first", "/slow?second"}) {
       sys::HttpRequest request;

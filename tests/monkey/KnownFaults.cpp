@@ -7,7 +7,13 @@ namespace {
 
 // Kept short on purpose: a signature names the screen and the symptom, so a
 // new fault of the same screen still shows.
-constexpr std::array<KnownFault, 0> kKnownFaults = {};
+constexpr std::array kKnownFaults = {
+    // The early first screen's shop buttons open a menu without a restaurant:
+    // no menu request goes out, so nothing ends the loading look of its
+    // first appearance.
+    KnownFault{"menu without a restaurant keeps its loading look", "loading overlay still shows over a window (ProgressOverlay < Window) [frontmost: TakeOrderVC]",
+               "%index_pic_logo_1st"},
+};
 
 }  // namespace
 

@@ -77,7 +77,7 @@ void addTaps(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
   for (const auto& view : driver.findAll(answersTaps)) {
     const std::string label = labelOf(*view);
     const bool deeper = leadsDeeper(label);
-    const double weight = deeper ? 5 : containsAny(label, kLeavingLabels) ? 0.5 : 1;
+    const double weight = deeper ? 3 : containsAny(label, kLeavingLabels) ? 0.5 : 1;
     std::weak_ptr<ui::View> weak = view;
     out.push_back({"tap " + label, weight,
                    [&driver, weak] {
@@ -86,7 +86,7 @@ void addTaps(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
                    weak});
     // Quick taps: the second lands before anything of the first has come back.
     if (deeper) {
-      out.push_back({"tap twice " + label, 1.5,
+      out.push_back({"tap twice " + label, 0.8,
                      [&driver, weak] {
                        if (auto v = weak.lock()) driver.tap(v);
                        if (auto v = weak.lock()) driver.tap(v);

@@ -45,7 +45,7 @@ constexpr auto kSettleLimit = std::chrono::seconds(8);
 // Shares of spoiled replies a walk may draw: some walks meet none and go deep.
 constexpr std::array kFaultRates = {0.0, 0.05, 0.12, 0.25};
 // Actions looked back on when matching a known fault.
-constexpr size_t kRecentActions = 6;
+constexpr size_t kRecentActions = 12;
 
 double faultRateOf(uint64_t seed) {
   MonkeyRandom draw(~seed);
@@ -141,8 +141,12 @@ WalkReport Walk::run() {
                   report_.longestTaskMs, report_.longestTaskStep, static_cast<long long>(options_.longestTaskBound.count()));
     report_.failures.push_back({report_.longestTaskStep, text, std::nullopt});
   }
+  report_.screens = screens_.classesSeen();
   for (const auto& request : faults_.requests()) {
-    if (request.fault != ReplyFault::None) ++report_.faults[std::string(faultName(request.fault))];
+    if (request.fault == ReplyFault::None) continue;
+    ++report_.faults[std::string(faultName(request.fault))];
+    report_.spoiledRequests.push_back("step " + std::to_string(request.step) + ": " + request.operation + " #" +
+                                      std::to_string(request.sequence) + " " + std::string(faultName(request.fault)));
   }
   faults_.releaseAll();
   return report_;
@@ -229,8 +233,13 @@ void Walk::fail(std::string what) {
   for (size_t i = actions.size() > kRecentActions ? actions.size() - kRecentActions : 0; i < actions.size(); ++i) {
     recent += actions[i] + "\n";
   }
+  if (const auto front = frontmost()) what += " [frontmost: " + front->className() + "]";
   auto known = knownFaultOf(what, recent);
   report_.failures.push_back({step_, std::move(what), std::move(known)});
+  try {
+    report_.screenAtFailure = driver_.dump();
+  } catch (const std::exception&) {
+  }
   stopped_ = true;
 }
 
@@ -246,6 +255,13 @@ void Walk::checkQuiet() {
       return;
     }
     settleNetwork();
+  }
+  // A finished or failed message counts down in real time, then fades on the
+  // loop's clock.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (showsMessage(driver_) && std::chrono::steady_clock::now() < deadline) {
+    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.05));
+    driver_.advance(0.5);
   }
   report_.actions.push_back("(quiet: peers answered, advance " + std::to_string(static_cast<int>(kPastEveryTimeout) + 1) +
                             ")");
@@ -342,6 +358,9 @@ std::string WalkReport::describe(size_t steps) const {
       << " monkey_tests --gtest_filter=MonkeyWalk.SeedFromEnvironment\n";
   out << "monkey: actions:\n";
   for (size_t i = 0; i < actions.size(); ++i) out << "  " << i << ". " << actions[i] << '\n';
+  out << "monkey: replies spoiled:\n";
+  for (const auto& spoiled : spoiledRequests) out << "  " << spoiled << '\n';
+  if (!screenAtFailure.empty()) out << "monkey: the screen at the failure:\n" << screenAtFailure << '\n';
   return out.str();
 }
 

@@ -36,10 +36,13 @@ struct WalkReport {
   std::vector<WalkFailure> failures;
   double longestTaskMs = 0;
   size_t longestTaskStep = 0;
-  // Replies spoiled, by kind.
+  // Replies spoiled, by kind, and each with its step and operation.
   std::map<std::string, size_t> faults;
+  std::vector<std::string> spoiledRequests;
   // Steps after which the network did not settle in time (real time).
   size_t unsettledSteps = 0;
+  // The screen as text when the first failure was seen.
+  std::string screenAtFailure;
 
   // No failure but known ones.
   bool sound() const;

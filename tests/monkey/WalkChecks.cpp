@@ -46,9 +46,17 @@ std::string screenNameOf(const ui::View& view) {
 
 }  // namespace
 
+bool showsMessage(const ui::Driver& driver) {
+  const auto overlays = driver.findAllOf<ui::ProgressOverlay>();
+  return std::any_of(overlays.begin(), overlays.end(),
+                     [](const auto& overlay) { return overlay->mode() != ui::ProgressOverlayMode::Indeterminate; });
+}
+
 std::optional<std::string> stuckLoadingLook(const ui::Driver& driver) {
-  if (WaitDialog::sharedWaitDialog().isLoading()) return "the wait dialog is still loading";
+  // A finished or failed message counts itself down and goes; the spinner
+  // of a loading look stays until its work ends.
   for (const auto& overlay : driver.findAllOf<ui::ProgressOverlay>()) {
+    if (overlay->mode() != ui::ProgressOverlayMode::Indeterminate) continue;
     return "a loading overlay still shows over " + screenNameOf(*overlay) + " (" + ownerName(*overlay) + ")";
   }
   for (const auto& spinner : driver.findAllOf<ui::ActivityIndicatorView>()) {

@@ -17,6 +17,10 @@ namespace mirevo::testing {
 // wrong (nothing when all is well). The screen checks hold once the peers
 // are quiet and the clock has passed the longest time-out.
 
+// Whether a finished or failed message shows: it counts itself down in real
+// time, so a check waits for it to go.
+bool showsMessage(const ui::Driver& driver);
+
 // A loading overlay, wait dialog or turning spinner still on screen.
 std::optional<std::string> stuckLoadingLook(const ui::Driver& driver);
 
