@@ -17,11 +17,11 @@ constexpr std::array kKnownFaults = {
 
 }  // namespace
 
-std::optional<std::string> knownFaultOf(std::string_view failure, std::string_view recentActions) {
+std::optional<std::string> knownFaultOf(std::string_view failure, std::string_view actions) {
   for (const auto& known : kKnownFaults) {
     const std::string_view action = known.actionSignature;
     if (failure.find(known.failureSignature) != std::string_view::npos &&
-        (action.empty() || recentActions.find(action) != std::string_view::npos)) {
+        (action.empty() || actions.find(action) != std::string_view::npos)) {
       return std::string(known.name);
     }
   }

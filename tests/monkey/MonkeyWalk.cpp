@@ -44,8 +44,6 @@ constexpr double kPastEveryTimeout = 61;
 constexpr auto kSettleLimit = std::chrono::seconds(8);
 // Shares of spoiled replies a walk may draw: some walks meet none and go deep.
 constexpr std::array kFaultRates = {0.0, 0.05, 0.12, 0.25};
-// Actions looked back on when matching a known fault.
-constexpr size_t kRecentActions = 12;
 
 double faultRateOf(uint64_t seed) {
   MonkeyRandom draw(~seed);
@@ -184,6 +182,7 @@ void Walk::startApplication() {
   app_ = std::make_shared<AppDelegate>();
   ui::Application::sharedApplication().delegate = app_;
   ui::Application::sharedApplication().simulateLaunch();
+  screens_.note(roots());
   settleNetwork();
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
   settleNetwork();
@@ -228,13 +227,10 @@ bool Walk::perform(const MonkeyAction& action) {
 
 void Walk::fail(std::string what) {
   if (stopped_) return;
-  std::string recent;
-  const auto& actions = report_.actions;
-  for (size_t i = actions.size() > kRecentActions ? actions.size() - kRecentActions : 0; i < actions.size(); ++i) {
-    recent += actions[i] + "\n";
-  }
+  std::string walked;
+  for (const auto& action : report_.actions) walked += action + "\n";
   if (const auto front = frontmost()) what += " [frontmost: " + front->className() + "]";
-  auto known = knownFaultOf(what, recent);
+  auto known = knownFaultOf(what, walked);
   report_.failures.push_back({step_, std::move(what), std::move(known)});
   try {
     report_.screenAtFailure = driver_.dump();
