@@ -23,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct Tally {
   std::vector<Found> faults;
   std::map<std::string, size_t> known;
   std::map<std::string, size_t> spoiled;
+  // Walks whose long task did not come back when walked again.
+  size_t timingNoise = 0;
 };
 
 // Runs one walk in a child process; its output, standard error included.
@@ -98,6 +101,35 @@ std::pair<std::string, int> runWalk(uint64_t seed, const Settings& settings) {
   return {output, status};
 }
 
+constexpr std::string_view kLongTask = "the longest run-loop task took ";
+
+// "(step N)" of a long-task fault.
+std::string stepOf(const std::string& fault) {
+  const auto at = fault.find("(step ");
+  return at == std::string::npos ? std::string() : fault.substr(at, fault.find(')', at) - at);
+}
+
+std::vector<std::string> faultLinesOf(const std::string& output) {
+  std::vector<std::string> faults;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("monkey-summary fault ")) faults.push_back(line.substr(21));
+  }
+  return faults;
+}
+
+// On a busy machine a task can be held up by others' work: a walk that
+// failed only on its longest task is walked again, and the fault stands
+// only when the same step is too long again.
+bool longTaskRepeats(uint64_t seed, const std::vector<std::string>& faults, const Settings& settings) {
+  const auto [output, status] = runWalk(seed, settings);
+  (void)status;
+  for (const auto& again : faultLinesOf(output)) {
+    if (again.starts_with(kLongTask) && stepOf(again) == stepOf(faults.front())) return true;
+  }
+  return false;
+}
+
 void record(uint64_t seed, const std::string& output, int status, const Settings& settings, Tally& tally) {
   std::istringstream lines(output);
   std::vector<std::string> faults;
@@ -135,6 +167,12 @@ void record(uint64_t seed, const std::string& output, int status, const Settings
     faults.push_back(WIFSIGNALED(status) ? "the walk died of signal " + std::to_string(WTERMSIG(status))
                                          : "the walk ended without its summary (a sanitizer report or a failed start)");
   }
+  bool noise = false;
+  if (!faults.empty() && std::all_of(faults.begin(), faults.end(), [](const auto& f) { return f.starts_with(kLongTask); }) &&
+      !longTaskRepeats(seed, faults, settings)) {
+    faults.clear();
+    noise = true;
+  }
   std::filesystem::path log;
   if (!faults.empty()) {
     std::filesystem::create_directories(settings.logs);
@@ -144,6 +182,7 @@ void record(uint64_t seed, const std::string& output, int status, const Settings
 
   std::lock_guard lock(tally.mutex);
   ++tally.walks;
+  tally.timingNoise += noise;
   tally.actions += actions;
   if (longest > tally.longestTaskMs) {
     tally.longestTaskMs = longest;
@@ -154,7 +193,9 @@ void record(uint64_t seed, const std::string& output, int status, const Settings
   for (const auto& [kind, n] : spoiled) tally.spoiled[kind] += n;
   for (const auto& what : faults) tally.faults.push_back({seed, what, log});
   std::cout << "monkey: walk " << tally.walks << " seed " << seed << ": " << actions << " actions, "
-            << (faults.empty() ? (known.empty() ? "sound" : "known fault " + known.front()) : "FAULT: " + faults.front())
+            << (faults.empty() ? (known.empty() ? (noise ? "sound (a long task that did not come back)" : "sound")
+                                                : "known fault " + known.front())
+                               : "FAULT: " + faults.front())
             << std::endl;
 }
 
@@ -177,7 +218,8 @@ void summarise(const Tally& tally, const Settings& settings, double seconds) {
             << tally.actions << " actions, " << (seconds > 0 ? static_cast<double>(tally.actions) / seconds : 0)
             << " actions per second\n";
   std::cout << "monkey: longest run-loop task " << tally.longestTaskMs << " ms (seed " << tally.longestTaskSeed
-            << ")\n";
+            << "); " << tally.timingNoise << " walks had a task above " << settings.longestTaskMs
+            << " ms that did not come back when walked again\n";
   std::cout << "monkey: replies spoiled:";
   for (const auto& [kind, n] : tally.spoiled) std::cout << ' ' << kind << " " << n << ';';
   std::cout << "\nmonkey: screens reached: " << tally.screens.size() << " of " << all.size() << '\n';

@@ -137,7 +137,7 @@ WalkReport Walk::run() {
     char text[160];
     std::snprintf(text, sizeof text, "the longest run-loop task took %.1f ms (step %zu), above the bound of %lld ms",
                   report_.longestTaskMs, report_.longestTaskStep, static_cast<long long>(options_.longestTaskBound.count()));
-    report_.failures.push_back({report_.longestTaskStep, text, std::nullopt});
+    report_.failures.push_back({report_.longestTaskStep, text + (", in: " + report_.longestTaskAction), std::nullopt});
   }
   report_.screens = screens_.classesSeen();
   for (const auto& request : faults_.requests()) {
@@ -303,6 +303,7 @@ void Walk::noteLongestTask() {
   if (longest > report_.longestTaskMs) {
     report_.longestTaskMs = longest;
     report_.longestTaskStep = step_;
+    report_.longestTaskAction = report_.actions.empty() ? std::string() : report_.actions.back();
   }
 }
 

@@ -36,6 +36,7 @@ struct WalkReport {
   std::vector<WalkFailure> failures;
   double longestTaskMs = 0;
   size_t longestTaskStep = 0;
+  std::string longestTaskAction;
   // Replies spoiled, by kind, and each with its step and operation.
   std::map<std::string, size_t> faults;
   std::vector<std::string> spoiledRequests;

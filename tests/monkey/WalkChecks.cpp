@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "Common/WaitDialog.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -85,41 +86,41 @@ std::optional<std::string> unansweringScreen(const ui::Driver& driver, const std
   return "the frontmost screen " + name + " does not answer a tap: nothing takes touches in its middle";
 }
 
+// Compares what a list shows with what its data source holds now, section
+// by section; `shown(s)` and `held(s)` count the rows (or items) of section s,
+// and section -1 stands for the count of sections.
+std::optional<std::string> countsDiffer(const std::string& list, const std::function<int(int)>& shown,
+                                        const std::function<int(int)>& held) {
+  if (shown(-1) != held(-1)) {
+    return list + " shows " + std::to_string(shown(-1)) + " sections, its data holds " + std::to_string(held(-1));
+  }
+  for (int s = 0; s < held(-1); ++s) {
+    if (shown(s) != held(s)) {
+      return list + " shows " + std::to_string(shown(s)) + " rows in section " + std::to_string(s) +
+             ", its data holds " + std::to_string(held(s));
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> staleRows(const ui::Driver& driver) {
   for (const auto& table : driver.findAllOf<ui::TableView>()) {
     const auto source = table->dataSource.lock();
     if (!source) continue;
-    const int sections = source->numberOfSectionsInTableView(*table);
-    const int shownSections = table->numberOfSections();
-    if (sections != shownSections) {
-      return "a table of " + screenNameOf(*table) + " shows " + std::to_string(shownSections) +
-             " sections, its data holds " + std::to_string(sections);
-    }
-    for (int s = 0; s < sections; ++s) {
-      const int rows = source->numberOfRowsInSection(*table, s);
-      const int shown = table->numberOfRowsInSection(s);
-      if (rows != shown) {
-        return "a table of " + screenNameOf(*table) + " shows " + std::to_string(shown) + " rows in section " +
-               std::to_string(s) + ", its data holds " + std::to_string(rows);
-      }
-    }
+    auto found = countsDiffer(
+        "a table of " + screenNameOf(*table),
+        [&](int s) { return s < 0 ? table->numberOfSections() : table->numberOfRowsInSection(s); },
+        [&](int s) { return s < 0 ? source->numberOfSectionsInTableView(*table) : source->numberOfRowsInSection(*table, s); });
+    if (found) return found;
   }
   for (const auto& grid : driver.findAllOf<ui::CollectionView>()) {
     const auto source = grid->dataSource.lock();
     if (!source) continue;
-    const int sections = source->numberOfSectionsInCollectionView(*grid);
-    if (sections != grid->numberOfSections()) {
-      return "a grid of " + screenNameOf(*grid) + " shows " + std::to_string(grid->numberOfSections()) +
-             " sections, its data holds " + std::to_string(sections);
-    }
-    for (int s = 0; s < sections; ++s) {
-      const int items = source->numberOfItemsInSection(*grid, s);
-      const int shown = grid->numberOfItemsInSection(s);
-      if (items != shown) {
-        return "a grid of " + screenNameOf(*grid) + " shows " + std::to_string(shown) + " items in section " +
-               std::to_string(s) + ", its data holds " + std::to_string(items);
-      }
-    }
+    auto found = countsDiffer(
+        "a grid of " + screenNameOf(*grid),
+        [&](int s) { return s < 0 ? grid->numberOfSections() : grid->numberOfItemsInSection(s); },
+        [&](int s) { return s < 0 ? source->numberOfSectionsInCollectionView(*grid) : source->numberOfItemsInSection(*grid, s); });
+    if (found) return found;
   }
   return std::nullopt;
 }
