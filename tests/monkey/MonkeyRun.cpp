@@ -222,7 +222,8 @@ void summarise(const Tally& tally, const Settings& settings, double seconds) {
             << " ms that did not come back when walked again\n";
   std::cout << "monkey: replies spoiled:";
   for (const auto& [kind, n] : tally.spoiled) std::cout << ' ' << kind << " " << n << ';';
-  std::cout << "\nmonkey: screens reached: " << tally.screens.size() << " of " << all.size() << '\n';
+  const auto reached = std::count_if(all.begin(), all.end(), [&](const auto& screen) { return tally.screens.contains(screen); });
+  std::cout << "\nmonkey: screens reached: " << reached << " of " << all.size() << '\n';
   for (const auto& screen : all) {
     std::cout << "  " << (tally.screens.contains(screen) ? "reached      " : "not reached  ") << screen << '\n';
   }

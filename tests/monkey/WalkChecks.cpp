@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <string_view>
 
 #include "Common/WaitDialog.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -19,8 +20,21 @@ namespace mirevo::testing {
 namespace {
 
 // Views that lie over a screen and wait for the user: they answer the tap.
-constexpr std::array kWaitingCovers = {"LoginView", "QzLoginView", "AlertPanel", "ActionSheet", "PickerSheet",
-                                       "Keyboard"};
+// The keyboard's bar of the address form lies over the window while it is
+// up, and so does the restaurant finder's category chooser, but only while
+// its finder is the screen shown.
+struct WaitingCover {
+  const char* cover;
+  const char* onlyOver;  // empty: over any screen
+};
+constexpr std::array<WaitingCover, 8> kWaitingCovers = {{{"LoginView", ""},
+                                                         {"QzLoginView", ""},
+                                                         {"AlertPanel", ""},
+                                                         {"ActionSheet", ""},
+                                                         {"PickerSheet", ""},
+                                                         {"Keyboard", ""},
+                                                         {"NQTToolbar", ""},
+                                                         {"TakeCategoryView", "TakeWayHomeVC"}}};
 
 std::string ownerName(const ui::View& view) {
   std::string chain;
@@ -30,10 +44,13 @@ std::string ownerName(const ui::View& view) {
   return chain;
 }
 
-bool insideWaitingCover(const ui::View& view) {
+bool insideWaitingCover(const ui::View& view, const std::string& screen) {
   for (const ui::View* v = &view; v; v = v->superviewPtr()) {
     const auto name = v->className();
-    if (std::find(kWaitingCovers.begin(), kWaitingCovers.end(), name) != kWaitingCovers.end()) return true;
+    const bool waits = std::any_of(kWaitingCovers.begin(), kWaitingCovers.end(), [&](const WaitingCover& c) {
+      return name == c.cover && (std::string_view(c.onlyOver).empty() || screen == c.onlyOver);
+    });
+    if (waits) return true;
   }
   return false;
 }
@@ -80,7 +97,7 @@ std::optional<std::string> unansweringScreen(const ui::Driver& driver, const std
     if (!window->bounds().contains(inWindow)) continue;
     const auto hit = window->hitTest(inWindow, nullptr);
     if (!hit) continue;
-    if (hit.get() == view.get() || hit->isDescendantOf(view.get()) || insideWaitingCover(*hit)) return std::nullopt;
+    if (hit.get() == view.get() || hit->isDescendantOf(view.get()) || insideWaitingCover(*hit, name)) return std::nullopt;
     return "the frontmost screen " + name + " does not answer a tap: " + ownerName(*hit) + " takes it";
   }
   return "the frontmost screen " + name + " does not answer a tap: nothing takes touches in its middle";
