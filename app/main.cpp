@@ -17,11 +17,7 @@
 #include "Classes/App/WebViewController.h"
 #include "platform/sys/PeerAddresses.h"
 #include "Classes/Login/LoginView/LoginView.h"
-#include "Classes/Login/MineAboutViewController.h"
-#include "Classes/Login/MyViewController.h"
 #include "Classes/Login/QzLoginView.h"
-#include "Classes/Store/StoreManager.h"
-#include "Classes/SuperMarket/SuperMarketInfoViewController.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
@@ -124,40 +120,6 @@ std::string showBind() {
   return "ok";
 }
 
-// The About screen on the shown tab, as the Mine tab opens it.
-std::string openAbout() {
-  const auto stack = shownStack();
-  if (!stack) return "error: about: no tab is shown yet";
-  auto about = std::make_shared<mirevo::MineAboutViewController>();
-  about->setTitle("关于我们");
-  about->hidesBottomBarWhenPushed = true;
-  stack->pushViewController(about, true);
-  return "ok";
-}
-
-// The earlier Mine screen on the shown tab: nothing in the application opens it.
-std::string openEarlierMine() {
-  const auto stack = shownStack();
-  if (!stack) return "error: mine: no tab is shown yet";
-  stack->pushViewController(std::make_shared<mirevo::MyViewController>(), true);
-  return "ok";
-}
-
-// The supermarket store home on the shown tab, as the home tab's
-// supermarket button opens it: the store becomes the current one.
-std::string openStore(const std::string& storeId) {
-  const auto stack = shownStack();
-  if (storeId.empty()) return "error: store <storeId>";
-  if (!stack) return "error: store: no tab is shown yet";
-  auto store = std::make_shared<mirevo::SuperMarketInfoViewController>();
-  store->strStoreID = storeId;
-  store->hidesBottomBarWhenPushed = true;
-  mirevo::StoreManager::shareInstance().storeId = storeId;
-  mirevo::StoreManager::shareInstance().storeType = 1;
-  stack->pushViewController(store, true);
-  return "ok";
-}
-
 // The screen's commands and the application's own, each once.
 std::string commandList() {
   std::string list;
@@ -183,11 +145,11 @@ void handleCommand(const std::string& input) {
   } else if (line == "bind") {
     std::cout << showBind() << '\n';
   } else if (line == "store" || line.starts_with("store ")) {
-    std::cout << openStore(trimmed(line.substr(5))) << '\n';
+    std::cout << mirevo::console::openStore(trimmed(line.substr(5)), shownStack()) << '\n';
   } else if (line == "about") {
-    std::cout << openAbout() << '\n';
+    std::cout << mirevo::console::openAbout(shownStack()) << '\n';
   } else if (line == "mine") {
-    std::cout << openEarlierMine() << '\n';
+    std::cout << mirevo::console::openEarlierMine(shownStack()) << '\n';
   } else if (line == "open" || line.starts_with("open ")) {
     std::cout << mirevo::console::openScreen(trimmed(line.substr(4)), shownStack()) << '\n';
   } else if (line == "peers") {

@@ -4,6 +4,8 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Classes/Cart/ShopCarDataManager.h"
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Cart/ShoppingCartBarView.h"
@@ -271,6 +273,55 @@ TEST_F(ProductRoad, ARefusedProductShowsTheServersMessage) {
   ASSERT_TRUE(waitFor([&] { return overlay && overlay->labelText() == "失败"; }));
   EXPECT_EQ(overlay->detailsLabelText(), "商品不存在");
   EXPECT_FALSE(page->wareModel);
+}
+
+// The page's loading dialog gives way to the failure message, which then
+// stays about a second and fades like any other: nothing is left over the
+// page to take its taps.
+TEST_F(ProductRoad, AFailedDetailMessageGoesAndLeavesThePageFree) {
+  struct Case {
+    const char* what;
+    std::string wareId;
+    std::optional<Reply> reply;
+    std::string title;
+  };
+  Reply cutOff = Reply::json("{}");
+  cutOff.dropAfterBytes = 0;
+  const Case cases[] = {
+      {"connection failure", "100005", cutOff, "网络不给力~"},
+      {"refused", "999999", std::nullopt, "失败"},
+  };
+  const auto handler = peers.productGateway.handlerOf("product/info");
+  for (const auto& c : cases) {
+    if (c.reply) {
+      peers.productGateway.answerRaw("product/info", *c.reply);
+    } else {
+      peers.productGateway.on("product/info", handler);
+    }
+    auto page = std::make_shared<WareInfoBVC>();
+    page->wareId = c.wareId;
+    page->storeId = sample::kSupermarketStoreId;
+    const size_t asked = calls("product/info").size();
+    push(page);
+    driver.advance(WareInfoBVC::kFetchDelay);
+    ASSERT_TRUE(answered("product/info", asked + 1)) << c.what;
+    std::shared_ptr<ui::ProgressOverlay> overlay;
+    ASSERT_TRUE(waitFor([&] {
+      overlay = WaitDialog::sharedWaitDialog().HUDialog();
+      return overlay && overlay->labelText() == c.title;
+    })) << c.what;
+    // The message counts down in real time, then fades on the loop's clock.
+    bool gone = false;
+    for (int i = 0; i < 40 && !gone; ++i) {
+      settleNetwork(0.1);
+      driver.advance(0.5);
+      gone = !overlay->window() || !ui::Driver::isVisible(*overlay);
+    }
+    EXPECT_TRUE(gone) << c.what << ": the message still covers the page";
+    EXPECT_FALSE(WaitDialog::sharedWaitDialog().isLoading()) << c.what;
+    homeStack()->popViewControllerAnimated(false);
+    driver.settle();
+  }
 }
 
 TEST_F(ProductRoad, EachPageHearsOnlyItsOwnCount) {
