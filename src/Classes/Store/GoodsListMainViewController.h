@@ -31,8 +31,6 @@ class GoodsListMainViewController : public BaseViewController, public SearchText
   std::optional<std::string> storeId;
   std::optional<std::string> catId;
 
-  // Its layers (and the grid's bars at y 64) start under the navigation bar.
-  GoodsListMainViewController() { extendedLayoutIncludesOpaqueBars = true; }
   ~GoodsListMainViewController() override;
 
   void viewDidLoad() override;

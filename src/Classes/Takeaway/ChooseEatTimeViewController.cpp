@@ -55,6 +55,7 @@ sys::ScopedObserver ChooseEatTimeViewController::observe(const char* name, Handl
 void ChooseEatTimeViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   net_ = std::make_shared<BrisaNetWork>();
+  automaticallyAdjustsScrollViewInsets = false;
   setTitle((model ? model->nameText() : std::string()) + "-结算");
   using S = ChooseEatTimeViewController;
   for (const char* name : {ui::kKeyboardWillShowNotification, ui::kKeyboardWillHideNotification}) {
@@ -75,7 +76,7 @@ void ChooseEatTimeViewController::viewDidLoad() {
   analysisData();
   buildTable();
   loadData();
-  outNetView_ = OutNetBgView::addHiddenTo(*view(), 0, kBarsHeight);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), kBarsHeight, kBarsHeight);
 }
 
 void ChooseEatTimeViewController::viewWillAppear(bool animated) {
@@ -138,9 +139,8 @@ void ChooseEatTimeViewController::getLastUserAddress() {
 void ChooseEatTimeViewController::buildTable() {
   const auto screen = ui::Screen::main().bounds();
   const double s = scale();
-  // The screen's view starts below the navigation bar.
-  tableHeight_ = view()->bounds().height();
-  table_ = std::make_shared<ui::TableView>(ui::Rect{0, 0, view()->bounds().width(), tableHeight_},
+  tableHeight_ = screen.height() - kBarsHeight;
+  table_ = std::make_shared<ui::TableView>(ui::Rect{0, kBarsHeight, view()->bounds().width(), tableHeight_},
                                            ui::TableViewStyle::Grouped);
   table_->setBackgroundColor(ui::Color::clearColor());
   table_->separatorStyle = ui::TableViewCellSeparatorStyle::SingleLineEtched;
@@ -423,7 +423,7 @@ void ChooseEatTimeViewController::keyboardAction(const sys::Notification& notifi
       ui::Keyboard::rectFromJson(notification.userInfo.value(ui::kKeyboardFrameEndUserInfoKey, Json()));
   const double duration = notification.userInfo.value(ui::kKeyboardAnimationDurationUserInfoKey, 0.25);
   const bool showing = notification.name == ui::kKeyboardWillShowNotification;
-  const double height = showing ? view()->bounds().height() - keyboard.height() : tableHeight_;
+  const double height = showing ? view()->bounds().height() - kBarsHeight - keyboard.height() : tableHeight_;
   auto table = table_;
   ui::View::animate(duration, [table, height] {
     ui::Rect frame = table->frame();

@@ -42,6 +42,7 @@ std::shared_ptr<ui::TableView> menuTable(const ui::Rect& frame, double rowHeight
 void TakeOrderVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
   hasLoad_ = false;
+  edgesForExtendedLayout = ui::kRectEdgeNone;
   if (takewayModel) setTitle(takewayModel->nameText());
   buildViews();
   nCount = 0;

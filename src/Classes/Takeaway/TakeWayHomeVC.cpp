@@ -15,6 +15,7 @@ namespace mirevo {
 namespace {
 
 constexpr double kLocatHeight = 37;
+constexpr double kOriginY = 64;  // below the status and navigation bars
 constexpr const char* kSelectEvent = "SelectTakeWayHomeRestaurant";
 
 }  // namespace
@@ -37,8 +38,7 @@ void TakeWayHomeVC::viewDidLoad() {
 
 void TakeWayHomeVC::buildViews() {
   const auto screen = ui::Screen::main().bounds();
-  // The screen's view starts below the navigation bar.
-  locatView_ = AddressLocatView::initWithFrame({0, 0, screen.width(), kLocatHeight});
+  locatView_ = AddressLocatView::initWithFrame({0, kOriginY, screen.width(), kLocatHeight});
   view()->addSubview(locatView_);
   const ui::Rect listFrame{0, locatView_->bottom(), screen.width(), view()->bounds().height() - locatView_->bottom()};
   tableView_ = std::make_shared<ui::TableView>(listFrame);
