@@ -123,7 +123,7 @@ TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCa
   loadingEnds();
   EXPECT_EQ(bodies("ovrameishi/order/account").back()["foodItemList"],
             Json::parse(R"([{"foodId":11,"quantity":3,"price":12.5,"subFoodId":2},
-                            {"foodId":12,"quantity":1,"price":8,"subFoodId":0}])"));
+                            {"foodId":12,"quantity":1,"price":8}])"));
   auto checkout = std::dynamic_pointer_cast<ChooseEatTimeViewController>(top());
   ASSERT_TRUE(checkout) << driver.dump();
   EXPECT_EQ(checkout->title(), "川味小馆-结算");
