@@ -185,7 +185,7 @@ bool orderCreated(const Json* reply) {
   const Json& code = valueForKey(*reply, "code");
   if (!(code.is_number() || code.is_string() || code.is_boolean())) return false;
   if (code.is_string() && code.get_ref<const std::string&>().empty()) return false;
-  return integerOfValue(code) == 0 && valueForKey(*reply, "result").is_object();
+  return integerOfValue(code) == 0;
 }
 
 }  // namespace mirevo::eat_time

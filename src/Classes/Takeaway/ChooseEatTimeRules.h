@@ -100,8 +100,9 @@ Json foodInfoList(const Json& orderDic);
 // A fee of the pricing reply as text; none when absent or null.
 std::optional<std::string> feeText(const Json& orderDic, const char* key);
 
-// An order reply succeeded: a present "code" of integer value 0 and a
-// dictionary "result".
+// An order reply succeeded: a present "code" of integer value 0. The order
+// stands then even without a "result" (its serial number then reads as
+// empty), so the screen must not offer to place it again.
 bool orderCreated(const Json* reply);
 
 }  // namespace mirevo::eat_time

@@ -184,7 +184,7 @@ TEST(OrderSubmission, PricingReplyGivesDishLinesAndFees) {
   EXPECT_TRUE(foodInfoList(Json::parse(R"({"foodItemForAccountList": {}})")).empty());
 }
 
-TEST(OrderSubmission, OnlyAZeroCodeWithAResultDictionaryIsAPlacedOrder) {
+TEST(OrderSubmission, AZeroCodeIsAPlacedOrderWhateverTheResult) {
   struct Case {
     const char* reply;
     bool created;
@@ -198,8 +198,8 @@ TEST(OrderSubmission, OnlyAZeroCodeWithAResultDictionaryIsAPlacedOrder) {
       {R"({"code": null, "result": {}})", false},
       {R"({"code": "", "result": {}})", false},
       {R"({"code": 1, "result": {}})", false},
-      {R"({"code": 0})", false},
-      {R"({"code": 0, "result": "ok"})", false},
+      {R"({"code": 0})", true},
+      {R"({"code": 0, "result": "ok"})", true},
       {R"([0])", false},
   };
   for (const auto& c : cases) {

@@ -95,6 +95,29 @@ TEST_F(TakeawayCheckout, OnlyAPlacedOrderEndsTheCheckout) {
   EXPECT_EQ(orders(), before + 1);
 }
 
+TEST_F(TakeawayCheckout, AZeroCodeAloneIsAPlacedOrderAndTheCheckoutSendsNoOther) {
+  auto checkout = openCheckout(sample::kOpenRestaurantId);
+  injectTakeawayFault(peers, "ovrameishi/order/create", TakeawayFault::BareCode);
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()) != nullptr; }))
+      << message();
+  EXPECT_EQ(message(), "提交订单成功");
+  EXPECT_EQ(takeawayOrders().size(), 1u);
+  ASSERT_TRUE(waitFor([&] { return !orderRecords().empty(); }, 10));
+  EXPECT_EQ(orderRecords().back().value("sale_ord_id", ""), "") << "no serial number came";
+  EXPECT_EQ(orderRecords().back().value("order_total_fee", ""), "45.5");
+
+  driver.advance(3);
+  homeStack()->popViewControllerAnimated(false);
+  driver.settle();
+  ASSERT_EQ(top(), checkout);
+  run("tap 提交订单");
+  run("tap 提交订单");
+  settleNetwork();
+  EXPECT_EQ(orders(), 1u);
+  EXPECT_EQ(takeawayOrders().size(), 1u);
+}
+
 TEST_F(TakeawayCheckout, MissingDataStopsTheOrderBeforeItIsSent) {
   struct Case {
     const char* what;

@@ -69,17 +69,6 @@ class TakeawayRoad : public TakeawayScreenTest {
     loadingEnds();
     return std::dynamic_pointer_cast<TakeOrderVC>(top());
   }
-  std::vector<Json> takeawayOrders() {
-    std::vector<Json> out;
-    peers.world.locked([&](Json& world) {
-      for (const auto& entry : world["orders"][sample::kAccountPin]) {
-        if (entry.value("specialServiceTag", "") == "vexo_wm" && entry.contains("deliveryTime")) {
-          out.push_back(entry);
-        }
-      }
-    });
-    return out;
-  }
 };
 
 TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCall) {

@@ -69,6 +69,18 @@ class TakeawayScreenTest : public OrderScreenTest {
     const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
     return sys::minuteText(seconds, sys::TimeZone::device()).substr(11);
   }
+  // The takeaway orders the sample account's order book holds.
+  std::vector<Json> takeawayOrders() {
+    std::vector<Json> out;
+    peers.world.locked([&](Json& world) {
+      for (const auto& entry : world["orders"][sample::kAccountPin]) {
+        if (entry.value("specialServiceTag", "") == "vexo_wm" && entry.contains("deliveryTime")) {
+          out.push_back(entry);
+        }
+      }
+    });
+    return out;
+  }
   // The order records the sample collector received.
   std::vector<Json> orderRecords() const {
     std::vector<Json> out;

@@ -177,6 +177,7 @@ class TakeawayService {
       body.erase("code");
       reply.body = body.dump();
     }
+    if (fault == "bare") reply.body = Json{{"code", 0}}.dump();
     if (fault == "delay") reply.delay = std::chrono::milliseconds(2000);
     return reply;
   }
@@ -329,7 +330,7 @@ class TakeawayService {
 void installTakeawayService(SamplePeers& peers) { TakeawayService(peers).install(); }
 
 void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault) {
-  static const char* const kNames[] = {"code1", "empty", "nocode", "delay"};
+  static const char* const kNames[] = {"code1", "empty", "nocode", "delay", "bare"};
   peers.world.locked([&](Json& world) { world[kFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
 }
 

@@ -24,6 +24,7 @@ enum class TakeawayFault {
   EmptyBody,  // "{}"
   NoCode,     // the real "result" without "code"
   Delay,      // the real answer, two seconds late
+  BareCode,   // the real work done, answered with {"code":0} alone
 };
 void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault);
 
