@@ -105,18 +105,25 @@ eat_time::MealClock ChooseEatTimeViewController::clock() const {
 void ChooseEatTimeViewController::analysisData() {
   if (outNetView_ && !orderDic.is_null()) outNetView_->setHidden(true);
   foodInfoList = eat_time::foodInfoList(orderDic);
-  canNoOrder = eat_time::isClosed(orderDic);
   goodPrice_ = eat_time::feeText(orderDic, "goodPrice");
   packagePrcie_ = eat_time::feeText(orderDic, "packagePrcie");
   freightPrice_ = eat_time::feeText(orderDic, "freightPrice");
   orderPrice_ = eat_time::feeText(orderDic, "orderPrice");
-  const auto window = eat_time::chosenWindow(orderDic);
-  if (const std::string key = windowKeyOf(window); key != windowKey_ || orderDeliveryTime_.empty()) {
-    windowKey_ = key;
-    orderDeliveryTime_ = eat_time::defaultDeliveryTime(window, clock()).value_or("");
-  }
+  chooseMealWindow();
   currentModel = AddressManager::sharedAddressManager().getCurrentAddressModel();
   if (!currentModel) getLastUserAddress();
+}
+
+// A day whose windows are over takes no order, as a closed restaurant.
+void ChooseEatTimeViewController::chooseMealWindow() {
+  const auto now = clock();
+  window_ = eat_time::chosenWindow(orderDic, now);
+  canNoOrder = eat_time::isClosed(orderDic) || !window_;
+  const std::string key = window_ ? windowKeyOf(*window_) : std::string();
+  if (key != windowKey_ || orderDeliveryTime_.empty()) {
+    windowKey_ = key;
+    orderDeliveryTime_ = window_ ? eat_time::defaultDeliveryTime(*window_, now).value_or("") : std::string();
+  }
 }
 
 void ChooseEatTimeViewController::getLastUserAddress() {
@@ -301,8 +308,8 @@ void ChooseEatTimeViewController::didSelectRowAtIndexPath(ui::TableView&, ui::In
 // ------------------------------------------------------------------ meal time
 
 void ChooseEatTimeViewController::createPickerView() {
-  if (canNoOrder) return;
-  const auto range = eat_time::pickerRange(eat_time::chosenWindow(orderDic), clock());
+  if (canNoOrder || !window_) return;
+  const auto range = eat_time::pickerRange(*window_, clock());
   if (!range) return;
   picker_ = ui::PickerSheet::withDatePicker(
       kPickerTitle, ui::DatePickerMode::Time, sys::wallTimeOf(range->earliest),
