@@ -335,6 +335,20 @@ TEST_F(OrderRoad, AnUndialablePhoneOffersNoCall) {
   EXPECT_EQ(opened.back(), "tel://400-898-6666");
 }
 
+TEST_F(OrderRoad, AWordAfterTheNumberIsNeverDialledWithIt) {
+  openSignedIn();
+  auto detail = openRow(rowOf(sample::kPayableNoLinesId));
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->infoView()->mobileLabel()->text(), "客服 400-898-6666 转 2") << "shown as sent";
+  showInfoBlock(detail);
+  EXPECT_EQ(run("tap 客服 400-898-6666 转 2"), "ok");
+  EXPECT_EQ(alertMessage(), "400-898-6666");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  const auto& opened = ui::Application::sharedApplication().openedURLs();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "tel://400-898-6666") << "not the extension's digit joined on";
+}
+
 }  // namespace
 }  // namespace mirevo::testing
 
