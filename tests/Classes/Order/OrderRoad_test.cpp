@@ -4,6 +4,8 @@
 // the web cashier.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Classes/App/WebViewController.h"
 #include "Classes/Flower/FlowerOrderDetailVC.h"
 #include "Classes/Login/LoginView/LoginView.h"
@@ -271,6 +273,39 @@ TEST_F(OrderRoad, AReloadDropsTheReplyOfAnEarlierPage) {
   EXPECT_EQ(list()->dataArray().size(), 10u) << "the late second page is not appended";
   EXPECT_EQ(list()->paging().currentPage, 0);
   EXPECT_FALSE(list()->paging().isGetMore);
+}
+
+TEST_F(OrderRoad, AReloadNeverLosesOrDoublesRows) {
+  openSignedIn();
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  // Back on the tab: the reload's first page stays on the wire while the
+  // earlier rows are still shown.
+  ASSERT_EQ(run("tab 0"), "ok");
+  driver.advance(1);
+  peers.productGateway.hold("order/listn");
+  ASSERT_EQ(run("tab 1"), "ok");
+  ASSERT_TRUE(repliesWaiting("order/listn", 1));
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  ASSERT_TRUE(scrollToEnd()) << driver.lastError();
+  settleNetwork();
+  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 0}))
+      << "no further page goes out beside the reload's first";
+
+  peers.productGateway.release("order/listn");
+  ASSERT_TRUE(repliesWaiting("order/listn", 0));
+  settleNetwork();
+  driver.advance(1);
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  EXPECT_EQ(list()->dataArray().front()->orderId, sample::kPayableOrderId);
+  driver.scroll(list()->tableView(), {0, -200});
+  ASSERT_TRUE(scrollToEnd()) << driver.lastError();
+  ASSERT_TRUE(answered("order/listn", 3));
+  driver.advance(1);
+  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 0, 10}));
+  std::set<long long> ids;
+  for (const auto& order : list()->dataArray()) ids.insert(order->orderId);
+  EXPECT_EQ(list()->dataArray().size(), 14u);
+  EXPECT_EQ(ids.size(), 14u) << "every order once";
 }
 
 TEST_F(OrderRoad, ALoggedOutAppearanceClearsTheRowsWithoutARequest) {
