@@ -152,6 +152,7 @@ void ShoppingCarVC::viewDidDisappear(bool animated) {
 
 void ShoppingCarVC::receiveShopCarList() {
   startLoading(std::nullopt);
+  loadingShown_ = true;
   const uint64_t number = ++requestNumber_;
   const auto& address = AddressManager::sharedAddressManager();
   // The loading reply holds the screen until it arrives.
@@ -165,10 +166,14 @@ void ShoppingCarVC::receiveShopCarList() {
 
 void ShoppingCarVC::cartReplied(uint64_t number, bool success, const std::string& message,
                                 const std::optional<ShopCarLines>& lines, bool quantity, bool load) {
-  // A newer cart request has gone out: its reply decides what shows.
+  // A newer cart request has gone out: its reply decides what shows, and
+  // ends what the earlier ones started.
   if (number != requestNumber_) return;
   changing_ = false;
-  if (load) stopLoading();
+  if (loadingShown_) {
+    loadingShown_ = false;
+    stopLoading();
+  }
   if (success) {
     parseToPopInfoWithSkuArray(lines.value_or(ShopCarLines{}));
     return;
