@@ -354,10 +354,10 @@ void StoreViewController::goodsDetailBtnClicked(ui::Button& card) {
   const auto item = goodsAt(card.tag - kCardTag);
   if (!item) return;
   auto page = std::make_shared<WareInfoBVC>();
-  page->wareId = item->wareid.value_or("");
+  page->wareId = item->wareid;
   if (storeInfo_) {
-    page->venderId = storeInfo_->venderId.value_or("");
-    page->storeId = storeInfo_->storeId.value_or("");
+    page->venderId = storeInfo_->venderId;
+    page->storeId = storeInfo_->storeId;
   }
   if (auto stack = navigationController()) stack->pushViewController(page, true);
 }

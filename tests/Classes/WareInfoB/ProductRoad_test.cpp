@@ -4,6 +4,10 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include "Classes/Cart/ShopCarDataManager.h"
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Cart/ShoppingCartBarView.h"
@@ -235,6 +239,64 @@ TEST_F(ProductRoad, WithoutAShopTheStoreRecordSettlesTheIds) {
   EXPECT_TRUE(answered("searchmrv/getRecommendSkus"));
   EXPECT_EQ(bodies("searchmrv/getRecommendSkus").back()["key"], sample::kSupermarketShopId);
   EXPECT_EQ(calls("searchmrv/getRecommendSkus").back().field("venderId"), sample::kSupermarketVenderId);
+}
+
+// What a page sends for the ids its opener set: an id is there when the
+// opener gave it, the empty text included (the home hands in "" for a value
+// its goods entry lacks).
+TEST_F(ProductRoad, LoadsWhereItsIdsArePresentTheEmptyTextIncluded) {
+  using Ids = std::optional<std::string>;
+  using Sent = std::map<std::string, size_t>;
+  struct Case {
+    const char* how;
+    Ids wareId, storeId, venderId, shopId;
+    Sent sent;
+    Ids shopAfter;
+  };
+  const std::string store = sample::kSupermarketStoreId, vender = sample::kSupermarketVenderId,
+                    shop = sample::kSupermarketShopId;
+  const Case cases[] = {
+      {"an empty shop id is a shop id: the cart at once, the record keeps its own",
+       "100005", store, vender, "",
+       {{"product/info", 1}, {"zone/getStore", 1}, {"cart/query", 2}, {"cart/skuCount", 2},
+        {"searchmrv/getRecommendSkus", 1}},
+       ""},
+      {"an empty store id is a store id: everything goes out with it", "100005", "", vender, shop,
+       {{"product/info", 1}, {"zone/getStore", 1}, {"cart/query", 1}, {"cart/skuCount", 1}}, shop},
+      {"no store id: nothing goes out", "100005", std::nullopt, vender, shop, {}, shop},
+      {"only a store id: its record and the cart, no product", std::nullopt, store, std::nullopt, std::nullopt,
+       {{"zone/getStore", 1}, {"cart/query", 1}}, shop},
+  };
+  const auto sent = [&] {
+    Sent counted;
+    for (const char* operation :
+         {"product/info", "zone/getStore", "cart/query", "cart/skuCount", "searchmrv/getRecommendSkus"}) {
+      if (const size_t n = calls(operation).size()) counted[operation] = n;
+    }
+    return counted;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    peers.productGateway.clearCalls();
+    auto page = std::make_shared<WareInfoBVC>();
+    page->wareId = c.wareId;
+    page->storeId = c.storeId;
+    page->venderId = c.venderId;
+    page->shopId = c.shopId;
+    push(page);
+    driver.advance(WareInfoBVC::kFetchDelay);
+    waitFor([&] { return sent() == c.sent; });
+    // Nothing more comes, also once the refusals' dialogs are gone.
+    settleNetwork();
+    driver.advance(2);
+    settleNetwork();
+    EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(page->shopId, c.shopAfter);
+    for (const auto& call : calls("zone/getStore")) EXPECT_EQ(call.field("storeId"), c.storeId);
+    for (const auto& body : bodies("product/info")) EXPECT_EQ(body["venderId"], c.storeId.value_or("?"));
+    homeStack()->popToRootViewControllerAnimated(false);
+    driver.settle();
+  }
 }
 
 TEST_F(ProductRoad, NetworkLossBeforeTheDetailShowsThePageAndItsReturnReloads) {
