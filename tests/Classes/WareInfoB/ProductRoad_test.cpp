@@ -23,6 +23,7 @@
 #include "Common/CartAnimation.h"
 #include "Common/UIColorQZCategory.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
+#include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/ProductService.h"
 
 namespace mirevo::testing {
@@ -230,8 +231,8 @@ TEST_F(ProductRoad, FlowerWordsReplaceAnEmptyAdWord) {
 TEST_F(ProductRoad, WithoutAShopTheStoreRecordSettlesTheIds) {
   StoreManager::shareInstance().storeType = 0;
   auto product = openProduct("100005", false);
-  // Asked at the appearance and again with the product: the second, the
-  // same request, replaces the first on the store client.
+  // Asked at the appearance and again with the product; each reply settles
+  // the ids again.
   ASSERT_TRUE(answered("zone/getStore"));
   loadingEnds();
   EXPECT_EQ(product->shopId, sample::kSupermarketShopId);
@@ -297,6 +298,44 @@ TEST_F(ProductRoad, LoadsWhereItsIdsArePresentTheEmptyTextIncluded) {
     homeStack()->popToRootViewControllerAnimated(false);
     driver.settle();
   }
+}
+
+// The store record of one page must not be lost to another page's: the
+// second page asks before the first page's record has come.
+TEST_F(ProductRoad, TwoPagesWhoseStoreRequestsOverlapEachGetTheirOwnStore) {
+  auto& gateway = peers.productGateway;
+  gateway.hold("zone/getStore");
+  auto fruit = std::make_shared<WareInfoBVC>();
+  fruit->wareId = "100005";
+  fruit->storeId = sample::kSupermarketStoreId;
+  fruit->venderId = sample::kSupermarketVenderId;
+  push(fruit);
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 1; })) << "asked on appearance";
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 2; })) << "and with the product";
+
+  const auto& flower = flowerShopFlowers().front();
+  auto rose = std::make_shared<WareInfoBVC>();
+  rose->wareId = flower.skuId;
+  rose->storeId = sample::kFlowerStoreId;
+  rose->venderId = sample::kFlowerVenderId;
+  rose->storetype = WareInfoBVC::kFlowerStoreType;
+  push(rose);
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 3; }));
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 4; }));
+
+  gateway.release("zone/getStore");
+  ASSERT_TRUE(waitFor([&] { return fruit->storeModel && rose->storeModel; }))
+      << "first: " << (fruit->storeModel ? "its store" : "none") << ", second: "
+      << (rose->storeModel ? "its store" : "none");
+  loadingEnds();
+  EXPECT_EQ(fruit->storeModel->storeId, sample::kSupermarketStoreId);
+  EXPECT_EQ(fruit->storeModel->storeName, sample::kSupermarketName);
+  EXPECT_EQ(fruit->shopId, sample::kSupermarketShopId) << "taken from its own record";
+  EXPECT_EQ(rose->storeModel->storeId, sample::kFlowerStoreId);
+  EXPECT_EQ(rose->storeModel->storeName, "Ovra鲜花国贸店");
+  EXPECT_FALSE(rose->shopId) << "the flower record names no shop";
 }
 
 TEST_F(ProductRoad, NetworkLossBeforeTheDetailShowsThePageAndItsReturnReloads) {
