@@ -29,6 +29,7 @@ std::shared_ptr<GoodsByKeywordModel> GoodsByKeywordModel::initWithJsonDictionary
 
 OptionalText GoodsByKeywordModel::wareIdText() const { return textOrNone(wareid); }
 OptionalText GoodsByKeywordModel::venderIdText() const { return textOrNone(venderId); }
+OptionalText GoodsByKeywordModel::storeIdText() const { return textOrNone(storeId); }
 std::string GoodsByKeywordModel::nameText() const { return textOfValue(warename); }
 std::string GoodsByKeywordModel::imageText() const { return textOfValue(imageurl); }
 

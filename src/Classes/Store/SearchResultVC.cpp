@@ -280,9 +280,10 @@ void SearchResultVC::didSelectRowAtIndexPath(ui::TableView& view, ui::IndexPath 
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= resultArray.size()) return;
   const auto& hit = resultArray[static_cast<size_t>(indexPath.row)];
   auto page = std::make_shared<WareInfoBVC>();
-  page->wareId = hit->wareIdText().value_or("");
-  page->venderId = hit->venderIdText().value_or("");
-  page->storeId = shopId.value_or("");
+  page->wareId = hit->wareIdText();
+  page->venderId = hit->venderIdText();
+  // A search over all stores names no store of its own; each hit names its.
+  page->storeId = shopId ? shopId : hit->storeIdText();
   if (auto stack = navigationController()) stack->pushViewController(page, true);
 }
 
