@@ -286,7 +286,7 @@ void ShoppingCarVC::selectProductWithCell(ShopCarCell& cell) {
   auto items = lineRequestItems(*line, "1");
   if (!items) {
     items = CartItems{};
-    items->skus.push_back(SKUModel::make(line->mainSku ? line->mainSku->skuIdText() : std::nullopt, "1"));
+    items->skus.push_back(SKUModel::make(line->mainSku ? line->mainSku->skuId : Json(), "1"));
   }
   beginChange();
   sendChange(line->isChecked() ? CartOperation::UncheckItem : CartOperation::CheckItem, *items, false);

@@ -308,7 +308,7 @@ void GoodsListViewController::addGoods2ShopCat(ui::Button& sender) {
   const auto& address = AddressManager::sharedAddressManager();
   std::weak_ptr<GoodsListViewController> weak = self();
   ShopCarDataManager::sharedShopCarDataManager().addShopCarWithSkuModel(
-      SKUModel::make(wareId, "1"), nullptr, false, address.longitude, address.latitude, shopId, true,
+      SKUModel::make(record->wareid, "1"), nullptr, false, address.longitude, address.latitude, shopId, true,
       [weak, record, wareId](bool success, const std::string& message, const std::optional<ShopCarLines>&) {
         auto grid = weak.lock();
         if (!grid) return;

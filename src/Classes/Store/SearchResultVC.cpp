@@ -29,8 +29,8 @@ QZNetServiceSearch::GoodsList facadeSearch(const GoodsSearch& search) {
   const int page = static_cast<int>(search.page);
   switch (search.searchType) {
     case kSearchByCategoryOfVender:
-      return QZNetServiceSearch::searchByCatInVender(search.venderId, search.catId, location, kFacadeLocalType, order,
-                                                     page, kResultPageSize);
+      return QZNetServiceSearch::searchByCatInVender(search.venderId, optionalTextOfValue(search.catId), location,
+                                                     kFacadeLocalType, order, page, kResultPageSize);
     case kSearchWithinAnHour:
       return QZNetServiceSearch::searchAnHourGoodsByRadius(kWithinAnHourRadius, location, kFacadeLocalType, order,
                                                            page, kResultPageSize);
@@ -139,7 +139,7 @@ GoodsSearch SearchResultVC::currentSearch() const {
   search.searchType = searchType;
   search.searchTitle = searchTitle;
   search.venderId = venderId;
-  search.catId = catId;
+  search.catId = jsonOfText(catId);
   search.orderType = currentOrderType;
   search.page = currentPage;
   search.userLocation = AddressManager::sharedAddressManager().getCurrentLocation();

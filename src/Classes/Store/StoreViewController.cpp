@@ -369,8 +369,9 @@ void StoreViewController::addShoppingCarBtnClicked(ui::Button& sender) {
   adding_ = true;
   const auto& address = AddressManager::sharedAddressManager();
   ShopCarDataManager::sharedShopCarDataManager().addShopCarWithSkuModel(
-      SKUModel::make(item->wareid, std::string("1")), nullptr, false, address.longitude, address.latitude, storeId,
-      true, [weak = weakSelf<StoreViewController>()](bool success, const std::string&, const auto&) {
+      SKUModel::make(jsonOfText(item->wareid), std::string("1")), nullptr, false, address.longitude,
+      address.latitude, storeId, true,
+      [weak = weakSelf<StoreViewController>()](bool success, const std::string&, const auto&) {
         auto screen = weak.lock();
         if (!screen) return;
         screen->adding_ = false;
