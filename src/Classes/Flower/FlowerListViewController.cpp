@@ -203,9 +203,9 @@ void FlowerListViewController::goDetailViewWithIndexPath(const ui::IndexPath& in
   const auto& item = *items_[row];
   auto page = std::make_shared<WareInfoBVC>();
   page->storetype = 6;
-  page->wareId = item.skuId.value_or("");
-  page->venderId = currentStoreModel_.venderId.value_or("");
-  page->storeId = currentStoreModel_.storeId.value_or("");
+  page->wareId = item.skuId;
+  page->venderId = currentStoreModel_.venderId;
+  page->storeId = currentStoreModel_.storeId;
   page->flowerDes = FlowerListItemCell::splitTitle(item.title.value_or("")).words;
   if (auto stack = navigationController()) stack->pushViewController(page, true);
 }
