@@ -23,13 +23,25 @@ namespace {
 constexpr const char* kSampleStoreVenderId = "1001";
 constexpr const char* kSampleStoreId = "2001";
 constexpr int64_t kSampleStoreDistance = 350;
+// The sample world's flower shop, which the flower container lists.
+constexpr const char* kSampleFlowerVenderId = "6000";
+constexpr const char* kSampleFlowerStoreId = "6001";
 
 }  // namespace
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
   static const std::map<std::string, ScreenMaker, std::less<>> screens{
       {"FoodsSettlementViewController", [] { return std::make_shared<FoodsSettlementViewController>(); }},
-      {"FlowerMainViewController", [] { return std::make_shared<FlowerMainViewController>(); }},
+      {"FlowerMainViewController",
+       [] {
+         // Its list shows the current store, as the home's flower channel
+         // leaves it: the sample flower shop.
+         auto& store = StoreManager::shareInstance();
+         store.venderId = kSampleFlowerVenderId;
+         store.storeId = kSampleFlowerStoreId;
+         store.storeType = 6;
+         return std::make_shared<FlowerMainViewController>();
+       }},
       {"FreshViewController",
        [] {
          // The home shows the current store: the sample supermarket.
