@@ -27,6 +27,15 @@ constexpr int64_t kSampleStoreDistance = 350;
 constexpr const char* kSampleFlowerVenderId = "6000";
 constexpr const char* kSampleFlowerStoreId = "6001";
 
+// Makes a store the current one, as the home's channel buttons do before
+// they open its screens.
+void makeStoreCurrent(const char* venderId, const char* storeId, int64_t storeType) {
+  auto& store = StoreManager::shareInstance();
+  store.venderId = venderId;
+  store.storeId = storeId;
+  store.storeType = storeType;
+}
+
 }  // namespace
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
@@ -34,21 +43,14 @@ const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
       {"FoodsSettlementViewController", [] { return std::make_shared<FoodsSettlementViewController>(); }},
       {"FlowerMainViewController",
        [] {
-         // Its list shows the current store, as the home's flower channel
-         // leaves it: the sample flower shop.
-         auto& store = StoreManager::shareInstance();
-         store.venderId = kSampleFlowerVenderId;
-         store.storeId = kSampleFlowerStoreId;
-         store.storeType = 6;
+         // Its list shows the current store: the sample flower shop.
+         makeStoreCurrent(kSampleFlowerVenderId, kSampleFlowerStoreId, 6);
          return std::make_shared<FlowerMainViewController>();
        }},
       {"FreshViewController",
        [] {
          // The home shows the current store: the sample supermarket.
-         auto& store = StoreManager::shareInstance();
-         store.venderId = kSampleStoreVenderId;
-         store.storeId = kSampleStoreId;
-         store.storeType = 1;
+         makeStoreCurrent(kSampleStoreVenderId, kSampleStoreId, 1);
          return std::make_shared<FreshViewController>();
        }},
       {"HomeViewController", [] { return std::make_shared<HomeViewController>(); }},

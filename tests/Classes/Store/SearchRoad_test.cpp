@@ -255,9 +255,8 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
   EXPECT_EQ(screen->titleLabel()->text(), "新鲜水果");
   ASSERT_TRUE(waitFor([&] { return !screen->isBlock; }));
   driver.advance(1);
-  ASSERT_FALSE(screen->resultArray.empty());
-  EXPECT_LT(screen->resultArray.size(), 10u);
-  EXPECT_EQ(screen->currentTotal, static_cast<int64_t>(screen->resultArray.size()));
+  EXPECT_EQ(screen->resultArray.size(), 10u);
+  EXPECT_EQ(screen->currentTotal, 13) << "the store's thirteen fruits, not the whole shelf";
 
   // A row opens the product page for the screen's store.
   const auto hit = screen->resultArray.front();
@@ -274,7 +273,7 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
 TEST_F(SearchRoad, AKeywordInTheStoreShowsTheMarkedNamesAsPlainText) {
   auto screen = openResults(kSearchByKeywordInStore, "苹果");
   ASSERT_TRUE(answered(kByKeyword));
-  ASSERT_TRUE(shows(*screen, 1));
+  ASSERT_TRUE(shows(*screen, 2));
   const Json body = inStoreBodies(kByKeyword).front();
   EXPECT_EQ(body.value("filtType", ""), sample::kSupermarketVenderId);
   EXPECT_EQ(body.value("key", ""), "苹果");
@@ -287,7 +286,7 @@ TEST_F(SearchRoad, AKeywordInTheStoreShowsTheMarkedNamesAsPlainText) {
   EXPECT_EQ(styled->attributesAt(3).foregroundColor, ui::Color::rgb255(0xf4, 0x3d, 0x40));
   EXPECT_EQ(styled->attributesAt(0).foregroundColor, ui::Color::rgb255(0x44, 0x44, 0x44));
   EXPECT_TRUE(driver.findByText("红富士苹果 1kg"));
-  EXPECT_TRUE(driver.findByText("￥15.80"));
+  EXPECT_TRUE(driver.findByText("￥12.90"));
 
   // Outside a store page the category button only turns itself on and off.
   for (bool selected : {true, false}) {
