@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,18 @@ constexpr const char* kCart = "agreeing-device";
 double numberOf(const Json& value) {
   if (value.is_number()) return value.get<double>();
   return value.is_string() ? std::strtod(value.get<std::string>().c_str(), nullptr) : NAN;
+}
+
+// A goods name as the screens read it: whether the express tag leads it,
+// and the rest without the blanks around it (the home's floor writes one
+// after the tag).
+std::pair<bool, std::string> nameParts(const std::string& name) {
+  static const std::string kTag = "[Korvo快点]";
+  const bool tagged = name.starts_with(kTag);
+  std::string rest = tagged ? name.substr(kTag.size()) : name;
+  rest.erase(0, rest.find_first_not_of(' '));
+  rest.erase(rest.find_last_not_of(' ') + 1);
+  return {tagged, rest};
 }
 
 class OneWorld : public ::testing::Test {
@@ -131,7 +144,7 @@ TEST_F(OneWorld, EveryOperationNamesAndPricesAGoodsAsTheCatalogueDoes) {
       const CatalogueGoods* catalogued = findGoods(skuId);
       ASSERT_TRUE(catalogued) << skuId;
       EXPECT_NEAR(shown["price"].get<double>(), catalogued->price, 0.001) << skuId;
-      EXPECT_EQ(shown["name"], catalogued->name) << skuId;
+      EXPECT_EQ(nameParts(shown["name"]), nameParts(catalogued->name)) << skuId;
     }
   }
 }

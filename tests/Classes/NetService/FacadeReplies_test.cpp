@@ -96,7 +96,7 @@ const ResultCase kResults[] = {
        const auto list = S::searchGoodsByKeyword("菠菜", "", "qq", "0", 1, 10);
        return listSummary(list) + " " + list.itemArray->front()->nameText();
      },
-     "1 of 1 [Korvo快点] 有机菠菜 300g"},
+     "1 of 1 [Korvo快点]有机菠菜 300g"},
     {"CategorySearchPagesTheShelf",
      [] { return listSummary(S::searchByCat("11", "", "qq", "0", 5, 10)); }, "2 of 42"},
     {"VenderSearch", [] { return listSummary(S::searchByVender("1001", "", "qq", "0", 1, 10)); },
@@ -351,7 +351,7 @@ TEST_F(FacadeTest, CartRoadAddsChecksCountsAndRemoves) {
     return C::shopCarListByIp("10.0.0.7", "mrv_user01", "road", place.first, place.second);
   });
   EXPECT_EQ(cart["result"]["items"].size(), 1u);
-  EXPECT_EQ(cart["result"]["items"][0]["skuName"], "[Korvo快点] 有机菠菜 300g");
+  EXPECT_EQ(cart["result"]["items"][0]["skuName"], "[Korvo快点]有机菠菜 300g");
   EXPECT_EQ(cart["result"]["totalNum"], 5);
   run([&] {
     return C::shopCarDeleteSelectSkuByIp("10.0.0.7", "mrv_user01", "road", place.first,

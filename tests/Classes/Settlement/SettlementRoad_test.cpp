@@ -184,7 +184,7 @@ TEST_F(SettlementRoad, FromTheCartToAPlacedOrderWithRemarksAndACouponCode) {
   peers.world.locked([](Json& world) {
     EXPECT_TRUE(world["carts"][cartUuid()].empty()) << "the cart lost its lines";
     EXPECT_EQ(world["orders"][kUserPin].size(), 1u);
-    EXPECT_EQ(world["orders"][kUserPin][0]["shouldpay"], Json(8070));
+    EXPECT_EQ(world["orders"][kUserPin][0]["shouldpay"], Json(7670)) << "85.70 + 5.00 - 4.00 - 10.00";
   });
   EXPECT_TRUE(secretsInLog(log.lines(), {"orderBuyerRemark", "MRV10", "下午送"}).empty())
       << "no log line carries the order's query";

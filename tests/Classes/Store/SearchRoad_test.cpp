@@ -97,7 +97,7 @@ TEST_F(SearchRoad, EntryScreenSearchesKeepsTheHistoryAndClearsIt) {
   auto found = results();
   ASSERT_TRUE(found);
   EXPECT_EQ(found->searchType, kSearchByKeyword);
-  ASSERT_TRUE(shows(*found, 1));
+  ASSERT_TRUE(shows(*found, 3)) << "鲜牛奶, the milk and yoghurt pair, 蒙牛纯牛奶";
   const auto calls = peers.mainGateway.calls("search/searchGoods");
   ASSERT_EQ(calls.size(), 1u);
   const Json body = calls.back().body.value_or(Json());
@@ -107,7 +107,7 @@ TEST_F(SearchRoad, EntryScreenSearchesKeepsTheHistoryAndClearsIt) {
   EXPECT_EQ(body.value("page", ""), "1");
   EXPECT_EQ(body.value("pagesize", ""), "10");
   EXPECT_EQ(body.value("userLocation", ""), "116.460556_39.908823");
-  EXPECT_TRUE(driver.findByText("[Korvo快点] 鲜牛奶 950ml"));
+  EXPECT_TRUE(driver.findByText("[Korvo快点]鲜牛奶 950ml"));
   EXPECT_TRUE(driver.findByText("￥13.50"));
 
   // Back: the history row and the clear row; the row searches again and

@@ -24,19 +24,19 @@ constexpr const char* kDairy = kSecondVenderId;
 // vender's flowers and the convenience store's sample product.
 const CatalogueGoods kGoods[] = {
     // skuId, name, price, category, vender, store, sales, in stock, promotion, price as text, flower words
-    {"10201101", "[Korvo快点] 有机菠菜 300g", 6.8, 208, kMarket, kSupermarketStoreId, 260, true, 0, false, ""},
+    {"10201101", "[Korvo快点]有机菠菜 300g", 6.8, 208, kMarket, kSupermarketStoreId, 260, true, 0, false, ""},
     {"10201102", "云南小番茄 500g", 12.9, 208, kMarket, kSupermarketStoreId, 190, true, 0, false, ""},
-    {"10201104", "[Korvo快点] 鲜牛奶 950ml", 13.5, 204, kMarket, kSupermarketStoreId, 520, true, 0, false, ""},
+    {"10201104", "[Korvo快点]鲜牛奶 950ml", 13.5, 204, kMarket, kSupermarketStoreId, 520, true, 0, false, ""},
     {"10201106", "东北大米 5kg", 49.9, 2021, kMarket, kSupermarketStoreId, 230, true, 0, true, ""},
     {"10201108", "橄榄油 500ml", 59.0, 2022, kMarket, kSupermarketStoreId, 85, true, 0, false, ""},
     {"10201109", "挂面 1kg", 8.5, 202, kMarket, kSupermarketStoreId, 310, true, 0, false, ""},
-    {"10201110", "[Korvo快点] 酸奶 4杯", 11.9, 204, kMarket, kSupermarketStoreId, 450, true, 0, true, ""},
+    {"10201110", "[Korvo快点]酸奶 4杯", 11.9, 204, kMarket, kSupermarketStoreId, 450, true, 0, true, ""},
     {"10201111", "黄瓜 500g", 4.2, 208, kMarket, kSupermarketStoreId, 380, true, 0, false, ""},
     {"10201112", "胡萝卜 500g", 3.5, 208, kMarket, kSupermarketStoreId, 270, true, 0, false, ""},
     {"10201113", "西兰花 400g", 7.8, 208, kMarket, kSupermarketStoreId, 200, true, 0, false, ""},
     {"10201121", "豆腐 400g", 3.9, 208, kMarket, kSupermarketStoreId, 330, true, 0, false, ""},
     {"10201122", "生抽 500ml", 12.5, 202, kMarket, kSupermarketStoreId, 160, true, 0, false, ""},
-    {"10201124", "[Korvo快点] 矿泉水 12瓶", 18.0, 203, kMarket, kSupermarketStoreId, 610, true, 0, false, ""},
+    {"10201124", "[Korvo快点]矿泉水 12瓶", 18.0, 203, kMarket, kSupermarketStoreId, 610, true, 0, false, ""},
     {"10201125", "绿茶 500ml", 3.5, 203, kMarket, kSupermarketStoreId, 720, true, 0, true, ""},
     {"10201126", "[Korvo快点]有机牛奶 & 酸奶=1+1组合", 11.9, 204, kMarket, kSupermarketStoreId, 140, true, 0, false,
      ""},

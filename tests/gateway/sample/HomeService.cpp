@@ -51,12 +51,21 @@ Json restaurants(const PictureServer& pictures) {
   return list;
 }
 
+// The floor's server writes the express tag followed by one space, as the
+// home's goods tiles expect it.
+std::string floorName(const CatalogueGoods& goods) {
+  static const std::string kTag = "[Korvo快点]";
+  std::string name = goods.name;
+  if (name.starts_with(kTag) && name.compare(kTag.size(), 1, " ") != 0) name.insert(kTag.size(), " ");
+  return name;
+}
+
 Json goodsPage(const PictureServer& pictures, int page, int size) {
   const auto goods = goodsSoldAt(sample::kSupermarketStoreId);
   Json list = Json::array();
   for (const auto* shown : pageOf(goods, page, size)) {
     list.push_back(Json{{"wareid", shown->skuId},
-                        {"warename", shown->name},
+                        {"warename", floorName(*shown)},
                         {"dredisprice", priceValue(*shown)},
                         {"imageurl", pictures.url(picturePath(*shown))},
                         {"venderId", shown->venderId},
