@@ -44,6 +44,8 @@ while IFS= read -r -t 60 line <&3; do
     break
   fi
   case "$line" in
+    # The stand-ins' own settings are shown beside what they say.
+    MIREVO_SAMPLE_*=*) export "${line?}"; echo "mirevo-gateway: $line" ;;
     MIREVO_*=*) export "${line?}" ;;
     sample:*) echo "mirevo-gateway: $line" ;;
   esac
