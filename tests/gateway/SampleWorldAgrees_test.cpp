@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/gateway/SampleOrderBodies.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
@@ -166,15 +167,7 @@ TEST_F(OneWorld, APromotionTheCartAppliesIsTakenOffBySettlementAndOrder) {
 
   const Json book = result("addressmrv/getAddressList", Json::object());
   const Json placed = result("order/submitOrder",
-                             Json{{"addressId", book[0]["id"].dump()},
-                                  {"produceStationNo", sample::kSupermarketStoreId},
-                                  {"deliveryType", 1},
-                                  {"orderPayType", 1},
-                                  {"unique", withCoupon["unique"]},
-                                  {"signatureKey", kCart},
-                                  {"orderAgingType", 1},
-                                  {"orderInvoiceOpenMark", 0},
-                                  {"discountCode", sample::kCouponCode}},
+                             supermarketOrderBody(book[0]["id"].dump(), withCoupon["unique"], kCart, sample::kCouponCode),
                              {}, "GET");
   const Json order = result("order/infon", Json{{"orderId", placed["orderId"].dump()}});
   EXPECT_EQ(order["price"], 8570);

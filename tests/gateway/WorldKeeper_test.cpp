@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/sys/AppPaths.h"
+#include "tests/gateway/SampleOrderBodies.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/SampleWorld.h"
 
@@ -66,16 +67,7 @@ class PeerLifetimes : public ::testing::Test {
     const Json settlement = ask("order/getCurrentSettlement",
                                 Json{{"cartUuid", kCart}, {"fromSource", "2"}, {"aging", 1}, {"addressId", addressId}},
                                 "POST", {{"client", "mrv"}});
-    const Json placed = ask("order/submitOrder",
-                            Json{{"addressId", addressId},
-                                 {"produceStationNo", sample::kSupermarketStoreId},
-                                 {"deliveryType", 1},
-                                 {"orderPayType", 1},
-                                 {"unique", settlement["unique"]},
-                                 {"signatureKey", kCart},
-                                 {"orderAgingType", 1},
-                                 {"orderInvoiceOpenMark", 0}},
-                            "GET");
+    const Json placed = ask("order/submitOrder", supermarketOrderBody(addressId, settlement["unique"], kCart), "GET");
     return placed.value("orderId", 0LL);
   }
   // What a restart must keep of the cart and the orders (their pictures'
