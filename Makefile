@@ -18,6 +18,7 @@ export CCACHE_NOHASHDIR := 1
 
 help:
 	@echo "make run          install missing packages, build the application and the loopback servers, start them"
+	@echo "                  (they continue the sample world of the last run; FRESH=1 starts it as shipped)"
 	@echo "make test         build and run every test: release, ASan+UBSan, ThreadSanitizer (threaded parts)"
 	@echo "                  and a few seconds of libFuzzer per fuzz target"
 	@echo "make bench        build and run every benchmark: one 'ratio <name> <value> (...)' line per comparison"
@@ -99,7 +100,7 @@ monkey: deps $(RELEASE)/build.ninja
 # Only what it runs: the application and the loopback servers.
 run: deps $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target mirevo mirevo-gateway
-	@bash scripts/run.sh $(RELEASE)
+	@FRESH=$(FRESH) bash scripts/run.sh $(RELEASE)
 
 clean:
 	rm -rf build

@@ -26,20 +26,34 @@ namespace {
 constexpr const char* kSampleStoreVenderId = "1001";
 constexpr const char* kSampleStoreId = "2001";
 constexpr int64_t kSampleStoreDistance = 350;
+// The sample world's flower shop, which the flower container lists.
+constexpr const char* kSampleFlowerVenderId = "6000";
+constexpr const char* kSampleFlowerStoreId = "6001";
+
+// Makes a store the current one, as the home's channel buttons do before
+// they open its screens.
+void makeStoreCurrent(const char* venderId, const char* storeId, int64_t storeType) {
+  auto& store = StoreManager::shareInstance();
+  store.venderId = venderId;
+  store.storeId = storeId;
+  store.storeType = storeType;
+}
 
 }  // namespace
 
 const std::map<std::string, ScreenMaker, std::less<>>& openableScreens() {
   static const std::map<std::string, ScreenMaker, std::less<>> screens{
       {"FoodsSettlementViewController", [] { return std::make_shared<FoodsSettlementViewController>(); }},
-      {"FlowerMainViewController", [] { return std::make_shared<FlowerMainViewController>(); }},
+      {"FlowerMainViewController",
+       [] {
+         // Its list shows the current store: the sample flower shop.
+         makeStoreCurrent(kSampleFlowerVenderId, kSampleFlowerStoreId, 6);
+         return std::make_shared<FlowerMainViewController>();
+       }},
       {"FreshViewController",
        [] {
          // The home shows the current store: the sample supermarket.
-         auto& store = StoreManager::shareInstance();
-         store.venderId = kSampleStoreVenderId;
-         store.storeId = kSampleStoreId;
-         store.storeType = 1;
+         makeStoreCurrent(kSampleStoreVenderId, kSampleStoreId, 1);
          return std::make_shared<FreshViewController>();
        }},
       {"HomeViewController", [] { return std::make_shared<HomeViewController>(); }},

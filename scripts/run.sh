@@ -2,6 +2,9 @@
 # Starts the loopback test servers, points the application at them and runs it
 # in this terminal. The servers run in a session of their own, so Ctrl-C
 # reaches only the application; they are stopped, and waited for, once it ends.
+# They keep their sample world in the data folder, so a later run continues
+# it; FRESH=1 starts them from the world as shipped. What they say goes to
+# gateway.log beside it, each start after the ones before.
 set -euo pipefail
 build_dir=${1:-build/release}
 gateway="$build_dir/tests/gateway/mirevo-gateway"
@@ -19,9 +22,14 @@ if [ ! -x "$gateway" ] || [ ! -x "$app" ]; then
   exit 1
 fi
 
+if [ "${FRESH:-}" = 1 ]; then
+  export MIREVO_SAMPLE_WORLD_FRESH=1
+fi
+
+echo "== mirevo-gateway started $(date '+%Y-%m-%d %H:%M:%S')" >>"$log"
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-setsid "$gateway" >"$fifo" 2>"$log" &
+setsid "$gateway" >"$fifo" 2>>"$log" &
 gateway_pid=$!
 stop_gateway() {
   kill "$gateway_pid" 2>/dev/null || true
@@ -39,13 +47,15 @@ while IFS= read -r -t 60 line <&3; do
     break
   fi
   case "$line" in
+    # The stand-ins' own settings are shown beside what they say.
+    MIREVO_SAMPLE_*=*) export "${line?}"; echo "mirevo-gateway: $line" ;;
     MIREVO_*=*) export "${line?}" ;;
     sample:*) echo "mirevo-gateway: $line" ;;
   esac
 done
 if [ "$ready" != yes ]; then
-  echo "run.sh: the loopback servers did not start; what they said is in $log:" >&2
-  cat "$log" >&2
+  echo "run.sh: the loopback servers did not start; what they said is at the end of $log:" >&2
+  tail -n 20 "$log" >&2
   exit 1
 fi
 # Keep draining what the servers print, into the log beside the data.

@@ -1,7 +1,8 @@
-// The loopback peers for `make run`: starts them, prints one
-// "MIREVO_<NAME>=<value>" line per setting the application needs to reach
-// them, a "sample:" line with the sample sign-ins and then "ready" on
-// standard output, and serves until SIGINT or SIGTERM.
+// The loopback peers for `make run`: starts them over the sample world kept
+// in the run's data folder, prints one "MIREVO_<NAME>=<value>" line per
+// setting the application needs to reach them (and the world's own), a few
+// "sample:" lines for the user and then "ready" on standard output, and
+// serves until SIGINT or SIGTERM.
 #include <pthread.h>
 #include <signal.h>
 
@@ -9,8 +10,28 @@
 
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/gateway/sample/WorldKeeper.h"
 
 using namespace mirevo::testing;
+
+namespace {
+
+void tellWhereTheWorldStarts(const WorldKeeper& keeper) {
+  switch (keeper.start()) {
+    case WorldKeeper::Start::Continued:
+      std::cout << "sample: the world continues from " << keeper.file().string() << "\n";
+      break;
+    case WorldKeeper::Start::Damaged:
+      std::cout << "sample: " << keeper.file().string() << " could not be read; it is kept as "
+                << keeper.movedAside().string() << " and the world starts as shipped\n";
+      break;
+    case WorldKeeper::Start::Shipped:
+      std::cout << "sample: the world starts as shipped and is kept in " << keeper.file().string() << "\n";
+      break;
+  }
+}
+
+}  // namespace
 
 int main() {
   // Blocked before any server thread starts, so only sigwait below sees them.
@@ -25,18 +46,24 @@ int main() {
     peers.productGateway.setCrashReportListener([](const std::string& report) {
       std::cout << "crash report received:\n" << report << "\n" << std::flush;
     });
+    const bool fresh = mirevo::sys::Settings::flag(kSampleWorldFresh.name(), false);
+    WorldKeeper keeper(peers, WorldKeeper::configuredFile(), fresh);
     for (const auto& [name, value] : peers.settings()) std::cout << "MIREVO_" << name << "=" << value << "\n";
+    std::cout << "MIREVO_" << kSampleWorldFile.name() << "=" << keeper.file().string() << "\n";
+    std::cout << "MIREVO_" << kSampleWorldFresh.name() << "=" << (fresh ? "1" : "0") << "\n";
     // The device starts at the sample place.
     std::cout << "MIREVO_LOCATION=" << sample::kSampleLocation << "\n";
     std::cout << "sample: phone " << sample::kPhone << ", SMS code " << sample::kSmsCode << "; maker account "
               << sample::kMakerAccount << ", password " << sample::kMakerPassword << "\n";
+    tellWhereTheWorldStarts(keeper);
     // The order service's test requests stay silent: their test account is unset.
     std::cout << "MIREVO_ORDER_TEST_PIN=\nMIREVO_ORDER_TEST_ADDRESS_ID=\n";
     std::cout << "MIREVO_TAKEAWAY_TEST_PIN=\nMIREVO_TAKEAWAY_TEST_ADDRESS_ID=\nMIREVO_TAKEAWAY_TEST_STORE_ID=\n";
     // Meal times are read in the device's zone.
     std::cout << "MIREVO_TIME_ZONE=Asia/Shanghai\n";
-    std::cout << "sample: the orders tab (tab 1) lists " << sample::sampleOrders().size()
-              << " orders of the sample phone account; the web cashier is at " << peers.cashier.baseUrl() << "\n";
+    std::cout << "sample: the orders tab (tab 1) lists the orders of the sample phone account ("
+              << sample::sampleOrders().size() << " in the world as shipped); the web cashier is at "
+              << peers.cashier.baseUrl() << "\n";
     std::cout << "ready" << std::endl;
 
     int received = 0;

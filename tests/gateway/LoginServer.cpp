@@ -400,8 +400,77 @@ std::string LoginServer::ticketFor(const std::string& pin) const {
 }
 
 void LoginServer::issueTicket(const std::string& pin, const std::string& a2) {
+  std::function<void()> sessionsChanged;
+  {
+    std::lock_guard lock(mutex_);
+    tickets_[pin] = a2;
+    ++sessionsVersion_;
+    sessionsChanged = sessionsListener_;
+  }
+  if (sessionsChanged) sessionsChanged();
+}
+
+namespace {
+
+std::string toHex(const std::string& bytes) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    out.push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 0xF]);
+  }
+  return out;
+}
+
+std::optional<std::string> fromHex(const std::string& hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const auto digit = [](char c) {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      return -1;
+    };
+    const int high = digit(hex[i]);
+    const int low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out.push_back(static_cast<char>(high * 16 + low));
+  }
+  return out;
+}
+
+}  // namespace
+
+// Tickets are bytes, not text: they travel as hexadecimal digits.
+Json LoginServer::sessions() const {
   std::lock_guard lock(mutex_);
-  tickets_[pin] = a2;
+  Json accounts = Json::object();
+  for (const auto& [account, entry] : accounts_) accounts[account] = Json::array({entry.first, entry.second});
+  Json tickets = Json::object();
+  for (const auto& [pin, a2] : tickets_) tickets[pin] = toHex(a2);
+  return Json{{"accounts", accounts}, {"tickets", tickets}, {"ticketSerial", ticketSerial_}};
+}
+
+void LoginServer::restoreSessions(const Json& saved) {
+  if (!saved.is_object()) return;
+  const Json accounts = saved.value("accounts", Json::object());
+  const Json tickets = saved.value("tickets", Json::object());
+  std::lock_guard lock(mutex_);
+  for (const auto& [account, entry] : accounts.items()) {
+    if (entry.is_array() && entry.size() == 2 && entry[0].is_string() && entry[1].is_string()) {
+      accounts_[account] = {entry[0].get<std::string>(), entry[1].get<std::string>()};
+    }
+  }
+  for (const auto& [pin, hex] : tickets.items()) {
+    if (const auto a2 = hex.is_string() ? fromHex(hex.get<std::string>()) : std::nullopt) tickets_[pin] = *a2;
+  }
+  const Json serial = saved.value("ticketSerial", Json());
+  if (serial.is_number_integer()) ticketSerial_ = std::max(ticketSerial_, serial.get<int>());
+}
+
+void LoginServer::setSessionsListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  sessionsListener_ = std::move(listener);
 }
 
 void LoginServer::acceptNewSequence() {
@@ -482,8 +551,10 @@ Reply LoginServer::answer(const RecordedRequest& request, bool enciphered) {
 
   std::optional<LoginScript> scripted;
   std::string body;
+  std::function<void()> sessionsChanged;
   {
     std::lock_guard lock(mutex_);
+    const uint64_t sessionsBefore = sessionsVersion_;
     if (plain && readMessage(*plain, m)) {
       if (!firstSeq_) firstSeq_ = m.seq;
       if (m.seq != *firstSeq_) m.problems.push_back("sequence number changed between messages");
@@ -524,8 +595,10 @@ Reply LoginServer::answer(const RecordedRequest& request, bool enciphered) {
       }
     }
     messages_.push_back(m);
+    if (sessionsVersion_ != sessionsBefore) sessionsChanged = sessionsListener_;
   }
   changed_.notify_all();
+  if (sessionsChanged) sessionsChanged();
 
   Reply reply = Reply::text(body);
   reply.contentType = "text/plain";
@@ -544,6 +617,7 @@ std::string LoginServer::replyFor(LoginMessage& m) {
   auto newTicket = [&](const std::string& pin) {
     const std::string a2 = newA2(pin);
     tickets_[pin] = a2;
+    ++sessionsVersion_;
     return field(0x10, pin) + field(0xa, a2) + intervalsField(refreshInterval_, expiredInterval_);
   };
   auto newCaptcha = [&] {
@@ -574,11 +648,13 @@ std::string LoginServer::replyFor(LoginMessage& m) {
       const auto it = tickets_.find(m.pin());
       if (it == tickets_.end() || it->second != m.a2()) return out(2, errorField("登录已失效"));
       it->second = newA2(m.pin());
+      ++sessionsVersion_;
       return out(0, field(0xa, it->second) + intervalsField(refreshInterval_, expiredInterval_));
     }
     case 51:
       loggedOut_.insert(m.pin());
       tickets_.erase(m.pin());
+      ++sessionsVersion_;
       return out(0, "");
     case 65:
     case 68:
@@ -589,6 +665,7 @@ std::string LoginServer::replyFor(LoginMessage& m) {
       if (m.serviceType() == 66 && m.messagePwd() != kSmsCode) return out(5, errorField("短信验证码错误"));
       const std::string pin = "p" + m.phoneNumber();
       accounts_[m.phoneNumber()] = {m.messagePwd(), pin};
+      ++sessionsVersion_;
       return out(0, newTicket(pin));
     }
     case 67:

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/Json.h"
 #include "tests/gateway/LoopbackServer.h"
 
 namespace mirevo::testing {
@@ -112,6 +114,14 @@ class LoginServer {
   void issueTicket(const std::string& pin, const std::string& a2);
   // A new client is coming: its messages carry a sequence number of their own.
   void acceptNewSequence();
+  // What a restarted server must remember: its accounts and the tickets it
+  // holds (and how many it has issued, so later ones still differ), as
+  // JSON; `restoreSessions` takes such a record back.
+  Json sessions() const;
+  void restoreSessions(const Json& saved);
+  // Called, on a server thread and outside the server's lock, after a
+  // command changed the accounts or tickets.
+  void setSessionsListener(std::function<void()> listener);
   // The next exchange of that service type is answered by the script.
   void script(int serviceType, LoginScript script);
 
@@ -144,6 +154,8 @@ class LoginServer {
   int32_t refreshInterval_ = 3600;
   int32_t expiredInterval_ = 86400;
   int ticketSerial_ = 0;
+  uint64_t sessionsVersion_ = 0;  // moves on with every change of accounts or tickets
+  std::function<void()> sessionsListener_;
   int captchaSerial_ = 0;
 };
 

@@ -65,6 +65,25 @@ void MainGatewayServer::on(const std::string& operation, Handler handler) {
   handlers_[operation] = std::move(handler);
 }
 
+std::vector<std::string> MainGatewayServer::operations() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  for (const auto& [name, handler] : handlers_) names.push_back(name);
+  return names;
+}
+
+std::optional<Reply> MainGatewayServer::answerInternally(const std::string& operation,
+                                                         const MainGatewayCall& call) const {
+  Handler handler;
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = handlers_.find(operation);
+    if (it == handlers_.end()) return std::nullopt;
+    handler = it->second;
+  }
+  return handler(call);
+}
+
 void MainGatewayServer::answerRaw(const std::string& operation, Reply reply) {
   on(operation, [reply = std::move(reply)](const MainGatewayCall&) { return reply; });
 }
@@ -74,11 +93,16 @@ void MainGatewayServer::setProfile(const std::string& pin, Json profile) {
   profiles_[pin] = std::move(profile);
 }
 
-Json MainGatewayServer::sampleProfile(const std::string& pin) {
+void MainGatewayServer::setPictureHost(std::string base) {
+  std::lock_guard lock(mutex_);
+  pictureHost_ = std::move(base);
+}
+
+Json MainGatewayServer::sampleProfile(const std::string& pin, std::string_view pictureHost) {
   Json sns = Json::object();
   sns["unickName"] = pin;
   sns["userId"] = 20140001;
-  sns["imgUrl"] = "https://img.mirevo.com/avatar/" + pin + ".png";
+  sns["imgUrl"] = std::string(pictureHost) + "/avatar/" + pin + ".png";
   sns["uclass"] = "金牌会员";
   sns["petName"] = "小明";
   Json profile = Json::object();
@@ -180,7 +204,7 @@ Reply MainGatewayServer::userInfo(const MainGatewayCall& call) const {
   std::lock_guard lock(mutex_);
   const auto it = profiles_.find(pin.get<std::string>());
   return Reply::json(
-      (it != profiles_.end() ? it->second : sampleProfile(pin.get<std::string>())).dump());
+      (it != profiles_.end() ? it->second : sampleProfile(pin.get<std::string>(), pictureHost_)).dump());
 }
 
 Reply MainGatewayServer::serve(const RecordedRequest& request) {

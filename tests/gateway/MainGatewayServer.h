@@ -53,6 +53,7 @@ class MainGatewayServer {
   using Handler = std::function<Reply(const MainGatewayCall&)>;
 
   static constexpr const char* kGatewayPath = "/client.action";
+  static constexpr const char* kDefaultPictureHost = "http://127.0.0.1";
   static constexpr const char* kClientParams[] = {
       "client",      "screen",   "uuid", "osVersion", "clientVersion",
       "networkType", "openudid", "adid", "d_brand",   "d_model"};
@@ -71,13 +72,20 @@ class MainGatewayServer {
   std::string url(std::string_view pathAndQuery) const { return server_.url(pathAndQuery); }
 
   void on(const std::string& operation, Handler handler);
+  // Every operation a handler answers, and that handler's reply to `call`
+  // without the gateway's checks (nothing when none answers it).
+  std::vector<std::string> operations() const;
+  std::optional<Reply> answerInternally(const std::string& operation, const MainGatewayCall& call) const;
   // The same raw reply each time.
   void answerRaw(const std::string& operation, Reply reply);
   // The profile "newUserInfo" answers for a pin, in place of the sample one.
   void setProfile(const std::string& pin, Json profile);
   // The sample world's profile of a pin: the reply envelope with the
-  // account's names, level, score, balance and "userInfoSns".
-  static Json sampleProfile(const std::string& pin);
+  // account's names, level, score, balance and "userInfoSns", whose
+  // picture lies on `pictureHost`.
+  static Json sampleProfile(const std::string& pin, std::string_view pictureHost = kDefaultPictureHost);
+  // Where the sample profiles' pictures lie (the sample world's picture host).
+  void setPictureHost(std::string base);
 
   std::vector<MainGatewayCall> calls() const { return calls_.all(); }
   std::vector<MainGatewayCall> calls(std::string_view operation) const {
@@ -110,6 +118,7 @@ class MainGatewayServer {
   mutable std::mutex mutex_;
   std::map<std::string, Handler> handlers_;
   std::map<std::string, Json> profiles_;
+  std::string pictureHost_ = kDefaultPictureHost;
   CallRecorder<MainGatewayCall> calls_;
 };
 

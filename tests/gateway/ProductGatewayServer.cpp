@@ -155,6 +155,13 @@ GatewayCall ProductGatewayServer::understand(const RecordedRequest& request) con
   return call;
 }
 
+std::vector<std::string> ProductGatewayServer::operations() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> names;
+  for (const auto& [name, handler] : handlers_) names.push_back(name);
+  return names;
+}
+
 ProductGatewayServer::Handler ProductGatewayServer::handlerOf(const std::string& operation) const {
   std::lock_guard lock(mutex_);
   const auto it = handlers_.find(operation);

@@ -78,6 +78,8 @@ class ProductGatewayServer {
   // sample service asking another (checkout asks the cart and the address
   // book). Nothing when no handler answers the operation.
   std::optional<Reply> answerInternally(const std::string& operation, const GatewayCall& call) const;
+  // Every operation a handler answers now.
+  std::vector<std::string> operations() const;
   // The handler now answering `operation` (empty for none), so that a
   // service can answer some calls itself and pass the others on.
   Handler handlerOf(const std::string& operation) const;

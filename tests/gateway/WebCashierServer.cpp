@@ -2,49 +2,13 @@
 
 #include <cctype>
 
+#include "tests/gateway/XhtmlPage.h"
+
 namespace mirevo::testing {
 namespace {
 
 constexpr const char* kDelayKey = "cashierDelayMs";
 constexpr const char* kPendingKey = "cashierPending";
-
-std::string escapeXml(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
-
-Reply xhtml(const std::string& title, const std::string& body, int status = 200) {
-  Reply reply = Reply::text(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>" +
-          escapeXml(title) + "</title></head><body><h1>" + escapeXml(title) + "</h1>" + body +
-          "</body></html>",
-      status);
-  reply.contentType = "application/xhtml+xml; charset=utf-8";
-  return reply;
-}
-
-std::string link(const std::string& href, const std::string& text) {
-  return "<p><a href=\"" + escapeXml(href) + "\">" + escapeXml(text) + "</a></p>";
-}
 
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -105,9 +69,9 @@ WebCashierServer::WebCashierServer(SampleWorld& world, Signer sign) : world_(wor
   server_.handle("/fenlo/web/confirm",
                  [this](const RecordedRequest& request) { return confirm(request); });
   server_.handle("/success",
-                 [](const RecordedRequest&) { return xhtml("支付结果", "<p>支付成功</p>"); });
+                 [](const RecordedRequest&) { return xhtmlPage("支付结果", "<p>支付成功</p>"); });
   server_.handle("/failure",
-                 [](const RecordedRequest&) { return xhtml("支付结果", "<p>支付未完成</p>"); });
+                 [](const RecordedRequest&) { return xhtmlPage("支付结果", "<p>支付未完成</p>"); });
 }
 
 Fields WebCashierServer::settings() const {
@@ -138,14 +102,14 @@ Reply WebCashierServer::page(const RecordedRequest& request) {
       }
     }
   }
-  Reply reply = xhtml("签名错误", "<p>支付参数校验失败</p>", 403);
+  Reply reply = xhtmlPage("签名错误", "<p>支付参数校验失败</p>", 403);
   if (fields && !sign.empty() && sign == sign_(unsigned_)) {
     const std::string orderNum = text(unsigned_.value("merchantOrderNum", Json()));
     world_.locked([&](Json& data) { data[kPendingKey][sign] = orderNum; });
-    reply = xhtml("收银台", "<p>订单号: " + escapeXml(orderNum) + "</p><p>支付金额: " +
+    reply = xhtmlPage("收银台", "<p>订单号: " + escapeXml(orderNum) + "</p><p>支付金额: " +
                                 escapeXml(text(unsigned_.value("tradeAmount", Json()))) + "</p>" +
-                                link("/fenlo/web/confirm?token=" + sign, "确认支付") +
-                                link(failureUrl(), "取消支付"));
+                                xhtmlLink("/fenlo/web/confirm?token=" + sign, "确认支付") +
+                                xhtmlLink(failureUrl(), "取消支付"));
   }
   reply.delay = std::chrono::milliseconds(delayMs);
   return reply;
@@ -171,8 +135,8 @@ Reply WebCashierServer::confirm(const RecordedRequest& request) {
     }
     return false;
   });
-  if (!paid) return xhtml("支付失败", link(failureUrl(), "返回商户"), 404);
-  return xhtml("支付成功", link(successUrl(), "返回商户"));
+  if (!paid) return xhtmlPage("支付失败", xhtmlLink(failureUrl(), "返回商户"), 404);
+  return xhtmlPage("支付成功", xhtmlLink(successUrl(), "返回商户"));
 }
 
 }  // namespace mirevo::testing

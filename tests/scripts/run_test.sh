@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks scripts/run.sh with stand-ins for the servers and the application:
-#   run_test.sh <source dir> failing-servers | stops-servers
+#   run_test.sh <source dir> failing-servers | stops-servers | keeps-the-log | fresh-world
 set -euo pipefail
 source_dir=$1
 case_name=$2
@@ -35,6 +35,33 @@ while true; do sleep 0.1; done"
     write_stand_in "$work/build/app/mirevo" "[ \"\$MIREVO_EXAMPLE_URL\" = http://127.0.0.1:1 ] || exit 3"
     bash "$source_dir/scripts/run.sh" "$work/build"
     [ -e "$work/servers-stopped" ] || { echo "run.sh returned before the servers had stopped"; exit 1; }
+    ;;
+  keeps-the-log)
+    # Two runs over one data folder: the second start adds to the log.
+    write_stand_in "$work/build/tests/gateway/mirevo-gateway" \
+      "echo \"peer said \$\$\" >&2
+echo ready
+trap 'exit 0' TERM
+while true; do sleep 0.1; done"
+    write_stand_in "$work/build/app/mirevo" "exit 0"
+    bash "$source_dir/scripts/run.sh" "$work/build"
+    bash "$source_dir/scripts/run.sh" "$work/build"
+    log="$MIREVO_DATA_DIR/gateway.log"
+    [ "$(grep -c '^== mirevo-gateway started ' "$log")" = 2 ] || { cat "$log"; echo "a start line per run"; exit 1; }
+    [ "$(grep -c '^peer said ' "$log")" = 2 ] || { cat "$log"; echo "the first run's words were lost"; exit 1; }
+    [ "$(sed -n 1p "$log" | cut -c1-26)" = "== mirevo-gateway started " ] || { cat "$log"; exit 1; }
+    ;;
+  fresh-world)
+    # FRESH=1 reaches the servers as their setting; without it they continue.
+    write_stand_in "$work/build/tests/gateway/mirevo-gateway" \
+      "echo \"fresh=\${MIREVO_SAMPLE_WORLD_FRESH:-}\" >>'$work/asked'
+echo ready
+trap 'exit 0' TERM
+while true; do sleep 0.1; done"
+    write_stand_in "$work/build/app/mirevo" "exit 0"
+    FRESH=1 bash "$source_dir/scripts/run.sh" "$work/build"
+    bash "$source_dir/scripts/run.sh" "$work/build"
+    [ "$(cat "$work/asked")" = "$(printf 'fresh=1\nfresh=')" ] || { cat "$work/asked"; exit 1; }
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac

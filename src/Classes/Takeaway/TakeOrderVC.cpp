@@ -118,10 +118,12 @@ void TakeOrderVC::getFoodList() {
   // The tables show the emptied menu at once: until the new one arrives,
   // a scroll must find no row of the old one.
   reloadTables();
-  if (!takewayModel) return;
+  // Opened without a restaurant (the early first screen's shop row), the
+  // menu is asked as for a record that holds nothing, so its loading ends.
+  static const TakewayModel kNoRestaurant;
   const unsigned long long generation = ++menuGeneration_;
   TakeOrderDataManage::sharedTakeOrderDataManage().getFoodList(
-      *takewayModel, [weak = weakSelf<TakeOrderVC>(), generation](const auto& error, const auto& message,
+      takewayModel ? *takewayModel : kNoRestaurant, [weak = weakSelf<TakeOrderVC>(), generation](const auto& error, const auto& message,
                                                                   const auto& payload) {
         auto menu = weak.lock();
         if (!menu || generation != menu->menuGeneration_) return;

@@ -98,6 +98,23 @@ TEST_F(MainScreen, EveryShopButtonOpensARestaurantMenuWithTheTabBarHidden) {
   }
 }
 
+TEST_F(MainScreen, AShopButtonsMenuAsksForItsDishesAndStopsLoading) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(driver.tap(driver.findByTag(2100))) << driver.lastError();
+  driver.advance(1);
+  auto menu = std::dynamic_pointer_cast<TakeOrderVC>(top());
+  ASSERT_TRUE(menu);
+  // Opened without a restaurant, it asks with every field 0, as for a
+  // restaurant record that holds nothing.
+  ASSERT_TRUE(settleUntil([&] { return !calls("ovrameishi/address/foodlist").empty(); }))
+      << "no menu was asked for";
+  EXPECT_EQ(*calls("ovrameishi/address/foodlist").front().body,
+            (Json{{"cityId", 0}, {"areaId", 0}, {"restaurantId", 0}}));
+  ASSERT_TRUE(settleUntil([&] { return !menu->foodCatagoryArray.empty(); })) << driver.dump();
+  EXPECT_TRUE(settleUntil([] { return !WaitDialog::sharedWaitDialog().isLoading(); })) << "the loading ends";
+}
+
 TEST_F(MainScreen, LeavingTheScreenStopsTheBanner) {
   auto screen = open();
   ASSERT_TRUE(screen);

@@ -169,9 +169,9 @@ TEST_F(FlowerService, TheShopAnswersListsBannerCategoriesAndSlots) {
   });
   ASSERT_TRUE(waitFor([&] { return recommended && banners && categories && !days.empty(); }));
   EXPECT_EQ(*recommended, 5u);
-  EXPECT_EQ(firstTitle, "红玫瑰11枝_热恋");
+  EXPECT_EQ(firstTitle, "红玫瑰 11枝_热恋");
   EXPECT_EQ(*banners, 2u);
-  EXPECT_EQ(*categories, 3u);
+  EXPECT_EQ(*categories, 4u);
   EXPECT_EQ(days.size(), 3u);
   EXPECT_EQ(calls("zone/getRecommendListByZone").back().field("bizType"), "2");
   EXPECT_EQ(calls("zone/getRecommendListByZone").back().raw.method, "POST");

@@ -7,11 +7,13 @@
 #include "Classes/App/WebViewController.h"
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Flower/FlowerListViewController.h"
+#include "Classes/Flower/FlowerMainViewController.h"
 #include "Classes/Flower/FlowerSettleInfoCell.h"
 #include "Classes/Flower/FlowerSettleViewController.h"
 #include "Classes/Store/StoreManager.h"
 #include "Classes/WareInfoB/WareInfoBVC.h"
 #include "Classes/Cart/ShoppingCartBarView.h"
+#include "OpenableScreens.h"
 #include "platform/sys/Reachability.h"
 #include "platform/ui/DriverConsole.h"
 #include "tests/Classes/Home/HomeTestSupport.h"
@@ -49,9 +51,9 @@ TEST_F(FlowerListRoad, FromTheHomeThroughTheListAndAProductToTheCheckout) {
   EXPECT_EQ(list->bannerView()->total, 2);
   auto first = card(list, 0);
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->nameLabel->text(), "红玫瑰11枝");
+  EXPECT_EQ(first->nameLabel->text(), "红玫瑰 11枝");
   EXPECT_EQ(first->wordsLabel->text(), "热恋");
-  EXPECT_EQ(first->priceLabel->text(), "￥ 12.50");
+  EXPECT_EQ(first->priceLabel->text(), "￥ 158.00");
 
   // The pull: the indicator ends after 0.5 s; the new banner list brings a
   // new carousel, whose tap opens its own page.
@@ -69,14 +71,15 @@ TEST_F(FlowerListRoad, FromTheHomeThroughTheListAndAProductToTheCheckout) {
   auto carousel = list->bannerView();
   EXPECT_EQ(carousel->total, 3);
   EXPECT_FALSE(firstCarousel->window()) << "the old carousel left the screen";
-  const std::string page = "/activity/flower" + std::to_string(3 + carousel->page);
+  const std::string page =
+      peers.pictures.url("/page/flower-activity-" + std::to_string(3 + carousel->page) + ".html");
   list->tableView()->setContentOffset({0, 0});
   driver.advance(1);
   ASSERT_TRUE(driver.tap(carousel->scrView->viewWithTag(ScrLoop::kMiddlePageTag))) << driver.lastError();
   driver.advance(1);
   auto web = std::dynamic_pointer_cast<WebViewController>(top());
   ASSERT_TRUE(web);
-  EXPECT_NE(web->url.find(page), std::string::npos) << web->url;
+  EXPECT_EQ(web->url, page) << "the activity page on the loopback page host";
   ASSERT_EQ(run("back"), "ok");
   driver.advance(1);
 
@@ -86,7 +89,7 @@ TEST_F(FlowerListRoad, FromTheHomeThroughTheListAndAProductToTheCheckout) {
   auto product = std::dynamic_pointer_cast<WareInfoBVC>(top());
   ASSERT_TRUE(product);
   EXPECT_EQ(product->storetype, 6);
-  EXPECT_EQ(product->wareId, "610001");
+  EXPECT_EQ(product->wareId, "60100001");
   EXPECT_EQ(product->flowerDes, "热恋");
   EXPECT_EQ(product->storeId, StoreManager::shareInstance().storeId);
   ASSERT_TRUE(settleUntil([&] { return shows("花语:热恋"); })) << driver.dump();
@@ -110,8 +113,24 @@ TEST_F(FlowerListRoad, FromTheHomeThroughTheListAndAProductToTheCheckout) {
   ASSERT_TRUE(settleUntil([&] { return checkout->infoModel && !checkout->deliveryPlan().days.empty(); }));
   auto line = std::dynamic_pointer_cast<FlowerSettleInfoCell>(checkout->tableView()->cellForRowAtIndexPath({1, 1}));
   ASSERT_TRUE(line);
-  EXPECT_EQ(line->titleLabel->text(), "红玫瑰11枝");
-  EXPECT_EQ(line->subTitleLabel->text(), "￥12.50");
+  EXPECT_EQ(line->titleLabel->text(), "红玫瑰 11枝");
+  EXPECT_EQ(line->subTitleLabel->text(), "￥158.00");
+}
+
+TEST_F(FlowerListRoad, TheContainerOpenedAtThePromptListsTheFlowerShopsFlowers) {
+  launchToHome();
+  ASSERT_EQ(console::openScreen("FlowerMainViewController", homeStack()), "ok");
+  driver.advance(1);
+  auto container = std::dynamic_pointer_cast<FlowerMainViewController>(top());
+  ASSERT_TRUE(container);
+  std::shared_ptr<FlowerListViewController> list;
+  for (const auto& child : container->childViewControllers()) {
+    if (auto shown = std::dynamic_pointer_cast<FlowerListViewController>(child)) list = shown;
+  }
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(settleUntil([&] { return !list->items().empty(); })) << driver.dump();
+  EXPECT_EQ(list->items().size(), 5u);
+  EXPECT_EQ(list->currentStore().storeId.value_or(""), sample::kFlowerStoreId);
 }
 
 TEST_F(FlowerListRoad, AFinishedPullLetsTheListSpringBack) {

@@ -140,6 +140,9 @@ TEST_F(HomePrototype, ItsButtonsPushTheirScreensOverAHiddenTabBar) {
   EXPECT_FALSE(tabBarShown());
   ASSERT_TRUE(settleUntil([&] { return !calls("product/info").empty(); }));
   EXPECT_EQ(calls("product/info").front().body.value_or(Json()).value("skuId", ""), "1236706964");
+  // The sample product and its store are in the world: the page shows them.
+  ASSERT_TRUE(settleUntil([&] { return product->wareModel && product->storeModel; })) << driver.dump();
+  EXPECT_TRUE(settleUntil([&] { return shows("德芙丝滑牛奶巧克力 43g"); })) << driver.dump();
 
   const auto backToScreen = [&] {
     homeStack()->popToViewController(screen.get(), false);

@@ -115,7 +115,7 @@ TEST_F(HomeRoad, FreshInstallLoggedOutAtTheSamplePlaceWalksEveryHandOff) {
   // A banner: its page.
   carousel = driver.find<ScrLoop>();
   ASSERT_TRUE(carousel);
-  const std::string pages[] = {"https://m.mirevo.com/sale", "https://m.mirevo.com/fruit", ""};
+  const std::string pages[] = {peers.pictures.url("/page/sale.html"), peers.pictures.url("/page/fruit.html"), ""};
   while (pages[carousel->page].empty()) driver.advance(5.5);
   const std::string expected = pages[carousel->page];
   ASSERT_TRUE(driver.tap(carousel->scrView->viewWithTag(ScrLoop::kMiddlePageTag)));

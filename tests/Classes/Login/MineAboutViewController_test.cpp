@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/gateway/sample/LoginService.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
@@ -83,7 +84,7 @@ TEST_F(AboutScreenTest, TheAgreementOpensOnlyForAWebAddress) {
   ASSERT_TRUE(waitFor([&] { return stack->viewControllers().size() == 3; }));
   const auto page = std::dynamic_pointer_cast<WebViewController>(stack->topViewController());
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->url, "https://m.mirevo.com/user/agreement.html");
+  EXPECT_EQ(page->url, peers.pictures.url(sample::kAgreementPath)) << "on the loopback page host";
   EXPECT_EQ(page->title(), "用户协议");
   EXPECT_TRUE(page->isJsTransfer);
   EXPECT_FALSE(page->isRegWeb);

@@ -96,17 +96,17 @@ const ResultCase kResults[] = {
        const auto list = S::searchGoodsByKeyword("菠菜", "", "qq", "0", 1, 10);
        return listSummary(list) + " " + list.itemArray->front()->nameText();
      },
-     "1 of 1 [Korvo快点] 有机菠菜 300g"},
+     "1 of 1 [Korvo快点]有机菠菜 300g"},
     {"CategorySearchPagesTheShelf",
-     [] { return listSummary(S::searchByCat("11", "", "qq", "0", 5, 10)); }, "1 of 41"},
+     [] { return listSummary(S::searchByCat("11", "", "qq", "0", 5, 10)); }, "2 of 42"},
     {"VenderSearch", [] { return listSummary(S::searchByVender("1001", "", "qq", "0", 1, 10)); },
-     "10 of 41"},
+     "10 of 42"},
     {"PopularGoodsOfTheStore",
      [] {
        const auto list = S::searchPopularGoodsByVender(sample::kSupermarketVenderId, "", "qq", "2");
        return listSummary(list) + " " + list.itemArray->front()->skuId.value_or("");
      },
-     "2 of 3 10201153"},
+     "2 of 3 10201101"},
     {"NearestStores",
      [] {
        const auto list = S::searchNearestStoresByRadius("3000", "", "qq");
@@ -129,7 +129,7 @@ const ResultCase kResults[] = {
                   sample::kSupermarketVenderId)["result"][0]
            .dump();
      },
-     R"({"catId":"11","catName":"蔬菜水果"})"},
+     R"({"catId":"201","catName":"新鲜水果"})"},
     {"ReceivedCouponIsTheUsers",
      [] {
        const Json taken = QZNetServiceStore::ReceiveCouponsByKey(
@@ -351,7 +351,7 @@ TEST_F(FacadeTest, CartRoadAddsChecksCountsAndRemoves) {
     return C::shopCarListByIp("10.0.0.7", "mrv_user01", "road", place.first, place.second);
   });
   EXPECT_EQ(cart["result"]["items"].size(), 1u);
-  EXPECT_EQ(cart["result"]["items"][0]["skuName"], "[Korvo快点] 有机菠菜 300g");
+  EXPECT_EQ(cart["result"]["items"][0]["skuName"], "[Korvo快点]有机菠菜 300g");
   EXPECT_EQ(cart["result"]["totalNum"], 5);
   run([&] {
     return C::shopCarDeleteSelectSkuByIp("10.0.0.7", "mrv_user01", "road", place.first,

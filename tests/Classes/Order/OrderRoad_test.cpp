@@ -502,7 +502,7 @@ TEST_F(OrderPayRoad, ADoubleTapSignsOnceAndOpensOneCashierPage) {
   driver.advance(2);
   EXPECT_EQ(calls("webpay/pay/sign").size(), 1u);
   const auto sign = calls("webpay/pay/sign").front();
-  EXPECT_EQ(sign.body->value("tradeName", ""), "[Korvo快点]有机牛奶 & 酸奶=1") << "the tagged name";
+  EXPECT_EQ(sign.body->value("tradeName", ""), "[Korvo快点]有机牛奶 & 酸奶=1+1组合") << "the tagged name";
   EXPECT_EQ(sign.body->value("merchantOrderNum", ""), idText(sample::kPayableOrderId));
   EXPECT_EQ(sign.body->value("merchantUserId", ""), "2001");
   EXPECT_FALSE(sign.body->value("deviceId", "").empty());

@@ -56,9 +56,9 @@ TEST_F(OrderWareListRoad, OneHourBoxSavesShowsTheReplyTotalsAndRefetchesTheGoods
   EXPECT_FALSE(list.body->contains("pin"));
 
   ASSERT_EQ(page->sections().size(), 2u);
-  EXPECT_EQ(page->sections()[0].venderName, "Ovra超市国贸店");
+  EXPECT_EQ(page->sections()[0].venderName, "Ovra超市");
   EXPECT_EQ(rowKinds(0), (std::vector<int>{2, 0, 0, 0})) << "without the option all goods go by express";
-  EXPECT_NE(driver.findByText("Ovra超市国贸店"), nullptr);
+  EXPECT_NE(driver.findByText("Ovra超市"), nullptr);
   EXPECT_NE(driver.findByText("普通快递"), nullptr);
 
   ASSERT_TRUE(driver.tap(page->oneHourBox())) << driver.lastError();
@@ -67,7 +67,7 @@ TEST_F(OrderWareListRoad, OneHourBoxSavesShowsTheReplyTotalsAndRefetchesTheGoods
   ASSERT_EQ(saves.size(), 1u);
   EXPECT_EQ(*saves[0].body, (Json{{"selectOneHour", true}, {"paymentId", "4"}}));
   EXPECT_EQ(saves[0].field("pin"), sample::kMakerPin);
-  EXPECT_EQ(page->sumMoneyLabel()->text(), "￥146.60") << "the reply's goods amount, nothing subtracted";
+  EXPECT_EQ(page->sumMoneyLabel()->text(), "￥168.60") << "the reply's goods amount, nothing subtracted";
   EXPECT_EQ(page->sumFreightLabel()->text(), "￥6.00");
   EXPECT_EQ(rowKinds(0), (std::vector<int>{1, 0, 0, 2, 0}));
   EXPECT_NE(driver.findByText("一小时达"), nullptr);
@@ -101,13 +101,13 @@ TEST_F(OrderWareListRoad, WithoutTheOptionNoBoxAndTheTableStartsHigher) {
   open(false);
   EXPECT_EQ(page->oneHourBox(), nullptr);
   EXPECT_DOUBLE_EQ(page->tableView()->top(), 65);
-  std::shared_ptr<OrderWareListCell> milk;
+  std::shared_ptr<OrderWareListCell> apples;
   for (const auto& cell : driver.findAllOf<OrderWareListCell>()) {
-    if (cell->nameLabel()->text() == "有机牛奶 1L") milk = cell;
+    if (cell->nameLabel()->text() == "红富士苹果 1kg") apples = cell;
   }
-  ASSERT_NE(milk, nullptr);
-  EXPECT_EQ(milk->countLabel()->text(), "2");
-  EXPECT_EQ(milk->priceLabel()->text(), "￥12.50");
+  ASSERT_NE(apples, nullptr);
+  EXPECT_EQ(apples->countLabel()->text(), "2");
+  EXPECT_EQ(apples->priceLabel()->text(), "￥10.90") << "12.90 less the promotion's 2.00";
 }
 
 struct FailureCase {

@@ -119,13 +119,15 @@ TEST_F(SettlementRoad, FromTheCartToAPlacedOrderWithRemarksAndACouponCode) {
   EXPECT_EQ(asked.value("storeId", ""), sample::kSupermarketStoreId);
   EXPECT_FALSE(asked.contains("couponCode"));
   EXPECT_EQ(calls("order/getCurrentSettlement").front().field("client"), "mrv");
-  // Address, lines and prices: 12.90 x 2 + 59.90, 5.00 delivery.
+  // Address, lines and prices: 12.90 x 2 + 59.90, the cart's 2.00 off
+  // each apple, 5.00 delivery.
   EXPECT_EQ(screen->addressView()->nameLabel()->text(), "张三");
   EXPECT_EQ(screen->wareView()->getTableHeight(), 30 + 2 * 44);
   ASSERT_TRUE(row(1));
   EXPECT_EQ(row(0)->wareNumLabel->text(), "x2");
   EXPECT_EQ(screen->priceView()->orderPriceLabel()->text(), "¥ 85.70");
-  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 90.70");
+  EXPECT_EQ(screen->priceView()->discountLabel()->text(), "-¥ 4.00");
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 86.70");
   EXPECT_EQ(screen->priceView()->payTypeLabel()->text(), "货到付款");
 
   // Line 2's remark "少放辣", saved: its icon changes.
@@ -146,8 +148,8 @@ TEST_F(SettlementRoad, FromTheCartToAPlacedOrderWithRemarksAndACouponCode) {
   EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("couponCode", ""), "MRV10");
   EXPECT_EQ(alertMessage(), "优惠码使用成功");
   EXPECT_EQ(run("alert 确定"), "ok");
-  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 80.70");
-  EXPECT_EQ(screen->priceView()->discountLabel()->text(), "-¥ 10.00");
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 76.70");
+  EXPECT_EQ(screen->priceView()->discountLabel()->text(), "-¥ 14.00");
   EXPECT_FALSE(screen->couponView()->couponTextField->isEnabled());
   EXPECT_FALSE(screen->couponView()->useButton->isEnabled());
   EXPECT_EQ(screen->infoModel->wareList[1]->remarkText, "少放辣") << "the remark survives the new settlement";
@@ -182,7 +184,7 @@ TEST_F(SettlementRoad, FromTheCartToAPlacedOrderWithRemarksAndACouponCode) {
   peers.world.locked([](Json& world) {
     EXPECT_TRUE(world["carts"][cartUuid()].empty()) << "the cart lost its lines";
     EXPECT_EQ(world["orders"][kUserPin].size(), 1u);
-    EXPECT_EQ(world["orders"][kUserPin][0]["shouldpay"], Json(8070));
+    EXPECT_EQ(world["orders"][kUserPin][0]["shouldpay"], Json(7670)) << "85.70 + 5.00 - 4.00 - 10.00";
   });
   EXPECT_TRUE(secretsInLog(log.lines(), {"orderBuyerRemark", "MRV10", "下午送"}).empty())
       << "no log line carries the order's query";
@@ -224,7 +226,7 @@ TEST_F(SettlementRoad, AReplyOlderThanTheLatestRequestIsDropped) {
   driver.advance(3);
   EXPECT_FALSE(driver.alert()) << "the late refusal shows nothing";
   EXPECT_EQ(screen->couponState().phase, SettlementRules::CouponState::Phase::Accepted);
-  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 80.70");
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 76.70");
 }
 
 TEST_F(SettlementRoad, ARefusedOrFailedCheckReopensTheRowAndSendsNoCode) {

@@ -79,7 +79,7 @@ TEST_F(FreshStoreHome, TitleBannerAndTwoColumnGoodsTypesComeFromTheStoresRequest
   EXPECT_EQ(home->bannerList()->size(), 3u);
 
   // Two tiles a row, each with its name, its slogan in blanks and its icon.
-  ASSERT_EQ(home->goodsTypes().size(), 7u);
+  ASSERT_EQ(home->goodsTypes().size(), 8u);
   auto grid = home->goodsTypeCollectionView();
   const auto first = std::dynamic_pointer_cast<GoodsTypeCell>(grid->cellForItemAtIndexPath({0, 0}));
   const auto second = std::dynamic_pointer_cast<GoodsTypeCell>(grid->cellForItemAtIndexPath({0, 1}));
@@ -167,7 +167,7 @@ TEST_F(FreshStoreHome, ABannerOpensItsActivityPageAndOneWithoutNone) {
   driver.advance(1);
   auto page = std::dynamic_pointer_cast<WebViewController>(top());
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->url, peers.productGateway.url("/activity/1"));
+  EXPECT_EQ(page->url, peers.pictures.url("/page/store-activity-1.html"));
   EXPECT_EQ(run("back"), "ok");
   driver.advance(1);
 

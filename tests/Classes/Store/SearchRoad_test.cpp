@@ -98,7 +98,7 @@ TEST_F(SearchRoad, EntryScreenSearchesKeepsTheHistoryAndClearsIt) {
   auto found = results();
   ASSERT_TRUE(found);
   EXPECT_EQ(found->searchType, kSearchByKeyword);
-  ASSERT_TRUE(shows(*found, 1));
+  ASSERT_TRUE(shows(*found, 3)) << "鲜牛奶, the milk and yoghurt pair, 蒙牛纯牛奶";
   const auto calls = peers.mainGateway.calls("search/searchGoods");
   ASSERT_EQ(calls.size(), 1u);
   const Json body = calls.back().body.value_or(Json());
@@ -108,7 +108,7 @@ TEST_F(SearchRoad, EntryScreenSearchesKeepsTheHistoryAndClearsIt) {
   EXPECT_EQ(body.value("page", ""), "1");
   EXPECT_EQ(body.value("pagesize", ""), "10");
   EXPECT_EQ(body.value("userLocation", ""), "116.460556_39.908823");
-  EXPECT_TRUE(driver.findByText("[Korvo快点] 鲜牛奶 950ml"));
+  EXPECT_TRUE(driver.findByText("[Korvo快点]鲜牛奶 950ml"));
   EXPECT_TRUE(driver.findByText("￥13.50"));
 
   // Back: the history row and the clear row; the row searches again and
@@ -256,9 +256,8 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
   EXPECT_EQ(screen->titleLabel()->text(), "新鲜水果");
   ASSERT_TRUE(waitFor([&] { return !screen->isBlock; }));
   driver.advance(1);
-  ASSERT_FALSE(screen->resultArray.empty());
-  EXPECT_LT(screen->resultArray.size(), 10u);
-  EXPECT_EQ(screen->currentTotal, static_cast<int64_t>(screen->resultArray.size()));
+  EXPECT_EQ(screen->resultArray.size(), 10u);
+  EXPECT_EQ(screen->currentTotal, 13) << "the store's thirteen fruits, not the whole shelf";
 
   // A row opens the product page for the screen's store.
   const auto hit = screen->resultArray.front();
@@ -305,7 +304,7 @@ TEST_F(SearchRoad, AHitOfTheSearchOverAllStoresOpensItsProductInItsOwnStore) {
 TEST_F(SearchRoad, AKeywordInTheStoreShowsTheMarkedNamesAsPlainText) {
   auto screen = openResults(kSearchByKeywordInStore, "苹果");
   ASSERT_TRUE(answered(kByKeyword));
-  ASSERT_TRUE(shows(*screen, 1));
+  ASSERT_TRUE(shows(*screen, 2));
   const Json body = inStoreBodies(kByKeyword).front();
   EXPECT_EQ(body.value("filtType", ""), sample::kSupermarketVenderId);
   EXPECT_EQ(body.value("key", ""), "苹果");
@@ -318,7 +317,7 @@ TEST_F(SearchRoad, AKeywordInTheStoreShowsTheMarkedNamesAsPlainText) {
   EXPECT_EQ(styled->attributesAt(3).foregroundColor, ui::Color::rgb255(0xf4, 0x3d, 0x40));
   EXPECT_EQ(styled->attributesAt(0).foregroundColor, ui::Color::rgb255(0x44, 0x44, 0x44));
   EXPECT_TRUE(driver.findByText("红富士苹果 1kg"));
-  EXPECT_TRUE(driver.findByText("￥15.80"));
+  EXPECT_TRUE(driver.findByText("￥12.90"));
 
   // Outside a store page the category button only turns itself on and off.
   for (bool selected : {true, false}) {

@@ -126,7 +126,7 @@ TEST_F(StoreHome, ShowsTheStoreAndItsPopularGoodsTwoToARow) {
   driver.advance(1);
   auto page = std::dynamic_pointer_cast<WareInfoBVC>(top());
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->wareId, "10201155");
+  EXPECT_EQ(page->wareId, "10201126");
   EXPECT_EQ(page->venderId, sample::kSupermarketVenderId);
   EXPECT_EQ(page->storeId, sample::kSupermarketStoreId);
 }

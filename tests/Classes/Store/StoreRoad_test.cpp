@@ -36,10 +36,10 @@ class StoreRoad : public StoreScreenTest {
 };
 
 TEST_F(StoreRoad, StoreHomeGoodsListPanelLoginGateAndCart) {
-  // The store home: name, seven coloured rows, the banner.
+  // The store home: name, eight coloured rows, the banner.
   auto store = openStore();
   EXPECT_EQ(store->title(), sample::kSupermarketName);
-  ASSERT_EQ(store->goodsTypes().size(), 7u);
+  ASSERT_EQ(store->goodsTypes().size(), 8u);
   EXPECT_TRUE(std::dynamic_pointer_cast<ScrLoop>(store->tableView()->tableHeaderView()));
   EXPECT_EQ(store->bannerList().size(), 3u);
   const auto row0 = std::dynamic_pointer_cast<HomePageCatalogueCell>(store->tableView()->cellForRowAtIndexPath({0, 0}));

@@ -286,7 +286,7 @@ TEST(FacadeRoad, PopularGoodsOfTheSampleStoreBecomeAList) {
   const auto list = QZNetService::getListWith<Goods>(reply);
   ASSERT_EQ(list.itemArray->size(), 2u);
   EXPECT_EQ(list.itemArray->at(0)->name, "[Korvo快点]有机菠菜 300g");
-  EXPECT_EQ(list.itemArray->at(1)->skuId, "10201154");
+  EXPECT_EQ(list.itemArray->at(1)->skuId, "10201102");
   EXPECT_EQ(list.totalNum, static_cast<int32_t>(sampleRecommendations().size()));
 }
 

@@ -180,6 +180,18 @@ class CheckoutService {
     return amount;
   }
 
+  // What the cart's promotions take off the lines, as the cart counts them.
+  static double promotionAmount(const std::vector<Json>& lines) {
+    double amount = 0;
+    for (const auto& line : lines) {
+      const Json promotion = line.value("promotion", Json());
+      if (!promotion.is_object()) continue;
+      amount += std::strtod(text(promotion.value("discount", Json())).c_str(), nullptr) *
+                std::strtod(text(line.value("num", Json())).c_str(), nullptr);
+    }
+    return amount;
+  }
+
   Reply settle(const GatewayCall& call) {
     const Json body = call.body.value_or(Json());
     if (auto problem = typeProblem(body, {{"cartUuid", Kind::Text, true},
@@ -206,7 +218,7 @@ class CheckoutService {
     const std::string code = body.value("couponCode", "");
     const bool accepted = code == sample::kCouponCode;
     const double goods = goodsAmount(lines);
-    const double discount = accepted ? sample::kCouponDiscount : 0;
+    const double discount = promotionAmount(lines) + (accepted ? sample::kCouponDiscount : 0);
     Json fee{{"goodsPrice", goods},
              {"freight", kFreight},
              {"discountAmount", discount},
@@ -281,7 +293,7 @@ class CheckoutService {
     if (lines.empty()) return refuse("购物车中没有选中的商品");
     const std::string pin = call.field("mrvPin").value_or("");
     const double goods = goodsAmount(lines);
-    const double discount = discountCode.empty() ? 0 : sample::kCouponDiscount;
+    const double discount = promotionAmount(lines) + (discountCode.empty() ? 0 : sample::kCouponDiscount);
     Json products = Json::array();
     for (const auto& line : lines) {
       const Json& sku = line["mainSku"];
@@ -300,7 +312,7 @@ class CheckoutService {
       Json order{{"orderId", id},
                  {"specialServiceTag", "vexo_cs"},
                  {"storeId", body["produceStationNo"]},
-                 {"venderId", ""},
+                 {"venderId", flower ? sample::kFlowerVenderId : sample::kSupermarketVenderId},
                  {"paymentType", 1},
                  {"curTrack", 0},
                  {"trackList", "已提交,配送中,已完成"},
@@ -320,7 +332,6 @@ class CheckoutService {
       if (flower) {
         // Paid online: it waits for its payment, and its four steps start there.
         order["specialServiceTag"] = "one_flower";
-        order["venderId"] = sample::kFlowerVenderId;
         order["paymentType"] = 4;
         order["trackList"] = "已提交,已付款,配送中,已完成";
         order["deliveryTime"] = body["sendTime"];

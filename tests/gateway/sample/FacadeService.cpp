@@ -66,47 +66,54 @@ void serve(MainGatewayServer& gateway, const std::string& operation,
 
 // ---------------------------------------------------------------- goods and stores
 
-Json goodsHit(const Json& goods) {
-  const std::string id = goods.value("skuId", "");
-  const Json& price = goods["price"];
-  const double value =
-      price.is_number() ? price.get<double>() : std::stod(price.get<std::string>());
-  return Json{{"wareid", id},
-              {"skuId", id},
-              {"warename", goods.value("name", "")},
-              {"skuName", goods.value("name", "")},
-              {"imageurl", "https://img.mirevo.com" + goods.value("picture", "")},
-              {"dredisprice", value},
-              {"wprice", value + 2},
+Json goodsHit(const CatalogueGoods& goods, const PictureServer& pictures) {
+  return Json{{"wareid", goods.skuId},
+              {"skuId", goods.skuId},
+              {"warename", goods.name},
+              {"skuName", goods.name},
+              {"imageurl", pictures.url(picturePath(goods))},
+              {"dredisprice", goods.price},
+              {"wprice", marketPriceOf(goods)},
               {"aging", "1小时达"},
               {"incart", false},
-              {"storeId", goods["storeId"]},
-              {"venderId", goods["venderId"]},
+              {"storeId", goods.storeId},
+              {"venderId", goods.venderId},
               {"storeName", sample::kSupermarketName}};
 }
 
-// The supermarket's goods whose name holds `word` (every one for an empty
-// word), one page of them and the whole count.
-Reply goodsPage(const std::string& word, int page, int pageSize) {
-  const Json catalogue = goodsCatalogue();
-  Json hits = Json::array();
-  for (const Json& id : goodsOfStore(sample::kSupermarketStoreId)) {
-    const Json& goods = catalogue[id.get<std::string>()];
-    if (word.empty() || goods.value("name", "").find(word) != std::string::npos)
-      hits.push_back(goodsHit(goods));
-  }
-  Json result = Json::array();
-  const size_t first =
-      static_cast<size_t>(std::max(page - 1, 0)) * static_cast<size_t>(std::max(pageSize, 0));
-  for (size_t i = first; i < hits.size() && i < first + static_cast<size_t>(std::max(pageSize, 0));
-       ++i)
-    result.push_back(hits[i]);
-  return answer("0", Json{{"result", result}, {"count", std::to_string(hits.size())}});
+using GoodsFilter = std::function<bool(const CatalogueGoods&)>;
+
+// The goods of a name holding the word in `field` (every goods without it).
+GoodsFilter nameHolds(const MainGatewayCall& call, const char* field) {
+  return [word = bodyText(call, field)](const CatalogueGoods& goods) {
+    return word.empty() || std::string(goods.name).find(word) != std::string::npos;
+  };
 }
 
-Reply goodsSearch(const MainGatewayCall& call, const char* wordField) {
-  return goodsPage(wordField ? bodyText(call, wordField) : "", number(bodyText(call, "page"), 1),
-                   number(bodyText(call, "pagesize"), 10));
+// The goods of the category in "filtType".
+GoodsFilter ofCategory(const MainGatewayCall& call) {
+  return [category = number(bodyText(call, "filtType"), 0)](const CatalogueGoods& goods) {
+    return inCategory(goods, category);
+  };
+}
+
+GoodsFilter everyGoods() {
+  return [](const CatalogueGoods&) { return true; };
+}
+
+// The supermarket's goods that pass `filter`, sorted by the "sortType"
+// sent: one page of them and the whole count.
+Reply goodsSearch(const MainGatewayCall& call, const GoodsFilter& filter, const PictureServer& pictures) {
+  std::vector<const CatalogueGoods*> hits;
+  for (const auto* goods : goodsSoldAt(sample::kSupermarketStoreId)) {
+    if (filter(*goods)) hits.push_back(goods);
+  }
+  sortGoods(hits, bodyText(call, "sortType"));
+  Json result = Json::array();
+  for (const auto* goods : pageOf(hits, number(bodyText(call, "page"), 1), number(bodyText(call, "pagesize"), 10))) {
+    result.push_back(goodsHit(*goods, pictures));
+  }
+  return answer("0", Json{{"result", result}, {"count", std::to_string(hits.size())}});
 }
 
 Json storeRecord() {
@@ -135,29 +142,29 @@ Reply storeInfo(const MainGatewayCall& call) {
   return answer("0", Json{{"result", storeRecord()}});
 }
 
-Reply nearestStores(const MainGatewayCall&) {
+Reply nearestStores(const PictureServer& pictures) {
   const Json stores = Json::array({Json{{"stationId", sample::kSupermarketStoreId},
                                         {"stationName", sample::kSupermarketName},
                                         {"venderId", sample::kSupermarketVenderId},
-                                        {"fullLogoUri", "https://img.mirevo.com/logo/1001.png"},
+                                        {"fullLogoUri", pictures.url("/logo/1001.png")},
                                         {"distance", 350},
                                         {"deliveryServiceType", "1"}},
                                    Json{{"stationId", sample::kFlowerStoreId},
                                         {"stationName", "Ovra鲜花国贸店"},
                                         {"venderId", sample::kFlowerVenderId},
-                                        {"fullLogoUri", "https://img.mirevo.com/logo/6000.png"},
+                                        {"fullLogoUri", pictures.url("/logo/6000.png")},
                                         {"distance", 1200},
                                         {"deliveryServiceType", "2"}}});
   return answer("0", Json{{"result", stores}, {"count", stores.size()}});
 }
 
+// The goods types of the vender's store, as the facade names them.
 Reply wareCategory(const MainGatewayCall& call) {
-  if (bodyText(call, "venderId") != sample::kSupermarketVenderId)
-    return answer("0", Json{{"result", Json::array()}});
-  return answer("0",
-                Json{{"result", Json::array({Json{{"catId", "11"}, {"catName", "蔬菜水果"}},
-                                             Json{{"catId", "12"}, {"catName", "乳品烘焙"}},
-                                             Json{{"catId", "13"}, {"catName", "粮油调味"}}})}});
+  Json types = Json::array();
+  for (const auto& category : categoriesOfVender(bodyText(call, "venderId"))) {
+    if (category.parentId == 0) types.push_back(Json{{"catId", std::to_string(category.id)}, {"catName", category.title}});
+  }
+  return answer("0", Json{{"result", types}});
 }
 
 // ---------------------------------------------------------------- coupons and product
@@ -226,12 +233,10 @@ Reply transportCost(const MainGatewayCall& call) {
       Json{{"result", Json{{"transportCost", count >= 5 ? 0.0 : 5.0}, {"tip", "满5件免运费"}}}});
 }
 
-Reply productInfo(const MainGatewayCall& call) {
-  const Json catalogue = goodsCatalogue();
-  const std::string sku = bodyText(call, "skuId");
-  const Json goods = catalogue.contains(sku) ? goodsHit(catalogue[sku])
-                                             : Json{{"skuId", sku}, {"skuName", "有机菠菜 300g"}};
-  return answer("0", Json{{"result", goods}});
+Reply productInfo(const MainGatewayCall& call, const PictureServer& pictures) {
+  const CatalogueGoods* goods = findGoods(bodyText(call, "skuId"));
+  if (!goods) return answer("1", Json{{"msg", "商品不存在"}});
+  return answer("0", Json{{"result", goodsHit(*goods, pictures)}});
 }
 
 // ---------------------------------------------------------------- cart
@@ -248,15 +253,15 @@ Reply cartOf(SampleWorld& world, const MainGatewayCall& call,
     if (change) change(held);
     return held;
   });
-  const Json catalogue = goodsCatalogue();
   Json items = Json::array();
   long long total = 0;
   for (const auto& [sku, line] : lines.items()) {
     const long long num = line.value("num", 0LL);
     total += num;
+    const CatalogueGoods* goods = findGoods(sku);
     items.push_back(
         Json{{"skuId", sku},
-             {"skuName", catalogue.contains(sku) ? catalogue[sku].value("name", "") : ""},
+             {"skuName", goods ? goods->name : ""},
              {"num", num},
              {"checked", line.value("checked", true)}});
   }
@@ -281,10 +286,8 @@ void installCart(SamplePeers& peers) {
   serve(gateway, "cart/query",
         [&world](const MainGatewayCall& call) { return cartOf(world, call); });
   serve(gateway, "cart/addItem", [&world](const MainGatewayCall& call) {
-    const Json catalogue = goodsCatalogue();
     bool known = true;
-    eachSku(call,
-            [&](const std::string& sku, long long) { known = known && catalogue.contains(sku); });
+    eachSku(call, [&](const std::string& sku, long long) { known = known && findGoods(sku); });
     if (!known) return answer("2", Json{{"msg", "商品不存在"}});
     return cartOf(world, call, [&](Json& lines) {
       eachSku(call, [&](const std::string& sku, long long num) {
@@ -496,11 +499,11 @@ Reply orderInfo(SampleWorld& world, const MainGatewayCall& call) {
   return answer("1", Json{{"msg", "订单不存在"}});
 }
 
-Reply userFigures(const MainGatewayCall& call) {
+Reply userFigures(const MainGatewayCall& call, const PictureServer& pictures) {
   if (queryPin(call) != sample::kAccountPin) return answer("3", Json{{"msg", "用户不存在"}});
-  return answer("0", Json{{"userImgUrl_B", "https://img.mirevo.com/user/b.png"},
-                          {"userImgUrl_M", "https://img.mirevo.com/user/m.png"},
-                          {"userImgUrl_S", "https://img.mirevo.com/user/s.png"},
+  return answer("0", Json{{"userImgUrl_B", pictures.url("/user/b.png")},
+                          {"userImgUrl_M", pictures.url("/user/m.png")},
+                          {"userImgUrl_S", pictures.url("/user/s.png")},
                           {"userQzName", "小明"},
                           {"userLevel", "金牌会员"},
                           {"userQzCard", 2},
@@ -532,17 +535,17 @@ Reply versionCheck(const MainGatewayCall& call) {
 void installFacadeService(SamplePeers& peers) {
   SampleWorld& world = peers.world;
   auto& gateway = peers.mainGateway;
-  serve(gateway, "search/searchGoods", [](const auto& call) { return goodsSearch(call, "key"); });
-  serve(gateway, "search/searchByCat", [](const auto& call) { return goodsSearch(call, nullptr); });
-  serve(gateway, "search/searchByVender",
-        [](const auto& call) { return goodsSearch(call, nullptr); });
-  serve(gateway, "search/searchByKeyInVender",
-        [](const auto& call) { return goodsSearch(call, "key"); });
-  serve(gateway, "search/searchByCatInVender",
-        [](const auto& call) { return goodsSearch(call, nullptr); });
-  serve(gateway, "search/searchAnHourGoods",
-        [](const auto& call) { return goodsSearch(call, nullptr); });
-  serve(gateway, "search/searchNearestStores", nearestStores);
+  const PictureServer& pictures = peers.pictures;
+  const auto search = [&gateway, &pictures](const char* operation, GoodsFilter (*filterOf)(const MainGatewayCall&)) {
+    serve(gateway, operation, [&pictures, filterOf](const auto& call) { return goodsSearch(call, filterOf(call), pictures); });
+  };
+  search("search/searchGoods", [](const MainGatewayCall& call) { return nameHolds(call, "key"); });
+  search("search/searchByCat", [](const MainGatewayCall&) { return everyGoods(); });
+  search("search/searchByVender", [](const MainGatewayCall&) { return everyGoods(); });
+  search("search/searchByKeyInVender", [](const MainGatewayCall& call) { return nameHolds(call, "key"); });
+  search("search/searchByCatInVender", ofCategory);
+  search("search/searchAnHourGoods", [](const MainGatewayCall&) { return everyGoods(); });
+  serve(gateway, "search/searchNearestStores", [&pictures](const auto&) { return nearestStores(pictures); });
   serve(gateway, "eshop/storeinfo", storeInfo);
   serve(gateway, "eshop/getWareCategory", wareCategory);
   serve(gateway, "coupon/getVenderCoupons", venderCoupons);
@@ -551,7 +554,7 @@ void installFacadeService(SamplePeers& peers) {
   serve(gateway, "coupon/receiveCoupon",
         [&world](const auto& call) { return receiveCoupon(world, call); });
   serve(gateway, "info/queryProductTransportCost", transportCost);
-  serve(gateway, "product/info", productInfo);
+  serve(gateway, "product/info", [&pictures](const auto& call) { return productInfo(call, pictures); });
   serve(gateway, "local/getAddress", placeOf);
   serve(gateway, "local/getLL", coordinatesOf);
   serve(gateway, "address/getAddressList",
@@ -567,7 +570,7 @@ void installFacadeService(SamplePeers& peers) {
   serve(gateway, "address/getCountys", counties);
   serve(gateway, "order/list", [&world](const auto& call) { return orderList(world, call); });
   serve(gateway, "order/info", [&world](const auto& call) { return orderInfo(world, call); });
-  serve(gateway, "user/info", userFigures);
+  serve(gateway, "user/info", [&pictures](const auto& call) { return userFigures(call, pictures); });
   serve(
       gateway, "user/addfeedback", [&world](const auto& call) { return feedback(world, call); },
       true);

@@ -7,8 +7,8 @@ namespace mirevo::testing {
 class SamplePeers;
 
 // The main gateway's synchronous-facade operations on the sample world:
-// goods and store searches over the catalogue, the supermarket's record and
-// categories, vender and user coupons, a transport cost and a product
+// goods and store searches over the catalogue (sorted by the "sortType"
+// sent), the supermarket's record and goods types, vender and user coupons, a transport cost and a product
 // sample, a server cart per "cartUuid" (world key "facadeCarts"), places,
 // the address book the address service keeps, regions, the order book,
 // the user's figures, feedback and the version check. Each request is

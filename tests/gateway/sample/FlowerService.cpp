@@ -6,7 +6,9 @@
 #include <openssl/hmac.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace mirevo::testing {
 
@@ -33,9 +35,12 @@ std::string bodyField(const GatewayCall& call, const char* key) {
 
 Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
 
-std::string picture(const SamplePeers& peers, const std::string& skuId) {
-  return peers.productGateway.url("/img/flower" + skuId + ".png");
-}
+// The flower vender's flowers, as its shops list them: "<name>_<flower words>".
+std::vector<const CatalogueGoods*> flowers() { return goodsSoldAt(sample::kFlowerStoreId); }
+
+std::string listTitle(const CatalogueGoods& flower) { return std::string(flower.name) + "_" + flower.flowerWords; }
+
+std::string bannerPage(int n) { return "/page/flower-activity-" + std::to_string(n) + ".html"; }
 
 // Passes calls for other stores on to the handler installed before.
 void onFlowerStore(ProductGatewayServer& gateway, const std::string& operation,
@@ -97,29 +102,9 @@ void installFlowerService(SamplePeers& peers) {
       return value == sample::kFlowerStoreId || value == kFlowerVender;
     };
   };
-  // Both flower shops of the vender: the home makes the later one current.
-  const auto askedShop = [](const GatewayCall& call) {
-    const std::string body = bodyField(call, "storeId");
-    const std::string id = call.field("storeId").value_or(body);
-    for (const char* shop : {sample::kFlowerStoreId, sample::kSecondFlowerStoreId}) {
-      if (id == shop || body == shop) return std::string(shop);
-    }
-    return std::string();
-  };
-  onFlowerStore(gateway, "zone/getStore", [askedShop](const GatewayCall& call) {
-    return !askedShop(call).empty();
-  }, [askedShop](const GatewayCall& call) {
-    const std::string shop = askedShop(call);
-    return success(Json{{"venderId", kFlowerVender},
-                        {"venderName", "Ovra鲜花"},
-                        {"storeId", shop},
-                        {"storeName", shop == sample::kFlowerStoreId ? "Ovra鲜花国贸店" : "Ovra鲜花建外店"},
-                        {"storeAddress", "建国门外大街1号"},
-                        {"storeCoordinateLng", sample::kGuomaoLongitude},
-                        {"storeCoordinateLat", sample::kGuomaoLatitude},
-                        {"phone", "010-65056001"},
-                        {"openXWIndustry", Json::array({6})}});
-  });
+  for (int i = 1; i <= 5; ++i) {
+    peers.pictures.addPage(bannerPage(i), "Ovra鲜花 花礼活动" + std::to_string(i), "应季花礼，当日送达。");
+  }
   onFlowerStore(gateway, "eshop/getImgsByPosition", isFlowerShop("bizCode"), [world](const GatewayCall&) {
     // The first load shows two banners; every later one the second list.
     const bool later = world->world.locked([](Json& data) {
@@ -130,8 +115,8 @@ void installFlowerService(SamplePeers& peers) {
     Json list = Json::array();
     for (int i = later ? 3 : 1; i <= (later ? 5 : 2); ++i) {
       list.push_back(Json{{"id", 700 + i},
-                          {"url", world->productGateway.url("/img/flowerbanner" + std::to_string(i) + ".png")},
-                          {"activityUrl", world->productGateway.url("/activity/flower" + std::to_string(i))},
+                          {"url", world->pictures.url("/banner/flower" + std::to_string(i) + ".png")},
+                          {"activityUrl", world->pictures.url(bannerPage(i))},
                           {"imgwidth", 640},
                           {"imgheight", 240},
                           {"seq", i},
@@ -139,33 +124,38 @@ void installFlowerService(SamplePeers& peers) {
     }
     return success(Json{{"list", list}});
   });
+  // Each kind of flower is open but one, whose flag comes as a text.
   onFlowerStore(gateway, "eshop/getWareCategory", isFlowerShop("venderId"), [](const GatewayCall&) {
-    return success(Json::array({Json{{"id", 601}, {"parentId", 0}, {"title", "玫瑰"}, {"open", true}},
-                                Json{{"id", 602}, {"parentId", 0}, {"title", "百合"}, {"open", true}},
-                                Json{{"id", 603}, {"parentId", 0}, {"title", "康乃馨"}, {"open", "0"}}}));
+    Json list = Json::array();
+    for (const auto& category : categoriesOfVender(kFlowerVender)) {
+      list.push_back(Json{{"id", category.id},
+                          {"parentId", category.parentId},
+                          {"title", category.title},
+                          {"open", category.id == 603 ? Json("0") : Json(true)}});
+    }
+    return success(list);
   });
   gateway.on("zone/getRecommendListByZone", [world](const GatewayCall& call) {
     Json list = Json::array();
     if (bodyField(call, "venderId") == kFlowerVender) {
-      for (const auto& flower : flowerShopFlowers()) {
-        list.push_back(Json{{"skuId", flower.skuId},
-                            {"title", std::string(flower.name) + "_" + flower.language},
-                            {"iconUrl", picture(*world, flower.skuId)},
-                            {"price", flower.price}});
+      for (const auto* flower : flowers()) {
+        list.push_back(Json{{"skuId", flower->skuId},
+                            {"title", listTitle(*flower)},
+                            {"iconUrl", world->pictures.url(picturePath(*flower))},
+                            {"price", flower->price}});
       }
     }
     return success(Json{{"promotionSkuList", list}});
   });
   gateway.on("search/searchByCatInShop4O2O", [world](const GatewayCall& call) {
     Json list = Json::array();
-    if (bodyField(call, "storeId") == sample::kFlowerStoreId) {
-      for (const auto& flower : flowerShopFlowers()) {
-        if (std::to_string(flower.category) != bodyField(call, "filtType")) continue;
-        list.push_back(Json{{"wprice", flower.price},
-                            {"wareid", flower.skuId},
-                            {"imageurl", picture(*world, flower.skuId)},
-                            {"warename", std::string(flower.name) + "_" + flower.language}});
-      }
+    for (const auto* flower : goodsSoldAt(bodyField(call, "storeId"))) {
+      if (std::string(flower->venderId) != kFlowerVender) continue;
+      if (std::to_string(flower->category) != bodyField(call, "filtType")) continue;
+      list.push_back(Json{{"wprice", flower->price},
+                          {"wareid", flower->skuId},
+                          {"imageurl", world->pictures.url(picturePath(*flower))},
+                          {"warename", listTitle(*flower)}});
     }
     return success(list);
   });
@@ -219,11 +209,6 @@ void installFlowerService(SamplePeers& peers) {
     fields["sign"] = webCashierSign(fields);
     return success(fields);
   });
-  for (const auto& flower : flowerShopFlowers()) {
-    Reply png = Reply::text(std::string("\x89PNG\r\n\x1a\n", 8));
-    png.contentType = "image/png";
-    gateway.serveFile(std::string("/img/flower") + flower.skuId + ".png", png);
-  }
 }
 
 }  // namespace mirevo::testing

@@ -11,11 +11,13 @@ namespace mirevo::testing {
 // The secret the payment signature and the web cashier share.
 extern const sys::Setting kWebCashierSignSecret;
 
-// The sample flower shop (industry 6) on the product gateway: its store
-// record, banners (two at the first load, three others at every later one), categories, recommended list ("name_花语" titles),
-// category lists, three days of delivery slots, and "webpay/pay/sign" for
-// the caller's orders of the order book. Installed after the store service,
-// whose answers it passes on for every other store.
+// The sample flower shops (industry 6) on the product gateway: the flower
+// vender's banners (two at the first load, three others at every later one,
+// each with its activity page), kinds of flowers, recommended list
+// ("name_花语" titles) and category lists over the catalogue's flowers,
+// three days of delivery slots, and "webpay/pay/sign" for the caller's
+// orders of the order book. Installed after the store service, whose
+// answers it passes on for every other store.
 void installFlowerService(SamplePeers& peers);
 
 // The signature of the payment fields: lower-case hexadecimal HMAC-SHA256

@@ -51,50 +51,69 @@ Json restaurants(const PictureServer& pictures) {
   return list;
 }
 
-Json goodsPage(const PictureServer& pictures, int page, int size) {
-  const Json catalogue = goodsCatalogue();
-  const Json ids = goodsOfStore(sample::kSupermarketStoreId);
-  Json list = Json::array();
-  const size_t first = static_cast<size_t>(page - 1) * static_cast<size_t>(size);
-  for (size_t i = first; i < ids.size() && i < first + static_cast<size_t>(size); ++i) {
-    const Json& record = catalogue[ids[i].get<std::string>()];
-    list.push_back(Json{{"wareid", record["skuId"]},
-                        {"warename", record["name"]},
-                        {"dredisprice", record["price"]},
-                        {"imageurl", pictures.url(record["picture"].get<std::string>())},
-                        {"venderId", record["venderId"]},
-                        {"storeId", record["storeId"]},
-                        {"shopId", record["storeId"]}});
-  }
-  return Json{{"count", ids.size()}, {"goodsSearchResultList", list}};
+// The floor's server writes the express tag followed by one space, as the
+// home's goods tiles expect it.
+std::string floorName(const CatalogueGoods& goods) {
+  static const std::string kTag = "[Korvo快点]";
+  std::string name = goods.name;
+  if (name.starts_with(kTag) && name.compare(kTag.size(), 1, " ") != 0) name.insert(kTag.size(), " ");
+  return name;
 }
 
-Json banner(const PictureServer& pictures, int n, const char* page) {
+Json goodsPage(const PictureServer& pictures, int page, int size) {
+  const auto goods = goodsSoldAt(sample::kSupermarketStoreId);
+  Json list = Json::array();
+  for (const auto* shown : pageOf(goods, page, size)) {
+    list.push_back(Json{{"wareid", shown->skuId},
+                        {"warename", floorName(*shown)},
+                        {"dredisprice", priceValue(*shown)},
+                        {"imageurl", pictures.url(picturePath(*shown))},
+                        {"venderId", shown->venderId},
+                        {"storeId", shown->storeId},
+                        {"shopId", shown->storeId}});
+  }
+  return Json{{"count", goods.size()}, {"goodsSearchResultList", list}};
+}
+
+// The home's activity pages, on the page host: name and title.
+struct Activity {
+  const char* name;
+  const char* title;
+};
+constexpr Activity kActivities[] = {{"welcome", "欢迎来到Mirevo"}, {"new", "新人专享"},   {"fresh", "生鲜特惠"},
+                                    {"flowers", "鲜花速递"},       {"sale", "限时特卖"}, {"fruit", "当季水果"}};
+
+std::string activityPath(const char* name) { return std::string("/page/") + name + ".html"; }
+
+Json banner(const PictureServer& pictures, int n, const char* activity) {
   Json entry{{"url", pictures.url("/banner/" + std::to_string(n) + ".png")}, {"title", "活动" + std::to_string(n)}};
-  if (page) entry["activityUrl"] = page;
+  if (activity) entry["activityUrl"] = pictures.url(activityPath(activity));
   return entry;
 }
 
 }  // namespace
 
 void installHomeService(SamplePeers& peers) {
+  for (const auto& activity : kActivities) {
+    peers.pictures.addPage(activityPath(activity.name), activity.title, "活动详情请见店内公告。");
+  }
   const PictureServer& pictures = peers.pictures;
   peers.productGateway.on("default/getDefaultInfo", [&pictures](const GatewayCall&) {
-    Json first = banner(pictures, 11, "https://m.mirevo.com/welcome");
+    Json first = banner(pictures, 11, "welcome");
     first["type"] = "0";
-    Json second = banner(pictures, 12, "https://m.mirevo.com/new");
+    Json second = banner(pictures, 12, "new");
     second["type"] = 0;
-    Json row = banner(pictures, 13, "https://m.mirevo.com/fresh");
+    Json row = banner(pictures, 13, "fresh");
     row["type"] = "1";
-    Json other = banner(pictures, 14, "https://m.mirevo.com/flowers");
+    Json other = banner(pictures, 14, "flowers");
     other["type"] = "1";
     Json untyped = banner(pictures, 15, nullptr);
     return success(Json::array({first, second, row, other, untyped}));
   });
   peers.productGateway.on("banner/getBannerByPosition", [&pictures](const GatewayCall& call) {
     if (!nearGuomao(bodyOf(call))) return success(Json::array());
-    return success(Json::array({banner(pictures, 1, "https://m.mirevo.com/sale"),
-                                banner(pictures, 2, "https://m.mirevo.com/fruit"), banner(pictures, 3, nullptr)}));
+    return success(Json::array({banner(pictures, 1, "sale"),
+                                banner(pictures, 2, "fruit"), banner(pictures, 3, nullptr)}));
   });
   peers.productGateway.on("address/getMrvFloorInformation", [&pictures](const GatewayCall& call) {
     const Json& body = bodyOf(call);

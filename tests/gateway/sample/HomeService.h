@@ -13,10 +13,11 @@ class SamplePeers;
 //   "address/getMrvFloorInformation"  floor "1": five restaurants with
 //                                     "freightPrice" "5.5", "delayTime" "30";
 //                                     floor "2": the supermarket's goods of
-//                                     the catalogue ("count" 41), paged by
+//                                     the catalogue ("count" 42), paged by
 //                                     "page" and "pagesize"; far places get
 //                                     empty floors
-// Pictures are addresses on the sample picture host.
+// Pictures and the banners' activity pages are addresses on the sample
+// picture and page host.
 void installHomeService(SamplePeers& peers);
 
 }  // namespace mirevo::testing

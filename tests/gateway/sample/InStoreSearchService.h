@@ -8,9 +8,10 @@ namespace mirevo::testing {
 // "search/searchByKeyInShop4O2O" (the keyword "key" in the vender
 // "filtType") and "search/searchByCatInShop4O2O" (the vender "key", the
 // category "filtType", every goods of the store without one), over the
-// supermarket's goods of the shared catalogue. Each answers {"code", "msg",
-// "count", "result"}: one page of hits, sorted as asked, whose names mark
-// the keyword in a <font> tag, and the whole count. A search naming a
+// goods of the vender's store in the one catalogue. Each answers {"code",
+// "msg", "count", "result"}: one page of hits, sorted as asked (by price up
+// or down, by sales), whose names mark the keyword in a <font> tag, and the
+// whole count. A search naming a
 // "storeId" (the flower list's form) goes on to the service installed
 // before this one.
 void installInStoreSearchService(SamplePeers& peers);

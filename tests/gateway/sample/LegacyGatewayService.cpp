@@ -3,30 +3,42 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
 namespace {
 
-Json goods(const char* skuId, const char* name, double price, double marketPrice) {
+// A popular-goods object of a catalogue goods; its pictures are paths on
+// the picture host, made addresses when they are answered.
+Json popular(const char* skuId) {
+  const CatalogueGoods& shown = *findGoods(skuId);
   Json item = Json::object();
-  item["wareid"] = skuId;
-  item["warename"] = name;
-  item["skuId"] = skuId;
-  item["skuName"] = name;
-  item["dredisprice"] = price;
-  item["wprice"] = marketPrice;
-  item["imageurl"] = std::string("https://img.mirevo.com/ware/") + skuId + ".jpg";
-  item["imgUrl"] = std::string("https://img.mirevo.com/ware/") + skuId + ".jpg";
-  item["storeId"] = sample::kRecommendingStoreId;
-  item["venderId"] = sample::kRecommendingVenderId;
-  item["storeName"] = "Mirevo 国贸店";
+  item["wareid"] = shown.skuId;
+  item["warename"] = shown.name;
+  item["skuId"] = shown.skuId;
+  item["skuName"] = shown.name;
+  item["dredisprice"] = shown.price;
+  item["wprice"] = marketPriceOf(shown);
+  item["imageurl"] = picturePath(shown);
+  item["imgUrl"] = picturePath(shown);
+  item["storeId"] = shown.storeId;
+  item["venderId"] = shown.venderId;
+  item["storeName"] = sample::kSupermarketName;
+  return item;
+}
+
+// The entry with its picture paths made addresses on the picture host.
+Json withPictureAddresses(Json item, const PictureServer& pictures) {
+  for (const char* key : {"imageurl", "imgUrl"}) {
+    if (item.is_object() && item.value(key, "").starts_with("/")) item[key] = pictures.url(item[key].get<std::string>());
+  }
   return item;
 }
 
 // "search/searchPopularGoods": the first "pagesize" goods of the store named
 // by "key" (a number text; 10 when it is none).
-Reply popularGoods(SampleWorld& world, const MainGatewayCall& call) {
+Reply popularGoods(SampleWorld& world, const PictureServer& pictures, const MainGatewayCall& call) {
   const Json& body = *call.body;
   const std::string vender = body.value("key", "");
   int pageSize = 10;
@@ -39,7 +51,9 @@ Reply popularGoods(SampleWorld& world, const MainGatewayCall& call) {
     return all.contains(vender) ? all[vender] : Json::array();
   });
   Json page = Json::array();
-  for (size_t i = 0; i < list.size() && static_cast<int>(i) < pageSize; ++i) page.push_back(list[i]);
+  for (size_t i = 0; i < list.size() && static_cast<int>(i) < pageSize; ++i) {
+    page.push_back(withPictureAddresses(list[i], pictures));
+  }
   Json envelope = Json::object();
   envelope["code"] = "0";
   envelope["msg"] = "";
@@ -85,18 +99,17 @@ Reply marketingId(const MainGatewayCall& call) {
 }  // namespace
 
 Json sampleRecommendations() {
-  return Json::array({goods("10201153", "[Korvo快点]有机菠菜 300g", 6.8, 8.5),
-                      goods("10201154", "云南小番茄 500g", 12.9, 15.0),
-                      goods("10201155", "\"金秋\"红富士苹果 & 香梨 #礼盒", 59.0, 79.0)});
+  return Json::array({popular("10201101"), popular("10201102"), popular("10201126")});
 }
 
 void installLegacyGatewayService(SamplePeers& peers) {
   peers.world.locked([](Json& data) {
     data["recommendations"][sample::kRecommendingVenderId] = sampleRecommendations();
   });
-  peers.mainGateway.on("search/searchPopularGoods", [&world = peers.world](const MainGatewayCall& call) {
-    return popularGoods(world, call);
-  });
+  peers.mainGateway.on("search/searchPopularGoods",
+                       [&world = peers.world, &pictures = peers.pictures](const MainGatewayCall& call) {
+                         return popularGoods(world, pictures, call);
+                       });
   peers.mainGateway.on("lbs", areaOf);
   peers.mainGateway.on("cps", marketingId);
 }

@@ -15,7 +15,9 @@ class SamplePeers;
 // verifying link's context).
 void installLegacyGatewayService(SamplePeers& peers);
 
-// The sample recommendations of a store: popular-goods objects.
+// The sample recommendations of a store: popular-goods objects of catalogue
+// goods, their pictures as paths on the picture host (the search answers
+// them as addresses).
 Json sampleRecommendations();
 
 }  // namespace mirevo::testing

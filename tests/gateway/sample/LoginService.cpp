@@ -11,7 +11,6 @@
 namespace mirevo::testing {
 namespace {
 
-constexpr const char* kAgreementUrl = "https://m.mirevo.com/user/agreement.html";
 
 std::string lowerHexMd5(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -148,7 +147,8 @@ void installLoginService(SamplePeers& peers) {
       return accepted(nullptr);
     });
   });
-  gateway.answer("gw/getRegister", kAgreementUrl);
+  gateway.answer("gw/getRegister", peers.pictures.addPage(sample::kAgreementPath, "Mirevo用户协议",
+                                                         "欢迎使用Mirevo。注册即表示您同意本协议的全部条款。"));
 }
 
 }  // namespace mirevo::testing

@@ -21,10 +21,15 @@ class SamplePeers;
 //                         the same device fields}: the pin of the
 //                         application account bound to it; code "1"
 //                         "绑定失败" for a pin it never issued
-//   "gw/getRegister"      the agreement page's https address
+//   "gw/getRegister"      the agreement page's address on the page host
 // A request that breaks these rules is answered code "1" with what was
 // wrong. The login server gets the sample maker account, its password kept
 // as the lower-case MD5 digits the client sends.
 void installLoginService(SamplePeers& peers);
+
+namespace sample {
+// The user agreement's path on the page host.
+inline constexpr const char* kAgreementPath = "/page/agreement.html";
+}  // namespace sample
 
 }  // namespace mirevo::testing

@@ -8,13 +8,14 @@
 #include <functional>
 #include <string>
 
+#include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/SampleStores.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
 namespace {
 
 constexpr const char* kStateKey = "orderConfirmation";
-constexpr double kPromotion = 5.0;
 constexpr double kFreight = 5.0;
 constexpr double kOneHourFee = 6.0;
 constexpr int kBeansPerYuan = 100;
@@ -47,9 +48,12 @@ std::string md5Hex(const std::string& text) {
 
 double cents(double amount) { return std::round(amount * 100) / 100; }
 
-Json ware(const char* id, const char* name, double price, int count, bool oneHour) {
-  return Json{{"id", id},          {"name", name},        {"imgUrl", std::string("https://img.mirevo.com/ware/") + id + ".jpg"},
-              {"buyNum", count},   {"price", price},      {"promotionDiscount", 0},
+// A goods line of the catalogue at its price, with what its promotion takes
+// off each piece; its picture is a path on the picture host until answered.
+Json ware(const char* skuId, int count, bool oneHour) {
+  const CatalogueGoods& goods = *findGoods(skuId);
+  return Json{{"id", goods.skuId},   {"name", goods.name},   {"imgUrl", picturePath(goods)},
+              {"buyNum", count},     {"price", goods.price}, {"promotionDiscount", goods.promotion},
               {"oneHour", oneHour}};
 }
 
@@ -79,11 +83,15 @@ Json card(const char* id, const char* key, double amount, double leaveMoney) {
 // are spent in list order against what is left to pay.
 Json priceOf(Json& state) {
   double goods = 0;
+  double promotion = 0;
   for (const auto& seller : state["sellers"]) {
-    for (const auto& line : seller["wares"]) goods += line["price"].get<double>() * line["buyNum"].get<int>();
+    for (const auto& line : seller["wares"]) {
+      goods += line["price"].get<double>() * line["buyNum"].get<int>();
+      promotion += line["promotionDiscount"].get<double>() * line["buyNum"].get<int>();
+    }
   }
   const double freight = state["selectOneHour"].get<bool>() ? kOneHourFee : kFreight;
-  double due = goods - kPromotion + freight;
+  double due = goods - promotion + freight;
   double couponDiscount = 0;
   for (const auto& entry : state["coupons"]) {
     if (entry["selected"].get<bool>()) couponDiscount += entry["discount"].get<double>();
@@ -99,7 +107,7 @@ Json priceOf(Json& state) {
     due -= used;
     giftDiscount += used;
   }
-  return Json{{"orderPrimitivePrice", cents(goods)},   {"orderPromotionDiscount", kPromotion},
+  return Json{{"orderPrimitivePrice", cents(goods)},   {"orderPromotionDiscount", cents(promotion)},
               {"orderCashBack", 0},                    {"orderTotalFee", freight},
               {"factPrice", cents(due)},               {"couponDiscount", cents(couponDiscount)},
               {"currentUsedBalance", 0},               {"currentUsedQzBean", cents(beans)},
@@ -113,7 +121,7 @@ bool usesAssets(const Json& price) {
   return false;
 }
 
-Json sellersOf(const Json& state) {
+Json sellersOf(const Json& state, const PictureServer& pictures) {
   const bool oneHour = state["selectOneHour"].get<bool>();
   Json sellers = Json::array();
   for (const auto& seller : state["sellers"]) {
@@ -122,6 +130,7 @@ Json sellersOf(const Json& state) {
     for (auto line : seller["wares"]) {
       const bool fast = oneHour && line["oneHour"].get<bool>();
       line.erase("oneHour");
+      line["imgUrl"] = pictures.url(line["imgUrl"].get<std::string>());
       (fast ? anHour : common).push_back(std::move(line));
     }
     sellers.push_back(Json{{"venderName", seller["venderName"]}, {"pack", {{"anHourPack", anHour}, {"commonPack", common}}}});
@@ -248,11 +257,12 @@ Reply submit(Json& state, const Json& body) {
 
 Json sampleOrderConfirmation() {
   Json state = Json::object();
+  // The supermarket's own goods and its dairy vender's, one of them promoted.
   state["sellers"] = Json::array(
-      {{{"venderName", "Ovra超市国贸店"},
-        {"wares", {ware("20001", "有机牛奶 1L", 12.5, 2, true), ware("20002", "土鸡蛋 10枚", 15.8, 1, true),
-                   ware("20003", "东北大米 5kg", 39.9, 1, false)}}},
-       {{"venderName", "Tavi鲜果"}, {"wares", {ware("30001", "阳光玫瑰葡萄 500g", 29.9, 1, true), ware("30002", "赣南脐橙 2.5kg", 36.0, 1, false)}}}});
+      {{{"venderName", venderName(sample::kSupermarketVenderId)},
+        {"wares", {ware("100001", 2, true), ware("10201102", 1, true), ware("10201106", 1, false)}}},
+       {{"venderName", venderName(sample::kSecondVenderId)},
+        {"wares", {ware("400002", 1, true), ware("500001", 1, false)}}}});
   state["enabledCod"] = true;
   state["displayOneHour"] = true;
   state["selectOneHour"] = false;
@@ -287,7 +297,8 @@ void installOrderConfirmationService(SamplePeers& peers) {
   serve("order/saveShipment", PinPlace::Field, saveShipment);
   serve("order/savePayment", PinPlace::Field, savePayment);
   serve("order/submit", PinPlace::Field, submit);
-  serve("order/getSkuList", PinPlace::Field, [](Json& state, const Json&) { return accepted(sellersOf(state)); });
+  serve("order/getSkuList", PinPlace::Field,
+        [&pictures = peers.pictures](Json& state, const Json&) { return accepted(sellersOf(state, pictures)); });
   // The assets rows send the pin in the body, the choosers beside it.
   serve("order/getCouponList", PinPlace::Either, [](Json& state, const Json&) { return accepted(couponLists(state)); });
   serve("order/getGiftCardList", PinPlace::Either,

@@ -18,7 +18,8 @@ inline constexpr const char* kWrongPasswordMessage = "支付密码错误";
 
 // The main gateway's order confirmation on the sample world, one state per
 // pin of the maker account (under "orderConfirmation"): two sellers with
-// one-hour and ordinary goods, online payment and cash on delivery, the
+// one-hour and ordinary goods of the catalogue (one promoted, its promotion
+// counted into "orderPromotionDiscount"), online payment and cash on delivery, the
 // one-hour option, two usable Kiro券 and one Tavi券 (quota 99) beside
 // unusable ones, three Korvo卡 (the server works out what each takes off),
 // 200 usable beans worth 2.00 and a payment password. Every change

@@ -1,8 +1,11 @@
 #include "tests/gateway/sample/OrderService.h"
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
+
+#include "tests/gateway/sample/GoodsCatalogue.h"
 
 namespace mirevo::testing {
 namespace {
@@ -17,8 +20,14 @@ std::string text(const Json& value) {
   return "";
 }
 
-Json line(const char* sku, const char* name, long long cents, int num) {
-  return Json{{"sku", sku}, {"name", name}, {"price", cents}, {"imgPath", ""}, {"num", num}};
+// A goods line of a catalogue goods at its price in cents.
+Json line(const char* skuId, int num) {
+  const CatalogueGoods& goods = *findGoods(skuId);
+  return Json{{"sku", goods.skuId},
+              {"name", goods.name},
+              {"price", std::llround(goods.price * 100)},
+              {"imgPath", ""},
+              {"num", num}};
 }
 
 Json order(long long id, const char* tag, int paymentType, int track, const char* trackList,
@@ -42,8 +51,8 @@ Json order(long long id, const char* tag, int paymentType, int track, const char
               {"shouldpay", 5080},
               {"servicePhone", sample::kOrderServicePhone},
               {"dateSubmit", "2014-06-" + std::to_string(10 + id % 100 / 2) + " 09:30:00"},
-              {"orderProductList", Json::array({line("100001", "有机牛奶", 1290, 2),
-                                                line("200001", "红富士苹果", 2000, 1)})}};
+              // 11.90 x 2 + 22.00
+              {"orderProductList", Json::array({line("10201110", 2), line("100012", 1)})}};
 }
 
 constexpr const char* kThreeSteps = "已提交,配送中,已完成";
@@ -201,16 +210,29 @@ Json sampleOrders() {
   add(order(3000000010LL, "one_dingshida", 1, 0, kThreeSteps, false));
   Json flower = order(3000000011LL, "one_flower", 4, 1, kFourSteps, false);
   flower["storeId"] = 6001;
+  flower["venderId"] = 6000;
+  flower["orderProductList"] = Json::array({line("60100001", 1)});
+  flower["price"] = 15800;
+  flower["shouldpay"] = 16300;
   add(flower);
+  // A restaurant's dishes: 宫保鸡丁 12.50 x 2 in two boxes of 0.50 and
+  // 米饭 8.00, with the restaurant's 5.50 delivery.
   Json takeaway = order(3000000012LL, "vexo_wm", 1, 2, kThreeSteps, true);
-  takeaway["packagingCost"] = 200;
+  takeaway["storeId"] = 3001;
+  takeaway["venderId"] = "";
+  takeaway["packagingCost"] = 100;
+  takeaway["totalfee"] = 550;
+  takeaway["orderProductList"] = Json::array({Json{{"sku", "11"}, {"name", "宫保鸡丁"}, {"price", 1250}, {"imgPath", ""}, {"num", 2}},
+                                              Json{{"sku", "12"}, {"name", "米饭"}, {"price", 800}, {"imgPath", ""}, {"num", 1}}});
+  takeaway["price"] = 3300;
+  takeaway["shouldpay"] = 3950;
   add(takeaway);
   Json noLines = order(sample::kPayableNoLinesId, "vexo_sx", 4, 0, kFourSteps, true);
   noLines.erase("orderProductList");
   noLines["servicePhone"] = "客服 400-898-6666 转 2";
   add(noLines);
   Json payable = order(sample::kPayableOrderId, "vexo_cs", 4, 0, kThreeSteps, true);
-  payable["orderProductList"][0]["name"] = "[Korvo快点]有机牛奶 & 酸奶=1";
+  payable["orderProductList"][0] = line("10201126", 2);
   payable["remark"] = "请放门口\n到了打电话";
   payable["discount"] = 1000;
   payable["shouldpay"] = 4080;

@@ -1,10 +1,9 @@
 #include "tests/gateway/sample/ProductService.h"
 
-#include <cstdio>
 #include <string>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
-#include "tests/gateway/sample/StoreService.h"
+#include "tests/gateway/sample/SampleStores.h"
 
 namespace mirevo::testing {
 namespace {
@@ -17,27 +16,6 @@ std::string text(const Json& body, const char* key) {
   return value.is_string() ? value.get<std::string>() : "";
 }
 
-std::string money(double value) {
-  char out[32];
-  std::snprintf(out, sizeof out, "%.2f", value);
-  return out;
-}
-
-// A goods of the supermarket's shelf, else of the shared catalogue (the
-// home's nearby goods and the flowers).
-Json goodsRecord(const std::string& skuId) {
-  for (const auto& goods : sampleStoreGoods()) {
-    if (goods["skuId"] == skuId) return goods;
-  }
-  const Json catalogue = goodsCatalogue();
-  return catalogue.contains(skuId) ? catalogue[skuId] : Json(nullptr);
-}
-
-double priceOf(const Json& goods) {
-  const Json& price = goods["price"];
-  return price.is_number() ? price.get<double>() : std::stod(price.get<std::string>());
-}
-
 // Three to five pictures of the goods, on the picture host.
 int pictureCount(const std::string& skuId) { return 3 + static_cast<int>(skuId.back() - '0') % 3; }
 
@@ -45,31 +23,29 @@ std::string detailPicture(const std::string& skuId, int index) {
   return "/ware/" + skuId + "-" + std::to_string(index) + ".png";
 }
 
-Json productInfo(const SamplePeers& peers, const Json& goods) {
-  const std::string id = goods["skuId"];
-  const double price = priceOf(goods);
+Json productInfo(const SamplePeers& peers, const CatalogueGoods& goods) {
+  const std::string id = goods.skuId;
   Json images = Json::array();
   for (int i = 0; i < pictureCount(id); ++i) images.push_back(Json{{"big", peers.pictures.url(detailPicture(id, i))}});
-  Json basic{{"basicInfo", Json{{"wareId", id}, {"name", goods["name"]}}},
-             {"jprice", Json{{"value", id == sample::kGoodsWithoutAdWords ? Json(price) : Json(money(price))}}},
-             {"mprice", Json{{"value", money(price * 1.2)}}},
+  Json basic{{"basicInfo", Json{{"wareId", id}, {"name", goods.name}}},
+             {"jprice", Json{{"value", id == sample::kGoodsWithoutAdWords ? Json(goods.price) : Json(moneyText(goods.price))}}},
+             {"mprice", Json{{"value", moneyText(marketPriceOf(goods))}}},
              {"picUrl", images[0]["big"]},
              {"image", images},
-             {"proTitle", goods["name"]}};
+             {"proTitle", goods.name}};
   if (id == sample::kGoodsWithOptions) {
     basic["skuSize"] = Json::array({Json{{"skuId", "100002"}, {"size", "5斤装"}}, Json{{"skuId", "100001"}, {"size", "1斤装"}}});
     basic["skuColor"] = Json::array({Json{{"skuId", "100002"}, {"color", "红色"}}, Json{{"skuId", "100011"}, {"color", "青色"}}});
   }
-  const bool inStock = goods.value("inStock", true);
   // Flowers carry no ad words: the page shows their flower words instead.
-  const bool plain = id == sample::kGoodsWithoutAdWords || goods.value("venderId", "") == sample::kFlowerVenderId;
+  const bool plain = id == sample::kGoodsWithoutAdWords || std::string(goods.venderId) == sample::kFlowerVenderId;
   Json result{{"productBasicInfo", basic},
               {"productExtInfo",
                Json{{"basicInfo", Json{{"adword", plain ? "" : "新鲜直达，当日送到"},
-                                       {"service", "由Ovra超市负责发货，并提供售后服务。"},
+                                       {"service", "由" + venderName(goods.venderId) + "负责发货，并提供售后服务。"},
                                        {"proInfo", "产地直采，冷链配送。"}}}}},
-              {"stock", inStock ? Json{{"StockState", "33"}, {"StockStateName", "现货"}}
-                                : Json{{"StockState", "34"}, {"StockStateName", "无货"}}},
+              {"stock", goods.inStock ? Json{{"StockState", "33"}, {"StockStateName", "现货"}}
+                                      : Json{{"StockState", "34"}, {"StockStateName", "无货"}}},
               {"transportCost", Json::array({Json{{"freihtType", 1}, {"dtype", 0}, {"dcash", 5}},
                                              Json{{"freihtType", 1}, {"dtype", 1}, {"ordermin", 49}, {"dcash", 5}},
                                              Json{{"freihtType", 2}, {"dcash", "8"}}})}};
@@ -81,14 +57,10 @@ Json productInfo(const SamplePeers& peers, const Json& goods) {
 
 // What is wrong with a "product/info" body, or nothing.
 std::string productInfoProblem(const Json& body) {
-  const Json goods = goodsRecord(text(body, "skuId"));
-  if (goods.is_null()) return "商品不存在";
+  const CatalogueGoods* goods = findGoods(text(body, "skuId"));
+  if (!goods) return "商品不存在";
   // The client names the store by its store id under "venderId".
-  // Both flower shops of the flower vender sell its flowers.
-  const std::string store = text(body, "venderId");
-  const bool flowerShop = goods.value("venderId", "") == sample::kFlowerVenderId &&
-                          (store == sample::kFlowerStoreId || store == sample::kSecondFlowerStoreId);
-  if (store != goods.value("storeId", "") && !flowerShop) return "门店不存在";
+  if (!isSoldAt(*goods, text(body, "venderId"))) return "门店不存在";
   if (text(body, "buyNum") != "1") return "购买数量有误";
   if (body.contains("longitude")) return "坐标参数有误";
   const bool located = body.contains("coordtype") || body.contains("longtitude") || body.contains("latitude");
@@ -98,14 +70,15 @@ std::string productInfoProblem(const Json& body) {
   return "";
 }
 
+// Up to "pagesize" goods of the store whose shop id is "key", the one on
+// show among them.
 Reply recommend(const SamplePeers& peers, const GatewayCall& call) {
   const Json body = call.body.value_or(Json());
-  if (text(body, "key") != sample::kSupermarketShopId || text(body, "storeId") != sample::kSupermarketStoreId) {
-    return refuse("门店不存在");
-  }
-  if (call.field("venderId").value_or("") != sample::kSupermarketVenderId) return refuse("商家不存在");
+  const SampleStore* store = sampleStore(text(body, "storeId"));
+  if (!store || text(body, "key") != store->shopId) return refuse("门店不存在");
+  if (call.field("venderId").value_or("") != store->venderId) return refuse("商家不存在");
   const std::string shown = text(body, "skuId");
-  if (goodsRecord(shown).is_null()) return refuse("商品不存在");
+  if (!findGoods(shown)) return refuse("商品不存在");
   size_t pageSize = 0;
   try {
     pageSize = std::stoul(text(body, "pagesize"));
@@ -114,19 +87,19 @@ Reply recommend(const SamplePeers& peers, const GatewayCall& call) {
   }
   Json items = Json::array();
   bool shownListed = false;
-  for (const auto& goods : sampleStoreGoods()) {
+  for (const auto* goods : goodsSoldAt(store->storeId)) {
     if (items.size() >= pageSize) break;
-    const std::string id = goods["skuId"];
+    const std::string id = goods->skuId;
     const bool last = items.size() + 1 == pageSize;
     if (last && !shownListed && id != shown) continue;
     shownListed = shownListed || id == shown;
-    const std::string picture = peers.productGateway.url(goods["picture"].get<std::string>());
+    const std::string picture = peers.pictures.url(picturePath(*goods));
     // Every third item speaks the newer reply's names.
-    Json item = items.size() % 3 == 2 ? Json{{"skuId", id}, {"skuName", goods["name"]}, {"imgUrl", picture}}
-                                      : Json{{"skuId", id}, {"wareid", id}, {"warename", goods["name"]}, {"imageurl", picture}};
-    item["dredisprice"] = money(priceOf(goods));
-    item["storeId"] = goods["storeId"];
-    item["venderId"] = goods["venderId"];
+    Json item = items.size() % 3 == 2 ? Json{{"skuId", id}, {"skuName", goods->name}, {"imgUrl", picture}}
+                                      : Json{{"skuId", id}, {"wareid", id}, {"warename", goods->name}, {"imageurl", picture}};
+    item["dredisprice"] = moneyText(goods->price);
+    item["storeId"] = goods->storeId;
+    item["venderId"] = goods->venderId;
     items.push_back(item);
   }
   return success(items);
@@ -140,7 +113,7 @@ void installProductService(SamplePeers& peers) {
   gateway.on("product/info", [world](const GatewayCall& call) {
     const Json body = call.body.value_or(Json());
     if (const std::string problem = productInfoProblem(body); !problem.empty()) return refuse(problem);
-    return success(productInfo(*world, goodsRecord(text(body, "skuId"))));
+    return success(productInfo(*world, *findGoods(text(body, "skuId"))));
   });
   gateway.on("searchmrv/getRecommendSkus", [world](const GatewayCall& call) { return recommend(*world, call); });
 }

@@ -17,8 +17,20 @@
 #include "tests/gateway/sample/StorePickerService.h"
 
 namespace mirevo::testing {
+namespace {
 
-SamplePeers::SamplePeers() : cashier(world, &webCashierSign) { installSampleServices(*this); }
+constexpr const char* kUpdatePagePath = "/page/update.html";
+constexpr const char* kDevelopPagePath = "/page/develop.html";
+
+}  // namespace
+
+SamplePeers::SamplePeers() : cashier(world, &webCashierSign) {
+  mainGateway.setPictureHost(pictures.baseUrl());
+  installSampleServices(*this);
+  // The pages the shell opens from its alerts.
+  pictures.addPage(kUpdatePagePath, "Mirevo新版本", "新版本已发布，欢迎更新。");
+  pictures.addPage(kDevelopPagePath, "Mirevo开发者页面", "测试环境说明。");
+}
 
 // A peer's services may still be answering while the peers go, and they read
 // each other (the home's goods name the picture host): every peer stops, its
@@ -44,8 +56,10 @@ Fields SamplePeers::settings() const {
   // The version check's address stands where a function id goes, so the
   // main gateway serves it under that text.
   all.emplace_back("UPDATE_VERSION_URL", sample::kUpdateVersionAddress);
-  // The early first screen's banner pictures.
+  // The early first screen's banner pictures and the shell's pages.
   all.emplace_back("MAIN_BANNER_PICTURES_URL", pictures.url("/banner/main/"));
+  all.emplace_back("UPDATE_SITE_URL", pictures.url(kUpdatePagePath));
+  all.emplace_back("DEVELOP_PAGE_URL", pictures.url(kDevelopPagePath));
   return all;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/sys/Json.h"
@@ -45,6 +47,13 @@ inline constexpr const char* kSupermarketName = "Ovra超市国贸店";
 inline constexpr const char* kSupermarketShopId = "5001";
 inline constexpr const char* kSecondVenderId = "8002";
 
+// The product the prototype home opens by its fixed ids, sold by a
+// convenience store of its own vender.
+inline constexpr const char* kSampleProductId = "1236706964";
+inline constexpr const char* kSampleProductVenderId = "70948";
+inline constexpr const char* kSampleProductStoreId = "10002067";
+inline constexpr const char* kSampleProductShopId = "5067";
+
 // The coupon code the sample checkout accepts, and what it takes off.
 inline constexpr const char* kCouponCode = "MRV10";
 inline constexpr double kCouponDiscount = 10.00;
@@ -68,17 +77,45 @@ inline constexpr const char* kCpsUsid = "mrv-cps-20140618";
 
 class SampleWorld {
  public:
+  using ChangeListener = std::function<void(const Json& data)>;
+
   // Runs `use` with the world's data under its lock: the peers answer on
   // their own server threads.
   template <class F>
   decltype(auto) locked(F&& use) {
     std::lock_guard lock(mutex_);
+    const ChangeWatch watch(*this);
     return std::forward<F>(use)(data_);
   }
 
+  // Called, still under the lock, with the data after each `locked` use
+  // that changed it (one listener; empty to stop).
+  void setChangeListener(ChangeListener listener) {
+    std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+  }
+
  private:
+  // Tells the listener when the data differs after a use from before it;
+  // copies the data only while someone listens.
+  class ChangeWatch {
+   public:
+    explicit ChangeWatch(SampleWorld& world)
+        : world_(world), before_(world.listener_ ? std::optional<Json>(world.data_) : std::nullopt) {}
+    ~ChangeWatch() {
+      if (before_ && *before_ != world_.data_) world_.listener_(world_.data_);
+    }
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+   private:
+    SampleWorld& world_;
+    std::optional<Json> before_;
+  };
+
   std::mutex mutex_;
   Json data_ = Json::object();
+  ChangeListener listener_;
 };
 
 }  // namespace mirevo::testing

@@ -6,12 +6,14 @@
 
 namespace mirevo::testing {
 
-// The sample supermarket on the product gateway: its store record, banners,
-// goods types and category tree, the goods searches by category and by
-// keyword (sorted, paged, marked "incart" from the caller's cart), and the
-// server cart per "cartUuid" (world key "carts"): every cart operation over
-// real lines, new lines checked. Every picture the store names is served as
-// a small PNG.
+// The sample stores on the product gateway: each store's record, the
+// supermarket's banners and goods types, every vender's category tree, the
+// goods searches by category and by keyword over the one catalogue
+// (sorted, paged, marked "incart" from the caller's cart), and the server
+// cart per "cartUuid" (world key "carts"): every cart operation over real
+// lines of catalogue goods, new lines checked, each line at its catalogue
+// price with its promotion. Pictures and activity pages are on the picture
+// host.
 void installStoreService(SamplePeers& peers);
 
 // Puts into a cart what the goods list cannot add: a second vendor's line
@@ -20,7 +22,7 @@ void seedSampleCart(SamplePeers& peers, const std::string& cartUuid);
 
 // The supermarket's goods as records, in shelf order: {"skuId", "name",
 // "price" (a number), "venderId", "storeId", "inStock", "picture" (its
-// path on the product gateway)}.
+// path on the picture host)}.
 Json sampleStoreGoods();
 
 }  // namespace mirevo::testing

@@ -15,6 +15,7 @@
 #include "Classes/Login/UserManager.h"
 #include "Classes/Login/UserModel.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/XHTMLOutline.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "Common/NetworkCommon/BrisaRequestSetupModel.h"
 #include "platform/sys/DispatchQueue.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
+#include "tests/gateway/sample/LoginService.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
@@ -534,14 +536,18 @@ TEST_F(LoginViewTest, ASecondTapOnTheMakerFormWhileItsSignInRunsSendsNothing) {
 // ---------------------------------------------------------------- agreement and the rest
 
 TEST_F(LoginViewTest, TheAgreementOpensOverTheOverlayAndItsBackButtonHidesTheBarAgain) {
+  ui::WebView::setOutlineReader(readXHTMLOutline);
   present();
   ASSERT_TRUE(driver.tap(driver.findByAccessibility("checkRegBtn")));
   ASSERT_TRUE(waitFor([&] { return stack->viewControllers().size() == 2; }));
   driver.advance(0.5);
   const auto page = std::dynamic_pointer_cast<WebViewController>(stack->topViewController());
   ASSERT_TRUE(page);
-  EXPECT_EQ(page->url, "https://m.mirevo.com/user/agreement.html");
+  EXPECT_EQ(page->url, peers.pictures.url(sample::kAgreementPath)) << "on the loopback page host";
   EXPECT_EQ(page->title(), "用户协议");
+  ASSERT_TRUE(waitFor([&] { return !page->webView->isLoading(); }));
+  EXPECT_EQ(page->webView->outline().title, "Mirevo用户协议") << "the page is there, not blank";
+  ui::WebView::setOutlineReader(nullptr);
   EXPECT_TRUE(page->isRegWeb);
   EXPECT_TRUE(page->isJsTransfer);
   EXPECT_FALSE(stack->isNavigationBarHidden());
