@@ -27,6 +27,9 @@ double numberOf(const Json& value) {
   return value.is_string() ? std::strtod(value.get<std::string>().c_str(), nullptr) : NAN;
 }
 
+// An id as text, whether the operation gives it as a number or a text.
+std::string idText(const Json& id) { return id.is_string() ? id.get<std::string>() : id.dump(); }
+
 // A goods name as the screens read it: whether the express tag leads it,
 // and the rest without the blanks around it (the home's floor writes one
 // after the tag).
@@ -100,7 +103,7 @@ class OneWorld : public ::testing::Test {
 TEST_F(OneWorld, EveryOperationNamesAndPricesAGoodsAsTheCatalogueDoes) {
   std::map<std::string, std::map<std::string, Json>> seen;  // operation -> skuId -> {name, price}
   const auto note = [&](const std::string& operation, const Json& id, const Json& name, const Json& price) {
-    seen[operation][id.is_string() ? id.get<std::string>() : id.dump()] = Json{{"name", name}, {"price", numberOf(price)}};
+    seen[operation][idText(id)] = Json{{"name", name}, {"price", numberOf(price)}};
   };
   for (const auto& category : categoriesOfVender(sample::kSupermarketVenderId)) {
     if (category.parentId != 0) continue;
@@ -187,7 +190,7 @@ TEST_F(OneWorld, TheOlderConfirmationsGoodsAddUpToItsGoodsAmount) {
   for (const auto& seller : confirmation("order/getSkuList")) {
     for (const char* pack : {"anHourPack", "commonPack"}) {
       for (const auto& ware : seller["pack"][pack]) {
-        const CatalogueGoods* goods = findGoods(ware["id"].get<std::string>());
+        const CatalogueGoods* goods = findGoods(idText(ware["id"]));
         ASSERT_TRUE(goods) << ware.dump();
         EXPECT_EQ(ware["name"], goods->name);
         EXPECT_NEAR(ware["price"].get<double>(), goods->price, 0.001);
@@ -272,8 +275,8 @@ TEST_F(OneWorld, EverySearchSortsByPriceUpAndDownAndBySales) {
       const Json& hits = *c.listKey ? found[c.listKey] : found;
       ASSERT_GE(hits.size(), 3u) << reply.dump();
       for (size_t i = 1; i < hits.size(); ++i) {
-        const CatalogueGoods* before = findGoods(hits[i - 1]["skuId"].get<std::string>());
-        const CatalogueGoods* after = findGoods(hits[i]["skuId"].get<std::string>());
+        const CatalogueGoods* before = findGoods(idText(hits[i - 1]["skuId"]));
+        const CatalogueGoods* after = findGoods(idText(hits[i]["skuId"]));
         ASSERT_TRUE(before && after);
         EXPECT_TRUE(order.inOrder(*before, *after)) << before->name << " before " << after->name;
       }
@@ -302,7 +305,7 @@ TEST_F(OneWorld, TheCategoryPanelListsEveryGoodsTypeAndEveryGoodsHasOne) {
                                 Json{{"filtType", std::to_string(goods->category)}, {"storeId", store}, {"page", 1},
                                      {"pagesize", 100}});
       bool listed = false;
-      for (const auto& hit : found["searchResultVOList"]) listed = listed || hit["skuId"] == goods->skuId;
+      for (const auto& hit : found["searchResultVOList"]) listed = listed || idText(hit["skuId"]) == goods->skuId;
       EXPECT_TRUE(listed) << goods->name << " is found under its category";
     }
   }

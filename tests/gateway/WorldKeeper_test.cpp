@@ -118,7 +118,7 @@ TEST_F(PeerLifetimes, ARestartFindsTheCartTheOrdersTheChosenAddressTheSessionAnd
   start();
   EXPECT_EQ(keeper->start(), WorldKeeper::Start::Continued);
   EXPECT_EQ(cartLines(), cartBefore);
-  EXPECT_EQ(cartLines(), Json::parse(R"([{"id":"300001","num":"3","checkType":"1"}])"));
+  EXPECT_EQ(cartLines(), Json::parse(R"([{"id":300001,"num":"3","checkType":"1"}])"));
   const Json ordersAfter = orderStates();
   EXPECT_EQ(ordersAfter, ordersBefore);
   ASSERT_EQ(ordersAfter.size(), sample::sampleOrders().size() + 1);

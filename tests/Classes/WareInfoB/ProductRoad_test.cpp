@@ -314,7 +314,7 @@ TEST_F(ProductRoad, TwoPagesWhoseStoreRequestsOverlapEachGetTheirOwnStore) {
   driver.advance(WareInfoBVC::kFetchDelay);
   ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 2; })) << "and with the product";
 
-  const auto& flower = flowerShopFlowers().front();
+  const auto& flower = *goodsSoldAt(sample::kFlowerStoreId).front();
   auto rose = std::make_shared<WareInfoBVC>();
   rose->wareId = flower.skuId;
   rose->storeId = sample::kFlowerStoreId;
