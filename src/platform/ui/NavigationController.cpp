@@ -328,4 +328,8 @@ void NavigationController::layoutContent() {
   top->adjustScrollViewInsets(underTop, underBottom);
 }
 
+std::shared_ptr<TabBarItem> NavigationController::inheritedTabBarItem() {
+  return stack_.empty() ? nullptr : stack_.front()->tabBarItem();
+}
+
 }  // namespace mirevo::ui

@@ -64,6 +64,8 @@ class NavigationController : public ViewController {
 
  protected:
   std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const override;
+  // A tab shows its root screen's item, as the root sets it up.
+  std::shared_ptr<TabBarItem> inheritedTabBarItem() override;
 
  private:
   void transition(std::vector<std::shared_ptr<ViewController>> newStack, bool animated, bool push);

@@ -51,11 +51,15 @@ void ViewController::loadView() {
 void ViewController::setTitle(std::string title) {
   title_ = std::move(title);
   navigationItem_->setTitle(title_);
-  tabBarItem()->setTitle(title_);
+  // A title of its own makes the item its own too.
+  if (!tabBarItem_) tabBarItem_ = std::make_shared<TabBarItem>(title_, std::nullopt, std::nullopt);
+  tabBarItem_->setTitle(title_);
 }
 
 std::shared_ptr<TabBarItem> ViewController::tabBarItem() {
-  if (!tabBarItem_) tabBarItem_ = std::make_shared<TabBarItem>(title_, std::nullopt, std::nullopt);
+  if (tabBarItem_) return tabBarItem_;
+  if (auto inherited = inheritedTabBarItem()) return inherited;
+  tabBarItem_ = std::make_shared<TabBarItem>(title_, std::nullopt, std::nullopt);
   return tabBarItem_;
 }
 

@@ -71,6 +71,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   // Also the navigation item's and the tab bar item's title.
   void setTitle(std::string title);
   const std::shared_ptr<NavigationItem>& navigationItem() const { return navigationItem_; }
+  // Its own item, else the one a container hands on (see inheritedTabBarItem).
   std::shared_ptr<TabBarItem> tabBarItem();
   void setTabBarItem(std::shared_ptr<TabBarItem> item);
   bool hidesBottomBarWhenPushed = false;
@@ -119,6 +120,8 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   const std::shared_ptr<View>& loadedView() const { return view_; }
   // The children whose appearance follows this controller's.
   virtual std::vector<std::shared_ptr<ViewController>> childrenForAppearance() const;
+  // The item a container shows for a child that set none of its own.
+  virtual std::shared_ptr<TabBarItem> inheritedTabBarItem() { return nullptr; }
 
  private:
   friend class NavigationController;

@@ -134,6 +134,27 @@ TEST_F(NavigationTest, TabSwitchDisappearsTheOldTabFirst) {
   EXPECT_EQ(tabs->selectedIndex(), 1u);
 }
 
+// A tab shows the item its root screen sets up (title and picture), as a
+// finger finds it by its title; an item set on the navigation controller
+// itself still wins.
+TEST_F(NavigationTest, ATabShowsItsRootScreensItemUnlessItsNavigationSetsOne) {
+  auto home = make("Home"), orders = make("Orders");
+  home->setTitle("首页");
+  orders->setTitle("订单列表");
+  auto ordersNav = NavigationController::withRootViewController(orders);
+  auto tabs = std::make_shared<TabBarController>();
+  auto mineNav = NavigationController::withRootViewController(make("Mine"));
+  mineNav->setTabBarItem(std::make_shared<TabBarItem>("我的", std::nullopt, std::nullopt));
+  tabs->setViewControllers({NavigationController::withRootViewController(home), ordersNav, mineNav});
+  show(tabs);
+  ASSERT_TRUE(driver.switchTab("订单列表")) << driver.lastError();
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+  EXPECT_TRUE(driver.switchTab("我的")) << driver.lastError();
+  orders->setTitle("我的订单");
+  driver.settle();
+  EXPECT_TRUE(driver.switchTab("我的订单")) << driver.lastError();
+}
+
 class Refuser : public TabBarControllerDelegate {
  public:
   int asked = 0;
