@@ -100,6 +100,9 @@ AddressManager::AddressManager() : brisaNetWork_(std::make_shared<BrisaNetWork>(
         manager.poiAddress = manager.gpsAddress;
         manager.latitude = manager.gpsLatitude;
         manager.longitude = manager.gpsLontitude;
+        // The saved address belongs to the account leaving: no checkout of
+        // the next one may send its id.
+        manager.addrModel.reset();
       },
       [] {
         const auto& manager = sharedAddressManager();

@@ -116,6 +116,13 @@ void SendAddressView::getAllAddress() {
       [] {});
 }
 
+void SendAddressView::forgetSavedAddresses() {
+  ++loadGeneration_;
+  if (dataArr.size() > 1) dataArr.resize(1);
+  totalAddressCount_ = 0;
+  table_->reloadData();
+}
+
 double SendAddressView::getWidth(const std::string& text) {
   return ui::TextMetrics::boundingSize(text, ui::Font::systemFont(10), {160, w(18)},
                                        ui::LineBreakMode::WordWrap)

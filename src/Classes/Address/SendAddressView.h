@@ -33,6 +33,9 @@ class SendAddressView : public BaseUIView,
   // loads the saved addresses when a user is logged in.
   void addSelfToVC(const std::shared_ptr<ui::ViewController>& vc);
   void getAllAddress();
+  // The account has signed out: its saved rows and their count go (a load
+  // still under way included), the position row stays.
+  void forgetSavedAddresses();
 
   std::vector<Json> dataArr;
   // The owner, held weakly: its view holds the chooser while it shows.

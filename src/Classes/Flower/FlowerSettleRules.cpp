@@ -42,8 +42,6 @@ bool isPhoneNumber(std::string_view phone) {
 SubmitVerdict checkSubmission(const SubmitInputs& inputs) {
   using Kind = SubmitVerdict::Kind;
   if (inputs.settlementAddressId == 0) return {Kind::Alert, kNoAddress};
-  // The order goes with the settlement's address: wait until it is the one shown.
-  if (inputs.shownAddressId && *inputs.shownAddressId != inputs.settlementAddressId) return {Kind::Wait, ""};
   if (!inputs.slotChosen) return {Kind::Alert, kNoSlot};
   if (inputs.phone.empty()) return {Kind::Alert, kNoPhone};
   if (!isPhoneNumber(inputs.phone)) return {Kind::Alert, kBadPhone};

@@ -49,19 +49,16 @@ bool isPhoneNumber(std::string_view phone);
 struct SubmitInputs {
   // The accepted settlement's address id (0 without one).
   int64_t settlementAddressId = 0;
-  // The id of the address the row shows after a change, until a settlement
-  // for it has been accepted; none while the settlement's address shows.
-  std::optional<int64_t> shownAddressId;
   bool slotChosen = false;
   std::string phone;
 };
 struct SubmitVerdict {
-  enum class Kind { Send, Alert, Wait };
+  enum class Kind { Send, Alert };
   Kind kind = Kind::Send;
   std::string message;  // the alert's message
 };
-// The checks of the submit button, in order: the address, the shown
-// address settled, the slot, the phone given, the phone's pattern.
+// The checks of the submit button, in order: the address, the slot, the
+// phone given, the phone's pattern.
 SubmitVerdict checkSubmission(const SubmitInputs& inputs);
 
 // The remark the order carries: the orderer's nickname (when given) and

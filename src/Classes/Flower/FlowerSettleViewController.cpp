@@ -127,6 +127,7 @@ void FlowerSettleViewController::viewWillAppear(bool animated) {
 
 void FlowerSettleViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
+  addressSettlement_.checkoutHidden();
   removeNotification();
 }
 
@@ -159,23 +160,26 @@ void FlowerSettleViewController::settlementReplied(uint64_t number, const sys::R
   // A newer request has gone out: its reply decides what shows.
   if (number != requestNumber_) return;
   using SettlementRules::ReplyKind;
-  const auto reply = SettlementRules::classifySettlementReply(outcome ? &*outcome : nullptr);
-  if (reply.kind == ReplyKind::NoReply || reply.kind == ReplyKind::Refused) showFailure(reply.msg);
+  auto reply = SettlementRules::classifySettlementReply(outcome ? &*outcome : nullptr);
   std::shared_ptr<SettlementInfoModel> fresh;
   if (reply.kind == ReplyKind::Accepted) {
     outNetView_->setHidden(true);
     fresh = std::make_shared<SettlementInfoModel>();
     fresh->setDataWithDic(reply.result);
   }
+  reply = addressSettlement_.judge(std::move(reply), fresh.get());
+  if (reply.kind != ReplyKind::Accepted) fresh.reset();
+  if (reply.kind == ReplyKind::NoReply || reply.kind == ReplyKind::Refused) showFailure(reply.msg);
   const auto couponOutcome = SettlementRules::afterReply(coupon_, reply.kind, fresh ? fresh->serviceCode : 0,
                                                          fresh ? fresh->serviceMsg : std::string());
-  if (couponOutcome.adoptSettlement && fresh) {
+  const bool taken = couponOutcome.adoptSettlement && fresh;
+  if (taken) {
     infoModel = fresh;
     priceView_->setViewWithModel(*infoModel);
-    const int64_t settled = infoModel->addressModel ? infoModel->addressModel->addressID : 0;
-    // The settlement for the address shown has come: the order may go.
-    if (shownAddress_ && integerOfValue(Json(shownAddress_->addressId.value_or(""))) == settled) shownAddress_.reset();
   }
+  addressSettlement_.settlementTaken(taken);
+  // The address shown is the settlement's own again.
+  if (addressSettlement_.phase() == ShownAddressSettlement::Phase::Settled) shownAddress_.reset();
   applyCouponOutcome(couponOutcome);
   if (reply.kind == ReplyKind::Accepted) tableView_->reloadData();
 }
@@ -205,9 +209,11 @@ void FlowerSettleViewController::updateAddress() {
   const auto current = AddressManager::sharedAddressManager().getCurrentAddressModel();
   if (!current) return;
   // The address list reposts its current row at every draw: only a change counts.
-  const auto settledAddress = infoModel ? infoModel->addressModel : nullptr;
-  if (!shownAddress_ && !SettlementRules::addressDiffers(*current, settledAddress.get())) return;
-  shownAddress_ = current;
+  const auto shown = shownAddress_ ? shownAddress_ : (infoModel ? infoModel->addressModel : nullptr);
+  if (!SettlementRules::addressDiffers(*current, shown.get())) return;
+  shownAddress_ = std::make_shared<SettlementAddressModel>();
+  SettlementRules::copyAddress(*current, *shownAddress_);
+  addressSettlement_.addressChanged(shownAddress_->addressID);
   tableView_->reloadRowsAtIndexPaths({{0, 0}}, ui::TableViewRowAnimation::Automatic);
   getCurrentSettlement();
 }
@@ -302,8 +308,8 @@ std::shared_ptr<ui::TableViewCell> FlowerSettleViewController::cellWithSendAddre
       table.dequeueReusableCellWithIdentifier(FlowerAddressCell::kReuseIdentifier));
   if (!cell) cell = std::make_shared<FlowerAddressCell>();
   if (shownAddress_) {
-    cell->address->setText(shownAddress_->fullAddress.value_or(""));
-    cell->nameAndTel->setText(nameAndMobile(shownAddress_->name.value_or(""), shownAddress_->mobile.value_or("")));
+    cell->address->setText(shownAddress_->fullAddress);
+    cell->nameAndTel->setText(nameAndMobile(shownAddress_->name, shownAddress_->mobile));
     cell->addAddressRemind->setHidden(true);
     return cell;
   }
@@ -464,6 +470,9 @@ void FlowerSettleViewController::setSubmitEnabled(bool enabled) {
 void FlowerSettleViewController::commitOrder(const std::shared_ptr<ui::Button>& button) {
   commintBtn_ = button;
   if (orderRunning_ || orderPlaced_) return;
+  // The address shown is settled before anything is asked about it; the
+  // settlement is sent at once and `this` is alive throughout.
+  if (addressSettlement_.holdsOrder([this] { getCurrentSettlement(); })) return;
   const int64_t addressId = infoModel && infoModel->addressModel ? infoModel->addressModel->addressID : 0;
   if (addressId == 0) {
     showAlert("提示", FlowerSettleRules::kNoAddress, "知道了");
@@ -476,11 +485,9 @@ void FlowerSettleViewController::submitOrder() {
   if (orderRunning_ || orderPlaced_) return;
   FlowerSettleRules::SubmitInputs check;
   check.settlementAddressId = infoModel && infoModel->addressModel ? infoModel->addressModel->addressID : 0;
-  if (shownAddress_) check.shownAddressId = integerOfValue(Json(shownAddress_->addressId.value_or("")));
   check.slotChosen = chosenSlot_ != nullptr;
   check.phone = inputText(Input::Phone);
   const auto verdict = FlowerSettleRules::checkSubmission(check);
-  if (verdict.kind == FlowerSettleRules::SubmitVerdict::Kind::Wait) return;
   ClickArguments click;
   click.eventId = click.eventFunc = "submitOrder";
   click.pageParam = click.eventParam = click.nextPageName = click.nextPageParam = "";

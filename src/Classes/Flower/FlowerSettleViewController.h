@@ -14,6 +14,7 @@
 #include "Classes/Flower/FlowerSettleRules.h"
 #include "Classes/Settlement/SettlementInfoModel.h"
 #include "Classes/Settlement/SettlementRules.h"
+#include "Classes/Settlement/ShownAddressSettlement.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "Common/OutNetBgView.h"
 #include "platform/sys/NotificationCenter.h"
@@ -132,8 +133,9 @@ class FlowerSettleViewController : public BaseViewController,
   std::string chosenSlotText_;
   std::string inputs_[3];
   SettlementRules::CouponState coupon_;
-  // The address shown after a change, until a settlement for it is accepted.
-  std::shared_ptr<AddressModel> shownAddress_;
+  // The address shown after a change, until a settlement for it is taken.
+  std::shared_ptr<SettlementAddressModel> shownAddress_;
+  ShownAddressSettlement addressSettlement_;
   // Each settlement has its own client; the order keeps its own until its
   // reply, so no settlement can drop it.
   std::shared_ptr<BrisaNetWork> netWork_;

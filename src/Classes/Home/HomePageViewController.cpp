@@ -451,6 +451,8 @@ void HomePageViewController::addressReloading() {
 
 void HomePageViewController::exitNotify() {
   removeChooser();
+  // Whoever signs in next must not see the names and numbers of the account that left.
+  SendAddressView::createView()->forgetSavedAddresses();
   refreshData();
   nav->refreshUI();
 }

@@ -34,6 +34,18 @@ std::unique_ptr<AccountDatabase> AccountDatabase::open(const std::filesystem::pa
   return std::unique_ptr<AccountDatabase>(new AccountDatabase(db));
 }
 
+bool AccountDatabase::remove(const std::filesystem::path& path) {
+  std::error_code error;
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+    std::filesystem::path journal = path;
+    journal += suffix;
+    std::filesystem::remove(journal, error);  // a missing one is no error
+    if (error) return false;
+  }
+  std::filesystem::remove(path, error);
+  return !error;
+}
+
 AccountDatabase::~AccountDatabase() { sqlite3_close(db_); }
 
 void AccountDatabase::logFailure(std::string_view what) const {

@@ -18,6 +18,9 @@ namespace mirevo {
 class AccountDatabase {
  public:
   static std::unique_ptr<AccountDatabase> open(const std::filesystem::path& path);
+  // Removes the database file, its journals first so that none can be
+  // played back into a new file; false when something stays.
+  static bool remove(const std::filesystem::path& path);
   ~AccountDatabase();
   AccountDatabase(const AccountDatabase&) = delete;
   AccountDatabase& operator=(const AccountDatabase&) = delete;

@@ -187,22 +187,27 @@ void AccountManager::readTable() {
       stored = decodeRecord(rows->back());
     }
   }
+  adoptRecord(stored);
+}
+
+void AccountManager::adoptRecord(const Record& record) {
   std::lock_guard lock(mutex_);
-  for (const auto& [key, value] : stored) userDataDic_[key] = value;
-  isLogin = nonZeroInteger(stored, "login");
-  isQZLogin = nonZeroInteger(stored, "isQzLogin");
-  derived_ = {textOr(stored, "pin"), textOr(stored, "tel"), textOr(stored, "userName"), textOr(stored, "qzPin")};
+  for (const auto& [key, value] : record) userDataDic_[key] = value;
+  isLogin = nonZeroInteger(record, "login");
+  isQZLogin = nonZeroInteger(record, "isQzLogin");
+  derived_ = {textOr(record, "pin"), textOr(record, "tel"), textOr(record, "userName"), textOr(record, "qzPin")};
 }
 
 bool AccountManager::exitAccount() {
   Record loggedOut = userDataDic();
   for (const char* key : {"userName", "pin", "tel", "login", "qzPin", "isQzLogin"}) loggedOut[key] = "";
-  if (!storeRecord(loggedOut)) sys::Log::error(kComponent, "the logged-out account could not be stored");
-  {
-    std::lock_guard lock(mutex_);
-    userDataDic_ = std::move(loggedOut);
+  // A store that refuses the logged-out record still holds the signed-in
+  // one: without the stored account the next start is signed out.
+  if (!storeRecord(loggedOut) && !AccountDatabase::remove(databasePath())) {
+    sys::Log::error(kComponent, "the logged-out account could neither be stored nor removed");
   }
-  readTable();
+  // Never read back: the store may still hold the record of before.
+  adoptRecord(loggedOut);
   if (const auto link = deliveryLink(); link.fallBackToDevicePosition) link.fallBackToDevicePosition();
   sys::NotificationCenter::defaultCenter().post("exitAccount");
   return tel().empty();

@@ -34,7 +34,8 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
     std::string poiAddress;
   };
   struct DeliveryContextLink {
-    // Moves the delivery location back to the device position (logout).
+    // Moves the delivery location back to the device position and forgets
+    // the saved address made current (logout).
     std::function<void()> fallBackToDevicePosition;
     std::function<DeliveryPoint()> currentPoint;
   };
@@ -71,8 +72,11 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
   // from the table: a record the table did not take changes nothing.
   void writeTable(const Record& record);
   void readTable();
-  // Logs out: empties the six keys, stores the record, falls back to the
-  // device position and posts "exitAccount". Returns whether `tel` is empty.
+  // Logs out: empties the six keys and stores the record (or, when the
+  // store refuses it, removes the stored account, so the next start is
+  // signed out too), falls back to the device position and posts
+  // "exitAccount". The running program is signed out whatever the store
+  // did. Returns whether `tel` is empty.
   bool exitAccount();
   // The first test of a reply: a dictionary.
   static bool checkRequestBack(const Json& reply);
@@ -99,6 +103,9 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
     std::string qzPin;
   };
   bool storeRecord(const Record& record);
+  // Takes `record` as the account: its keys into `userDataDic`, the flags
+  // and texts from it.
+  void adoptRecord(const Record& record);
   std::string derivedText(std::string Derived::*text) const;
 
   mutable std::mutex mutex_;

@@ -86,13 +86,14 @@ CouponOutcome afterReply(const CouponState& state, ReplyKind kind, int32_t servi
     case Phase::Accepted:
       if (!accepted) return out;
       out.adoptSettlement = true;
+      // Every settlement under the code carries the server's word on it.
+      out.alert = serviceMsg;
       if (!codeAccepted) {
         // The settlement no longer takes the code: the prices shown are
         // without it, so the order must go without it too.
         out.next = CouponState{};
         out.rowEnabled = true;
         out.rowText = "";
-        out.alert = serviceMsg;
       }
       return out;
   }

@@ -71,12 +71,17 @@ void SettlementViewController::initOutNetView() {
 void SettlementViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   addNotification();
-  // The distance rule runs again: the user may have moved meanwhile.
-  if (addressView_) layoutSubViews();
+  // The settlement's address as it stands: the distance rule belongs to the
+  // layout of a reply, not to an appearance.
+  if (addressView_) {
+    addressView_->setViewWithModel(infoModel ? infoModel->addressModel : nullptr);
+    stackBlocks();
+  }
 }
 
 void SettlementViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
+  addressSettlement_.checkoutHidden();
   removeNotification();
 }
 
@@ -122,24 +127,28 @@ void SettlementViewController::settlementReplied(uint64_t number, const sys::Res
   // A newer request has gone out: its reply decides what shows.
   if (number != requestNumber_) return;
   using SettlementRules::ReplyKind;
-  const auto reply = SettlementRules::classifySettlementReply(outcome ? &*outcome : nullptr);
-  if (reply.kind == ReplyKind::NoReply) showFailMessage(std::nullopt);
-  if (reply.kind == ReplyKind::Refused) WaitDialog::sharedWaitDialog().showFailDialogWithMsg(reply.msg);
+  auto reply = SettlementRules::classifySettlementReply(outcome ? &*outcome : nullptr);
   std::shared_ptr<SettlementInfoModel> fresh;
   if (reply.kind == ReplyKind::Accepted) {
     outNetView_->setHidden(true);
     fresh = std::make_shared<SettlementInfoModel>();
     fresh->setDataWithDic(reply.result);
   }
+  reply = addressSettlement_.judge(std::move(reply), fresh.get());
+  if (reply.kind != ReplyKind::Accepted) fresh.reset();
+  if (reply.kind == ReplyKind::NoReply) showFailMessage(std::nullopt);
+  if (reply.kind == ReplyKind::Refused) WaitDialog::sharedWaitDialog().showFailDialogWithMsg(reply.msg);
   const auto outcomeOfCoupon = SettlementRules::afterReply(coupon_, reply.kind, fresh ? fresh->serviceCode : 0,
                                                            fresh ? fresh->serviceMsg : std::string());
-  if (outcomeOfCoupon.adoptSettlement && fresh) {
+  const bool taken = outcomeOfCoupon.adoptSettlement && fresh;
+  if (taken) {
     // The remarks written so far stay with their lines.
     if (infoModel) SettlementRules::carryRemarksOver(infoModel->wareList, fresh->wareList);
     infoModel = fresh;
     initSubViews();
     layoutSubViews();
   }
+  addressSettlement_.settlementTaken(taken);
   applyCouponOutcome(outcomeOfCoupon);
 }
 
@@ -181,17 +190,21 @@ void SettlementViewController::initSubViews() {
 
 void SettlementViewController::layoutSubViews() {
   if (!addressView_) return;
-  const double w = SettlementLooks::screenWidth();
   const auto address = infoModel ? infoModel->addressModel : nullptr;
   addressView_->setViewWithModel(checkAddressDistance(SettlementRules::kAddressDistanceLimit, address) ? nullptr
                                                                                                         : address);
-  addressView_->setFrame({0, 10, w, static_cast<double>(addressView_->getViewHeight())});
   wareView_->setViewWithWareList(infoModel ? infoModel->wareList : SettlementWareList{});
-  wareView_->setFrame({0, addressView_->bottom() + 10, w, static_cast<double>(wareView_->getTableHeight())});
+  priceView_->setViewWithModel(infoModel ? *infoModel : SettlementInfoModel());
+  stackBlocks();
   wareView_->updateTable();
+}
+
+void SettlementViewController::stackBlocks() {
+  const double w = SettlementLooks::screenWidth();
+  addressView_->setFrame({0, 10, w, static_cast<double>(addressView_->getViewHeight())});
+  wareView_->setFrame({0, addressView_->bottom() + 10, w, static_cast<double>(wareView_->getTableHeight())});
   remarkView_->setFrame({0, wareView_->bottom() + 10, w, 44});
   couponView_->setFrame({0, remarkView_->bottom() + 10, w, 44});
-  priceView_->setViewWithModel(infoModel ? *infoModel : SettlementInfoModel());
   priceView_->setFrame({0, couponView_->bottom() + 10, w, SettlementPriceView::kHeight});
   submitButton_->setFrame({10, priceView_->bottom() + 10, w - 20, 44});
   scrollView_->setContentSize({w, submitButton_->bottom() + 10});
@@ -210,6 +223,7 @@ void SettlementViewController::updateAddress() {
   if (!infoModel) infoModel = std::make_shared<SettlementInfoModel>();
   if (!infoModel->addressModel) infoModel->addressModel = std::make_shared<SettlementAddressModel>();
   SettlementRules::copyAddress(*current, *infoModel->addressModel);
+  addressSettlement_.addressChanged(infoModel->addressModel->addressID);
   initSubViews();
   layoutSubViews();
   getCurrentSettlement();
@@ -334,8 +348,15 @@ void SettlementViewController::removeRemarkAnimation() {
 
 // ---------------------------------------------------------------- the order
 
+bool SettlementViewController::holdsOrderForAddress() {
+  // Called at once, never kept: `this` is alive throughout.
+  return addressSettlement_.holdsOrder([this] { getCurrentSettlement(); });
+}
+
 void SettlementViewController::submitOrder() {
   if (orderPlaced_) return;
+  // The address shown is settled before anything is asked about it.
+  if (holdsOrderForAddress()) return;
   const auto address = infoModel ? infoModel->addressModel : nullptr;
   if (!address || address->addressID == 0) {
     showAlert("提示", SettlementRules::kNoAddressMessage, "知道了");
@@ -360,6 +381,8 @@ void SettlementViewController::submitOrder(std::nullptr_t) {
     return;
   }
   if (isSubmittingOrder_ || orderPlaced_) return;
+  // The address changed while the range check ran: its settlement comes first.
+  if (holdsOrderForAddress()) return;
   // Without its token the server cannot take the order: fetch a fresh settlement.
   if (infoModel->unique.is_null() || (infoModel->unique.is_string() && infoModel->unique.get<std::string>().empty())) {
     showFailMessage(std::nullopt);

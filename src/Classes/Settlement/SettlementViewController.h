@@ -16,6 +16,7 @@
 #include "Classes/Settlement/SettlementRemarkView.h"
 #include "Classes/Settlement/SettlementRules.h"
 #include "Classes/Settlement/SettlementWareTableView.h"
+#include "Classes/Settlement/ShownAddressSettlement.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "Common/OutNetBgView.h"
 #include "platform/sys/NotificationCenter.h"
@@ -89,6 +90,11 @@ class SettlementViewController : public BaseViewController {
   void settlementReplied(uint64_t number, const sys::Result<Json>& outcome);
   void orderReplied(const sys::Result<Json>& outcome);
   void applyCouponOutcome(const SettlementRules::CouponOutcome& outcome);
+  // Sets the blocks' frames one under the other, from the address block's height.
+  void stackBlocks();
+  // Whether the order waits for the settlement of a changed address (the
+  // tap is then answered by that wait).
+  bool holdsOrderForAddress();
   void addNotification();
   void removeNotification();
   void initOutNetView();
@@ -107,6 +113,7 @@ class SettlementViewController : public BaseViewController {
   std::shared_ptr<ui::View> shadowView_;
   std::shared_ptr<OutNetBgView> outNetView_;
   SettlementRules::CouponState coupon_;
+  ShownAddressSettlement addressSettlement_;
   bool isSubmittingOrder_ = false;
   // A placed order ends the checkout for good.
   bool orderPlaced_ = false;

@@ -87,7 +87,8 @@ TEST(DeliveryContext, RemovingTheAddressKeepsThePlaceName) {
   EXPECT_EQ(context.poiAddress, "国贸");
 }
 
-TEST(DeliveryContext, LogoutFallsBackToTheDevicePositionAndKeepsTheModel) {
+// The saved address belongs to the account leaving; its text stays.
+TEST(DeliveryContext, LogoutFallsBackToTheDevicePositionAndDropsTheModel) {
   auto& context = AddressManager::sharedAddressManager();
   context.gpsLontitude = "116.300000";
   context.gpsLatitude = "39.800000";
@@ -100,7 +101,7 @@ TEST(DeliveryContext, LogoutFallsBackToTheDevicePositionAndKeepsTheModel) {
   EXPECT_TRUE(AccountManager::shareInstance().exitAccount());
   EXPECT_EQ(context.getCurrentLocation(), "116.300000_39.800000");
   EXPECT_EQ(context.poiAddress, "中关村");
-  EXPECT_EQ(context.getCurrentAddressModel(), model);
+  EXPECT_EQ(context.getCurrentAddressModel(), nullptr);
   EXPECT_EQ(context.address, "x");
 }
 

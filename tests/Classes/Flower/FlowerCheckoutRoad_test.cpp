@@ -14,6 +14,7 @@
 #include "Classes/Order/MyOrderListVC.h"
 #include "Classes/Store/StoreManager.h"
 #include "platform/ui/WebView.h"
+#include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 #include "tests/gateway/sample/CheckoutService.h"
 #include "tests/gateway/sample/FlowerService.h"
@@ -155,6 +156,11 @@ class FlowerCheckoutRoad : public StoreScreenTest {
     EXPECT_TRUE(answeredAfter("order/infon", before));
     return std::dynamic_pointer_cast<FlowerOrderDetailVC>(ordersStack()->topViewController());
   }
+  // The failure dialog shows (its text may be empty).
+  static bool failureShown() {
+    const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
+    return overlay && overlay->window() && overlay->mode() == ui::ProgressOverlayMode::CustomView;
+  }
   std::vector<Json> orderRecords() const {
     std::vector<Json> out;
     for (const auto& upload : peers.collector.uploads()) {
@@ -252,6 +258,23 @@ TEST_F(FlowerCheckoutRoad, FromTheCartToThePaidOrderOnTheWebCashier) {
       << "no log line carries the order's query";
 }
 
+TEST_F(FlowerCheckoutRoad, EverySettlementUnderAnAcceptedCodeShowsTheServersWordOnIt) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  useCode(sample::kCouponCode);
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(alertMessage(), "优惠码使用成功");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  // The network comes back: the reload sends the code again, and its alert shows again.
+  sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, std::string("fail"));
+  sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, std::string("wifi"));
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("couponCode", ""), "MRV10");
+  EXPECT_EQ(alertMessage(), "优惠码使用成功");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 153.00");
+}
+
 TEST_F(FlowerCheckoutRoad, EachMissingPieceStopsTheOrderWithItsAlert) {
   auto screen = openCheckout();
   ASSERT_TRUE(screen);
@@ -310,7 +333,7 @@ TEST_F(FlowerCheckoutRoad, AnAddressChangeIsSettledBeforeTheOrderGoes) {
   const int64_t first = screen->infoModel->addressModel->addressID;
   ASSERT_NE(first, 7003);
 
-  // A refused re-settlement keeps the order back.
+  // A refused re-settlement shows its message, as at the first load.
   injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::CodeOne);
   chooseAddress("7003", "北京市朝阳区光华路");
   sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
@@ -320,22 +343,78 @@ TEST_F(FlowerCheckoutRoad, AnAddressChangeIsSettledBeforeTheOrderGoes) {
   EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), "7003");
   EXPECT_EQ(message(), "服务繁忙，请稍后再试");
   driver.advance(3);
-  ASSERT_TRUE(tapSubmit()) << driver.lastError();
-  settleNetwork();
-  EXPECT_TRUE(calls("order/submitOrder").empty()) << "the shown address is not the settled one";
 
-  // The next change is settled: the order goes with the address shown.
-  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::Delay);
-  sys::NotificationCenter::defaultCenter().post(kEditUpdateAddressNotification);
-  driver.advance(0.1);
+  // The next tap settles again and waits for it with the loading look.
+  peers.productGateway.hold("order/getCurrentSettlement");
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") == 1; }));
+  driver.advance(0.2);
+  EXPECT_TRUE(loadingShown());
+  EXPECT_EQ(alertMessage(), "");
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), "7003");
   settleNetwork();
   EXPECT_TRUE(calls("order/submitOrder").empty()) << "its settlement is still out";
-  ASSERT_TRUE(waitFor([&] { return screen->infoModel->addressModel->addressID == 7003; }));
+
+  // It lands: the order goes with the address shown and that settlement's token.
+  peers.productGateway.release("order/getCurrentSettlement");
+  ASSERT_TRUE(settled(3));
   driver.advance(1);
+  EXPECT_FALSE(loadingShown());
+  ASSERT_EQ(screen->infoModel->addressModel->addressID, 7003);
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
   ASSERT_TRUE(answered("order/submitOrder"));
-  EXPECT_EQ(calls("order/submitOrder").front().body->value("addressId", ""), "7003");
+  const Json sent = *calls("order/submitOrder").front().body;
+  EXPECT_EQ(sent.value("addressId", ""), "7003");
+  EXPECT_EQ(sent["unique"], screen->infoModel->unique);
+}
+
+TEST_F(FlowerCheckoutRoad, NoSubmitTapIsLostWhileAChangedAddressIsUnsettled) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  addBookAddress("7003", "北京市朝阳区光华路", "39.910000", "116.461000");
+  addBookAddress("7004", "北京市朝阳区东三环中路", "39.909000", "116.461000");
+  fillOrder();
+
+  // Its settlement on the wire: a tap shows the loading look and sends nothing.
+  peers.productGateway.hold("order/getCurrentSettlement");
+  chooseAddress("7004", "北京市朝阳区东三环中路");
+  sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") == 1; }));
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  driver.advance(0.2);
+  EXPECT_TRUE(loadingShown());
+  settleNetwork();
+  EXPECT_EQ(calls("order/getCurrentSettlement").size(), 2u) << "the running settlement is not asked again";
+  peers.productGateway.release("order/getCurrentSettlement");
+  ASSERT_TRUE(settled(2));
+  driver.advance(1);
+  EXPECT_FALSE(loadingShown()) << "the new amounts show; the user taps again";
+  EXPECT_EQ(screen->infoModel->addressModel->addressID, 7004);
+
+  // A settlement that fails, or comes for another address, is reported as at
+  // the first load; the next tap settles again.
+  struct Case {
+    const char* what;
+    std::optional<CheckoutFault> fault;
+    const char* addressId;  // 7999 is in no book: its settlement comes for none
+  };
+  const Case cases[] = {{"no reply", CheckoutFault::Drop, "7003"}, {"for another address", std::nullopt, "7999"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t asked = calls("order/getCurrentSettlement").size();
+    if (c.fault) injectCheckoutFault(peers, "order/getCurrentSettlement", *c.fault);
+    chooseAddress(c.addressId, "北京市朝阳区");
+    sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
+    ASSERT_TRUE(answered("order/getCurrentSettlement", asked + 1));
+    driver.advance(0.2);
+    EXPECT_TRUE(failureShown());
+    driver.advance(3);
+    ASSERT_TRUE(tapSubmit()) << driver.lastError();
+    ASSERT_TRUE(answered("order/getCurrentSettlement", asked + 2)) << "the tap settles again";
+    EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), c.addressId);
+    driver.advance(3);
+  }
+  EXPECT_TRUE(calls("order/submitOrder").empty());
 }
 
 TEST_F(FlowerCheckoutRoad, EachPlanComesWholeFromOneReply) {

@@ -63,13 +63,11 @@ TEST(FlowerSubmitChecks, StopAtTheFirstProblemInTheirOrder) {
     const char* message;
   };
   const Case cases[] = {
-      {"no address, nothing else either", {0, std::nullopt, false, ""}, Kind::Alert, kNoAddress},
-      {"shown address not settled yet", {7, 8, false, ""}, Kind::Wait, ""},
-      {"shown address settled", {8, 8, true, "13912345678"}, Kind::Send, ""},
-      {"no slot", {7, std::nullopt, false, "13912345678"}, Kind::Alert, kNoSlot},
-      {"no phone", {7, std::nullopt, true, ""}, Kind::Alert, kNoPhone},
-      {"bad phone", {7, std::nullopt, true, "17012345678"}, Kind::Alert, kBadPhone},
-      {"all given", {7, std::nullopt, true, "13912345678"}, Kind::Send, ""},
+      {"no address, nothing else either", {0, false, ""}, Kind::Alert, kNoAddress},
+      {"no slot", {7, false, "13912345678"}, Kind::Alert, kNoSlot},
+      {"no phone", {7, true, ""}, Kind::Alert, kNoPhone},
+      {"bad phone", {7, true, "17012345678"}, Kind::Alert, kBadPhone},
+      {"all given", {7, true, "13912345678"}, Kind::Send, ""},
   };
   for (const auto& c : cases) {
     const auto verdict = checkSubmission(c.inputs);

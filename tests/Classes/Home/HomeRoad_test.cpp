@@ -8,6 +8,8 @@
 #include "Classes/App/WebViewController.h"
 #include "Classes/Flower/FlowerListViewController.h"
 #include "Classes/Home/FirstStartApp.h"
+#include "Classes/Login/LoginView/LoginView.h"
+#include "Classes/Settlement/SettlementViewController.h"
 #include "Classes/Store/StoreManager.h"
 #include "Classes/Takeaway/TakeOrderVC.h"
 #include "Common/ScrLoop.h"
@@ -262,6 +264,66 @@ TEST_F(SignedInHomeRoad, NetworkChangesWaitUntilTheHomeHasItsFirstAnswer) {
   driver.advance(1);
   EXPECT_FALSE(home()->outNetView->isHidden());
   EXPECT_FALSE(AccountManager::shareInstance().isNetWork);
+}
+
+// Logout forgets the account's saved addresses: the chooser shows none of
+// its names or numbers to whoever comes next, and the next account's
+// checkout asks for that account's own last-used address.
+TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextCheckout) {
+  lastUsed(1);
+  launchToHome();
+  ASSERT_TRUE(settleUntil([&] {
+    auto chooser = driver.find<SendAddressView>();
+    return chooser && chooser->dataArr.size() == 3;
+  }));
+  auto chooser = driver.find<SendAddressView>();
+  ASSERT_TRUE(driver.selectRow(chooser->table(), {0, 2})) << driver.lastError();
+  ASSERT_TRUE(loaded());
+  const auto chosen = AddressManager::sharedAddressManager().getCurrentAddressModel();
+  ASSERT_TRUE(chosen && chosen->addressId);
+  const std::string chosenId = *chosen->addressId;
+
+  ASSERT_TRUE(driver.switchTab(2)) << driver.lastError();
+  driver.settle();
+  ASSERT_TRUE(driver.tapText("退出登录")) << driver.lastError();
+  driver.settle();
+  EXPECT_FALSE(AccountManager::shareInstance().isLogin);
+  EXPECT_FALSE(AddressManager::sharedAddressManager().getCurrentAddressModel());
+  EXPECT_EQ(chooser->dataArr.size(), 1u) << "the position row stays";
+  EXPECT_EQ(chooser->totalAddressCount(), 0);
+
+  // Another account signs in: the chooser comes up before its own list.
+  AccountManager::shareInstance().writeTable({{"userName", "李四"},
+                                              {"pin", "home_second_pin"},
+                                              {"tel", "13812345678"},
+                                              {"login", "1"},
+                                              {"qzPin", ""},
+                                              {"isQzLogin", "0"}});
+  peers.productGateway.hold("addressmrv/getAddressList");
+  ASSERT_TRUE(driver.switchTab(0)) << driver.lastError();
+  driver.settle();
+  sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("addressmrv/getAddressList") == 1; }));
+  driver.settle();
+  ASSERT_EQ(driver.find<SendAddressView>(), chooser);
+  EXPECT_FALSE(shows("张三")) << driver.dump();
+  EXPECT_FALSE(shows(sample::kPhone));
+  EXPECT_TRUE(shows("当前位置"));
+  peers.productGateway.release("addressmrv/getAddressList");
+  ASSERT_TRUE(settleUntil([&] { return chooser->dataArr.size() == 3; })) << "its own book";
+
+  // Its checkout, pushed as the cart pushes it.
+  StoreManager::shareInstance().storeId = sample::kSupermarketStoreId;
+  StoreManager::shareInstance().storeType = 1;
+  const size_t asked = calls("order/getCurrentSettlement").size();
+  auto checkout = std::make_shared<SettlementViewController>();
+  checkout->hidesBottomBarWhenPushed = true;
+  homeStack()->pushViewController(checkout, false);
+  ASSERT_TRUE(settleUntil([&] { return checkout->infoModel && checkout->infoModel->addressModel; }));
+  const auto sent = calls("order/getCurrentSettlement");
+  ASSERT_GT(sent.size(), asked);
+  EXPECT_FALSE(sent.back().body->contains("addressId")) << sent.back().body->dump();
+  EXPECT_NE(std::to_string(checkout->infoModel->addressModel->addressID), chosenId);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Singleton.h"
+#include "tests/Classes/Login/LoginTestSupport.h"
 
 namespace mirevo {
 namespace {
@@ -222,6 +227,64 @@ TEST_F(AccountManagerTest, ExitAccountLogsOutAndFallsBackToTheDevicePosition) {
   }
   EXPECT_FALSE(restart().isLogin);
   sys::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// A logout the store does not take: the running program is signed out, and
+// the stored account is removed so the next start is too; only when even
+// that fails is an error logged.
+TEST_F(AccountManagerTest, ALogoutTheStoreRefusesStillSignsOutNowAndAtTheNextStart) {
+  struct Case {
+    const char* what;
+    // Makes the store refuse; what it returns is kept until the logout ends.
+    std::function<std::shared_ptr<void>()> refuse;
+    bool removable;
+  };
+  const Case cases[] = {
+      {"a table that became a view", [] {
+         testing::refuseAccountWrites(phoneLogin());
+         return std::shared_ptr<void>();
+       }, true},
+      {"another connection writing", [] {
+         auto writer = std::make_shared<RawTable>();
+         writer->exec("BEGIN IMMEDIATE");
+         return std::shared_ptr<void>(writer);
+       }, true},
+      {"a file that cannot be removed", [] {
+         const auto path = AccountManager::databasePath();
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+         std::ofstream(path / "kept") << "x";
+         return std::shared_ptr<void>();
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(AccountManager::databasePath());
+    int fallBacks = 0;
+    AccountManager::setDeliveryContextLink({[&] { ++fallBacks; }, nullptr});
+    auto& account = restart();
+    testing::Heard exited("exitAccount");
+    account.writeTable(phoneLogin());
+    ASSERT_TRUE(account.isLogin);
+    auto refusal = c.refuse();
+    std::vector<std::string> errors;
+    sys::Log::setSinkForTesting([&](sys::Log::Level level, const std::string& line) {
+      if (level == sys::Log::Level::Error) errors.push_back(line);
+    });
+
+    EXPECT_TRUE(account.exitAccount());
+    sys::Log::setSinkForTesting(nullptr);
+    refusal.reset();
+    EXPECT_FALSE(account.isLogin);
+    EXPECT_FALSE(account.isQZLogin);
+    EXPECT_EQ(account.pin(), "");
+    EXPECT_EQ(account.tel(), "");
+    EXPECT_EQ(account.userDataDic().at("login"), "");
+    EXPECT_EQ(exited.count, 1);
+    EXPECT_EQ(fallBacks, 1);
+    EXPECT_EQ(errors.empty(), c.removable) << (errors.empty() ? "" : errors.front());
+    EXPECT_FALSE(restart().isLogin) << "the next start";
+  }
 }
 
 TEST_F(AccountManagerTest, PinAndPhoneNeverReachTheLog) {

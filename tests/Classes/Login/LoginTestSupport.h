@@ -1,8 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
 #include <functional>
 #include <string>
 
+#include "Classes/Login/AccountManager.h"
 #include "Common/WaitDialog.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -28,6 +32,19 @@ class Heard {
 inline bool loadingShown() {
   const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
   return overlay && overlay->window() && overlay->mode() == ui::ProgressOverlayMode::Indeterminate;
+}
+
+// Makes the account store one that takes no write: its table becomes a
+// view showing `shown`, so every write fails inside its transaction while
+// a read still finds that record.
+inline void refuseAccountWrites(const AccountManager::Record& shown) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(AccountManager::databasePath().c_str(), &db), SQLITE_OK);
+  char* sql = sqlite3_mprintf("drop table if exists accountTable; create view accountTable as select %Q as data",
+                              AccountManager::encodeRecord(shown).c_str());
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_free(sql);
+  sqlite3_close(db);
 }
 
 }  // namespace mirevo::testing

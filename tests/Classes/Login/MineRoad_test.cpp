@@ -215,6 +215,38 @@ TEST_F(MineRoadTest, TheHeadersLoginButtonSignsInWithTheMakerAccount) {
   EXPECT_TRUE(loggedInLookShowing(sample::kMakerAccount));
 }
 
+// The account store refuses every write: logout still signs out, on the tab,
+// after coming back to it and at the next start.
+TEST_F(MineRoadTest, ALogoutTheStoreRefusesStillSignsOutForGood) {
+  const AccountManager::Record signedIn{{"userName", sample::kPhone}, {"pin", sample::kAccountPin},
+                                        {"tel", sample::kPhone},      {"login", "1"},
+                                        {"qzPin", ""},                {"isQzLogin", "0"}};
+  AccountManager::shareInstance().writeTable(signedIn);
+  refuseAccountWrites(signedIn);
+  ASSERT_NO_FATAL_FAILURE(openMineTab());
+  ASSERT_TRUE(loggedInLookShowing(sample::kPhone));
+
+  Heard exited("exitAccount");
+  tap("退出登录");
+  EXPECT_EQ(exited.count, 1);
+  EXPECT_TRUE(loggedOutLook());
+  // The home reloads for the logged-out user; its loading look covers the tab bar meanwhile.
+  for (int i = 0; i < 40 && loadingShown(); ++i) {
+    sys::RunLoop::main().runUntil([] { return !loadingShown(); }, sys::Seconds(0.1));
+    driver.advance(0.5);
+  }
+  ASSERT_FALSE(loadingShown());
+  ASSERT_TRUE(driver.switchTab(0)) << driver.lastError();
+  driver.settle();
+  ASSERT_TRUE(driver.switchTab(2)) << driver.lastError();
+  driver.settle();
+  EXPECT_TRUE(loggedOutLook()) << "the tab reads the account again";
+  EXPECT_FALSE(AccountManager::shareInstance().isLogin);
+
+  sys::resetSingletonsForTesting();
+  EXPECT_FALSE(AccountManager::shareInstance().isLogin) << "the next start";
+}
+
 // Logout clears the account only: the maker ticket, its pin in the keychain
 // and the remembered name stay, and the next launch sets the session up
 // again while the account stays logged out.

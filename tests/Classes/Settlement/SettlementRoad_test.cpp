@@ -9,6 +9,7 @@
 #include "Classes/Settlement/SettlementWareCell.h"
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 #include "Classes/Store/StoreManager.h"
+#include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 #include "tests/gateway/sample/CheckoutService.h"
 #include "tests/support/LogRecorder.h"
@@ -95,6 +96,14 @@ class SettlementRoad : public StoreScreenTest {
     model->latitude = latitude;
     model->longitude = longitude;
     AddressManager::sharedAddressManager().addrModel = model;
+  }
+  // A settlement for a changed address, its reply kept on the wire.
+  void changeAddressWhileHeld(const char* id, const char* latitude, const char* longitude) {
+    peers.productGateway.hold("order/getCurrentSettlement");
+    const size_t waiting = peers.productGateway.waitingReplies("order/getCurrentSettlement");
+    chooseAddress(id, latitude, longitude);
+    sys::NotificationCenter::defaultCenter().post("update_address");
+    ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") > waiting; }));
   }
   std::vector<Json> orderRecords() const {
     std::vector<Json> out;
@@ -335,37 +344,37 @@ TEST_F(SettlementRoad, FarAndOutOfRangeAddresses) {
   EXPECT_EQ(calls("order/submitOrder").front().body->value("addressId", ""), "3002");
 }
 
-TEST_F(SettlementRoad, TheDistanceRuleRunsAgainEachTimeTheCheckoutReappears) {
+TEST_F(SettlementRoad, EachReappearanceShowsTheSettlementAddressWithoutTheDistanceRule) {
   addBookAddress("0", "", "", "");  // makes the book
   peers.world.locked([](Json& world) { world["addressBooks"][kUserPin]["addresses"].clear(); });
   addBookAddress("3003", "朝阳区国贸大厦", "39.908823", "116.460556");
   chooseAddress("3003", "39.908823", "116.460556");
+  auto& delivery = AddressManager::sharedAddressManager();
   auto screen = openCheckout();
   ASSERT_EQ(screen->infoModel->addressModel->addressID, 3003);
-  ASSERT_TRUE(screen->addressView()->addressLabel()) << "the address at 国贸 is near";
   struct Step {
     const char* where;
     const char* latitude;
     const char* longitude;
-    bool shown;
   };
   // SOHO现代城 is about a kilometre from 国贸; 39.910500 about 190 m.
-  const Step steps[] = {{"moved to SOHO现代城", "39.904100", "116.470700", false},
-                        {"back near 国贸", "39.910500", "116.460556", true},
-                        {"away again", "39.904100", "116.470700", false}};
+  const Step steps[] = {{"moved to SOHO现代城", "39.904100", "116.470700"},
+                        {"back near 国贸", "39.910500", "116.460556"},
+                        {"away again", "39.904100", "116.470700"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.where);
     push(std::make_shared<ui::ViewController>());
-    AddressManager::sharedAddressManager().latitude = step.latitude;
-    AddressManager::sharedAddressManager().longitude = step.longitude;
-    EXPECT_EQ(screen->addressView()->addressLabel() != nullptr, !step.shown) << "nothing changes out of sight";
+    delivery.latitude = step.latitude;
+    delivery.longitude = step.longitude;
     homeStack()->popViewControllerAnimated(false);
     driver.advance(1);
     ASSERT_EQ(top(), screen);
-    EXPECT_EQ(screen->addressView()->addressLabel() != nullptr, step.shown);
-    EXPECT_EQ(driver.findByText("选择收货地址") != nullptr, !step.shown);
+    ASSERT_TRUE(screen->addressView()->addressLabel()) << "the settlement's address, however far";
+    EXPECT_EQ(screen->addressView()->addressLabel()->text(), "朝阳区国贸大厦");
+    EXPECT_FALSE(driver.findByText("选择收货地址"));
+    EXPECT_DOUBLE_EQ(screen->wareView()->top(), screen->addressView()->bottom() + 10) << "the blocks follow its height";
   }
-  EXPECT_EQ(calls("order/getCurrentSettlement").size(), 1u) << "the rule needs no request";
+  EXPECT_EQ(calls("order/getCurrentSettlement").size(), 1u) << "an appearance needs no request";
 }
 
 TEST_F(SettlementRoad, AnAddressBeforeTheFirstReplyBuildsEmptyBlocks) {
@@ -498,6 +507,110 @@ TEST_F(SettlementRoad, AConfirmForAVanishedLineStoresNothing) {
   driver.advance(1);
   EXPECT_FALSE(screen->infoModel->wareList[0]->isRemark);
   EXPECT_EQ(screen->getProductRemark(), "");
+}
+
+TEST_F(SettlementRoad, EverySettlementUnderAnAcceptedCodeShowsTheServersWordOnIt) {
+  auto screen = openCheckout();
+  useCode(sample::kCouponCode);
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(alertMessage(), "优惠码使用成功");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  // The network comes back: the code goes again, and so does the alert.
+  sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("fail"));
+  sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("work"));
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("couponCode", ""), "MRV10");
+  EXPECT_EQ(alertMessage(), "优惠码使用成功");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 80.70");
+  EXPECT_FALSE(screen->couponView()->useButton->isEnabled());
+}
+
+TEST_F(SettlementRoad, ATapWhileAChangedAddressIsSettledWaitsAndTheOrderTakesThatSettlement) {
+  auto screen = openCheckout();
+  addBookAddress("3004", "朝阳区国贸大厦B座", "39.908823", "116.460556");
+  const Json firstUnique = screen->infoModel->unique;
+  changeAddressWhileHeld("3004", "39.908823", "116.460556");
+
+  // A tap while its settlement is out: the loading look, nothing sent.
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  driver.advance(0.2);
+  EXPECT_TRUE(loadingShown());
+  EXPECT_EQ(alertMessage(), "");
+  EXPECT_FALSE(driver.tap(screen->submitButton())) << "the look takes the next taps";
+  settleNetwork();
+  EXPECT_TRUE(storeLookups().empty());
+  EXPECT_TRUE(calls("order/submitOrder").empty());
+  EXPECT_EQ(calls("order/getCurrentSettlement").size(), 2u) << "the running settlement is not asked again";
+
+  // It lands: the look goes, and the next tap orders with its token.
+  peers.productGateway.release("order/getCurrentSettlement");
+  ASSERT_TRUE(settled(2));
+  driver.advance(1);
+  EXPECT_FALSE(loadingShown());
+  ASSERT_EQ(screen->infoModel->addressModel->addressID, 3004);
+  ASSERT_NE(screen->infoModel->unique, firstUnique);
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder"));
+  const Json sent = *calls("order/submitOrder").front().body;
+  EXPECT_EQ(sent.value("addressId", ""), "3004");
+  EXPECT_EQ(sent["unique"], screen->infoModel->unique);
+}
+
+TEST_F(SettlementRoad, AFailedSettlementOfAChangedAddressIsShownAndTheNextTapSettlesAgain) {
+  auto screen = openCheckout();
+  addBookAddress("3004", "朝阳区国贸大厦B座", "39.908823", "116.460556");
+  addBookAddress("3005", "朝阳区国贸大厦C座", "39.908823", "116.460556");
+  struct Case {
+    const char* what;
+    std::optional<CheckoutFault> fault;
+    const char* addressId;  // 3999 is in no book: its settlement comes for none
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"refused", CheckoutFault::CodeOne, "3004", "服务繁忙，请稍后再试"},
+      {"no reply", CheckoutFault::Drop, "3005", "网络异常，请检查网络设置"},
+      {"for another address", std::nullopt, "3999", "网络异常，请检查网络设置"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t asked = calls("order/getCurrentSettlement").size();
+    if (c.fault) injectCheckoutFault(peers, "order/getCurrentSettlement", *c.fault);
+    chooseAddress(c.addressId, "39.908823", "116.460556");
+    sys::NotificationCenter::defaultCenter().post("update_address");
+    ASSERT_TRUE(answeredAfter("order/getCurrentSettlement", asked));
+    EXPECT_EQ(message(), c.shown) << "as at the first load";
+    driver.advance(3);
+
+    // The next tap asks for that address's settlement again and waits for it.
+    peers.productGateway.hold("order/getCurrentSettlement");
+    ASSERT_TRUE(tapSubmit()) << driver.lastError();
+    ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") == 1; }));
+    driver.advance(0.2);
+    EXPECT_TRUE(loadingShown());
+    EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), c.addressId);
+    settleNetwork();
+    EXPECT_TRUE(storeLookups().empty());
+    EXPECT_TRUE(calls("order/submitOrder").empty());
+    peers.productGateway.release("order/getCurrentSettlement");
+    ASSERT_TRUE(answeredAfter("order/getCurrentSettlement", asked + 1));
+    driver.advance(3);
+    EXPECT_FALSE(loadingShown());
+  }
+  // The last address has no settlement of its own: a tap keeps asking, never ordering.
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  settleNetwork();
+  driver.advance(1);
+  EXPECT_TRUE(calls("order/submitOrder").empty());
+  // One the server knows is settled, and ordered with.
+  const size_t asked = calls("order/getCurrentSettlement").size();
+  chooseAddress("3005", "39.908823", "116.460556");
+  sys::NotificationCenter::defaultCenter().post("update_address");
+  ASSERT_TRUE(answeredAfter("order/getCurrentSettlement", asked));
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder"));
+  EXPECT_EQ(calls("order/submitOrder").front().body->value("addressId", ""), "3005");
+  EXPECT_EQ((*calls("order/submitOrder").front().body)["unique"], screen->infoModel->unique);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(CouponStates, EveryPhaseAndReplyGivesItsOutcome) {
       {"check without reply", checking, ReplyKind::NoReply, 0, Phase::None, false, true, {}, false},
       {"check refused by code", checking, ReplyKind::Refused, 0, Phase::None, false, true, {}, false},
       {"check without result", checking, ReplyKind::NoResult, 0, Phase::None, false, true, {}, false},
-      {"re-request keeps the code", accepted, ReplyKind::Accepted, 9, Phase::Accepted, true, {}, {}, false},
+      {"re-request keeps the code", accepted, ReplyKind::Accepted, 9, Phase::Accepted, true, {}, {}, true},
       {"re-request drops the code", accepted, ReplyKind::Accepted, 0, Phase::None, true, true, "", true},
       {"re-request fails", accepted, ReplyKind::NoReply, 0, Phase::Accepted, false, {}, {}, false},
   };
