@@ -1,84 +1,291 @@
-// The cart screen end to end against the sample world, with the replies it
-// waits for held on the wire and let go in the order a test chooses.
+// The cart screen where things go wrong or run out: failed loads, a lost
+// network, the empty cart, deletions that ask first and the login gate of
+// checkout, end to end against the sample world on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Classes/Cart/ShoppingCarVC.h"
-#include "Common/WaitDialog.h"
+#include "Classes/Login/LoginView/LoginView.h"
+#include "Classes/Login/LoginView/TwoTypeLoginView.h"
+#include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 
 namespace mirevo::testing {
 namespace {
 
+constexpr const char* kNetworkFailText = "网络异常，请检查网络设置";
+constexpr const char* kLoggedOutEmptyText = "购物车内暂时没有商品！登录后，去首页挑选喜欢的商品！";
+constexpr const char* kEmptyText = "您的购物车还空空如也，赶紧去购物吧！";
+
 class CartScreenRoad : public StoreScreenTest {
  protected:
-  // A checked line of one vendor to delete and an unchecked line of
-  // another to keep.
-  void seedCart() {
-    peers.world.locked([](Json& world) {
-      world["carts"][cartUuid()] =
-          Json::array({Json{{"skuId", "400001"}, {"num", 2}, {"checkType", "1"}, {"suitType", "0"}},
-                       Json{{"skuId", "100001"}, {"num", 1}, {"checkType", "0"}, {"suitType", "0"}}});
-    });
+  // A single-item line of the sample supermarket.
+  static Json line(const char* skuId, int num, bool checked) {
+    return Json{
+        {"skuId", skuId}, {"num", num}, {"checkType", checked ? "1" : "0"}, {"suitType", "0"}};
   }
-  // Lets the held replies of `operation` go and gives them time to land.
-  void release(const std::string& operation) {
-    peers.productGateway.release(operation);
-    EXPECT_TRUE(repliesWaiting(operation, 0)) << operation;
-    settleNetwork();
-    driver.advance(1);
+  void seedCart(const std::vector<Json>& lines) {
+    peers.world.locked([&](Json& world) { world["carts"][cartUuid()] = Json(lines); });
   }
-  static bool overlayShown() { return WaitDialog::sharedWaitDialog().isLoading(); }
+  // Pushes the cart screen and waits for its first load's reply (a failure
+  // message is then still shown).
+  std::shared_ptr<ShoppingCarVC> openCart(const std::shared_ptr<ui::NavigationController>& stack) {
+    const size_t loads = calls("cart/query").size();
+    auto cart = std::make_shared<ShoppingCarVC>();
+    cart->storeId = sample::kSupermarketStoreId;
+    cart->hidesBottomBarWhenPushed = true;
+    stack->pushViewController(cart, false);
+    driver.settle();
+    EXPECT_TRUE(answered("cart/query", loads + 1));
+    return cart;
+  }
+  // The same once its loading look has gone.
+  std::shared_ptr<ShoppingCarVC> openCart() {
+    auto cart = openCart(homeStack());
+    loadingEnds();
+    return cart;
+  }
+  std::shared_ptr<ShopCarCell> cellAt(const ShoppingCarVC& cart, int section, int row) const {
+    return std::dynamic_pointer_cast<ShopCarCell>(
+        cart.tableView()->cellForRowAtIndexPath({section, row}));
+  }
+  void tap(const std::shared_ptr<ui::View>& view) {
+    ASSERT_TRUE(driver.tap(view)) << driver.lastError();
+  }
+  void tapDelete() { tap(driver.findByAccessibility("shop_delete")); }
+  // The network as the device sees it, relayed by the shell.
+  void setNetwork(sys::NetworkStatus status) {
+    sys::NetworkConditions::shared().set(status);
+    driver.settle();
+  }
+  static bool shows(const std::shared_ptr<ui::View>& view) {
+    return view && ui::Driver::isVisible(*view);
+  }
+  // Lets a failure message go.
+  void messageGoes() { driver.advance(3); }
+  std::vector<std::string> skusOf(const ShoppingCarVC& cart) const {
+    std::vector<std::string> ids;
+    for (const auto& group : cart.groups()) {
+      for (const auto& product : group->productsArray) {
+        ids.push_back(product->mainSku ? product->mainSku->skuIdText().value_or("") : "");
+      }
+    }
+    return ids;
+  }
 };
 
-TEST_F(CartScreenRoad, AReloadOvertakenByADeleteLeavesNoOverlayWhicheverAnswersFirst) {
+TEST_F(CartScreenRoad, AFailedLoadShowsItsMessageAndWithoutOneTheNoNetworkPage) {
   struct Case {
     const char* name;
-    const char* first;
-    const char* second;
+    Reply reply;
+    const char* shown;
+    bool noNetworkPage;
   };
   const Case cases[] = {
-      {"the reload answers first", "cart/query", "cart/removeCheckedItem"},
-      {"the delete answers first", "cart/removeCheckedItem", "cart/query"},
+      {"the server's refusal", ProductGatewayServer::envelope("1", "购物车暂时无法使用", nullptr),
+       "购物车暂时无法使用", false},
+      {"a refusal without a message", ProductGatewayServer::envelope("1", "", nullptr),
+       kNetworkFailText, true},
+      {"no usable reply", Reply::text("Service Unavailable", 503), kNetworkFailText, true},
   };
+  const auto served = peers.productGateway.handlerOf("cart/query");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    seedCart();
-    auto cart = std::make_shared<ShoppingCarVC>();
-    const size_t queries = calls("cart/query").size();
-    push(cart);
-    ASSERT_TRUE(answeredAfter("cart/query", queries));
-    loadingEnds();
-    ASSERT_EQ(cart->groups().size(), 2u);
-
-    // The screen comes back into view: its reload waits on the wire, and
-    // the bar's delete is confirmed meanwhile.
-    peers.productGateway.hold("cart/query");
-    peers.productGateway.hold("cart/removeCheckedItem");
-    push(std::make_shared<ui::ViewController>());
+    peers.productGateway.answerRaw("cart/query", c.reply);
+    auto cart = openCart(homeStack());
+    EXPECT_EQ(message(), c.shown);
+    EXPECT_FALSE(loadingShown()) << "the loading look has ended";
+    EXPECT_EQ(shows(cart->outNetView()), c.noNetworkPage);
+    if (c.noNetworkPage) {
+      EXPECT_EQ(cart->view()->subviews().back(), cart->outNetView()) << "brought to the front";
+      EXPECT_TRUE(driver.findByText(OutNetBgView::kPrompt));
+    }
+    EXPECT_TRUE(cart->groups().empty());
+    messageGoes();
+    EXPECT_EQ(shows(cart->outNetView()), c.noNetworkPage) << "the page outlasts the message";
     homeStack()->popViewControllerAnimated(false);
     driver.settle();
-    ASSERT_TRUE(repliesWaiting("cart/query", 1));
-    EXPECT_TRUE(overlayShown());
-    ASSERT_EQ(run("tap @shop_delete"), "ok");
-    EXPECT_EQ(alertMessage(), ShoppingCarVC::kAskDeleteSelected);
-    ASSERT_EQ(run("alert 确定"), "ok");
-    ASSERT_TRUE(repliesWaiting("cart/removeCheckedItem", 1));
-
-    release(c.first);
-    release(c.second);
-    driver.advance(2);
-    EXPECT_FALSE(overlayShown()) << "the overlay ends with the newest request";
-    EXPECT_FALSE(cart->isChanging());
-    ASSERT_EQ(cart->groups().size(), 1u) << "the cart after the delete";
-    ASSERT_EQ(cart->groups()[0]->productsArray.size(), 1u);
-    const auto& kept = *cart->groups()[0]->productsArray[0];
-    EXPECT_EQ(kept.mainSku ? kept.mainSku->skuIdText() : std::nullopt, "100001");
-    EXPECT_EQ(cart->selectSkuNum, 0);
-
-    homeStack()->popToRootViewControllerAnimated(false);
-    settleNetwork();
-    driver.advance(2);
   }
+
+  // The page goes with the next word that the network works; as it was
+  // never said lost, the cart is not asked again.
+  auto cart = openCart(homeStack());
+  ASSERT_TRUE(shows(cart->outNetView()));
+  messageGoes();
+  peers.productGateway.on("cart/query", served);
+  const size_t loads = calls("cart/query").size();
+  setNetwork(sys::NetworkStatus::ReachableViaWWAN);
+  EXPECT_FALSE(shows(cart->outNetView()));
+  settleNetwork();
+  EXPECT_EQ(calls("cart/query").size(), loads);
+}
+
+TEST_F(CartScreenRoad, ALostNetworkOverAFilledCartShowsNoPageAndItsReturnReloadsOnce) {
+  seedCart({line("100001", 2, true), line("100002", 1, false)});
+  auto cart = openCart();
+  ASSERT_EQ(skusOf(*cart), (std::vector<std::string>{"100001", "100002"}));
+  setNetwork(sys::NetworkStatus::NotReachable);
+  EXPECT_FALSE(shows(cart->outNetView())) << "the cart still shows its lines";
+  EXPECT_TRUE(shows(cart->tableView()));
+
+  // The reload on the network's return fails: the screen keeps what it
+  // showed and tells the server's reason.
+  peers.productGateway.answerRaw(
+      "cart/query", ProductGatewayServer::envelope("1", "购物车暂时无法使用", nullptr));
+  const size_t loads = calls("cart/query").size();
+  setNetwork(sys::NetworkStatus::ReachableViaWiFi);
+  ASSERT_TRUE(answered("cart/query", loads + 1));
+  EXPECT_EQ(message(), "购物车暂时无法使用");
+  EXPECT_FALSE(loadingShown());
+  EXPECT_EQ(calls("cart/query").size(), loads + 1) << "one reload, however many monitors tell";
+  EXPECT_FALSE(shows(cart->outNetView()));
+  EXPECT_EQ(skusOf(*cart), (std::vector<std::string>{"100001", "100002"}));
+  EXPECT_TRUE(shows(cart->tableView()));
+  EXPECT_TRUE(shows(cart->clearingView()));
+  EXPECT_EQ(cart->countLabel()->text(), "已选2件商品");
+}
+
+TEST_F(CartScreenRoad, AnEmptyCartAsksALoggedOutUserToLogInAndGoShoppingLeadsHome) {
+  // Opened from the Mine tab, so that going shopping has a tab to change.
+  ASSERT_TRUE(driver.switchTab(2)) << driver.lastError();
+  const auto mineStack = std::static_pointer_cast<ui::NavigationController>(
+      app->tabbarController->viewControllers()[2]);
+  auto cart = openCart(mineStack);
+  EXPECT_EQ(cart->noProductHintLabel()->text(), kLoggedOutEmptyText);
+  EXPECT_TRUE(shows(cart->noProductHintLabel()));
+  EXPECT_TRUE(driver.findByText(ShoppingCarVC::kGoShoppingTitle));
+  EXPECT_FALSE(shows(cart->tableView()));
+  EXPECT_FALSE(shows(cart->clearingView()));
+
+  // The bar's delete button has nothing to delete and says nothing.
+  tapDelete();
+  EXPECT_FALSE(driver.alert());
+
+  // A lost network over an empty cart shows the page until it returns.
+  setNetwork(sys::NetworkStatus::NotReachable);
+  EXPECT_TRUE(shows(cart->outNetView()));
+  const size_t loads = calls("cart/query").size();
+  setNetwork(sys::NetworkStatus::ReachableViaWiFi);
+  EXPECT_FALSE(shows(cart->outNetView()));
+  ASSERT_TRUE(answeredAfter("cart/query", loads));
+  loadingEnds();
+
+  ASSERT_TRUE(driver.tapText(ShoppingCarVC::kGoShoppingTitle)) << driver.lastError();
+  driver.advance(1);
+  EXPECT_EQ(mineStack->viewControllers().size(), 1u) << "its stack back at the root";
+  EXPECT_EQ(app->tabbarController->selectedIndex(), 0u);
+}
+
+TEST_F(CartScreenRoad, MinusOnTheLastPieceAsksBeforeRemovingTheLine) {
+  seedCart({line("100001", 1, true), line("100003", 3, true)});
+  auto cart = openCart();
+  const auto minusOf = [&](int row) {
+    auto cell = cellAt(*cart, 0, row);
+    return cell ? cell->skuView->skuNumView()->minusButton() : nullptr;
+  };
+  tap(minusOf(0));
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->title, "");
+  EXPECT_EQ(driver.alert()->message, ShoppingCarVC::kAskDeleteOne);
+  EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"确定", "取消"}));
+  ASSERT_TRUE(driver.tapAlertButton("取消"));
+  settleNetwork();
+  EXPECT_TRUE(calls("cart/removeItem").empty());
+  EXPECT_TRUE(calls("cart/changeItemNum").empty()) << "one piece is never counted down to none";
+
+  tap(minusOf(0));
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  ASSERT_TRUE(answered("cart/removeItem"));
+  driver.advance(1);
+  EXPECT_EQ(bodies("cart/removeItem").back()["skus"],
+            Json::parse(R"([{"id":"100001","num":"1"}])"));
+  EXPECT_EQ(skusOf(*cart), (std::vector<std::string>{"100003"}));
+  EXPECT_EQ(cart->countLabel()->text(), "已选3件商品");
+
+  // Above one piece minus counts down without asking.
+  tap(minusOf(0));
+  EXPECT_FALSE(driver.alert());
+  ASSERT_TRUE(answered("cart/changeItemNum"));
+  EXPECT_EQ(bodies("cart/changeItemNum").back()["skus"],
+            Json::parse(R"([{"id":"100003","num":"2"}])"));
+}
+
+TEST_F(CartScreenRoad, TheBarsDeleteAsksForASelectionAndThenRemovesOnlyTheSelectedLines) {
+  seedCart({line("100001", 1, false), line("100002", 2, false)});
+  auto cart = openCart();
+  tapDelete();
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->title, "提示");
+  EXPECT_EQ(driver.alert()->message, "请选择您要删除的商品");
+  EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"确定"}));
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  settleNetwork();
+  EXPECT_TRUE(calls("cart/removeCheckedItem").empty());
+
+  tap(cellAt(*cart, 0, 1)->skuView->selectView());
+  ASSERT_TRUE(answered("cart/checkItem"));
+  driver.advance(1);
+  ASSERT_EQ(cart->selectSkuNum, 2);
+  tapDelete();
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->message, ShoppingCarVC::kAskDeleteSelected);
+  ASSERT_TRUE(driver.tapAlertButton("取消"));
+  settleNetwork();
+  EXPECT_TRUE(calls("cart/removeCheckedItem").empty());
+  tapDelete();
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  ASSERT_TRUE(answered("cart/removeCheckedItem"));
+  driver.advance(1);
+  EXPECT_EQ(skusOf(*cart), (std::vector<std::string>{"100001"}));
+  EXPECT_EQ(cart->selectSkuNum, 0);
+}
+
+TEST_F(CartScreenRoad, ALoggedOutCheckoutAsksForALoginThatReloadsTheCartInPlace) {
+  seedCart({line("100001", 1, false)});
+  auto cart = openCart();
+  // Nothing selected: the selection is asked for before any login.
+  ASSERT_TRUE(driver.tapText(ShoppingCarVC::kClearingTitle)) << driver.lastError();
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->message, ShoppingCarVC::kNothingSelected);
+  EXPECT_FALSE(LoginView::shareInstance().superview());
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+
+  tap(cellAt(*cart, 0, 0)->skuView->selectView());
+  ASSERT_TRUE(answered("cart/checkItem"));
+  driver.advance(1);
+  ASSERT_TRUE(driver.tapText(ShoppingCarVC::kClearingTitle)) << driver.lastError();
+  driver.advance(0.5);
+  EXPECT_EQ(LoginView::shareInstance().superview(), cart->view());
+  EXPECT_TRUE(homeStack()->isNavigationBarHidden());
+  EXPECT_EQ(top(), cart);
+
+  // The maker account signs in; the cart loads again where it stands.
+  const size_t loads = calls("cart/query").size();
+  ASSERT_TRUE(driver.tapText("Korvo登录")) << driver.lastError();
+  driver.advance(0.5);
+  ASSERT_TRUE(driver.type(driver.findByTag(kMakerNameFieldTag), sample::kMakerAccount))
+      << driver.lastError();
+  ASSERT_TRUE(driver.type(driver.findByTag(kMakerPasswordFieldTag), sample::kMakerPassword))
+      << driver.lastError();
+  ASSERT_TRUE(driver.tapText("确认")) << driver.lastError();
+  ASSERT_TRUE(waitFor([&] { return calls("cart/query").size() > loads; }));
+  loadingEnds();
+  EXPECT_TRUE(AccountManager::shareInstance().isLogin);
+  EXPECT_EQ(top(), cart);
+  EXPECT_FALSE(LoginView::shareInstance().superview());
+  EXPECT_FALSE(homeStack()->isNavigationBarHidden());
+
+  // Signed in, the emptied cart says so in its other words.
+  tapDelete();
+  ASSERT_TRUE(driver.tapAlertButton("确定"));
+  ASSERT_TRUE(answered("cart/removeCheckedItem"));
+  driver.advance(1);
+  EXPECT_TRUE(cart->groups().empty());
+  EXPECT_EQ(cart->noProductHintLabel()->text(), kEmptyText);
+  EXPECT_FALSE(shows(cart->clearingView()));
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include "Common/NetworkCommon/ExceptionNotification.h"
 #include "Common/NetworkCommon/QZNetwork.h"
 #include "Common/NetworkCommon/RequestSetupModel.h"
-#include "platform/sys/CurlHttpClient.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "tests/gateway/MainGatewayServer.h"
+#include "tests/support/RecordingHttpClient.h"
 
 namespace mirevo::testing {
 
@@ -56,55 +56,6 @@ struct RequestOutcome {
     std::lock_guard lock(mutex);
     return attempts.back();
   }
-};
-
-// The HTTP client of the application, writing down every request it is
-// handed before it sends it.
-class RecordingHttpClient : public sys::HttpClient {
- public:
-  sys::HttpRequestId send(sys::HttpRequest request, Completion completion) override {
-    record(request);
-    return inner_.send(std::move(request), std::move(completion));
-  }
-  void cancel(sys::HttpRequestId id) override { inner_.cancel(id); }
-  sys::HttpResult sendSync(const sys::HttpRequest& request) override {
-    record(request);
-    return inner_.sendSync(request);
-  }
-  std::vector<std::string> sessionCookies() const override { return inner_.sessionCookies(); }
-  void clearSessionCookies() override { inner_.clearSessionCookies(); }
-  void clearCache() override { inner_.clearCache(); }
-  std::vector<sys::HttpCookie> sessionCookieList() const override {
-    return inner_.sessionCookieList();
-  }
-  void setSessionCookieList(const std::vector<sys::HttpCookie>& cookies) override {
-    inner_.setSessionCookieList(cookies);
-  }
-  std::optional<sys::HttpResponse> cachedResponse(const std::string& key) const override {
-    return inner_.cachedResponse(key);
-  }
-  void storeCachedResponse(const std::string& key, const sys::HttpResponse& response,
-                           sys::Seconds maxAge, sys::HttpCacheStorage storage) override {
-    inner_.storeCachedResponse(key, response, maxAge, storage);
-  }
-  void setDefaultUserAgent(std::string userAgent) override {
-    inner_.setDefaultUserAgent(std::move(userAgent));
-  }
-
-  std::vector<sys::HttpRequest> sent() const {
-    std::lock_guard lock(mutex_);
-    return sent_;
-  }
-
- private:
-  void record(const sys::HttpRequest& request) {
-    std::lock_guard lock(mutex_);
-    sent_.push_back(request);
-  }
-
-  sys::CurlHttpClient inner_;
-  mutable std::mutex mutex_;
-  std::vector<sys::HttpRequest> sent_;
 };
 
 // The main-gateway road against the loopback main gateway, which checks the
