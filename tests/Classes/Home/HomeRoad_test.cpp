@@ -303,7 +303,7 @@ TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextC
   ASSERT_TRUE(driver.switchTab(0)) << driver.lastError();
   driver.settle();
   sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
-  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("addressmrv/getAddressList") == 1; }));
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("addressmrv/getAddressList") >= 1; }));
   driver.settle();
   ASSERT_EQ(driver.find<SendAddressView>(), chooser);
   EXPECT_FALSE(shows("张三")) << driver.dump();

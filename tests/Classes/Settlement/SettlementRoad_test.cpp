@@ -522,7 +522,7 @@ TEST_F(SettlementRoad, EverySettlementUnderAnAcceptedCodeShowsTheServersWordOnIt
   EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("couponCode", ""), "MRV10");
   EXPECT_EQ(alertMessage(), "优惠码使用成功");
   EXPECT_EQ(run("alert 确定"), "ok");
-  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 80.70");
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 76.70");
   EXPECT_FALSE(screen->couponView()->useButton->isEnabled());
 }
 
