@@ -201,7 +201,7 @@ TEST_F(CartScreenRoad, MinusOnTheLastPieceAsksBeforeRemovingTheLine) {
   ASSERT_TRUE(answered("cart/removeItem"));
   driver.advance(1);
   EXPECT_EQ(bodies("cart/removeItem").back()["skus"],
-            Json::parse(R"([{"id":"100001","num":"1"}])"));
+            Json::parse(R"([{"id":100001,"num":"1"}])"));
   EXPECT_EQ(skusOf(*cart), (std::vector<std::string>{"100003"}));
   EXPECT_EQ(cart->countLabel()->text(), "已选3件商品");
 
@@ -210,7 +210,7 @@ TEST_F(CartScreenRoad, MinusOnTheLastPieceAsksBeforeRemovingTheLine) {
   EXPECT_FALSE(driver.alert());
   ASSERT_TRUE(answered("cart/changeItemNum"));
   EXPECT_EQ(bodies("cart/changeItemNum").back()["skus"],
-            Json::parse(R"([{"id":"100003","num":"2"}])"));
+            Json::parse(R"([{"id":100003,"num":"2"}])"));
 }
 
 TEST_F(CartScreenRoad, TheBarsDeleteAsksForASelectionAndThenRemovesOnlyTheSelectedLines) {
