@@ -25,16 +25,11 @@ int main() {
     peers.productGateway.setCrashReportListener([](const std::string& report) {
       std::cout << "crash report received:\n" << report << "\n" << std::flush;
     });
-    for (const auto& [name, value] : peers.settings()) std::cout << "MIREVO_" << name << "=" << value << "\n";
-    // The device starts at the sample place.
-    std::cout << "MIREVO_LOCATION=" << sample::kSampleLocation << "\n";
+    for (const auto& [name, value] : peers.applicationSettings()) {
+      std::cout << "MIREVO_" << name << "=" << value << "\n";
+    }
     std::cout << "sample: phone " << sample::kPhone << ", SMS code " << sample::kSmsCode << "; maker account "
               << sample::kMakerAccount << ", password " << sample::kMakerPassword << "\n";
-    // The order service's test requests stay silent: their test account is unset.
-    std::cout << "MIREVO_ORDER_TEST_PIN=\nMIREVO_ORDER_TEST_ADDRESS_ID=\n";
-    std::cout << "MIREVO_TAKEAWAY_TEST_PIN=\nMIREVO_TAKEAWAY_TEST_ADDRESS_ID=\nMIREVO_TAKEAWAY_TEST_STORE_ID=\n";
-    // Meal times are read in the device's zone.
-    std::cout << "MIREVO_TIME_ZONE=Asia/Shanghai\n";
     std::cout << "sample: the orders tab (tab 1) lists " << sample::sampleOrders().size()
               << " orders of the sample phone account; the web cashier is at " << peers.cashier.baseUrl() << "\n";
     std::cout << "ready" << std::endl;

@@ -182,11 +182,14 @@ TEST_F(TakeawayMenu, AnEmptyMenuShowsTheServersMessage) {
   EXPECT_FALSE(page && ui::Driver::isVisible(*page)) << "a message is no network loss";
 }
 
-TEST_F(TakeawayMenu, AnEmptyCategoryBringsItsHeaderToTheTop) {
+TEST_F(TakeawayMenu, AnEmptyCategoryBringsItsHeaderUpAsFarAsTheDishesGo) {
   auto menu = openMenu(sample::kOpenRestaurantId);
   ASSERT_EQ(run("row 0 2"), "ok");
   driver.advance(1);
-  EXPECT_DOUBLE_EQ(menu->foodTableView->contentOffset().y, menu->foodTableView->rectForSection(2).origin.y);
+  // The sample menu is shorter than the list: its end stays at the bottom.
+  auto& dishes = *menu->foodTableView;
+  EXPECT_LE(dishes.contentOffset().y, dishes.maximumContentOffset().y);
+  EXPECT_DOUBLE_EQ(dishes.contentOffset().y, std::min(dishes.rectForSection(2).origin.y, dishes.maximumContentOffset().y));
 }
 
 }  // namespace
