@@ -1,6 +1,8 @@
 # Everything a newcomer needs: `make run` and `make test` (`make help` lists the rest).
 JOBS ?= $(shell nproc)
 SECONDS ?= 60
+# Walks of the random tester running side by side in `make monkey`.
+MONKEY_JOBS ?= 2
 RELEASE := build/release
 ASAN := build/asan
 TSAN := build/tsan
@@ -12,7 +14,7 @@ export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
 .PHONY: help deps build build-asan build-tsan build-fuzz test test-release test-asan test-tsan test-fuzz \
-        fuzz bench run clean
+        fuzz monkey bench run clean
 
 help:
 	@echo "make run          install missing packages, build the application and the loopback servers, start them"
@@ -20,6 +22,8 @@ help:
 	@echo "                  and a few seconds of libFuzzer per fuzz target"
 	@echo "make bench        build and run every benchmark: one 'ratio <name> <value> (...)' line per comparison"
 	@echo "make fuzz         fuzz each target for SECONDS seconds (default $(SECONDS)): make fuzz SECONDS=600"
+	@echo "make monkey       seeded random walks over every screen for SECONDS seconds, fresh seeds, against"
+	@echo "                  misbehaving peers (MONKEY_JOBS=$(MONKEY_JOBS) at once): make monkey SECONDS=600"
 	@echo "make build        the release build with its tests, in $(RELEASE)"
 	@echo "make build-asan | build-tsan | build-fuzz    the sanitizer and fuzz builds, in build/<name>"
 	@echo "make test-release | test-asan | test-tsan | test-fuzz    one part of make test"
@@ -84,6 +88,13 @@ fuzz: build-fuzz
 	  UBSAN_OPTIONS=print_stacktrace=1 $$target -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	    -print_final_stats=1 $(FUZZ)/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
+
+# Fresh seeds of the random tester on the release build, where a run-loop
+# task above 16 ms fails a walk; what each failing walk printed is kept in
+# build/monkey/seed-<n>.log.
+monkey: deps $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS) --target monkey_run
+	$(RELEASE)/tests/monkey/monkey_run $(SECONDS) --jobs $(MONKEY_JOBS) --longest-task-ms 16 --logs build/monkey
 
 # Only what it runs: the application and the loopback servers.
 run: deps $(RELEASE)/build.ninja

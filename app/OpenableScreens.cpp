@@ -1,10 +1,14 @@
 #include "OpenableScreens.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "Classes/Address/AddressManager.h"
 #include "Classes/App/MainViewController.h"
 #include "Classes/Flower/FlowerMainViewController.h"
+#include "Classes/Login/MineAboutViewController.h"
+#include "Classes/Login/MyViewController.h"
 #include "Classes/Home/HomeViewController.h"
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Settlement/OrderManagementVC.h"
@@ -14,6 +18,7 @@
 #include "Classes/Store/StoreManager.h"
 #include "Classes/Store/StoreSlideVC.h"
 #include "Classes/Store/StoreViewController.h"
+#include "Classes/SuperMarket/SuperMarketInfoViewController.h"
 #include "Classes/Takeaway/FoodsSettlementViewController.h"
 
 namespace mirevo::console {
@@ -92,6 +97,34 @@ std::string openScreen(std::string_view name, const std::shared_ptr<ui::Navigati
   if (found == openableScreens().end()) return "error: " + openUsage();
   if (!stack) return "error: open: no tab is shown yet";
   stack->pushViewController(found->second(), true);
+  return "ok";
+}
+
+std::string openStore(const std::string& storeId, const std::shared_ptr<ui::NavigationController>& stack) {
+  const bool digits = std::all_of(storeId.begin(), storeId.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  if (storeId.empty() || !digits) return "error: store <storeId>";
+  if (!stack) return "error: store: no tab is shown yet";
+  auto store = std::make_shared<SuperMarketInfoViewController>();
+  store->strStoreID = storeId;
+  store->hidesBottomBarWhenPushed = true;
+  StoreManager::shareInstance().storeId = storeId;
+  StoreManager::shareInstance().storeType = 1;
+  stack->pushViewController(store, true);
+  return "ok";
+}
+
+std::string openAbout(const std::shared_ptr<ui::NavigationController>& stack) {
+  if (!stack) return "error: about: no tab is shown yet";
+  auto about = std::make_shared<MineAboutViewController>();
+  about->setTitle("关于我们");
+  about->hidesBottomBarWhenPushed = true;
+  stack->pushViewController(about, true);
+  return "ok";
+}
+
+std::string openEarlierMine(const std::shared_ptr<ui::NavigationController>& stack) {
+  if (!stack) return "error: mine: no tab is shown yet";
+  stack->pushViewController(std::make_shared<MyViewController>(), true);
   return "ok";
 }
 

@@ -23,4 +23,12 @@ std::string openScreen(std::string_view name, const std::shared_ptr<ui::Navigati
 // "open <ScreenClass>" with the names it knows, for `help`.
 std::string openUsage();
 
+// The supermarket store home, as the home tab's supermarket button opens it:
+// the store becomes the current one.
+std::string openStore(const std::string& storeId, const std::shared_ptr<ui::NavigationController>& stack);
+// The About screen, as the Mine tab opens it.
+std::string openAbout(const std::shared_ptr<ui::NavigationController>& stack);
+// The earlier Mine screen: nothing in the application opens it.
+std::string openEarlierMine(const std::shared_ptr<ui::NavigationController>& stack);
+
 }  // namespace mirevo::console

@@ -3,8 +3,6 @@
 // one after the other, each to its end; `quit` stops it, and so do Ctrl-C
 // and SIGTERM at any moment, and the end of input once the lines before it
 // have run (at once when it comes during the last one).
-#include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -25,11 +23,7 @@
 #include "Classes/App/WebViewController.h"
 #include "platform/sys/PeerAddresses.h"
 #include "Classes/Login/LoginView/LoginView.h"
-#include "Classes/Login/MineAboutViewController.h"
-#include "Classes/Login/MyViewController.h"
 #include "Classes/Login/QzLoginView.h"
-#include "Classes/Store/StoreManager.h"
-#include "Classes/SuperMarket/SuperMarketInfoViewController.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
@@ -150,41 +144,6 @@ std::string showBind() {
   return "ok";
 }
 
-// The About screen on the shown tab, as the Mine tab opens it.
-std::string openAbout() {
-  const auto stack = shownStack();
-  if (!stack) return "error: about: no tab is shown yet";
-  auto about = std::make_shared<mirevo::MineAboutViewController>();
-  about->setTitle("关于我们");
-  about->hidesBottomBarWhenPushed = true;
-  stack->pushViewController(about, true);
-  return "ok";
-}
-
-// The earlier Mine screen on the shown tab: nothing in the application opens it.
-std::string openEarlierMine() {
-  const auto stack = shownStack();
-  if (!stack) return "error: mine: no tab is shown yet";
-  stack->pushViewController(std::make_shared<mirevo::MyViewController>(), true);
-  return "ok";
-}
-
-// The supermarket store home on the shown tab, as the home tab's
-// supermarket button opens it: the store becomes the current one.
-std::string openStore(const std::string& storeId) {
-  const auto stack = shownStack();
-  const bool digits = std::all_of(storeId.begin(), storeId.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-  if (storeId.empty() || !digits) return "error: store <storeId>";
-  if (!stack) return "error: store: no tab is shown yet";
-  auto store = std::make_shared<mirevo::SuperMarketInfoViewController>();
-  store->strStoreID = storeId;
-  store->hidesBottomBarWhenPushed = true;
-  mirevo::StoreManager::shareInstance().storeId = storeId;
-  mirevo::StoreManager::shareInstance().storeType = 1;
-  stack->pushViewController(store, true);
-  return "ok";
-}
-
 // The application's own commands, which `help` lists after the screen's.
 std::vector<ui::ConsoleCommand> applicationCommands() {
   return {
@@ -217,15 +176,15 @@ std::optional<std::string> runApplicationCommand(const std::string& line) {
     if (auto refused = ui::DriverConsole::refusedBehindAlert(driver())) return refused;
   }
   if (name == "web") return openWebPage(arguments);
-  if (name == "store") return openStore(arguments);
+  if (name == "store") return mirevo::console::openStore(arguments, shownStack());
   if (name == "open") return mirevo::console::openScreen(arguments, shownStack());
   // The rest take no argument.
   static const std::map<std::string, std::function<std::string()>, std::less<>> plain{
       {"help", [] { return ui::DriverConsole::help(applicationCommands()); }},
       {"login", showLogin},
       {"bind", showBind},
-      {"about", openAbout},
-      {"mine", openEarlierMine},
+      {"about", [] { return mirevo::console::openAbout(shownStack()); }},
+      {"mine", [] { return mirevo::console::openEarlierMine(shownStack()); }},
   };
   const auto found = plain.find(name);
   if (found == plain.end()) return std::nullopt;

@@ -8,6 +8,9 @@ gateway="$build_dir/tests/gateway/mirevo-gateway"
 app="$build_dir/app/mirevo"
 
 export MIREVO_DATA_DIR=${MIREVO_DATA_DIR:-$PWD/build/run-data}
+# The peers are on this machine: the device starts on Wi-Fi even where this
+# machine has no other interface up (`network off` at the prompt cuts it).
+export MIREVO_NETWORK=${MIREVO_NETWORK:-wifi}
 mkdir -p "$MIREVO_DATA_DIR"
 log="$MIREVO_DATA_DIR/gateway.log"
 

@@ -45,9 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   inputs.foodInfoList = eat_time::foodInfoList(orderDic);
   inputs.goodPrice = eat_time::feeText(orderDic, "goodPrice");
   const eat_time::MealClock clock{1797334800, 8 * 3600};
-  const auto window = eat_time::chosenWindow(orderDic);
-  if (const auto range = eat_time::pickerRange(window, clock); range && range->earliest <= 0) std::abort();
-  inputs.deliveryTime = eat_time::defaultDeliveryTime(window, clock).value_or("");
+  if (const auto window = eat_time::chosenWindow(orderDic, clock)) {
+    // Nothing a chosen window offers lies behind the clock.
+    const auto range = eat_time::pickerRange(*window, clock);
+    if (range && range->earliest < clock.nowUtcSeconds) std::abort();
+    inputs.deliveryTime = eat_time::defaultDeliveryTime(*window, clock).value_or("");
+  }
   inputs.shownTime = eat_time::shownTime(inputs.deliveryTime);
   eat_time::isClosed(orderDic);
   const Json params = eat_time::orderParams(inputs);

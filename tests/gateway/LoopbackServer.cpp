@@ -130,6 +130,23 @@ Reply Reply::text(std::string body, int status) {
 
 // ---------------------------------------------------------------- LoopbackServer
 
+namespace {
+
+std::mutex replyFilterMutex;
+std::shared_ptr<const LoopbackServer::ReplyFilter> replyFilter;
+
+std::shared_ptr<const LoopbackServer::ReplyFilter> currentReplyFilter() {
+  std::lock_guard lock(replyFilterMutex);
+  return replyFilter;
+}
+
+}  // namespace
+
+void LoopbackServer::setReplyFilter(ReplyFilter filter) {
+  std::lock_guard lock(replyFilterMutex);
+  replyFilter = filter ? std::make_shared<const ReplyFilter>(std::move(filter)) : nullptr;
+}
+
 struct LoopbackServer::Impl {
   std::unique_ptr<httplib::Server> server;
   bool tls = false;
@@ -247,16 +264,16 @@ struct LoopbackServer::Impl {
       }
     }
 
-    Reply reply;
-    if (handler) {
+    const auto answer = [&] {
+      if (!handler) return Reply::text("", 404);
       try {
-        reply = handler(recorded);
+        return handler(recorded);
       } catch (const std::exception& e) {
-        reply = Reply::text(std::string("handler failed: ") + e.what(), 500);
+        return Reply::text(std::string("handler failed: ") + e.what(), 500);
       }
-    } else {
-      reply = Reply::text("", 404);
-    }
+    };
+    const auto filter = currentReplyFilter();
+    Reply reply = filter ? (*filter)(recorded, answer) : answer();
     if (reply.delay.count() > 0 && !pause(reply.delay)) return;
     write(reply, req, res);
   }

@@ -66,6 +66,10 @@ struct Reply {
 class LoopbackServer {
  public:
   using Handler = std::function<Reply(const RecordedRequest&)>;
+  // Stands between every loopback server of the process and its clients:
+  // given each request and the way to make its reply, it returns the reply to
+  // send (it may hold it back, change it or spoil it). Runs on server threads.
+  using ReplyFilter = std::function<Reply(const RecordedRequest&, const std::function<Reply()>& answer)>;
 
   struct Tls {
     std::filesystem::path certificate;
@@ -102,6 +106,9 @@ class LoopbackServer {
   // Blocks until at least `count` requests have arrived or `timeout` passes.
   bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
   void clearRequests();
+
+  // Installs (or, with an empty filter, removes) the filter of every server.
+  static void setReplyFilter(ReplyFilter filter);
 
   // Stops serving; delayed replies end at once. Also done by the destructor.
   void stop();

@@ -31,6 +31,9 @@ class CleanPlatform : public ::testing::EmptyTestEventListener {
     }
     sys::Settings::clearOverridesForTesting();
     sys::Settings::overrideForTesting("DATA_DIR", currentDataDirectory()->path().string());
+    // The device starts on Wi-Fi whatever this machine's interfaces say, as
+    // a machine without one would otherwise send nothing to the peers.
+    sys::Settings::overrideForTesting("NETWORK", "wifi");
     sys::Log::setDebugEnabledForTesting(false);
     sys::Log::setSinkForTesting(nullptr);
     sys::RunLoop::main().resetForTesting();

@@ -74,10 +74,6 @@ void AddressMapVC::viewDidLoad() {
   hereiamBtn_->setBackgroundImage(ui::Image::named("mine_address_map_fixedbutton_hereiam_default"));
   hereiamBtn_->setBackgroundImage(ui::Image::named("mine_address_map_fixedbutton_hereiam_pressed"),
                                   ui::kControlStateHighlighted);
-  // Below the opaque bar the screen's view is shorter than the screen: the
-  // map and the button keep to its bottom edge, or the button would lie
-  // out of reach under it.
-  hereiamBtn_->autoresizingMask = ui::kFlexibleTopMargin;
   mapView->addSubview(hereiamBtn_);
   if (mapType == kImport) {
     hereiamBtn_->setFrame({(width - 280) / 2, height - 56, 280, 36});

@@ -367,7 +367,6 @@ void AppDelegate::initNavgationBarStyle() {
   ui::Application::sharedApplication().statusBarStyle = ui::StatusBarStyle::Default;
   auto& bar = ui::Appearance::navigationBar();
   bar.barTintColor = ui::Color::rgb255(250, 248, 245);
-  bar.translucent = false;
   ui::TextAttributes title;
   title.foregroundColor = ui::Color::rgb255(138, 58, 82);
   title.shadow = ui::Shadow{ui::Color(0, 0, 0, 0.8), {0, 0}};

@@ -21,9 +21,8 @@ OptionalText packIdOf(const ShopCarSkuModel& line) {
   return line.suitPromotion ? line.suitPromotion->promoId : std::nullopt;
 }
 
-OptionalText skuIdOf(const ShopCarSkuModel& line) {
-  return line.mainSku ? line.mainSku->skuIdText() : std::nullopt;
-}
+// As the cart gave it: a number goes back as a number.
+Json skuIdOf(const ShopCarSkuModel& line) { return line.mainSku ? line.mainSku->skuId : Json(); }
 
 }  // namespace
 

@@ -5,10 +5,15 @@
 namespace mirevo {
 
 OptionalText optionalTextOf(const Json& dictionary, const char* key) {
-  const Json& value = valueForKey(dictionary, key);
+  return optionalTextOfValue(valueForKey(dictionary, key));
+}
+
+OptionalText optionalTextOfValue(const Json& value) {
   if (value.is_null()) return std::nullopt;
   return textOfValue(value);
 }
+
+Json jsonOfText(const OptionalText& text) { return text ? Json(*text) : Json(); }
 
 long long cartQuantityOf(const OptionalText& text) { return text ? integerOfValue(Json(*text)) : 0; }
 

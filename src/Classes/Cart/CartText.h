@@ -12,6 +12,10 @@ namespace mirevo {
 // (never a placeholder that could be shown or sent back).
 using OptionalText = std::optional<std::string>;
 OptionalText optionalTextOf(const Json& dictionary, const char* key);
+// The text of a value; none for null.
+OptionalText optionalTextOfValue(const Json& value);
+// A text as a JSON text; none is null.
+Json jsonOfText(const OptionalText& text);
 // The nested record of `key` when it holds an object, else none.
 template <class Record>
 std::shared_ptr<Record> cartRecordOf(const Json& dictionary, const char* key) {

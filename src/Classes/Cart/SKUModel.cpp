@@ -4,8 +4,8 @@ namespace mirevo {
 
 Json SKUModel::requestItem() const {
   Json item = Json::object();
-  if (!skuId) return item;
-  item["id"] = *skuId;
+  if (skuId.is_null()) return item;
+  item["id"] = skuId;
   if (number) item["num"] = *number;
   return item;
 }

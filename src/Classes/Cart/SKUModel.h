@@ -10,14 +10,19 @@ namespace mirevo {
 
 // One product and a quantity, as a cart request names it.
 struct SKUModel {
-  OptionalText skuId;
+  // The product id as the screen got it, a text or the number a reply gave,
+  // sent back unchanged; null for none.
+  Json skuId;
   OptionalText number;
 
-  static std::shared_ptr<SKUModel> make(OptionalText skuId, OptionalText number) {
+  static std::shared_ptr<SKUModel> make(Json skuId, OptionalText number) {
     auto sku = std::make_shared<SKUModel>();
     sku->skuId = std::move(skuId);
     sku->number = std::move(number);
     return sku;
+  }
+  static std::shared_ptr<SKUModel> make(std::nullopt_t, OptionalText number) {
+    return make(Json(), std::move(number));
   }
   // {"id", "num"}; the pairs stop at the first field without a value.
   Json requestItem() const;

@@ -152,6 +152,7 @@ void ShoppingCarVC::viewDidDisappear(bool animated) {
 
 void ShoppingCarVC::receiveShopCarList() {
   startLoading(std::nullopt);
+  loadingShown_ = true;
   const uint64_t number = ++requestNumber_;
   const auto& address = AddressManager::sharedAddressManager();
   // The loading reply holds the screen until it arrives.
@@ -165,10 +166,14 @@ void ShoppingCarVC::receiveShopCarList() {
 
 void ShoppingCarVC::cartReplied(uint64_t number, bool success, const std::string& message,
                                 const std::optional<ShopCarLines>& lines, bool quantity, bool load) {
-  // A newer cart request has gone out: its reply decides what shows.
+  // A newer cart request has gone out: its reply decides what shows, and
+  // ends what the earlier ones started.
   if (number != requestNumber_) return;
   changing_ = false;
-  if (load) stopLoading();
+  if (loadingShown_) {
+    loadingShown_ = false;
+    stopLoading();
+  }
   if (success) {
     parseToPopInfoWithSkuArray(lines.value_or(ShopCarLines{}));
     return;
@@ -286,7 +291,7 @@ void ShoppingCarVC::selectProductWithCell(ShopCarCell& cell) {
   auto items = lineRequestItems(*line, "1");
   if (!items) {
     items = CartItems{};
-    items->skus.push_back(SKUModel::make(line->mainSku ? line->mainSku->skuIdText() : std::nullopt, "1"));
+    items->skus.push_back(SKUModel::make(line->mainSku ? line->mainSku->skuId : Json(), "1"));
   }
   beginChange();
   sendChange(line->isChecked() ? CartOperation::UncheckItem : CartOperation::CheckItem, *items, false);
@@ -433,11 +438,11 @@ void ShoppingCarVC::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath 
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= lines.size()) return;
   const auto& line = *lines[static_cast<size_t>(indexPath.row)];
   auto page = std::make_shared<WareInfoBVC>();
-  page->venderId = line.venderId().value_or("");
-  page->wareId = line.mainSku ? line.mainSku->skuIdText().value_or("") : "";
+  page->venderId = line.venderId();
+  if (line.mainSku) page->wareId = line.mainSku->skuIdText();
   page->skuIdCount = line.quantity();
   const auto& pop = line.mainSku ? line.mainSku->popInfo : nullptr;
-  page->storeId = pop ? pop->storeId.value_or("") : "";
+  if (pop) page->storeId = pop->storeId;
   if (auto stack = navigationController()) stack->pushViewController(page, true);
   uploadClick(storeClick("ClickWareDetail", "", std::string("WareInfoBVC"), std::string("商品ID")));
 }

@@ -117,6 +117,9 @@ class ShoppingCarVC : public BaseViewController,
   sys::ScopedObserver netObserver_;
   uint64_t requestNumber_ = 0;
   bool changing_ = false;
+  // A load's overlay is up; the newest reply takes it down, whichever
+  // request that is.
+  bool loadingShown_ = false;
 };
 
 }  // namespace mirevo

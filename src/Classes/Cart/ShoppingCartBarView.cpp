@@ -65,8 +65,8 @@ void ShoppingCartBarView::addToCartAction(Block callback) {
   adding_ = true;
   const auto& address = AddressManager::sharedAddressManager();
   cart().addShopCarWithSkuModel(
-      SKUModel::make(wareModel->wareId, std::string("1")), nullptr, false, address.longitude, address.latitude,
-      storeId, true,
+      SKUModel::make(jsonOfText(wareModel->wareId), std::string("1")), nullptr, false, address.longitude,
+      address.latitude, storeId, true,
       [weak = weakSelf<ShoppingCartBarView>()](bool success, const std::string& message,
                                                const std::optional<ShopCarLines>&) {
         auto bar = weak.lock();
@@ -86,7 +86,7 @@ void ShoppingCartBarView::deleSkuIdFromCartAction(Block callback) {
   const int32_t count = cart().skuIdCount;
   if (count < 1) return;
   deleteBlock = std::move(callback);
-  auto sku = SKUModel::make(wareModel ? wareModel->wareId : std::nullopt, std::to_string(count - 1));
+  auto sku = SKUModel::make(wareModel ? jsonOfText(wareModel->wareId) : Json(), std::to_string(count - 1));
   const auto& address = AddressManager::sharedAddressManager();
   auto finished = [weak = weakSelf<ShoppingCartBarView>()](bool success, const std::string&,
                                                           const std::optional<ShopCarLines>&) {

@@ -14,7 +14,10 @@ void FlowerCategoryViewController::viewDidLoad() {
 
 void FlowerCategoryViewController::setViewInfo() {
   const double s = SettlementLooks::screenWidth() / 320;
-  expandTableView = ui::ExpandableTableView::make({130 * s, 0, 190 * s, view()->bounds().height()});
+  // The container's view lies under the status and navigation bars; the
+  // list starts below them, or its first categories could not be reached.
+  const double top = 64;
+  expandTableView = ui::ExpandableTableView::make({130 * s, top, 190 * s, view()->bounds().height() - top});
   expandTableView->tableView()->separatorStyle = ui::TableViewCellSeparatorStyle::None;
   auto me = self<FlowerCategoryViewController>();
   expandTableView->dataSource = std::static_pointer_cast<ui::ExpandableTableViewDataSource>(me);

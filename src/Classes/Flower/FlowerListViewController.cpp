@@ -16,6 +16,7 @@ namespace mirevo {
 namespace {
 
 constexpr double kAddressBarHeight = 30;
+constexpr double kTopOffset = 64;  // below the status and navigation bars
 constexpr double kBannerHeight = 100;
 constexpr double kPanelHeight = 100;
 
@@ -51,6 +52,7 @@ sys::ScopedObserver FlowerListViewController::observe(const char* name, Handler 
 
 void FlowerListViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  automaticallyAdjustsScrollViewInsets = false;
   setTitle(kTitle);
   const auto& store = StoreManager::shareInstance();
   currentStoreModel_.venderId = store.venderId;
@@ -58,12 +60,13 @@ void FlowerListViewController::viewDidLoad() {
 
   const double w = SettlementLooks::screenWidth();
   const double h = view()->bounds().height();
-  addressView_ = FlowerListAddressView::make(ui::Rect{0, 0, w, kAddressBarHeight});
+  addressView_ = FlowerListAddressView::make(ui::Rect{0, kTopOffset, w, kAddressBarHeight});
   addressView_->setAddress(AddressManager::sharedAddressManager().poiAddress);
   addressView_->actionBlock = [] {};
   view()->addSubview(addressView_);
 
-  tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, kAddressBarHeight, w, h - kAddressBarHeight});
+  const double listTop = kTopOffset + kAddressBarHeight;
+  tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, listTop, w, h - listTop});
   tableView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
   tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
   tableView_->setBackgroundColor(ui::Color::clearColor());
@@ -200,9 +203,9 @@ void FlowerListViewController::goDetailViewWithIndexPath(const ui::IndexPath& in
   const auto& item = *items_[row];
   auto page = std::make_shared<WareInfoBVC>();
   page->storetype = 6;
-  page->wareId = item.skuId.value_or("");
-  page->venderId = currentStoreModel_.venderId.value_or("");
-  page->storeId = currentStoreModel_.storeId.value_or("");
+  page->wareId = item.skuId;
+  page->venderId = currentStoreModel_.venderId;
+  page->storeId = currentStoreModel_.storeId;
   page->flowerDes = FlowerListItemCell::splitTitle(item.title.value_or("")).words;
   if (auto stack = navigationController()) stack->pushViewController(page, true);
 }

@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "Classes/App/AppDelegate.h"
-#include "Classes/Flower/FlowerDataManager.h"
 #include "Classes/Flower/WebCashier.h"
 #include "Classes/Order/OrderDetailPage.h"
 #include "Classes/Order/OrderInfoManager.h"
 #include "Classes/Order/OrderListRules.h"
 #include "Classes/Settlement/SettlementLooks.h"
-#include "Common/WaitDialog.h"
 #include "platform/ui/BarButtonItem.h"
 
 namespace mirevo {
@@ -46,6 +44,7 @@ void FlowerOrderDetailVC::viewWillAppear(bool animated) {
 void FlowerOrderDetailVC::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   netObserver_ = {};
+  paying_.screenLeft();
 }
 
 void FlowerOrderDetailVC::getOrderInfo(const std::string& id) {
@@ -100,13 +99,9 @@ void FlowerOrderDetailVC::layoutSubViews() {
 }
 
 void FlowerOrderDetailVC::btnClick() {
-  if (paying_ || !model) return;
-  paying_ = true;
-  std::weak_ptr<FlowerOrderDetailVC> weak = self<FlowerOrderDetailVC>();
+  if (!model) return;
   // An order without goods lines pays with its store and number alone.
-  signAndPushWebCashier(OrderListRules::payDictionary(*model), weak, [weak] {
-    if (auto screen = weak.lock()) screen->paying_ = false;
-  });
+  paying_.pay(OrderListRules::payDictionary(*model), weakSelf<FlowerOrderDetailVC>());
 }
 
 void FlowerOrderDetailVC::netWorkChange(const sys::Notification& notification) {

@@ -6,6 +6,7 @@
 #include "Classes/App/BaseViewController.h"
 #include "Classes/Flower/OrderFlowerOtherInfoView.h"
 #include "Classes/Flower/OrderScheduleView.h"
+#include "Classes/Flower/WebCashier.h"
 #include "Classes/Order/OrderDetailBlocks.h"
 #include "Common/OutNetBgView.h"
 #include "platform/sys/NotificationCenter.h"
@@ -67,7 +68,7 @@ class FlowerOrderDetailVC : public BaseViewController {
   std::shared_ptr<ui::Button> payButton_;
   std::shared_ptr<OutNetBgView> outNetView_;
   sys::ScopedObserver netObserver_;
-  bool paying_ = false;
+  CashierPayment paying_;
   std::shared_ptr<OrderCancelFlow> cancelFlow_;
 };
 

@@ -33,14 +33,18 @@ void pushWebCashier(const std::shared_ptr<ui::NavigationController>& stack, cons
   stack->pushViewController(cashier, true);
 }
 
-void signAndPushWebCashier(const Json& order, const std::weak_ptr<ui::ViewController>& host,
-                           std::function<void()> finished) {
+void CashierPayment::pay(const Json& order, const std::weak_ptr<ui::ViewController>& host) {
+  if (state_->paying) return;
+  state_->paying = true;
+  const uint64_t number = ++state_->number;
   FlowerDataManager::sharedFlowerDataManager().getPaySignWithDictionary(
-      order, [host, finished = std::move(finished)](bool success, const std::string& msg,
-                                                    const std::optional<Json>& result) {
+      order, [host, weakState = std::weak_ptr<State>(state_), number](bool success, const std::string& msg,
+                                                                      const std::optional<Json>& result) {
         auto screen = host.lock();
-        if (!screen) return;
-        if (finished) finished();
+        auto state = weakState.lock();
+        // Gone with its screen, or overtaken by a newer sign of the screen.
+        if (!screen || !state || number != state->number) return;
+        state->paying = false;
         if (!success) {
           WaitDialog::sharedWaitDialog().showFailDialogWithMsg(msg.empty() ? std::nullopt : std::optional(msg));
           return;

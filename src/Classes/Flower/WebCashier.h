@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,10 +28,27 @@ std::string webCashierAddress(const Json& signedResult);
 // back through its script bridge.
 void pushWebCashier(const std::shared_ptr<ui::NavigationController>& stack, const Json& signedResult);
 
-// Asks the flower shop's pay sign for `order` and, signed, pushes the
-// cashier onto `host`'s stack; a refusal shows the failure dialog with the
-// reply's message. `finished` runs once the reply is in, while `host` lives.
-void signAndPushWebCashier(const Json& order, const std::weak_ptr<ui::ViewController>& host,
-                           std::function<void()> finished);
+// A screen's "去支付": asks the flower shop's pay sign for an order and,
+// signed, pushes the cashier onto the screen's stack; a refusal shows the
+// failure dialog with the reply's message. Taps are ignored while a sign
+// runs, and only the newest sign's reply is acted on. The screen calls
+// `screenLeft` when it leaves the view: the gateway client drops an earlier
+// identical request without any report, so a sign that another screen
+// repeated would otherwise hold the guard for good.
+class CashierPayment {
+ public:
+  bool isPaying() const { return state_->paying; }
+  // The screen must own this object, so that a reply after the screen has
+  // gone finds nothing to do.
+  void pay(const Json& order, const std::weak_ptr<ui::ViewController>& host);
+  void screenLeft() { state_->paying = false; }
+
+ private:
+  struct State {
+    bool paying = false;
+    uint64_t number = 0;
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 }  // namespace mirevo

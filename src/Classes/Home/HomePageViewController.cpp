@@ -612,11 +612,13 @@ void HomePageViewController::fourthBtnDown(ui::View& tile) {
   AddressManager::sharedAddressManager().isFromGps = !AccountManager::shareInstance().isLogin;
   const Json& goods = row[static_cast<size_t>(position)];
   auto product = std::make_shared<WareInfoBVC>();
+  // Value texts: a missing value is handed in as "", which the page counts.
+  const std::string storeId = valueText(goods, "storeId");
   product->venderId = valueText(goods, "venderId");
-  product->storeId = valueText(goods, "storeId");
+  product->storeId = storeId;
   product->wareId = valueText(goods, "wareid");
   product->shopId = valueText(goods, "shopId");
-  StoreManager::shareInstance().storeId = product->storeId;
+  StoreManager::shareInstance().storeId = storeId;
   push(product);
 }
 

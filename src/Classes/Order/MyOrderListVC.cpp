@@ -2,7 +2,6 @@
 
 #include "Classes/App/TabRoot.h"
 #include "Classes/App/WebViewController.h"
-#include "Classes/Flower/FlowerDataManager.h"
 #include "Classes/Flower/FlowerOrderDetailVC.h"
 #include "Classes/Flower/WebCashier.h"
 #include "Classes/Login/AccountManager.h"
@@ -65,6 +64,11 @@ void MyOrderListVC::viewDidAppear(bool animated) {
     if (auto swipe = navigationController()->interactivePopGestureRecognizer())
       swipe->delegate = {};
   }
+}
+
+void MyOrderListVC::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  paying_.screenLeft();
 }
 
 void MyOrderListVC::over() { reload(false); }
@@ -201,15 +205,10 @@ void MyOrderListVC::scrollViewDidScroll(ui::ScrollView& scrollView) {
 }
 
 void MyOrderListVC::gotoPayWithCell(MyOrderCell& cell) {
-  if (paying_) return;
   const auto indexPath = tableView_->indexPathForCell(cell);
   if (!indexPath || static_cast<size_t>(indexPath->row) >= dataArray_.size()) return;
-  const auto order = dataArray_[static_cast<size_t>(indexPath->row)];
-  paying_ = true;
-  std::weak_ptr<MyOrderListVC> weak = self<MyOrderListVC>();
-  signAndPushWebCashier(OrderListRules::payDictionary(*order), weak, [weak] {
-    if (auto screen = weak.lock()) screen->paying_ = false;
-  });
+  const auto& order = *dataArray_[static_cast<size_t>(indexPath->row)];
+  paying_.pay(OrderListRules::payDictionary(order), weakSelf<MyOrderListVC>());
 }
 
 }  // namespace mirevo

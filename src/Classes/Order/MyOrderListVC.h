@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Classes/App/BaseViewController.h"
+#include "Classes/Flower/WebCashier.h"
 #include "Classes/Order/MyOrderCell.h"
 #include "Classes/Order/OrderListRules.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
@@ -29,6 +30,7 @@ class MyOrderListVC : public BaseViewController,
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
 
   // "LoginSuccess": reloads the list.
   void over();
@@ -46,7 +48,7 @@ class MyOrderListVC : public BaseViewController,
   const OrderListPaging& paging() const { return paging_; }
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
   const std::shared_ptr<ui::Label>& tipsLabel() const { return tipsLabel_; }
-  bool isPaying() const { return paying_; }
+  bool isPaying() const { return paying_.isPaying(); }
 
  protected:
   std::shared_ptr<BrisaNetWork> brisaNetWork_;
@@ -62,7 +64,7 @@ class MyOrderListVC : public BaseViewController,
   OrderListPaging paging_;
   sys::ScopedObserver loginObserver_;
   // "去支付" ignores taps while a pay sign runs.
-  bool paying_ = false;
+  CashierPayment paying_;
 };
 
 }  // namespace mirevo

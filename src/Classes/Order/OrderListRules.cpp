@@ -8,17 +8,19 @@ void OrderListPaging::reload() {
   currentPage = 0;
   isGetMore = false;
   isGetAll = false;
+  awaitingFirstPage = true;
   ++generation;
 }
 
 std::optional<OrderListPaging::Request> OrderListPaging::nextRequest() const {
-  if (isGetAll) return std::nullopt;
+  if (isGetAll || (isGetMore && awaitingFirstPage)) return std::nullopt;
   const int32_t page = isGetMore ? currentPage + 1 : currentPage;
   return Request{page * kPageSize, isGetMore, generation};
 }
 
 bool OrderListPaging::arrived(const Request& request, const std::optional<size_t>& pageSize) {
   const bool replaces = !request.further;
+  if (pageSize && !request.further) awaitingFirstPage = false;
   if (pageSize && request.further) {
     if (*pageSize == 0) {
       isGetAll = true;

@@ -13,7 +13,10 @@ namespace mirevo {
 // The order list's paging: ten orders a page, a further page asked for
 // when the user scrolls to the end, and the end of the list when a further
 // page comes back empty. Every reload starts a new generation; a reply of
-// an older one changes nothing.
+// an older one changes nothing. A reload also closes paging until its own
+// first page has arrived: the rows shown until then are the earlier
+// generation's, and a further page counted from them would be lost or
+// shown twice once the first page replaces them.
 struct OrderListPaging {
   static constexpr int32_t kPageSize = 10;
 
@@ -22,6 +25,7 @@ struct OrderListPaging {
   bool isGetMore = false;
   bool isGetAll = false;
   uint64_t generation = 0;
+  bool awaitingFirstPage = true;
 
   struct Request {
     int32_t startIndex = 0;
@@ -30,12 +34,14 @@ struct OrderListPaging {
   };
   // Back to the first page, in a new generation.
   void reload();
-  // The request to send now; none once the list has ended.
+  // The request to send now; none once the list has ended, and no further
+  // page while the first one is awaited.
   std::optional<Request> nextRequest() const;
   bool isCurrent(const Request& request) const { return request.generation == generation; }
   // A current reply: a page (none for a failure). Advances the counter
-  // only for a further page that arrived, and ends the list on an empty
-  // one. Returns whether the page replaces the rows (else it is appended).
+  // only for a further page that arrived, ends the list on an empty one,
+  // and opens paging when a first page arrived. Returns whether the page
+  // replaces the rows (else it is appended).
   bool arrived(const Request& request, const std::optional<size_t>& pageSize);
 };
 

@@ -51,6 +51,7 @@ void NewCouponVC::viewDidLoad() {
   OrderSubViewController::viewDidLoad();
   view()->setBackgroundColor(SettlementLooks::hex("#eaeaea"));
   UIViewControllerBarItem::createBackBarItemWithTitle(*this, kTitle);
+  // The view starts under the bars; its content starts below them.
   if (commonUtilityTable.systemVersionTimesTen() >= 70) {
     view()->setBounds({0, -64, view()->bounds().width(), view()->bounds().height()});
   }

@@ -25,9 +25,6 @@ class NewCouponVC : public OrderSubViewController,
   static constexpr const char* kTitle = "选择优惠券";
   static constexpr const char* kOneAtATime = "您一次只能用一张券！";
 
-  // The view reaches under the bars; its bounds then start the content
-  // below them.
-  NewCouponVC() { extendedLayoutIncludesOpaqueBars = true; }
   ~NewCouponVC() override;
 
   void viewDidLoad() override;

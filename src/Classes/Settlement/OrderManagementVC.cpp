@@ -102,6 +102,7 @@ void OrderManagementVC::setupUI() {
 }
 
 void OrderManagementVC::viewWillAppear(bool) {
+  // The view starts under the bars; its content starts below them.
   if (commonUtilityTable.systemVersionTimesTen() >= 70) {
     view()->setBounds({0, -64, view()->bounds().width(), view()->bounds().height()});
   }

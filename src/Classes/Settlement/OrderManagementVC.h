@@ -47,9 +47,6 @@ class OrderManagementVC : public ui::ViewController,
   static constexpr const char* kNetworkTitle = "网络不给力~";
   static constexpr const char* kNetworkDetail = "请检查您的网络，稍后再试~";
 
-  // The view reaches under the bars; its bounds then start the content
-  // below them.
-  OrderManagementVC() { extendedLayoutIncludesOpaqueBars = true; }
   ~OrderManagementVC() override;
 
   std::shared_ptr<AddressModel> currentAddress;

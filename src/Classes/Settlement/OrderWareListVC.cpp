@@ -52,11 +52,7 @@ std::shared_ptr<OrderWareListVC> OrderWareListVC::initWithSettlementModel(std::s
 
 OrderWareListVC::OrderWareListVC(std::shared_ptr<SettlementModel> model, std::string paymentType)
     : settlementModel_(model ? std::move(model) : std::make_shared<SettlementModel>()),
-      paymentTypeNow_(std::move(paymentType)) {
-  // The view reaches under the bars; its bounds then start the content
-  // below them.
-  extendedLayoutIncludesOpaqueBars = true;
-}
+      paymentTypeNow_(std::move(paymentType)) {}
 
 OrderWareListVC::~OrderWareListVC() {
   // No late reply reaches a page that is gone.
@@ -67,6 +63,7 @@ void OrderWareListVC::viewDidLoad() {
   view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
   UIViewControllerBarItem::createBackBarItemWithTitle(*this, kTitle);
   const auto screen = ui::Screen::main().bounds();
+  // The view starts under the bars; its content starts below them.
   if (commonUtilityTable.systemVersionTimesTen() >= 70) {
     view()->setBounds({0, -64, view()->bounds().width(), view()->bounds().height()});
   }

@@ -27,9 +27,6 @@ class FreshViewController : public BaseViewController,
  public:
   static constexpr double kTileHeight = 130;
 
-  // Its grid starts at y 64, under the navigation bar.
-  FreshViewController() { extendedLayoutIncludesOpaqueBars = true; }
-
   // Taken from the current store when the view loads.
   std::optional<std::string> storeId;
 

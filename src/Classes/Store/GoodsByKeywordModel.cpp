@@ -3,14 +3,6 @@
 #include "Common/CommonUtilityTable.h"
 
 namespace mirevo {
-namespace {
-
-OptionalText textOrNone(const Json& value) {
-  if (value.is_null()) return std::nullopt;
-  return textOfValue(value);
-}
-
-}  // namespace
 
 std::shared_ptr<GoodsByKeywordModel> GoodsByKeywordModel::initWithJsonDictionary(const Json& dic) {
   auto hit = std::make_shared<GoodsByKeywordModel>();
@@ -27,8 +19,9 @@ std::shared_ptr<GoodsByKeywordModel> GoodsByKeywordModel::initWithJsonDictionary
   return hit;
 }
 
-OptionalText GoodsByKeywordModel::wareIdText() const { return textOrNone(wareid); }
-OptionalText GoodsByKeywordModel::venderIdText() const { return textOrNone(venderId); }
+OptionalText GoodsByKeywordModel::wareIdText() const { return optionalTextOfValue(wareid); }
+OptionalText GoodsByKeywordModel::venderIdText() const { return optionalTextOfValue(venderId); }
+OptionalText GoodsByKeywordModel::storeIdText() const { return optionalTextOfValue(storeId); }
 std::string GoodsByKeywordModel::nameText() const { return textOfValue(warename); }
 std::string GoodsByKeywordModel::imageText() const { return textOfValue(imageurl); }
 

@@ -28,6 +28,7 @@ struct GoodsByKeywordModel {
   // The texts of the values (none for a missing one).
   OptionalText wareIdText() const;
   OptionalText venderIdText() const;
+  OptionalText storeIdText() const;
   std::string nameText() const;
   std::string imageText() const;
 };

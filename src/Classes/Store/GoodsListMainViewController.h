@@ -29,10 +29,10 @@ class GoodsListMainViewController : public BaseViewController, public SearchText
   std::optional<std::string> venderId;
   std::optional<std::string> shopId;
   std::optional<std::string> storeId;
-  std::optional<std::string> catId;
+  // The goods type's category as the store gave it (a number stays one);
+  // null for none.
+  Json catId;
 
-  // Its layers (and the grid's bars at y 64) start under the navigation bar.
-  GoodsListMainViewController() { extendedLayoutIncludesOpaqueBars = true; }
   ~GoodsListMainViewController() override;
 
   void viewDidLoad() override;

@@ -88,10 +88,13 @@ std::optional<GoodsSearchRequest> goodsSearchRequest(const GoodsSearch& search) 
   request.functionId = category ? "searchmrv/searchByCatInShop4O2O" : "searchmrv/searchByKeyInShop4O2O";
   Json params = Json::object();
   params["deliveryType"] = "all";
-  const auto& filter = category ? search.catId : search.venderId;
-  const auto& key = category ? search.venderId : search.searchTitle;
-  if (filter) params["filtType"] = *filter;
-  if (key) params["key"] = *key;
+  if (category) {
+    if (!search.catId.is_null()) params["filtType"] = search.catId;
+    if (search.venderId) params["key"] = *search.venderId;
+  } else {
+    if (search.venderId) params["filtType"] = *search.venderId;
+    if (search.searchTitle) params["key"] = *search.searchTitle;
+  }
   params["localType"] = "phone";
   params["sortType"] = search.orderType;
   if (search.shopId) params["storeId"] = *search.shopId;

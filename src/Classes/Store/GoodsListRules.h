@@ -55,7 +55,8 @@ std::string goodsCellName(const std::string& name);
 struct GoodsSearch {
   int32_t searchType = 0;  // 0 keyword, 1 category
   std::optional<std::string> searchTitle;
-  std::optional<std::string> catId;
+  // A text, or the number the store's goods type gave; null for none.
+  Json catId;
   std::optional<std::string> venderId;
   std::optional<std::string> shopId;
   int64_t page = 1;

@@ -308,7 +308,7 @@ void GoodsListViewController::addGoods2ShopCat(ui::Button& sender) {
   const auto& address = AddressManager::sharedAddressManager();
   std::weak_ptr<GoodsListViewController> weak = self();
   ShopCarDataManager::sharedShopCarDataManager().addShopCarWithSkuModel(
-      SKUModel::make(wareId, "1"), nullptr, false, address.longitude, address.latitude, shopId, true,
+      SKUModel::make(record->wareid, "1"), nullptr, false, address.longitude, address.latitude, shopId, true,
       [weak, record, wareId](bool success, const std::string& message, const std::optional<ShopCarLines>&) {
         auto grid = weak.lock();
         if (!grid) return;
@@ -383,10 +383,10 @@ void GoodsListViewController::didSelectItemAtIndexPath(ui::CollectionView&, ui::
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= resultArray.size()) return;
   const auto& record = resultArray[static_cast<size_t>(indexPath.row)];
   auto page = std::make_shared<WareInfoBVC>();
-  page->wareId = record->wareIdText().value_or("");
-  page->venderId = record->venderIdText().value_or("");
-  page->storeId = shopId.value_or("");
-  page->shopId = venderId.value_or("");
+  page->wareId = record->wareIdText();
+  page->venderId = record->venderIdText();
+  page->storeId = shopId;
+  page->shopId = venderId;
   if (auto stack = navigationController()) stack->pushViewController(page, true);
   uploadClick(storeClick("ClickWareDetail", "", std::string("WareInfoBVC"), std::string("商品ID")));
 }

@@ -47,7 +47,8 @@ class GoodsListViewController : public BaseViewController,
   // Inputs: set by the container.
   int32_t searchType = 0;
   std::optional<std::string> searchTitle;
-  std::optional<std::string> catId;
+  // A text, or the number the store's goods type gave; null for none.
+  Json catId;
   // Sent as "key" of a category search and "filtType" of a keyword search;
   // the product page's shop.
   std::optional<std::string> venderId;

@@ -29,8 +29,8 @@ QZNetServiceSearch::GoodsList facadeSearch(const GoodsSearch& search) {
   const int page = static_cast<int>(search.page);
   switch (search.searchType) {
     case kSearchByCategoryOfVender:
-      return QZNetServiceSearch::searchByCatInVender(search.venderId, search.catId, location, kFacadeLocalType, order,
-                                                     page, kResultPageSize);
+      return QZNetServiceSearch::searchByCatInVender(search.venderId, optionalTextOfValue(search.catId), location,
+                                                     kFacadeLocalType, order, page, kResultPageSize);
     case kSearchWithinAnHour:
       return QZNetServiceSearch::searchAnHourGoodsByRadius(kWithinAnHourRadius, location, kFacadeLocalType, order,
                                                            page, kResultPageSize);
@@ -139,7 +139,7 @@ GoodsSearch SearchResultVC::currentSearch() const {
   search.searchType = searchType;
   search.searchTitle = searchTitle;
   search.venderId = venderId;
-  search.catId = catId;
+  search.catId = jsonOfText(catId);
   search.orderType = currentOrderType;
   search.page = currentPage;
   search.userLocation = AddressManager::sharedAddressManager().getCurrentLocation();
@@ -280,9 +280,10 @@ void SearchResultVC::didSelectRowAtIndexPath(ui::TableView& view, ui::IndexPath 
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= resultArray.size()) return;
   const auto& hit = resultArray[static_cast<size_t>(indexPath.row)];
   auto page = std::make_shared<WareInfoBVC>();
-  page->wareId = hit->wareIdText().value_or("");
-  page->venderId = hit->venderIdText().value_or("");
-  page->storeId = shopId.value_or("");
+  page->wareId = hit->wareIdText();
+  page->venderId = hit->venderIdText();
+  // A search over all stores names no store of its own; each hit names its.
+  page->storeId = shopId ? shopId : hit->storeIdText();
   if (auto stack = navigationController()) stack->pushViewController(page, true);
 }
 

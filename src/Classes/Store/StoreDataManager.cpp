@@ -81,7 +81,7 @@ StoreIdReply readStoreIdReply(const sys::Result<Json>& outcome) {
   return reply;
 }
 
-StoreDataManager::StoreDataManager() : network_(std::make_shared<BrisaNetWork>()) {}
+StoreDataManager::StoreDataManager() = default;
 
 template <class Result>
 void StoreDataManager::request(const char* functionId, const Json& params, const Json& specialParams,
@@ -92,9 +92,14 @@ void StoreDataManager::request(const char* functionId, const Json& params, const
   if (specialParams.is_object() && !specialParams.empty()) setup->specialParams = specialParams;
   setup->functionId = functionId;
   setup->reqeustMethod = reqeustMethod;
-  network_->startWithSetup(
+  const uint64_t call = ++lastCall_;
+  auto client = std::make_shared<BrisaNetWork>();
+  clients_.emplace(call, client);
+  client->startWithSetup(
       setup,
-      [read, completion = std::move(completion)](const sys::Result<Json>& outcome) {
+      [weak = weak_from_this(), call, read, completion = std::move(completion)](const sys::Result<Json>& outcome) {
+        // Its one call has answered; the report holds the client until it returns.
+        if (auto self = weak.lock()) self->clients_.erase(call);
         if (!completion) return;
         const auto reply = read(outcome);
         completion(reply.success, reply.msg, reply.result);

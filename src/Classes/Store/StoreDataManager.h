@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,8 +35,9 @@ StoreIdReply readStoreIdReply(const sys::Result<Json>& outcome);
 
 // The requests a store home makes: the store record, its banner images and
 // its goods types. The caller chooses the body, the top-level fields and
-// the method; each call has its own completion. Main thread only.
-class StoreDataManager {
+// the method; each call has its own completion, also while another
+// caller's call runs. Main thread only.
+class StoreDataManager : public std::enable_shared_from_this<StoreDataManager> {
  public:
   template <class Result>
   using Completion =
@@ -56,7 +59,12 @@ class StoreDataManager {
                const std::string& reqeustMethod, StoreReply<Result> (*read)(const sys::Result<Json>&),
                Completion<Result> completion);
 
-  std::shared_ptr<BrisaNetWork> network_;
+ private:
+  // Each call runs on a client of its own until it has answered: a client
+  // keys its requests without their top-level fields, so the store records
+  // of two stores asked on one client would replace one another.
+  std::map<uint64_t, std::shared_ptr<BrisaNetWork>> clients_;
+  uint64_t lastCall_ = 0;
 };
 
 // The supermarket store home's manager.

@@ -46,9 +46,7 @@ void openGoodsType(BaseViewController& home, const StoreGoodsModel& type, const 
   list->searchTitle = type.cateName;
   list->setTitle(type.cateName.value_or(""));
   list->searchType = 1;
-  if (type.qzCateIds.is_array() && !type.qzCateIds.empty() && !type.qzCateIds.front().is_null()) {
-    list->catId = textOfValue(type.qzCateIds.front());
-  }
+  if (type.qzCateIds.is_array() && !type.qzCateIds.empty()) list->catId = type.qzCateIds.front();
   push(home, list);
   home.uploadClick(storeClick("ClickShopType", std::string(kStoreIdParam), std::string(kListScreen),
                               std::string("商品分类ID")));

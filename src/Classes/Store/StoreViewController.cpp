@@ -354,10 +354,10 @@ void StoreViewController::goodsDetailBtnClicked(ui::Button& card) {
   const auto item = goodsAt(card.tag - kCardTag);
   if (!item) return;
   auto page = std::make_shared<WareInfoBVC>();
-  page->wareId = item->wareid.value_or("");
+  page->wareId = item->wareid;
   if (storeInfo_) {
-    page->venderId = storeInfo_->venderId.value_or("");
-    page->storeId = storeInfo_->storeId.value_or("");
+    page->venderId = storeInfo_->venderId;
+    page->storeId = storeInfo_->storeId;
   }
   if (auto stack = navigationController()) stack->pushViewController(page, true);
 }
@@ -369,8 +369,9 @@ void StoreViewController::addShoppingCarBtnClicked(ui::Button& sender) {
   adding_ = true;
   const auto& address = AddressManager::sharedAddressManager();
   ShopCarDataManager::sharedShopCarDataManager().addShopCarWithSkuModel(
-      SKUModel::make(item->wareid, std::string("1")), nullptr, false, address.longitude, address.latitude, storeId,
-      true, [weak = weakSelf<StoreViewController>()](bool success, const std::string&, const auto&) {
+      SKUModel::make(jsonOfText(item->wareid), std::string("1")), nullptr, false, address.longitude,
+      address.latitude, storeId, true,
+      [weak = weakSelf<StoreViewController>()](bool success, const std::string&, const auto&) {
         auto screen = weak.lock();
         if (!screen) return;
         screen->adding_ = false;

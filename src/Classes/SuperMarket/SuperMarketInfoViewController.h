@@ -29,9 +29,6 @@ class SuperMarketInfoViewController : public BaseViewController,
  public:
   static constexpr double kRowHeight = 120;
 
-  // Its list starts at y 64, under the navigation bar.
-  SuperMarketInfoViewController() { extendedLayoutIncludesOpaqueBars = true; }
-
   std::string strStoreID;
 
   void viewDidLoad() override;

@@ -1,5 +1,6 @@
 #include "Classes/Takeaway/ChooseEatTimeRules.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -43,11 +44,16 @@ bool isClosed(const Json& orderDic) {
          windowText(valueForKey(orderDic, "pmStartTime"), valueForKey(orderDic, "pmEndTime")) == "0-0";
 }
 
-MealWindow chosenWindow(const Json& orderDic) {
-  if (integerOfValue(valueForKey(orderDic, "amEndTime")) != 0) {
-    return {valueForKey(orderDic, "amStartTime"), valueForKey(orderDic, "amEndTime")};
-  }
-  return {valueForKey(orderDic, "pmStartTime"), valueForKey(orderDic, "pmEndTime")};
+std::optional<MealWindow> chosenWindow(const Json& orderDic, const MealClock& clock) {
+  const auto stillOpen = [&](const MealWindow& window) {
+    const auto end = todayAt(window.end, clock);
+    return end && *end > clock.nowUtcSeconds;
+  };
+  const MealWindow morning{valueForKey(orderDic, "amStartTime"), valueForKey(orderDic, "amEndTime")};
+  if (integerOfValue(morning.end) != 0 && stillOpen(morning)) return morning;
+  const MealWindow afternoon{valueForKey(orderDic, "pmStartTime"), valueForKey(orderDic, "pmEndTime")};
+  if (stillOpen(afternoon)) return afternoon;
+  return std::nullopt;
 }
 
 std::optional<int> minuteOfDay(const Json& value) {
@@ -75,6 +81,22 @@ int64_t earliestPick(int64_t startUtcSeconds) {
   return startUtcSeconds + kPickStep - floorMod(t, kPickStep);
 }
 
+int64_t nextStep(int64_t utcSeconds) {
+  const int64_t past = floorMod(utcSeconds - kReferenceDate, kPickStep);
+  return past == 0 ? utcSeconds : utcSeconds + kPickStep - past;
+}
+
+namespace {
+
+// The first step from now, held at the window's end when one is known so
+// that a window's last minutes still offer its end.
+int64_t firstStepAhead(const MealClock& clock, std::optional<int64_t> end) {
+  const int64_t step = nextStep(clock.nowUtcSeconds);
+  return end ? std::min(step, *end) : step;
+}
+
+}  // namespace
+
 std::string deliveryTimeText(int64_t utcSeconds, int32_t utcOffsetSeconds) {
   using namespace std::chrono;
   const int64_t local = utcSeconds + utcOffsetSeconds;
@@ -96,13 +118,14 @@ std::optional<PickerRange> pickerRange(const MealWindow& window, const MealClock
   const auto start = todayAt(window.start, clock);
   const auto end = todayAt(window.end, clock);
   if (!start || !end) return std::nullopt;
-  return PickerRange{earliestPick(*start), *end};
+  return PickerRange{std::max(earliestPick(*start), firstStepAhead(clock, end)), *end};
 }
 
 std::optional<std::string> defaultDeliveryTime(const MealWindow& window, const MealClock& clock) {
   const auto start = todayAt(window.start, clock);
   if (!start) return std::nullopt;
-  return deliveryTimeText(*start, clock.utcOffsetSeconds);
+  const int64_t chosen = std::max(*start, firstStepAhead(clock, todayAt(window.end, clock)));
+  return deliveryTimeText(chosen, clock.utcOffsetSeconds);
 }
 
 std::string filterRemark(const std::string& text, bool composing, const std::string& inputLanguage) {
@@ -185,7 +208,7 @@ bool orderCreated(const Json* reply) {
   const Json& code = valueForKey(*reply, "code");
   if (!(code.is_number() || code.is_string() || code.is_boolean())) return false;
   if (code.is_string() && code.get_ref<const std::string&>().empty()) return false;
-  return integerOfValue(code) == 0 && valueForKey(*reply, "result").is_object();
+  return integerOfValue(code) == 0;
 }
 
 }  // namespace mirevo::eat_time

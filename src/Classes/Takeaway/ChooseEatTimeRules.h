@@ -29,9 +29,11 @@ std::string objectText(const Json& value);
 // Closed only when both windows read exactly "0-0" as "%@-%@" of their raw
 // values: one closed window leaves the other open.
 bool isClosed(const Json& orderDic);
-// The morning window when "amEndTime" is non-zero, else the afternoon one;
-// the time of day plays no part.
-MealWindow chosenWindow(const Json& orderDic);
+// The window a meal can still be ordered in today: the morning one when
+// "amEndTime" is non-zero and its end lies ahead, else the afternoon one
+// when its end lies ahead; none once both are over (or an end cannot be
+// read), when the checkout takes no order, as for a closed restaurant.
+std::optional<MealWindow> chosenWindow(const Json& orderDic, const MealClock& clock);
 
 // The minutes since midnight of a window value of the form hours × 100 +
 // minutes ("930" is 9:30); none when it is no such time.
@@ -41,18 +43,23 @@ std::optional<int64_t> todayAt(const Json& value, const MealClock& clock);
 // The first five-minute boundary strictly after `start`, counted from
 // 2001-01-01 00:00 UTC (so 10:30 gives 10:35).
 int64_t earliestPick(int64_t startUtcSeconds);
+// The first five-minute boundary at or after a moment (10:30 stays 10:30).
+int64_t nextStep(int64_t utcSeconds);
 // "yyyy-MM-dd HH:mm" of a moment in the device's zone.
 std::string deliveryTimeText(int64_t utcSeconds, int32_t utcOffsetSeconds);
 // What the meal-time row shows of a delivery time: its "HH:mm" part.
 std::string shownTime(const std::string& deliveryTime);
 
 // The picker's range for a window: earliest selectable and latest moment.
+// The earliest is the first step after the start, or the first step from
+// now when that is later (never past the end): no time already gone.
 struct PickerRange {
   int64_t earliest = 0;
   int64_t latest = 0;
 };
 std::optional<PickerRange> pickerRange(const MealWindow& window, const MealClock& clock);
-// The default delivery time of a window: its start today; none when the
+// The default delivery time of a window: its start today, or the first
+// step from now when that is later (never past the end); none when the
 // start cannot be read.
 std::optional<std::string> defaultDeliveryTime(const MealWindow& window, const MealClock& clock);
 
@@ -100,8 +107,9 @@ Json foodInfoList(const Json& orderDic);
 // A fee of the pricing reply as text; none when absent or null.
 std::optional<std::string> feeText(const Json& orderDic, const char* key);
 
-// An order reply succeeded: a present "code" of integer value 0 and a
-// dictionary "result".
+// An order reply succeeded: a present "code" of integer value 0. The order
+// stands then even without a "result" (its serial number then reads as
+// empty), so the screen must not offer to place it again.
 bool orderCreated(const Json* reply);
 
 }  // namespace mirevo::eat_time

@@ -55,6 +55,7 @@ sys::ScopedObserver ChooseEatTimeViewController::observe(const char* name, Handl
 void ChooseEatTimeViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   net_ = std::make_shared<BrisaNetWork>();
+  automaticallyAdjustsScrollViewInsets = false;
   setTitle((model ? model->nameText() : std::string()) + "-结算");
   using S = ChooseEatTimeViewController;
   for (const char* name : {ui::kKeyboardWillShowNotification, ui::kKeyboardWillHideNotification}) {
@@ -75,7 +76,7 @@ void ChooseEatTimeViewController::viewDidLoad() {
   analysisData();
   buildTable();
   loadData();
-  outNetView_ = OutNetBgView::addHiddenTo(*view(), 0, kBarsHeight);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), kBarsHeight, kBarsHeight);
 }
 
 void ChooseEatTimeViewController::viewWillAppear(bool animated) {
@@ -104,18 +105,25 @@ eat_time::MealClock ChooseEatTimeViewController::clock() const {
 void ChooseEatTimeViewController::analysisData() {
   if (outNetView_ && !orderDic.is_null()) outNetView_->setHidden(true);
   foodInfoList = eat_time::foodInfoList(orderDic);
-  canNoOrder = eat_time::isClosed(orderDic);
   goodPrice_ = eat_time::feeText(orderDic, "goodPrice");
   packagePrcie_ = eat_time::feeText(orderDic, "packagePrcie");
   freightPrice_ = eat_time::feeText(orderDic, "freightPrice");
   orderPrice_ = eat_time::feeText(orderDic, "orderPrice");
-  const auto window = eat_time::chosenWindow(orderDic);
-  if (const std::string key = windowKeyOf(window); key != windowKey_ || orderDeliveryTime_.empty()) {
-    windowKey_ = key;
-    orderDeliveryTime_ = eat_time::defaultDeliveryTime(window, clock()).value_or("");
-  }
+  chooseMealWindow();
   currentModel = AddressManager::sharedAddressManager().getCurrentAddressModel();
   if (!currentModel) getLastUserAddress();
+}
+
+// A day whose windows are over takes no order, as a closed restaurant.
+void ChooseEatTimeViewController::chooseMealWindow() {
+  const auto now = clock();
+  window_ = eat_time::chosenWindow(orderDic, now);
+  canNoOrder = eat_time::isClosed(orderDic) || !window_;
+  const std::string key = window_ ? windowKeyOf(*window_) : std::string();
+  if (key != windowKey_ || orderDeliveryTime_.empty()) {
+    windowKey_ = key;
+    orderDeliveryTime_ = window_ ? eat_time::defaultDeliveryTime(*window_, now).value_or("") : std::string();
+  }
 }
 
 void ChooseEatTimeViewController::getLastUserAddress() {
@@ -138,9 +146,8 @@ void ChooseEatTimeViewController::getLastUserAddress() {
 void ChooseEatTimeViewController::buildTable() {
   const auto screen = ui::Screen::main().bounds();
   const double s = scale();
-  // The screen's view starts below the navigation bar.
-  tableHeight_ = view()->bounds().height();
-  table_ = std::make_shared<ui::TableView>(ui::Rect{0, 0, view()->bounds().width(), tableHeight_},
+  tableHeight_ = screen.height() - kBarsHeight;
+  table_ = std::make_shared<ui::TableView>(ui::Rect{0, kBarsHeight, view()->bounds().width(), tableHeight_},
                                            ui::TableViewStyle::Grouped);
   table_->setBackgroundColor(ui::Color::clearColor());
   table_->separatorStyle = ui::TableViewCellSeparatorStyle::SingleLineEtched;
@@ -301,8 +308,8 @@ void ChooseEatTimeViewController::didSelectRowAtIndexPath(ui::TableView&, ui::In
 // ------------------------------------------------------------------ meal time
 
 void ChooseEatTimeViewController::createPickerView() {
-  if (canNoOrder) return;
-  const auto range = eat_time::pickerRange(eat_time::chosenWindow(orderDic), clock());
+  if (canNoOrder || !window_) return;
+  const auto range = eat_time::pickerRange(*window_, clock());
   if (!range) return;
   picker_ = ui::PickerSheet::withDatePicker(
       kPickerTitle, ui::DatePickerMode::Time, sys::wallTimeOf(range->earliest),
@@ -423,7 +430,7 @@ void ChooseEatTimeViewController::keyboardAction(const sys::Notification& notifi
       ui::Keyboard::rectFromJson(notification.userInfo.value(ui::kKeyboardFrameEndUserInfoKey, Json()));
   const double duration = notification.userInfo.value(ui::kKeyboardAnimationDurationUserInfoKey, 0.25);
   const bool showing = notification.name == ui::kKeyboardWillShowNotification;
-  const double height = showing ? view()->bounds().height() - keyboard.height() : tableHeight_;
+  const double height = showing ? view()->bounds().height() - kBarsHeight - keyboard.height() : tableHeight_;
   auto table = table_;
   ui::View::animate(duration, [table, height] {
     ui::Rect frame = table->frame();

@@ -77,6 +77,7 @@ class ChooseEatTimeViewController : public BaseViewController,
   using Handler = void (*)(ChooseEatTimeViewController&, const sys::Notification&);
   sys::ScopedObserver observe(const char* name, Handler handler);
   void analysisData();
+  void chooseMealWindow();
   void getLastUserAddress();
   void loadData();
   void buildTable();
@@ -104,7 +105,9 @@ class ChooseEatTimeViewController : public BaseViewController,
   std::optional<std::string> freightPrice_;
   std::optional<std::string> orderPrice_;
   std::string orderDeliveryTime_;
-  // The window the meal time was chosen in; only another window resets it.
+  // The window the meal time is taken in (none once the day's are over);
+  // only another window resets the chosen time.
+  std::optional<eat_time::MealWindow> window_;
   std::string windowKey_;
   std::string remark_;
   double tableHeight_ = 0;

@@ -14,7 +14,7 @@ void FoodsOrderDetailVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
   scrollView_ = addOrderDetailScrollView(*view());
   getOrderInfo(orderId_);
-  outNetView_ = OutNetBgView::addHiddenTo(*view(), 0, 64);
+  outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
 
 void FoodsOrderDetailVC::viewWillAppear(bool animated) {

@@ -14,6 +14,11 @@ namespace {
 
 int32_t int32Of(const std::string& text) { return static_cast<int32_t>(integerOfValue(Json(text))); }
 long long integerOf(const std::string& text) { return integerOfValue(Json(text)); }
+// A value the record lacks leaves its key out rather than sending null.
+void putPresent(Json& object, const char* key, const Json& value) {
+  if (!value.is_null()) object[key] = value;
+}
+
 float floatOf(const std::string& text) {
   const double value = doubleOfValue(Json(text));
   return std::fabs(value) <= 3.4e38 ? static_cast<float>(value) : 0.0f;
@@ -54,10 +59,12 @@ Json TakeOrderDataManage::foodItemList(const std::vector<std::shared_ptr<FoodCat
     if (!category) continue;
     for (const auto& dish : category->foodItems) {
       if (!dish || dish->checkNum() < 1) continue;
-      list.push_back(Json{{"foodId", dish->foodId},
-                          {"quantity", dish->checkNum()},
-                          {"price", dish->price},
-                          {"subFoodId", dish->packagingBoxID}});
+      Json item = Json::object();
+      putPresent(item, "foodId", dish->foodId);
+      item["quantity"] = dish->checkNum();
+      putPresent(item, "price", dish->price);
+      putPresent(item, "subFoodId", dish->packagingBoxID);
+      list.push_back(std::move(item));
     }
   }
   return list;

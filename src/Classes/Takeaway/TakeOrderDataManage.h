@@ -37,7 +37,8 @@ class TakeOrderDataManage {
 
   static Json foodListParams(const TakewayModel& restaurant);
   static Json takeOrderParams(const Json& foodItemList, const TakewayModel& restaurant);
-  // One entry per dish counted at least once, in menu order.
+  // One entry per dish counted at least once, in menu order; a value the
+  // dish lacks leaves its key out.
   static Json foodItemList(const std::vector<std::shared_ptr<FoodCatagoryModel>>& categories);
 
   struct Reply {

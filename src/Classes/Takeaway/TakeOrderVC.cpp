@@ -42,6 +42,7 @@ std::shared_ptr<ui::TableView> menuTable(const ui::Rect& frame, double rowHeight
 void TakeOrderVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
   hasLoad_ = false;
+  edgesForExtendedLayout = ui::kRectEdgeNone;
   if (takewayModel) setTitle(takewayModel->nameText());
   buildViews();
   nCount = 0;
@@ -114,6 +115,9 @@ void TakeOrderVC::netWorkChange(const sys::Notification& notification) {
 void TakeOrderVC::getFoodList() {
   foodCatagoryArray.clear();
   resetSelection();
+  // The tables show the emptied menu at once: until the new one arrives,
+  // a scroll must find no row of the old one.
+  reloadTables();
   if (!takewayModel) return;
   const unsigned long long generation = ++menuGeneration_;
   TakeOrderDataManage::sharedTakeOrderDataManage().getFoodList(
@@ -148,9 +152,24 @@ void TakeOrderVC::showMenu(const std::optional<sys::Error>& error, const std::op
   }
   stopLoading();
   bgView_->setHidden(false);
-  menuTableView->reloadData();
-  foodTableView->reloadData();
+  reloadTables();
   if (!foodCatagoryArray.empty()) selectCurrentCategory(false, ui::TableViewScrollPosition::None);
+}
+
+void TakeOrderVC::reloadTables() {
+  if (menuTableView) menuTableView->reloadData();
+  if (foodTableView) foodTableView->reloadData();
+}
+
+std::shared_ptr<FoodCatagoryModel> TakeOrderVC::categoryAt(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= foodCatagoryArray.size()) return nullptr;
+  return foodCatagoryArray[static_cast<size_t>(index)];
+}
+
+std::shared_ptr<FoodItemModel> TakeOrderVC::dishAt(ui::IndexPath path) const {
+  const auto category = categoryAt(path.section);
+  if (!category || path.row < 0 || static_cast<size_t>(path.row) >= category->foodItems.size()) return nullptr;
+  return category->foodItems[static_cast<size_t>(path.row)];
 }
 
 void TakeOrderVC::selectCurrentCategory(bool animated, ui::TableViewScrollPosition position) {
@@ -245,8 +264,8 @@ int TakeOrderVC::numberOfSectionsInTableView(ui::TableView& table) {
 
 int TakeOrderVC::numberOfRowsInSection(ui::TableView& table, int section) {
   if (&table == menuTableView.get()) return static_cast<int>(foodCatagoryArray.size());
-  if (section < 0 || static_cast<size_t>(section) >= foodCatagoryArray.size()) return 0;
-  return static_cast<int>(foodCatagoryArray[static_cast<size_t>(section)]->foodItems.size());
+  const auto category = categoryAt(section);
+  return category ? static_cast<int>(category->foodItems.size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> TakeOrderVC::cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) {
@@ -254,9 +273,10 @@ std::shared_ptr<ui::TableViewCell> TakeOrderVC::cellForRowAtIndexPath(ui::TableV
     auto cell = std::dynamic_pointer_cast<MenuTableViewCell>(
         table.dequeueReusableCellWithIdentifier(MenuTableViewCell::kReuseIdentifier));
     if (!cell) cell = MenuTableViewCell::initWithStyle(ui::TableViewCellStyle::Default, MenuTableViewCell::kReuseIdentifier);
-    const auto& category = *foodCatagoryArray[static_cast<size_t>(path.row)];
-    cell->nameLabel->setText(textOfValue(category.name));
-    cell->setBadgeCount(take_order::categoryCount(category));
+    if (const auto category = categoryAt(path.row)) {
+      cell->nameLabel->setText(textOfValue(category->name));
+      cell->setBadgeCount(take_order::categoryCount(*category));
+    }
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<FoodTableViewCell>(
@@ -275,7 +295,7 @@ std::shared_ptr<ui::TableViewCell> TakeOrderVC::cellForRowAtIndexPath(ui::TableV
     cell->editNumberView->addBlock = changed;
     cell->editNumberView->deleteBlock = changed;
   }
-  cell->showDish(foodCatagoryArray[static_cast<size_t>(path.section)]->foodItems[static_cast<size_t>(path.row)]);
+  if (const auto dish = dishAt(path)) cell->showDish(dish);
   return cell;
 }
 
@@ -293,9 +313,7 @@ std::shared_ptr<ui::View> TakeOrderVC::viewForHeaderInSection(ui::TableView& tab
   auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, 22});
   header->setBackgroundColor(takeaway_looks::pageColor());
   auto title = takeaway_looks::label({0, 0, width, 22}, 12, "#7f735a", ui::TextAlignment::Center);
-  if (section >= 0 && static_cast<size_t>(section) < foodCatagoryArray.size()) {
-    title->setText(take_order::sectionTitle(*foodCatagoryArray[static_cast<size_t>(section)]));
-  }
+  if (const auto category = categoryAt(section)) title->setText(take_order::sectionTitle(*category));
   header->addSubview(title);
   return header;
 }

@@ -72,6 +72,10 @@ class TakeOrderVC : public BaseViewController,
   void showMenu(const std::optional<sys::Error>& error, const std::optional<std::string>& message,
                 const std::optional<Json>& payload);
   void resetSelection();
+  void reloadTables();
+  // The category and the dish at a place of the tables; none outside the menu.
+  std::shared_ptr<FoodCatagoryModel> categoryAt(int index) const;
+  std::shared_ptr<FoodItemModel> dishAt(ui::IndexPath path) const;
   void reloadFoodListByCatagoryID();
   void selectCurrentCategory(bool animated, ui::TableViewScrollPosition position);
   void netWorkChange(const sys::Notification& notification);

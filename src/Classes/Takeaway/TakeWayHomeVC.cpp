@@ -15,6 +15,7 @@ namespace mirevo {
 namespace {
 
 constexpr double kLocatHeight = 37;
+constexpr double kOriginY = 64;  // below the status and navigation bars
 constexpr const char* kSelectEvent = "SelectTakeWayHomeRestaurant";
 
 }  // namespace
@@ -29,6 +30,13 @@ TakeWayHomeVC::~TakeWayHomeVC() {
   if (categoryView_) categoryView_->removeFromSuperview();
 }
 
+// Over the window only while this finder shows: a finder under another
+// screen leaves nothing of its own lying on the window.
+void TakeWayHomeVC::placeChooserOverWindow() {
+  auto window = ui::Application::sharedApplication().keyWindow();
+  if (window && categoryView_->superviewPtr() != window.get()) window->addSubview(categoryView_);
+}
+
 void TakeWayHomeVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setTitle(kTitle);
@@ -37,8 +45,7 @@ void TakeWayHomeVC::viewDidLoad() {
 
 void TakeWayHomeVC::buildViews() {
   const auto screen = ui::Screen::main().bounds();
-  // The screen's view starts below the navigation bar.
-  locatView_ = AddressLocatView::initWithFrame({0, 0, screen.width(), kLocatHeight});
+  locatView_ = AddressLocatView::initWithFrame({0, kOriginY, screen.width(), kLocatHeight});
   view()->addSubview(locatView_);
   const ui::Rect listFrame{0, locatView_->bottom(), screen.width(), view()->bounds().height() - locatView_->bottom()};
   tableView_ = std::make_shared<ui::TableView>(listFrame);
@@ -59,7 +66,6 @@ void TakeWayHomeVC::buildViews() {
   categoryView_->delegate.hiddenCategoryView = [weak] {
     if (auto finder = weak.lock()) finder->hiddenCategoryView(true);
   };
-  if (auto window = ui::Application::sharedApplication().keyWindow()) window->addSubview(categoryView_);
 
   auto holder = std::make_shared<ui::View>(ui::Rect{0, 0, 36, 32});
   auto button = std::make_shared<ui::Button>(ui::Rect{-10, 0, 80, 32});
@@ -71,6 +77,7 @@ void TakeWayHomeVC::buildViews() {
 
 void TakeWayHomeVC::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
+  placeChooserOverWindow();
   if (auto stack = navigationController()) stack->setNavigationBarHidden(false, false);
   if (shownCount() == 0) {
     startLoading(std::nullopt);
@@ -81,6 +88,11 @@ void TakeWayHomeVC::viewWillAppear(bool animated) {
     }
   }
   locatView_->updateAddress();
+}
+
+void TakeWayHomeVC::viewDidDisappear(bool animated) {
+  BaseViewController::viewDidDisappear(animated);
+  categoryView_->removeFromSuperview();
 }
 
 size_t TakeWayHomeVC::shownCount() const { return type == 1 ? shownRestaurants_.size() : areas_.size(); }

@@ -19,8 +19,8 @@ namespace mirevo {
 // The restaurant finder "外卖Ovra". Type 0 (address mode) lists the
 // delivery areas that serve the delivery location, or turns into the
 // restaurant list when one area serves it; type 1 lists the restaurants of
-// `dic`'s area by category. Its category chooser lies over the window and
-// goes with the finder.
+// `dic`'s area by category. Its category chooser lies over the window
+// while the finder shows.
 class TakeWayHomeVC : public BaseViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
  public:
   static constexpr const char* kTitle = "外卖Ovra";
@@ -40,6 +40,7 @@ class TakeWayHomeVC : public BaseViewController, public ui::TableViewDataSource,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidDisappear(bool animated) override;
 
   void fetchAddressData();
   void fetchFullAddressData();
@@ -56,6 +57,7 @@ class TakeWayHomeVC : public BaseViewController, public ui::TableViewDataSource,
 
  private:
   void buildViews();
+  void placeChooserOverWindow();
   void sendAreaRequest(bool second);
   void areaReplied(const Json* reply, bool second);
   void setRestaurantModelWithDic(const Json* reply);

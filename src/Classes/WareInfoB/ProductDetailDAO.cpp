@@ -52,8 +52,16 @@ void ProductDetailDAO::fetchDetailsWithWareId(const std::string& id, const std::
 
 void ProductDetailDAO::productInfoFinished(const sys::Result<Json>& outcome) {
   auto& dialog = WaitDialog::sharedWaitDialog();
+  // The page is not called on a failure, so the failure message that takes
+  // the place of its loading dialog also ends that loading: a message set
+  // while loading waits for the loading's end, and would otherwise cover the
+  // page for good.
+  const auto showFailure = [&dialog](const std::string& title, const std::string& detail) {
+    dialog.showFailDialogWithTitle(title, detail);
+    dialog.endLoading();
+  };
   if (!outcome.ok() && commonUtilityTable.isConnectionFailureOrTimeout(outcome.error())) {
-    dialog.showFailDialogWithTitle(localized(kNoNetworkTitle), localized(kNoNetworkDetail));
+    showFailure(localized(kNoNetworkTitle), localized(kNoNetworkDetail));
     return;
   }
   if (!outcome.ok() || !commonUtilityTable.isDictionary(*outcome)) {
@@ -63,7 +71,7 @@ void ProductDetailDAO::productInfoFinished(const sys::Result<Json>& outcome) {
   }
   const BrisaEnvelope envelope = readBrisaEnvelope(&*outcome);
   if (!envelope.success) {
-    dialog.showFailDialogWithTitle(localized(kFailTitle), envelope.msg);
+    showFailure(localized(kFailTitle), envelope.msg);
     return;
   }
   results_ = Json::object();

@@ -21,13 +21,6 @@
 #include "platform/ui/NavigationController.h"
 
 namespace mirevo {
-namespace {
-
-std::optional<std::string> idOf(const std::string& id) {
-  return id.empty() ? std::nullopt : std::optional<std::string>(id);
-}
-
-}  // namespace
 
 WareInfoBVC::WareInfoBVC() { setTitle(kTitle); }
 
@@ -53,7 +46,8 @@ void WareInfoBVC::viewDidLoad() {
   contentView_->setFootMargin(ShoppingCartBarView::myHeight());
   view()->addSubview(contentView_);
 
-  imageView_ = WareBImageView::initWithFrame({0, 0, width, width * 214 / 320}, venderId, storeId);
+  imageView_ = WareBImageView::initWithFrame({0, 0, width, width * 214 / 320}, venderId.value_or(""),
+                                             storeId.value_or(""));
   sections_.push_back(imageView_);
 
   auto detail = WareBDetailView::initWithFrame({0, 0, width, width * 60 / 320});
@@ -61,13 +55,13 @@ void WareInfoBVC::viewDidLoad() {
   detail->wareInfoView()->delegate = std::static_pointer_cast<WareInfoCountDelegate>(me);
   sections_.push_back(detail);
 
-  recommendView_ = WareRecommendView::initWithVenderId(idOf(venderId), idOf(shopId), idOf(storeId));
+  recommendView_ = WareRecommendView::initWithVenderId(venderId, shopId, storeId);
   sections_.push_back(recommendView_);
   contentView_->reloadData();
 
   cartBar_ = ShoppingCartBarView::init();
   cartBar_->setStoreType(storetype);
-  cartBar_->setStoreId(idOf(storeId));
+  cartBar_->setStoreId(storeId);
   const double lift = commonUtilityTable.systemVersionTimesTen() > 69 ? 64 : 0;
   const double barHeight = ShoppingCartBarView::myHeight();
   cartBar_->setFrame({0, screenHeight - 20 - 44 - barHeight + lift, cartBar_->width(), barHeight});
@@ -94,7 +88,7 @@ void WareInfoBVC::viewWillAppear(bool) {
     stack->setNavigationBarHidden(false, true);
     stack->setToolbarHidden(true);
   }
-  if (!shopId.empty() && !venderId.empty()) {
+  if (shopId && venderId) {
     getCartShopSumAndPrice();
     getCartShopSkuCount();
   } else {
@@ -126,21 +120,21 @@ std::shared_ptr<WareBDetailView> WareInfoBVC::header() const {
 }
 
 void WareInfoBVC::fetchWareData() {
-  if (wareId.empty() || storeId.empty()) return;
+  if (!wareId || !storeId) return;
   startLoading(std::nullopt);
   if (!dao_) {
     dao_ = std::make_shared<ProductDetailDAO>();
     dao_->delegate = std::static_pointer_cast<ProductDetailDAODelegate>(self<WareInfoBVC>());
   }
-  dao_->fetchDetailsWithWareId(wareId, storeId);
+  dao_->fetchDetailsWithWareId(*wareId, storeId);
   initStoreData();
 }
 
 void WareInfoBVC::initStoreData() {
-  if (storeId.empty()) return;
+  if (!storeId) return;
   // The page stays until its store reply has been handled.
   FreshManager::sharedFreshManager().getStoreInfoModel(
-      Json::object(), Json{{"storeId", storeId}}, "POST",
+      Json::object(), Json{{"storeId", *storeId}}, "POST",
       [page = self<WareInfoBVC>()](bool success, const std::optional<std::string>& msg,
                                    const std::shared_ptr<StoreInfoModel>& record) {
         page->storeArrived(success, msg, record);
@@ -158,19 +152,19 @@ void WareInfoBVC::storeArrived(bool success, const std::optional<std::string>& m
   if (!record) return;
   outNetView_->setHidden(true);
   storeModel = record;
-  venderId = record->venderId.value_or("");
+  venderId = record->venderId;
   if (commonUtilityTable.isNonEmptyArray(record->openXWIndustry)) {
     StoreManager::shareInstance().storeType = integerOfValue(record->openXWIndustry.front());
   }
-  if (shopId.empty()) shopId = record->shopId.value_or("");
+  if (!shopId) shopId = record->shopId;
   updateRecommandView();
   getCartShopSumAndPrice();
   getCartShopSkuCount();
 }
 
 void WareInfoBVC::updateRecommandView() {
-  recommendView_->skuId = idOf(wareId);
-  recommendView_->searchPopularGoodsGCD(idOf(venderId), idOf(shopId), idOf(storeId));
+  recommendView_->skuId = wareId;
+  recommendView_->searchPopularGoodsGCD(venderId, shopId, storeId);
 }
 
 void WareInfoBVC::didFinishRequestWithFunctionId(const std::string& functionId, const Json& userInfo) {
@@ -194,10 +188,10 @@ void WareInfoBVC::didFinishRequestWithFunctionId(const std::string& functionId, 
 }
 
 void WareInfoBVC::getCartShopSumAndPrice() {
-  if (storeId.empty()) return;
+  if (!storeId) return;
   const auto& address = AddressManager::sharedAddressManager();
   ShopCarDataManager::sharedShopCarDataManager().getShopCarListLongitude(
-      address.longitude, address.latitude, idOf(storeId), true,
+      address.longitude, address.latitude, storeId, true,
       [weak = std::weak_ptr<WareInfoBVC>(self<WareInfoBVC>())](bool, const std::string&,
                                                                const std::optional<ShopCarLines>&) {
         if (auto page = weak.lock()) page->cartBar_->updateNumberAndPrice();
@@ -205,9 +199,9 @@ void WareInfoBVC::getCartShopSumAndPrice() {
 }
 
 void WareInfoBVC::getCartShopSkuCount() {
-  if (storeId.empty() || venderId.empty() || wareId.empty()) return;
+  if (!storeId || !venderId || !wareId) return;
   cartManager_ = sys::Singleton<ShopCarDataManager>::pointer();
-  cartManager_->getSkuIdCountByStoreId(storeId, venderId, wareId,
+  cartManager_->getSkuIdCountByStoreId(*storeId, *venderId, *wareId,
                                        [weak = std::weak_ptr<WareInfoBVC>(self<WareInfoBVC>())](int32_t count) {
                                          auto page = weak.lock();
                                          auto detail = page ? page->header() : nullptr;

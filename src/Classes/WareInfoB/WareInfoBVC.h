@@ -41,13 +41,14 @@ class WareInfoBVC : public BaseViewController,
   WareInfoBVC();
   ~WareInfoBVC() override;
 
-  // Set by the openers before the push; an empty id counts as none.
-  std::string wareId;
+  // Set by the openers before the push. An id is there when its opener
+  // gave one, the empty text included; the page asks for what its ids allow.
+  std::optional<std::string> wareId;
   // Replaced by the store record's vender when that arrives.
-  std::string venderId;
-  std::string storeId;
-  // Taken from the store record when still empty then.
-  std::string shopId;
+  std::optional<std::string> venderId;
+  std::optional<std::string> storeId;
+  // Taken from the store record when still absent then.
+  std::optional<std::string> shopId;
   int64_t storetype = 0;
   std::string flowerDes;
   // The quantity of the cart line the page was opened from; the page shows

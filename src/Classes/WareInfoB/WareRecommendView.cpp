@@ -187,10 +187,10 @@ void WareRecommendView::productClicked(ui::GestureRecognizer& tap) {
   if (index < 0 || static_cast<size_t>(index) >= goodsArray_.size()) return;
   const auto& item = *goodsArray_[static_cast<size_t>(index)];
   auto page = std::make_shared<WareInfoBVC>();
-  page->wareId = item.wareid.value_or("");
-  page->venderId = venderId_.value_or("");
-  page->storeId = storeId_.value_or("");
-  page->shopId = shopId_.value_or("");
+  page->wareId = item.wareid;
+  page->venderId = venderId_;
+  page->storeId = storeId_;
+  page->shopId = shopId_;
   if (auto screen = UIViewViewController::viewController(*this)) {
     if (auto stack = screen->navigationController()) stack->pushViewController(page, true);
   }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/sys/Log.h"
+#include "platform/sys/Reachability.h"
 #include "platform/sys/Settings.h"
 
 namespace mirevo::sys {
@@ -171,6 +172,13 @@ std::optional<Error> validate(const HttpRequest& request) {
     }
   }
   return std::nullopt;
+}
+
+// A device without a connection fails every transfer before a byte leaves
+// it; a stored reply still answers.
+std::optional<Error> offlineError() {
+  if (NetworkConditions::shared().status() != NetworkStatus::NotReachable) return std::nullopt;
+  return Error{kHttpErrorDomain, kHttpConnectionFailure, "A connection failure occurred: the device has no network"};
 }
 
 Error errorFor(CURLcode code, const char* detail) {
@@ -733,6 +741,10 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, Completion completion) {
     post(call, *cached);
     return id;
   }
+  if (auto error = offlineError()) {
+    post(call, *error);
+    return id;
+  }
   auto transfer = makeTransfer(request, call);
   if (!transfer) {
     post(call, Error{kHttpErrorDomain, kHttpUnknownError, "unknow error"});
@@ -765,6 +777,7 @@ HttpResult CurlHttpClient::sendSync(const HttpRequest& request) {
   if (auto error = validate(request)) return *error;
   if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) return *cached;
+  if (auto error = offlineError()) return *error;
   auto transfer = makeTransfer(request, nullptr);
   if (!transfer) return Error{kHttpErrorDomain, kHttpUnknownError, "unknow error"};
   // The bytes move on the transfer thread (with the shared cookie list and

@@ -1,6 +1,8 @@
 #include "platform/ui/DatePicker.h"
 
-#include <ctime>
+#include <chrono>
+
+#include "platform/sys/TimeZone.h"
 
 namespace mirevo::ui {
 
@@ -35,16 +37,17 @@ void DatePicker::userSetDate(sys::WallTime date) {
   sendActionsForControlEvents(kControlEventValueChanged);
 }
 
+// The wheels read the device's zone, the one a time of day is set in, not
+// the zone of the machine the stand-in runs on.
 std::string DatePicker::formattedDate() const {
-  const std::time_t t = std::chrono::system_clock::to_time_t(date_);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buf[32];
-  const char* format = "%Y-%m-%d %H:%M";
-  if (datePickerMode == DatePickerMode::Time || datePickerMode == DatePickerMode::CountDownTimer) format = "%H:%M";
-  if (datePickerMode == DatePickerMode::Date) format = "%Y-%m-%d";
-  std::strftime(buf, sizeof buf, format, &local);
-  return buf;
+  const int64_t seconds = std::chrono::floor<std::chrono::seconds>(date_.time_since_epoch()).count();
+  const auto& zone = sys::TimeZone::device();
+  if (datePickerMode == DatePickerMode::Date) return sys::dayText(seconds, zone);
+  const std::string minute = sys::minuteText(seconds, zone);
+  if (datePickerMode == DatePickerMode::Time || datePickerMode == DatePickerMode::CountDownTimer) {
+    return minute.substr(minute.size() - 5);
+  }
+  return minute;
 }
 
 }  // namespace mirevo::ui

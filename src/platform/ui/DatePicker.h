@@ -12,7 +12,7 @@ enum class DatePickerMode { Time, Date, DateAndTime, CountDownTimer };
 
 // Wheels for a date and/or time. The date stays between the minimum and
 // maximum; a user's choice (the driver) falls on the minute interval and
-// sends value-changed. Times show in the local time zone.
+// sends value-changed. Times show in the device's time zone.
 class DatePicker : public Control {
  public:
   DatePicker();
@@ -28,7 +28,7 @@ class DatePicker : public Control {
   // A user's spin to `date`: clamped, put on the interval, value-changed.
   void userSetDate(sys::WallTime date);
 
-  // "HH:mm", "yyyy-MM-dd" or "yyyy-MM-dd HH:mm" by mode, local time.
+  // "HH:mm", "yyyy-MM-dd" or "yyyy-MM-dd HH:mm" by mode, in the device's zone.
   std::string formattedDate() const;
   std::optional<std::string> displayedText() const override { return formattedDate(); }
 

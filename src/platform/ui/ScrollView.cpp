@@ -89,6 +89,19 @@ void ScrollView::setContentInset(EdgeInsets insets) {
   // that pins itself while the content bounces back keeps it there).
   if (decelerating_) to_ = clamp(projected_);
   observers_->didChange("contentInset", old, insets);
+  // Content at rest beyond a range that shrank settles into it, moving along
+  // with the inset when the change is animated (a finished refresh lets the
+  // list spring back). A finger or a running scroll decides for itself.
+  const bool shrank = insets.top < old.top || insets.left < old.left || insets.bottom < old.bottom ||
+                      insets.right < old.right;
+  if (shrank && !dragging_ && !decelerating_ && !animating_) {
+    const Point settled = clamp(contentOffset());
+    if (settled != contentOffset()) {
+      Rect b = bounds();
+      b.origin = settled;
+      setBounds(b);
+    }
+  }
   setNeedsLayout();
 }
 

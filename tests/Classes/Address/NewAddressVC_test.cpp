@@ -39,7 +39,7 @@ class AddressFormTest : public AddressScreenTest {
     }
     return driver.type(field(tag), text);
   }
-  // The form's height below the opaque navigation bar.
+  // The height of the form's view.
   double height() const { return form->view()->bounds().height(); }
   // Types into the street and waits for its suggestions.
   void search(const std::string& text) {

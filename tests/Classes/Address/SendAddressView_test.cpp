@@ -220,7 +220,7 @@ TEST_F(ChooserTest, MustChooseModeKeepsTheChooserAndHidesTheCurrentMark) {
 
   chooser->setIsFirstAppear(false);
   EXPECT_EQ(icon(1), "Main_Address_Current");
-  ASSERT_TRUE(driver.tapAt({160, 30 + 64 + 284}));  // inside the window: nothing
+  ASSERT_TRUE(driver.tapAt({160, 30 + 284}));  // inside the window: nothing
   EXPECT_TRUE(shown());
   ASSERT_TRUE(driver.tapAt({160, 500}));
   EXPECT_FALSE(shown());

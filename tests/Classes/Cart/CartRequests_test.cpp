@@ -142,21 +142,24 @@ TEST(CartGroups, SelectAllSendsSinglesAndOnePackOfEachKind) {
     {"suitType":"9","mainSku":{"id":5,"num":"1","popInfo":{"venderId":"A"}}}]}})"));
   const CartItems items = vendorSelectAllItems(*groups[0]);
   EXPECT_TRUE(items.isPack);
-  EXPECT_EQ(skuItemsOf(items.skus).dump(), R"([{"id":"1","num":"2"}])");
+  EXPECT_EQ(skuItemsOf(items.skus).dump(), R"([{"id":1,"num":"2"}])");
   EXPECT_EQ(packItemsOf(items.packs).dump(),
-            R"([{"id":"P2","num":"1","sType":"11","theSkus":[{"id":"2","num":"1"},{"id":"3","num":"4"}]},)"
-            R"({"id":"P3","num":"1","sType":"13","theSkus":[{"id":"4","num":"1"}]}])");
+            R"([{"id":"P2","num":"1","sType":"11","theSkus":[{"id":2,"num":"1"},{"id":3,"num":"4"}]},)"
+            R"({"id":"P3","num":"1","sType":"13","theSkus":[{"id":4,"num":"1"}]}])");
 }
 
+// Each id goes back as the cart gave it: a number stays a number.
 TEST(CartLines, EachKindBuildsItsRequestItem) {
   const auto lines = linesOf(R"({"code":"0","result":{"products":[
     {"suitType":"0","mainSku":{"id":1}},{"suitType":"2","suitPromotion":{"promoId":"P"},"mainSku":{"id":2}},
-    {"suitType":"7","mainSku":{"id":3}}]}})");
-  EXPECT_EQ(skuItemsOf(lineRequestItems(*lines[0], "4")->skus).dump(), R"([{"id":"1","num":"4"}])");
+    {"suitType":"7","mainSku":{"id":3}},{"suitType":"0","mainSku":{"id":"8"}},{"suitType":"0","mainSku":{}}]}})");
+  EXPECT_EQ(skuItemsOf(lineRequestItems(*lines[0], "4")->skus).dump(), R"([{"id":1,"num":"4"}])");
   const auto pack = lineRequestItems(*lines[1], "3");
   ASSERT_TRUE(pack && pack->isPack);
-  EXPECT_EQ(packItemsOf(pack->packs).dump(), R"([{"id":"P","num":"1","sType":"13","theSkus":[{"id":"2","num":"3"}]}])");
+  EXPECT_EQ(packItemsOf(pack->packs).dump(), R"([{"id":"P","num":"1","sType":"13","theSkus":[{"id":2,"num":"3"}]}])");
   EXPECT_FALSE(lineRequestItems(*lines[2], "1"));
+  EXPECT_EQ(skuItemsOf(lineRequestItems(*lines[3], "1")->skus).dump(), R"([{"id":"8","num":"1"}])");
+  EXPECT_EQ(skuItemsOf(lineRequestItems(*lines[4], "1")->skus).dump(), "[{}]") << "no id, nothing after it";
 }
 
 TEST(CartTexts, UnitPriceFailureReasonAndEmptyCart) {

@@ -114,6 +114,33 @@ TEST_F(FlowerListRoad, FromTheHomeThroughTheListAndAProductToTheCheckout) {
   EXPECT_EQ(line->subTitleLabel->text(), "￥12.50");
 }
 
+TEST_F(FlowerListRoad, AFinishedPullLetsTheListSpringBack) {
+  auto list = openList();
+  ASSERT_TRUE(list);
+  auto table = list->tableView();
+  ASSERT_TRUE(card(list, 0));
+  const double cardTop = card(list, 0)->convertPointToScreen({0, 0}).y;
+  ASSERT_TRUE(driver.drag(table, {160, 100}, {160, 250}));
+  ASSERT_TRUE(driver.release());
+  driver.advance(0.3);
+  ASSERT_EQ(list->refresher()->refreshingDirection(), 1);
+  EXPECT_TRUE(shows("正在加载..."));
+  const size_t recommended = calls("zone/getRecommendListByZone").size();
+  // The list rests pinned, then the reload ends the refresh.
+  driver.advance(1);
+  ASSERT_EQ(list->refresher()->refreshingDirection(), 0);
+  ASSERT_TRUE(settleUntil([&] { return calls("zone/getRecommendListByZone").size() > recommended; }));
+  driver.advance(1);
+
+  EXPECT_EQ(table->contentInset().top, 0);
+  EXPECT_EQ(table->contentOffset(), (ui::Point{0, 0})) << "not left pulled down";
+  EXPECT_FALSE(shows("下拉刷新"));
+  EXPECT_FALSE(shows("正在加载..."));
+  auto first = card(list, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->convertPointToScreen({0, 0}).y, cardTop) << "the first card is back where it was";
+}
+
 TEST_F(FlowerListRoad, WithoutTheNetworkNothingIsAskedAndACardKeepsTheStoreItLoadedWith) {
   auto list = openList();
   ASSERT_TRUE(list);

@@ -42,6 +42,39 @@ TEST(OrderListPaging, PagesAdvanceOnlyWhenAFurtherPageArrives) {
   EXPECT_EQ(paging.nextRequest()->startIndex, 0);
 }
 
+TEST(OrderListPaging, AReloadAsksForNoFurtherPageUntilItsFirstPageHasArrived) {
+  OrderListPaging paging;
+  paging.reload();
+  auto first = paging.nextRequest();
+  paging.arrived(*first, 10);
+  paging.isGetMore = true;
+  auto second = paging.nextRequest();
+  paging.arrived(*second, 10);
+  ASSERT_EQ(paging.currentPage, 1) << "twenty rows shown";
+
+  paging.reload();
+  const auto reloaded = paging.nextRequest();
+  ASSERT_TRUE(reloaded);
+  EXPECT_EQ(reloaded->startIndex, 0);
+  paging.isGetMore = true;
+  EXPECT_FALSE(paging.nextRequest()) << "the rows shown are the earlier generation's";
+  EXPECT_FALSE(paging.isCurrent(*second));
+  paging.arrived(*reloaded, std::nullopt);
+  EXPECT_FALSE(paging.isGetMore);
+  paging.isGetMore = true;
+  EXPECT_FALSE(paging.nextRequest()) << "a failed first page leaves the earlier rows: still closed";
+
+  paging.reload();
+  const auto again = paging.nextRequest();
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->startIndex, 0);
+  EXPECT_TRUE(paging.arrived(*again, 10));
+  paging.isGetMore = true;
+  const auto further = paging.nextRequest();
+  ASSERT_TRUE(further);
+  EXPECT_EQ(further->startIndex, 10);
+}
+
 TEST(OrderListRules, APageIsReadOnlyFromAZeroCode) {
   struct Case {
     const char* reply;

@@ -4,6 +4,8 @@
 // the web cashier.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "Classes/App/WebViewController.h"
 #include "Classes/Flower/FlowerOrderDetailVC.h"
 #include "Classes/Login/LoginView/LoginView.h"
@@ -273,6 +275,39 @@ TEST_F(OrderRoad, AReloadDropsTheReplyOfAnEarlierPage) {
   EXPECT_FALSE(list()->paging().isGetMore);
 }
 
+TEST_F(OrderRoad, AReloadNeverLosesOrDoublesRows) {
+  openSignedIn();
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  // Back on the tab: the reload's first page stays on the wire while the
+  // earlier rows are still shown.
+  ASSERT_EQ(run("tab 0"), "ok");
+  driver.advance(1);
+  peers.productGateway.hold("order/listn");
+  ASSERT_EQ(run("tab 1"), "ok");
+  ASSERT_TRUE(repliesWaiting("order/listn", 1));
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  ASSERT_TRUE(scrollToEnd()) << driver.lastError();
+  settleNetwork();
+  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 0}))
+      << "no further page goes out beside the reload's first";
+
+  peers.productGateway.release("order/listn");
+  ASSERT_TRUE(repliesWaiting("order/listn", 0));
+  settleNetwork();
+  driver.advance(1);
+  ASSERT_EQ(list()->dataArray().size(), 10u);
+  EXPECT_EQ(list()->dataArray().front()->orderId, sample::kPayableOrderId);
+  driver.scroll(list()->tableView(), {0, -200});
+  ASSERT_TRUE(scrollToEnd()) << driver.lastError();
+  ASSERT_TRUE(answered("order/listn", 3));
+  driver.advance(1);
+  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 0, 10}));
+  std::set<long long> ids;
+  for (const auto& order : list()->dataArray()) ids.insert(order->orderId);
+  EXPECT_EQ(list()->dataArray().size(), 14u);
+  EXPECT_EQ(ids.size(), 14u) << "every order once";
+}
+
 TEST_F(OrderRoad, ALoggedOutAppearanceClearsTheRowsWithoutARequest) {
   openSignedIn();
   ASSERT_EQ(list()->dataArray().size(), 10u);
@@ -335,13 +370,125 @@ TEST_F(OrderRoad, AnUndialablePhoneOffersNoCall) {
   EXPECT_EQ(opened.back(), "tel://400-898-6666");
 }
 
+TEST_F(OrderRoad, AWordAfterTheNumberIsNeverDialledWithIt) {
+  openSignedIn();
+  auto detail = openRow(rowOf(sample::kPayableNoLinesId));
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->infoView()->mobileLabel()->text(), "客服 400-898-6666 转 2") << "shown as sent";
+  showInfoBlock(detail);
+  EXPECT_EQ(run("tap 客服 400-898-6666 转 2"), "ok");
+  EXPECT_EQ(alertMessage(), "400-898-6666");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  const auto& opened = ui::Application::sharedApplication().openedURLs();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), "tel://400-898-6666") << "not the extension's digit joined on";
+}
+
 }  // namespace
 }  // namespace mirevo::testing
 
 namespace mirevo::testing {
 namespace {
 
-class OrderPayRoad : public OrderRoad {};
+class OrderPayRoad : public OrderRoad {
+ protected:
+  static constexpr long long kFlowerOrderId = 3000000011LL;
+  // The sample flower order, still awaiting its online payment.
+  void flowerOrderAwaitsPayment() {
+    peers.world.locked([](Json& world) {
+      for (auto& entry : world["orders"][sample::kAccountPin]) {
+        if (entry.value("orderId", 0LL) == kFlowerOrderId) entry["curTrack"] = 0;
+      }
+    });
+  }
+  std::shared_ptr<MyOrderCell> flowerRow() {
+    const int row = rowOf(kFlowerOrderId);
+    list()->tableView()->scrollToRowAtIndexPath({0, row}, ui::TableViewScrollPosition::Middle, false);
+    driver.settle();
+    return cell(row);
+  }
+  std::shared_ptr<FlowerOrderDetailVC> openFlowerDetail() {
+    const size_t before = calls("order/infon").size();
+    EXPECT_TRUE(driver.selectRow(list()->tableView(), {0, rowOf(kFlowerOrderId)})) << driver.lastError();
+    driver.advance(1);
+    EXPECT_TRUE(answeredAfter("order/infon", before));
+    return std::dynamic_pointer_cast<FlowerOrderDetailVC>(shown());
+  }
+  bool signsWaiting(size_t count) { return repliesWaiting("webpay/pay/sign", count); }
+  size_t cashierPages() const {
+    size_t pages = 0;
+    for (const auto& screen : ordersStack()->viewControllers())
+      pages += std::dynamic_pointer_cast<WebViewController>(screen) ? 1 : 0;
+    return pages;
+  }
+};
+
+TEST_F(OrderPayRoad, TheListsPayWorksAgainAfterItsDetailPaidTheSameOrder) {
+  flowerOrderAwaitsPayment();
+  openSignedIn();
+  auto row = flowerRow();
+  ASSERT_TRUE(row);
+  ASSERT_FALSE(row->gotoPayBtn->isHidden());
+  peers.productGateway.hold("webpay/pay/sign");
+  ASSERT_TRUE(driver.tap(row->gotoPayBtn)) << driver.lastError();
+  ASSERT_TRUE(signsWaiting(1));
+
+  // The detail asks the same sign before the list's is back; the client
+  // drops the list's request, which never answers.
+  auto detail = openFlowerDetail();
+  ASSERT_TRUE(detail);
+  ASSERT_FALSE(detail->payButton()->isHidden());
+  ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  ASSERT_TRUE(signsWaiting(2));
+  const Json listSign = *calls("webpay/pay/sign")[0].body;
+  EXPECT_EQ(*calls("webpay/pay/sign")[1].body, listSign) << "one request, twice";
+  peers.productGateway.release("webpay/pay/sign");
+  ASSERT_TRUE(signsWaiting(0));
+  settleNetwork();
+  driver.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(shown())) << "the detail's sign opens the cashier";
+  EXPECT_EQ(cashierPages(), 1u);
+
+  // Back on the list, "去支付" signs again.
+  ordersStack()->popToRootViewControllerAnimated(false);
+  ASSERT_TRUE(answered("order/listn", 2));
+  driver.advance(1);
+  EXPECT_FALSE(list()->isPaying());
+  row = flowerRow();
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(driver.tap(row->gotoPayBtn)) << driver.lastError();
+  ASSERT_TRUE(answeredAfter("webpay/pay/sign", 2));
+  EXPECT_EQ(calls("webpay/pay/sign").size(), 3u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(shown()));
+  EXPECT_EQ(cashierPages(), 1u);
+}
+
+TEST_F(OrderPayRoad, TheDetailsPayWorksAgainOnceTheDetailHasLeftTheView) {
+  flowerOrderAwaitsPayment();
+  openSignedIn();
+  auto detail = openFlowerDetail();
+  ASSERT_TRUE(detail);
+  peers.productGateway.hold("webpay/pay/sign");
+  ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  ASSERT_TRUE(signsWaiting(1)) << "a second tap while the sign runs does nothing";
+
+  // Out of view and back while the sign is still out (the detail hides the
+  // tab bar, so the shell switches tabs).
+  app->tabbarController->setSelectedIndex(0);
+  driver.advance(1);
+  app->tabbarController->setSelectedIndex(1);
+  driver.advance(1);
+  ASSERT_EQ(shown(), detail);
+  ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  ASSERT_TRUE(signsWaiting(2)) << "the guard let go when the detail left the view";
+  peers.productGateway.release("webpay/pay/sign");
+  ASSERT_TRUE(signsWaiting(0));
+  settleNetwork();
+  driver.advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(shown()));
+  EXPECT_EQ(cashierPages(), 1u) << "the newest sign alone opens the cashier";
+}
 
 TEST_F(OrderPayRoad, ADoubleTapSignsOnceAndOpensOneCashierPage) {
   openSignedIn();

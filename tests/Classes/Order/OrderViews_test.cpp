@@ -261,8 +261,8 @@ TEST_F(OrderViews, GoodsRowsDropOnlyALeadingExpressTag) {
 TEST_F(OrderViews, TheCallOfferDialsOnlyDialableCharacters) {
   const std::pair<const char*, const char*> cases[] = {
       {"400-898-6666", "400-898-6666"},
-      {"客服 400-898-6666 转 2", "400-898-66662"},
-      {"+86 10 6500;1", "+861065001"},
+      {"客服 400-898-6666 转 2", "400-898-6666"},
+      {"+86 10 6500;1", "+86106500"},
       {"请联系门店客服", ""},
       {"", ""},
   };

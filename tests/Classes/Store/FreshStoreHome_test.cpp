@@ -103,12 +103,12 @@ TEST_F(FreshStoreHome, ATileOpensTheGoodsListOnItsFirstCategory) {
   ASSERT_TRUE(list());
   EXPECT_EQ(list()->title(), "新鲜水果");
   EXPECT_EQ(list()->searchType, 1);
-  EXPECT_EQ(list()->catId, "201");
+  EXPECT_EQ(list()->catId, Json(201));
   EXPECT_EQ(list()->venderId, sample::kSupermarketVenderId);
   EXPECT_EQ(list()->shopId, sample::kSupermarketShopId);
   EXPECT_EQ(list()->storeId, sample::kSupermarketStoreId);
   const Json sent = bodies("searchmrv/searchByCatInShop4O2O").back();
-  EXPECT_EQ(sent.value("filtType", ""), "201");
+  EXPECT_EQ(sent["filtType"], Json(201)) << "the category id as the store gave it";
   EXPECT_EQ(list()->grid()->resultArray.size(), 10u);
   EXPECT_TRUE(clicked("ClickShopType", "GoodsListMainViewController"));
 }

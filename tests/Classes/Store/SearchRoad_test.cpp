@@ -12,6 +12,7 @@
 #include "Classes/Store/ResultCell.h"
 #include "Classes/Store/SearchInfoVC.h"
 #include "Classes/Store/SearchResultVC.h"
+#include "Classes/WareInfoB/WareBDetailView.h"
 #include "Classes/WareInfoB/WareInfoBVC.h"
 #include "OpenableScreens.h"
 #include "platform/sys/NotificationCenter.h"
@@ -269,6 +270,36 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
   EXPECT_EQ(product->venderId, sample::kSupermarketVenderId);
   EXPECT_EQ(product->storeId, sample::kSupermarketStoreId);
   EXPECT_TRUE(clicks().empty()) << "the results record no click";
+}
+
+// The search over all stores has no store of its own: a hit opens its
+// product in the hit's store.
+TEST_F(SearchRoad, AHitOfTheSearchOverAllStoresOpensItsProductInItsOwnStore) {
+  auto screen = openSearch();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(run("type @搜索 g"), "ok");
+  EXPECT_EQ(run("return"), "ok");
+  driver.settle();
+  auto found = results();
+  ASSERT_TRUE(found);
+  EXPECT_FALSE(found->shopId);
+  ASSERT_TRUE(waitFor([&] { return !found->resultArray.empty() && !found->isBlock; }));
+  driver.advance(1);
+  const auto hit = found->resultArray.front();
+  ASSERT_EQ(hit->storeId, sample::kSupermarketStoreId);
+
+  ASSERT_EQ(run("row 0 0"), "ok");
+  driver.advance(2);
+  auto product = std::dynamic_pointer_cast<WareInfoBVC>(top());
+  ASSERT_TRUE(product);
+  EXPECT_EQ(product->storeId, sample::kSupermarketStoreId) << "the hit's own store";
+  ASSERT_TRUE(answered("product/info"));
+  loadingEnds();
+  const Json asked = bodies("product/info").back();
+  EXPECT_EQ(asked["skuId"], hit->wareIdText().value_or("?"));
+  EXPECT_EQ(asked["venderId"], sample::kSupermarketStoreId);
+  EXPECT_EQ(product->header()->priceLabel()->text(), hit->dredisprice);
+  EXPECT_EQ(run("tap 加入购物车"), "ok") << "the add button shows";
 }
 
 TEST_F(SearchRoad, AKeywordInTheStoreShowsTheMarkedNamesAsPlainText) {

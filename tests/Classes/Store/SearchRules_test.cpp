@@ -76,7 +76,7 @@ TEST(SearchResults, InStoreRequestsCarryTheirFieldsAndNoOthers) {
   EXPECT_EQ(category->params.value("key", ""), "1001");
   EXPECT_TRUE(category->specialParams.empty());
 
-  search.catId.reset();
+  search.catId = nullptr;
   EXPECT_FALSE(inStoreSearchRequest(search)->params.contains("filtType")) << "no category, no filtType";
 
   for (int32_t other : {100, 104, 105, 0}) {

@@ -35,7 +35,7 @@ TEST(StoreHomeRules, TheCallCarriesOnlyDialableCharacters) {
   const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases{
       {"010-6505 1234", "telprompt:010-65051234"},
       {"+86 10 6505-1234", "telprompt:+86106505-1234"},
-      {"电话:010 6505;1234", "telprompt:01065051234"},
+      {"电话:010 6505;1234", "telprompt:0106505"},
       {"请到店咨询", std::nullopt},
       {"", std::nullopt},
       {std::nullopt, std::nullopt}};

@@ -60,7 +60,8 @@ TEST_F(StoreRoad, StoreHomeGoodsListPanelLoginGateAndCart) {
   ASSERT_TRUE(list());
   auto grid = list()->grid();
   ASSERT_EQ(grid->resultArray.size(), 10u);
-  EXPECT_EQ(bodies("searchmrv/searchByCatInShop4O2O").back().value("filtType", ""), "201");
+  EXPECT_EQ(bodies("searchmrv/searchByCatInShop4O2O").back()["filtType"], Json(201))
+      << "the goods type's category id as the store gave it";
   EXPECT_EQ(bodies("searchmrv/searchByCatInShop4O2O").back().value("storeId", ""), sample::kSupermarketStoreId);
   EXPECT_EQ(bodies("searchmrv/searchByCatInShop4O2O").back().value("key", ""), sample::kSupermarketShopId);
   loadingEnds();
@@ -124,7 +125,8 @@ TEST_F(StoreRoad, StoreHomeGoodsListPanelLoginGateAndCart) {
   driver.advance(1);
   EXPECT_TRUE(grid->resultArray[0]->bIncart);
   EXPECT_EQ(grid->itemCountLabel()->text(), "共1件商品");
-  EXPECT_EQ(bodies("cart/addItem").back()["skus"], Json::parse(R"([{"id":"100001","num":"1"}])"));
+  EXPECT_EQ(bodies("cart/addItem").back()["skus"], Json::parse(R"([{"id":100001,"num":"1"}])"))
+      << "the goods' id as the search gave it";
 
   // The cart: two vendors (the sample seeds a second vendor and packs).
   seedSampleCart(peers, cartUuid());
@@ -145,7 +147,8 @@ TEST_F(StoreRoad, StoreHomeGoodsListPanelLoginGateAndCart) {
   EXPECT_TRUE(driver.tap(plusOf(0, 0))) << driver.lastError();
   ASSERT_TRUE(answered("cart/changeItemNum"));
   driver.advance(1);
-  EXPECT_EQ(bodies("cart/changeItemNum").back()["skus"], Json::parse(R"([{"id":"100001","num":"2"}])"));
+  EXPECT_EQ(bodies("cart/changeItemNum").back()["skus"], Json::parse(R"([{"id":100001,"num":"2"}])"))
+      << "the line's id as the cart gave it";
   EXPECT_EQ(cart->groups()[0]->productsArray[0]->num, "2");
 
   // The out-of-stock line refuses plus without a request.
@@ -171,7 +174,7 @@ TEST_F(StoreRoad, StoreHomeGoodsListPanelLoginGateAndCart) {
   EXPECT_EQ(run("alert 确定"), "ok");
   ASSERT_TRUE(answered("cart/removeItem"));
   driver.advance(1);
-  EXPECT_EQ(bodies("cart/removeItem").back()["skus"], Json::parse(R"([{"id":"400001","num":"1"}])"));
+  EXPECT_EQ(bodies("cart/removeItem").back()["skus"], Json::parse(R"([{"id":400001,"num":"1"}])"));
 
   // Nothing selected: "去结算" alerts.
   for (size_t group = 0; group < cart->groups().size(); ++group) {

@@ -65,6 +65,8 @@ TEST(GoodsSearches, KindsSwapKeyAndFilterAndMissingInputsStayOut) {
   EXPECT_EQ(request->params.dump(),
             R"({"deliveryType":"all","filtType":"201","key":"5001","localType":"phone","sortType":"sort_storedistance_asc","storeId":"1001","page":2,"pagesize":10,"userLocation":"116_39"})");
   EXPECT_EQ(request->specialParams.dump(), R"({"cartUuid":"u"})");
+  search.catId = 201;
+  EXPECT_EQ(goodsSearchRequest(search)->params["filtType"], Json(201)) << "a category given as a number stays one";
   search.searchType = 0;
   search.searchTitle.reset();
   request = goodsSearchRequest(search);

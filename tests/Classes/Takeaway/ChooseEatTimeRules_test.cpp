@@ -11,10 +11,35 @@ namespace {
 using namespace eat_time;
 
 constexpr int32_t kShanghai = 8 * 3600;
-// 2026-12-15 19:40 in Shanghai (11:40 UTC): an evening, so a morning
-// window still offered shows that the time of day plays no part.
-constexpr int64_t kEvening = 1797334800;
-const MealClock kClock{kEvening, kShanghai};
+// 2026-12-15 00:00 in Shanghai.
+constexpr int64_t kMidnight = 1797264000;
+// That day in Shanghai at a time of day.
+MealClock at(int hour, int minute, int second = 0) {
+  return {kMidnight + hour * 3600 + minute * 60 + second, kShanghai};
+}
+// 08:00, before every window of these tests.
+const MealClock kClock = at(8, 0);
+
+// What the checkout offers at a moment: the default delivery time, the
+// picker's earliest and latest moments ("" when unreadable), or "closed"
+// when no window is left today.
+struct Offer {
+  std::string deliveryTime;
+  std::string earliest;
+  std::string latest;
+  bool operator==(const Offer&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Offer& offer) {
+  return out << offer.deliveryTime << " [" << offer.earliest << ", " << offer.latest << "]";
+}
+Offer offerAt(const char* dic, const MealClock& clock) {
+  const auto window = chosenWindow(Json::parse(dic), clock);
+  if (!window) return {"closed", "", ""};
+  const auto range = pickerRange(*window, clock);
+  return {defaultDeliveryTime(*window, clock).value_or(""),
+          range ? deliveryTimeText(range->earliest, clock.utcOffsetSeconds) : "",
+          range ? deliveryTimeText(range->latest, clock.utcOffsetSeconds) : ""};
+}
 
 TEST(MealTime, ClosedOnlyWhenBothWindowsReadZeroZero) {
   struct Case {
@@ -35,31 +60,60 @@ TEST(MealTime, ClosedOnlyWhenBothWindowsReadZeroZero) {
 TEST(MealTime, WindowDefaultAndPickerFollowTheChosenWindow) {
   struct Case {
     const char* dic;
-    const char* deliveryTime;  // "" when the start cannot be read
-    const char* earliest;
-    const char* latest;
+    Offer offer;
   };
   const Case cases[] = {
-      {R"({"amStartTime": 1030, "amEndTime": 1400, "pmStartTime": 1700, "pmEndTime": 2100})", "2026-12-15 10:30",
-       "2026-12-15 10:35", "2026-12-15 14:00"},
-      {R"({"amStartTime": 1030, "amEndTime": 0, "pmStartTime": 1700, "pmEndTime": 2100})", "2026-12-15 17:00",
-       "2026-12-15 17:05", "2026-12-15 21:00"},
-      {R"({"amStartTime": "930", "amEndTime": "1130"})", "2026-12-15 09:30", "2026-12-15 09:35",
-       "2026-12-15 11:30"},
-      {R"({"amStartTime": 1032, "amEndTime": 1400})", "2026-12-15 10:32", "2026-12-15 10:35", "2026-12-15 14:00"},
-      {R"({"amStartTime": "10:30", "amEndTime": 1400})", "", "", ""},
-      {R"({"amStartTime": 1030, "amEndTime": 2460})", "2026-12-15 10:30", "", ""},
-      {R"({"amStartTime": 99, "amEndTime": 1400})", "", "", ""},
+      {R"({"amStartTime": 1030, "amEndTime": 1400, "pmStartTime": 1700, "pmEndTime": 2100})",
+       {"2026-12-15 10:30", "2026-12-15 10:35", "2026-12-15 14:00"}},
+      {R"({"amStartTime": 1030, "amEndTime": 0, "pmStartTime": 1700, "pmEndTime": 2100})",
+       {"2026-12-15 17:00", "2026-12-15 17:05", "2026-12-15 21:00"}},
+      {R"({"amStartTime": "930", "amEndTime": "1130"})", {"2026-12-15 09:30", "2026-12-15 09:35", "2026-12-15 11:30"}},
+      {R"({"amStartTime": 1032, "amEndTime": 1400})", {"2026-12-15 10:32", "2026-12-15 10:35", "2026-12-15 14:00"}},
+      {R"({"amStartTime": "10:30", "amEndTime": 1400})", {"", "", ""}},
+      {R"({"amStartTime": 99, "amEndTime": 1400})", {"", "", ""}},
+      // An end that cannot be read is no window still open.
+      {R"({"amStartTime": 1030, "amEndTime": 2460})", {"closed", "", ""}},
   };
-  for (const auto& c : cases) {
-    const auto window = chosenWindow(Json::parse(c.dic));
-    EXPECT_EQ(defaultDeliveryTime(window, kClock).value_or(""), c.deliveryTime) << c.dic;
-    const auto range = pickerRange(window, kClock);
-    EXPECT_EQ(range ? deliveryTimeText(range->earliest, kShanghai) : "", c.earliest) << c.dic;
-    EXPECT_EQ(range ? deliveryTimeText(range->latest, kShanghai) : "", c.latest) << c.dic;
-  }
+  for (const auto& c : cases) EXPECT_EQ(offerAt(c.dic, kClock), c.offer) << c.dic;
   EXPECT_EQ(shownTime("2026-12-15 10:30"), "10:30");
   EXPECT_EQ(shownTime(""), "");
+}
+
+TEST(MealTime, OnlyWhatIsStillAheadTodayIsOffered) {
+  constexpr const char* kBoth = R"({"amStartTime": 1030, "amEndTime": 1400, "pmStartTime": 1700, "pmEndTime": 2100})";
+  constexpr const char* kEveningOnly = R"({"amStartTime": 1030, "amEndTime": 0, "pmStartTime": 1700, "pmEndTime": 2100})";
+  constexpr const char* kMorningOnly = R"({"amStartTime": 1030, "amEndTime": 1400, "pmStartTime": 0, "pmEndTime": 0})";
+  const Offer closed{"closed", "", ""};
+  struct Case {
+    const char* what;
+    const char* dic;
+    MealClock now;
+    Offer offer;
+  };
+  const Case cases[] = {
+      {"before the morning", kBoth, at(9, 0), {"2026-12-15 10:30", "2026-12-15 10:35", "2026-12-15 14:00"}},
+      {"at the morning's start", kBoth, at(10, 30), {"2026-12-15 10:30", "2026-12-15 10:35", "2026-12-15 14:00"}},
+      {"inside the morning", kBoth, at(11, 2, 30), {"2026-12-15 11:05", "2026-12-15 11:05", "2026-12-15 14:00"}},
+      {"on a step inside the morning", kBoth, at(11, 5), {"2026-12-15 11:05", "2026-12-15 11:05", "2026-12-15 14:00"}},
+      {"the morning's last minutes", kBoth, at(13, 58), {"2026-12-15 14:00", "2026-12-15 14:00", "2026-12-15 14:00"}},
+      {"at the morning's end", kBoth, at(14, 0), {"2026-12-15 17:00", "2026-12-15 17:05", "2026-12-15 21:00"}},
+      {"between the windows", kBoth, at(15, 20), {"2026-12-15 17:00", "2026-12-15 17:05", "2026-12-15 21:00"}},
+      {"inside the afternoon", kBoth, at(18, 45), {"2026-12-15 18:45", "2026-12-15 18:45", "2026-12-15 21:00"}},
+      {"a second past a step", kBoth, at(18, 45, 1), {"2026-12-15 18:50", "2026-12-15 18:50", "2026-12-15 21:00"}},
+      {"at the afternoon's end", kBoth, at(21, 0), closed},
+      {"late at night", kBoth, at(23, 30), closed},
+      {"no morning, before the afternoon", kEveningOnly, at(9, 0),
+       {"2026-12-15 17:00", "2026-12-15 17:05", "2026-12-15 21:00"}},
+      {"no morning, inside the afternoon", kEveningOnly, at(19, 12),
+       {"2026-12-15 19:15", "2026-12-15 19:15", "2026-12-15 21:00"}},
+      {"no morning, after the afternoon", kEveningOnly, at(22, 0), closed},
+      {"no afternoon, inside the morning", kMorningOnly, at(12, 0),
+       {"2026-12-15 12:00", "2026-12-15 12:00", "2026-12-15 14:00"}},
+      {"no afternoon, after the morning", kMorningOnly, at(15, 0), closed},
+      {"an end between steps is never passed", R"({"amStartTime": 1030, "amEndTime": 1358})", at(13, 56),
+       {"2026-12-15 13:58", "2026-12-15 13:58", "2026-12-15 13:58"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(offerAt(c.dic, c.now), c.offer) << c.what;
 }
 
 TEST(MealTime, TodayIsTheDeviceZonesDate) {
@@ -184,7 +238,7 @@ TEST(OrderSubmission, PricingReplyGivesDishLinesAndFees) {
   EXPECT_TRUE(foodInfoList(Json::parse(R"({"foodItemForAccountList": {}})")).empty());
 }
 
-TEST(OrderSubmission, OnlyAZeroCodeWithAResultDictionaryIsAPlacedOrder) {
+TEST(OrderSubmission, AZeroCodeIsAPlacedOrderWhateverTheResult) {
   struct Case {
     const char* reply;
     bool created;
@@ -198,8 +252,8 @@ TEST(OrderSubmission, OnlyAZeroCodeWithAResultDictionaryIsAPlacedOrder) {
       {R"({"code": null, "result": {}})", false},
       {R"({"code": "", "result": {}})", false},
       {R"({"code": 1, "result": {}})", false},
-      {R"({"code": 0})", false},
-      {R"({"code": 0, "result": "ok"})", false},
+      {R"({"code": 0})", true},
+      {R"({"code": 0, "result": "ok"})", true},
       {R"([0])", false},
   };
   for (const auto& c : cases) {

@@ -55,6 +55,93 @@ TEST_F(TakeawayCheckout, WithoutAMorningWindowTheAfternoonOneIsOffered) {
   EXPECT_EQ(sent["Remark"], "");
 }
 
+// The checkout at one time of the day: the meal time it offers never lies
+// behind the clock, and once the day's windows are over it offers none.
+struct HourCase {
+  const char* what;
+  int restaurant;
+  int hour;
+  int minute;
+  const char* shown;     // the meal-time row
+  const char* earliest;  // "" when the picker does not open
+  const char* latest;
+};
+
+// The case's name stands for it in the test's name and messages.
+void PrintTo(const HourCase& c, std::ostream* out) { *out << c.what; }
+
+class TakeawayCheckoutHours : public TakeawayCheckout, public ::testing::WithParamInterface<HourCase> {
+ protected:
+  int startMinute() const override { return GetParam().hour * 60 + GetParam().minute; }
+};
+
+TEST_P(TakeawayCheckoutHours, OffersNoMealTimeBehindTheClock) {
+  const HourCase& c = GetParam();
+  auto checkout = openCheckout(c.restaurant);
+  EXPECT_EQ(mealTime(), c.shown);
+  ASSERT_EQ(run("row 2 0"), "ok");
+  auto picker = driver.find<ui::DatePicker>();
+  if (*c.earliest) {
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(shownTime(picker, *picker->minimumDate), c.earliest);
+    EXPECT_EQ(shownTime(picker, picker->date()), c.earliest);
+    EXPECT_EQ(shownTime(picker, *picker->maximumDate), c.latest);
+    ASSERT_EQ(run("tap Cancel"), "ok");
+  } else {
+    EXPECT_FALSE(picker);
+  }
+  const size_t before = orders();
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  if (*c.earliest) {
+    ASSERT_TRUE(answeredAfter("ovrameishi/order/create", before));
+    EXPECT_EQ(bodies("ovrameishi/order/create").back()["DeliveryTime"], today() + " " + c.shown);
+  } else {
+    settleNetwork();
+    EXPECT_EQ(orders(), before);
+    EXPECT_EQ(message(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DayHours, TakeawayCheckoutHours,
+    ::testing::Values(
+        HourCase{"BeforeTheMorning", sample::kOpenRestaurantId, 9, 0, "10:30", "10:35", "14:00"},
+        HourCase{"InsideTheMorning", sample::kOpenRestaurantId, 11, 2, "11:05", "11:05", "14:00"},
+        HourCase{"BetweenTheWindows", sample::kOpenRestaurantId, 15, 20, "17:00", "17:05", "21:00"},
+        HourCase{"InsideTheAfternoon", sample::kOpenRestaurantId, 18, 43, "18:45", "18:45", "21:00"},
+        HourCase{"AfterBothWindows", sample::kOpenRestaurantId, 21, 30, ChooseEatTimeViewController::kClosedText, "",
+                 ""},
+        HourCase{"NoMorningInsideTheAfternoon", sample::kEveningRestaurantId, 19, 12, "19:15", "19:15", "21:00"},
+        HourCase{"NoMorningAfterTheAfternoon", sample::kEveningRestaurantId, 22, 0,
+                 ChooseEatTimeViewController::kClosedText, "", ""}),
+    [](const ::testing::TestParamInfo<HourCase>& info) { return std::string(info.param.what); });
+
+// A device far east of UTC: the picker's wheel, its choice and the order
+// all read the device's time of day.
+class TakeawayCheckoutFarFromUtc : public TakeawayCheckout {
+ protected:
+  const char* timeZone() const override { return "Pacific/Kiritimati"; }
+};
+
+TEST_F(TakeawayCheckoutFarFromUtc, ThePickerShowsAndSetsTheDevicesTime) {
+  ASSERT_TRUE(sys::TimeZone::device().isKnown());
+  ASSERT_EQ(sys::TimeZone::device().offsetAt(sys::wallSeconds()), 14 * 3600);
+  openCheckout(sample::kOpenRestaurantId);
+  EXPECT_EQ(mealTime(), "10:30");
+  ASSERT_EQ(run("row 2 0"), "ok");
+  auto picker = driver.find<ui::DatePicker>();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->formattedDate(), "10:35");
+  ASSERT_EQ(run("date 12:00"), "ok");
+  EXPECT_EQ(picker->formattedDate(), "12:00");
+  ASSERT_EQ(run("tap Done"), "ok");
+  EXPECT_EQ(mealTime(), "12:00");
+  const size_t before = orders();
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(answeredAfter("ovrameishi/order/create", before));
+  EXPECT_EQ(bodies("ovrameishi/order/create").back()["DeliveryTime"], today() + " 12:00");
+}
+
 TEST_F(TakeawayCheckout, OnlyAPlacedOrderEndsTheCheckout) {
   auto checkout = openCheckout(sample::kOpenRestaurantId);
   struct Case {
@@ -93,6 +180,29 @@ TEST_F(TakeawayCheckout, OnlyAPlacedOrderEndsTheCheckout) {
   run("tap 提交订单");
   settleNetwork();
   EXPECT_EQ(orders(), before + 1);
+}
+
+TEST_F(TakeawayCheckout, AZeroCodeAloneIsAPlacedOrderAndTheCheckoutSendsNoOther) {
+  auto checkout = openCheckout(sample::kOpenRestaurantId);
+  injectTakeawayFault(peers, "ovrameishi/order/create", TakeawayFault::BareCode);
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()) != nullptr; }))
+      << message();
+  EXPECT_EQ(message(), "提交订单成功");
+  EXPECT_EQ(takeawayOrders().size(), 1u);
+  ASSERT_TRUE(waitFor([&] { return !orderRecords().empty(); }, 10));
+  EXPECT_EQ(orderRecords().back().value("sale_ord_id", ""), "") << "no serial number came";
+  EXPECT_EQ(orderRecords().back().value("order_total_fee", ""), "45.5");
+
+  driver.advance(3);
+  homeStack()->popViewControllerAnimated(false);
+  driver.settle();
+  ASSERT_EQ(top(), checkout);
+  run("tap 提交订单");
+  run("tap 提交订单");
+  settleNetwork();
+  EXPECT_EQ(orders(), 1u);
+  EXPECT_EQ(takeawayOrders().size(), 1u);
 }
 
 TEST_F(TakeawayCheckout, MissingDataStopsTheOrderBeforeItIsSent) {

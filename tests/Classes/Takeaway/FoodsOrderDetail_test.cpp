@@ -71,7 +71,7 @@ TEST_F(FoodsOrderDetail, TheCallOfferHoldsOnlyDialableCharacters) {
     const char* opened;  // "" when nothing is called
   };
   const Case cases[] = {
-      {"客服 400-606 5500 转 2", {"400-60655002", "取消"}, "tel://400-60655002"},
+      {"客服 400-606 5500 转 2", {"400-6065500", "取消"}, "tel://400-6065500"},
       {"请联系门店客服", {"取消"}, ""},
   };
   for (const auto& c : cases) {

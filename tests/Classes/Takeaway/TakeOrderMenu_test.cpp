@@ -154,6 +154,44 @@ TEST_F(TakeawayMenu, ARecoveryReloadsTheMenuAndStartsTheSelectionAgain) {
   }
 }
 
+TEST_F(TakeawayMenu, TablesFollowTheMenuWhileANetworkReturnReloadsIt) {
+  auto menu = openMenu(sample::kLongMenuRestaurantId, "北京烤鸭店");
+  ASSERT_EQ(menu->foodCatagoryArray.size(), 3u);
+  network("fail");
+  driver.advance(1);
+  const std::string operation = "ovrameishi/address/foodlist";
+  peers.productGateway.hold(operation);
+  network("work");
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies(operation) == 1; }));
+
+  // The emptied menu is what both tables hold, and a drag asks for no row of it.
+  EXPECT_EQ(menu->menuTableView->numberOfRowsInSection(0), 0);
+  EXPECT_EQ(menu->foodTableView->numberOfSections(), 0);
+  for (const auto& table : {menu->foodTableView, menu->menuTableView}) {
+    driver.scroll(table, {0, 600});
+    driver.advance(1);
+    EXPECT_TRUE(table->visibleCells().empty());
+  }
+
+  peers.productGateway.release(operation);
+  ASSERT_TRUE(waitFor([&] { return menu->foodCatagoryArray.size() == 3; }));
+  driver.advance(1);
+  EXPECT_EQ(menu->menuTableView->numberOfRowsInSection(0), 3);
+  ASSERT_EQ(menu->foodTableView->numberOfSections(), 3);
+  // Every row shows the dish its place holds in the new menu, down to the last.
+  driver.scroll(menu->foodTableView, {0, 2000});
+  driver.advance(1);
+  const auto shown = menu->foodTableView->indexPathsForVisibleRows();
+  ASSERT_FALSE(shown.empty());
+  for (const auto& path : shown) {
+    auto cell = std::dynamic_pointer_cast<FoodTableViewCell>(menu->foodTableView->cellForRowAtIndexPath(path));
+    ASSERT_TRUE(cell) << path.description();
+    const auto& dish = menu->foodCatagoryArray[static_cast<size_t>(path.section)]->foodItems[static_cast<size_t>(path.row)];
+    EXPECT_EQ(cell->nameLabel->text(), textOfValue(dish->name)) << path.description();
+  }
+  EXPECT_TRUE(driver.findByText("汤羹8"));
+}
+
 TEST_F(TakeawayMenu, TwoQuickCheckoutTapsOpenOneCheckout) {
   auto menu = openMenu(sample::kOpenRestaurantId);
   ASSERT_EQ(run("tap %plus.png 0"), "ok");

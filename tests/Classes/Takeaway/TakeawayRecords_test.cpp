@@ -133,12 +133,15 @@ TEST(TakeawayRequests, MenuAndPricingParametersAreNumbersInTheirOrder) {
 TEST(TakeawayRequests, ThePricingListTakesCountedDishesInMenuOrder) {
   auto hot = FoodCatagoryModel::initWithJsonDictionary(Json::parse(
       R"({"foodItems": [{"foodID": 11, "price": 12.5, "packagingBoxID": 2}, {"foodID": 13, "price": 20}]})"));
-  auto rice = FoodCatagoryModel::initWithJsonDictionary(Json::parse(R"({"foodItems": [{"foodID": 12, "price": 8}]})"));
+  auto rice = FoodCatagoryModel::initWithJsonDictionary(
+      Json::parse(R"({"foodItems": [{"foodID": 12, "price": 8}, {"foodID": null, "packagingBoxID": null}]})"));
   hot->foodItems[0]->setCheckNum(3);
   rice->foodItems[0]->setCheckNum(1);
+  rice->foodItems[1]->setCheckNum(2);
+  // A missing value leaves its key out.
   EXPECT_EQ(TakeOrderDataManage::foodItemList({hot, std::make_shared<FoodCatagoryModel>(), rice}).dump(),
             R"([{"foodId":11,"quantity":3,"price":12.5,"subFoodId":2},)"
-            R"({"foodId":12,"quantity":1,"price":8,"subFoodId":null}])");
+            R"({"foodId":12,"quantity":1,"price":8},{"quantity":2}])");
   EXPECT_EQ(TakeOrderDataManage::foodItemList({}), Json::array());
 }
 

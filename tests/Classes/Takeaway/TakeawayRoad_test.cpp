@@ -69,17 +69,6 @@ class TakeawayRoad : public TakeawayScreenTest {
     loadingEnds();
     return std::dynamic_pointer_cast<TakeOrderVC>(top());
   }
-  std::vector<Json> takeawayOrders() {
-    std::vector<Json> out;
-    peers.world.locked([&](Json& world) {
-      for (const auto& entry : world["orders"][sample::kAccountPin]) {
-        if (entry.value("specialServiceTag", "") == "vexo_wm" && entry.contains("deliveryTime")) {
-          out.push_back(entry);
-        }
-      }
-    });
-    return out;
-  }
 };
 
 TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCall) {
@@ -123,7 +112,7 @@ TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCa
   loadingEnds();
   EXPECT_EQ(bodies("ovrameishi/order/account").back()["foodItemList"],
             Json::parse(R"([{"foodId":11,"quantity":3,"price":12.5,"subFoodId":2},
-                            {"foodId":12,"quantity":1,"price":8,"subFoodId":0}])"));
+                            {"foodId":12,"quantity":1,"price":8}])"));
   auto checkout = std::dynamic_pointer_cast<ChooseEatTimeViewController>(top());
   ASSERT_TRUE(checkout) << driver.dump();
   EXPECT_EQ(checkout->title(), "川味小馆-结算");

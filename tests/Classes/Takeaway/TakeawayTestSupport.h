@@ -19,6 +19,33 @@ namespace mirevo::testing {
 // takeaway screens pushed on the home tab's stack.
 class TakeawayScreenTest : public OrderScreenTest {
  protected:
+  void SetUp() override {
+    if (const char* zone = timeZone()) sys::Settings::overrideForTesting("TIME_ZONE", zone);
+    // Before the launch nothing waits on the clock, so the day can move on
+    // to the chosen time at once.
+    moveClockToNext(startMinute());
+    OrderScreenTest::SetUp();
+  }
+  // The device's time of day when the test starts, in minutes after
+  // midnight: 09:00, before both windows of the sample restaurants.
+  virtual int startMinute() const { return 9 * 60; }
+  // The device's zone; none keeps the built-in one.
+  virtual const char* timeZone() const { return nullptr; }
+
+  // Moves the virtual clock on to the next `minuteOfDay` in the device's
+  // zone, half a second into that minute.
+  static void moveClockToNext(int minuteOfDay) {
+    constexpr int64_t kDay = 86400;
+    const auto& zone = sys::TimeZone::device();
+    const int64_t now = sys::wallSeconds();
+    const int64_t local = now + zone.offsetAt(now);
+    int64_t wanted = local - ((local % kDay) + kDay) % kDay + int64_t{minuteOfDay} * 60;
+    if (wanted <= local) wanted += kDay;
+    const auto target = sys::wallTimeOf(wanted - zone.offsetAt(now)) + std::chrono::milliseconds(500);
+    auto& loop = sys::RunLoop::main();
+    loop.advance(std::chrono::duration_cast<sys::Seconds>(target - loop.wallNow()));
+  }
+
   // A restaurant of the sample list as the home floor makes it.
   static std::shared_ptr<TakewayModel> restaurant(int id, const char* name = "川味小馆") {
     auto model = TakewayModel::initModelWithJsonDictionary(Json{{"restaurantID", id}, {"name", name}});
@@ -68,6 +95,18 @@ class TakeawayScreenTest : public OrderScreenTest {
     (void)picker;
     const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
     return sys::minuteText(seconds, sys::TimeZone::device()).substr(11);
+  }
+  // The takeaway orders the sample account's order book holds.
+  std::vector<Json> takeawayOrders() {
+    std::vector<Json> out;
+    peers.world.locked([&](Json& world) {
+      for (const auto& entry : world["orders"][sample::kAccountPin]) {
+        if (entry.value("specialServiceTag", "") == "vexo_wm" && entry.contains("deliveryTime")) {
+          out.push_back(entry);
+        }
+      }
+    });
+    return out;
   }
   // The order records the sample collector received.
   std::vector<Json> orderRecords() const {

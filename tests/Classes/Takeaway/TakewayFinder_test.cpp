@@ -132,11 +132,12 @@ class TakewayFinder : public TakeawayScreenTest {
     loadingEnds();
     return finder;
   }
-  static bool chooserInWindow() {
+  static size_t choosersInWindow() {
+    size_t count = 0;
     for (const auto& view : ui::Application::sharedApplication().keyWindow()->subviews()) {
-      if (std::dynamic_pointer_cast<TakeCategoryView>(view)) return true;
+      if (std::dynamic_pointer_cast<TakeCategoryView>(view)) ++count;
     }
-    return false;
+    return count;
   }
 };
 
@@ -223,11 +224,44 @@ TEST_F(TakewayFinder, TheChooserFiltersAndLeavesWithItsFinder) {
   EXPECT_EQ(finder->shownRestaurants().size(), 6u);
 
   // Popping the finder takes its chooser out of the window.
-  EXPECT_TRUE(chooserInWindow());
+  EXPECT_EQ(choosersInWindow(), 1u);
   finder.reset();
   homeStack()->popToRootViewControllerAnimated(false);
   driver.advance(1);
-  EXPECT_FALSE(chooserInWindow());
+  EXPECT_EQ(choosersInWindow(), 0u);
+}
+
+TEST_F(TakewayFinder, OnlyTheShownFinderKeepsAChooserOnTheWindow) {
+  for (int visit = 0; visit < 5; ++visit) {
+    // The home behind may settle the place anew between visits.
+    placeAt(sample::kGuomaoLatitude, sample::kGuomaoLongitude, "国贸大厦", "北京朝阳区国贸大厦A座");
+    auto areas = openFinder();
+    ASSERT_EQ(areas->areas().size(), 3u) << "visit " << visit;
+    EXPECT_LE(choosersInWindow(), 1u) << "areas, visit " << visit;
+    const size_t listed = calls("meishiovra/restaurant/getRestaurantList").size();
+    ASSERT_EQ(run("row 0 1"), "ok") << "visit " << visit;
+    ASSERT_TRUE(answeredAfter("meishiovra/restaurant/getRestaurantList", listed)) << "visit " << visit;
+    loadingEnds();
+    EXPECT_EQ(choosersInWindow(), 1u) << "restaurants, visit " << visit;
+    const size_t menus = calls("ovrameishi/address/foodlist").size();
+    ASSERT_EQ(run("tap 川味小馆"), "ok") << "visit " << visit;
+    ASSERT_TRUE(answeredAfter("ovrameishi/address/foodlist", menus)) << "visit " << visit;
+    loadingEnds();
+    EXPECT_EQ(choosersInWindow(), 0u) << "menu, visit " << visit;
+    // Back through the restaurants, whose chooser still works, to the home.
+    ASSERT_EQ(run("back"), "ok") << "visit " << visit;
+    driver.advance(1);
+    EXPECT_EQ(choosersInWindow(), 1u) << "restaurants again, visit " << visit;
+    ASSERT_EQ(run("tap %shai"), "ok") << "visit " << visit;
+    driver.advance(1);
+    ASSERT_EQ(run("tap 粤菜"), "ok") << "visit " << visit;
+    driver.advance(1);
+    ASSERT_EQ(run("back"), "ok") << "visit " << visit;
+    driver.advance(1);
+    ASSERT_EQ(run("back"), "ok") << "visit " << visit;
+    driver.advance(1);
+  }
+  EXPECT_EQ(choosersInWindow(), 0u);
 }
 
 }  // namespace

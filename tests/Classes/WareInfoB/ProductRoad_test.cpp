@@ -4,6 +4,10 @@
 // clock.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include "Classes/Cart/ShopCarDataManager.h"
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Cart/ShoppingCartBarView.h"
@@ -19,6 +23,7 @@
 #include "Common/CartAnimation.h"
 #include "Common/UIColorQZCategory.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
+#include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/ProductService.h"
 
 namespace mirevo::testing {
@@ -226,8 +231,8 @@ TEST_F(ProductRoad, FlowerWordsReplaceAnEmptyAdWord) {
 TEST_F(ProductRoad, WithoutAShopTheStoreRecordSettlesTheIds) {
   StoreManager::shareInstance().storeType = 0;
   auto product = openProduct("100005", false);
-  // Asked at the appearance and again with the product: the second, the
-  // same request, replaces the first on the store client.
+  // Asked at the appearance and again with the product; each reply settles
+  // the ids again.
   ASSERT_TRUE(answered("zone/getStore"));
   loadingEnds();
   EXPECT_EQ(product->shopId, sample::kSupermarketShopId);
@@ -235,6 +240,102 @@ TEST_F(ProductRoad, WithoutAShopTheStoreRecordSettlesTheIds) {
   EXPECT_TRUE(answered("searchmrv/getRecommendSkus"));
   EXPECT_EQ(bodies("searchmrv/getRecommendSkus").back()["key"], sample::kSupermarketShopId);
   EXPECT_EQ(calls("searchmrv/getRecommendSkus").back().field("venderId"), sample::kSupermarketVenderId);
+}
+
+// What a page sends for the ids its opener set: an id is there when the
+// opener gave it, the empty text included (the home hands in "" for a value
+// its goods entry lacks).
+TEST_F(ProductRoad, LoadsWhereItsIdsArePresentTheEmptyTextIncluded) {
+  using Ids = std::optional<std::string>;
+  using Sent = std::map<std::string, size_t>;
+  struct Case {
+    const char* how;
+    Ids wareId, storeId, venderId, shopId;
+    Sent sent;
+    Ids shopAfter;
+  };
+  const std::string store = sample::kSupermarketStoreId, vender = sample::kSupermarketVenderId,
+                    shop = sample::kSupermarketShopId;
+  const Case cases[] = {
+      {"an empty shop id is a shop id: the cart at once, the record keeps its own",
+       "100005", store, vender, "",
+       {{"product/info", 1}, {"zone/getStore", 1}, {"cart/query", 2}, {"cart/skuCount", 2},
+        {"searchmrv/getRecommendSkus", 1}},
+       ""},
+      {"an empty store id is a store id: everything goes out with it", "100005", "", vender, shop,
+       {{"product/info", 1}, {"zone/getStore", 1}, {"cart/query", 1}, {"cart/skuCount", 1}}, shop},
+      {"no store id: nothing goes out", "100005", std::nullopt, vender, shop, {}, shop},
+      {"only a store id: its record and the cart, no product", std::nullopt, store, std::nullopt, std::nullopt,
+       {{"zone/getStore", 1}, {"cart/query", 1}}, shop},
+  };
+  const auto sent = [&] {
+    Sent counted;
+    for (const char* operation :
+         {"product/info", "zone/getStore", "cart/query", "cart/skuCount", "searchmrv/getRecommendSkus"}) {
+      if (const size_t n = calls(operation).size()) counted[operation] = n;
+    }
+    return counted;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    peers.productGateway.clearCalls();
+    auto page = std::make_shared<WareInfoBVC>();
+    page->wareId = c.wareId;
+    page->storeId = c.storeId;
+    page->venderId = c.venderId;
+    page->shopId = c.shopId;
+    push(page);
+    driver.advance(WareInfoBVC::kFetchDelay);
+    waitFor([&] { return sent() == c.sent; });
+    // Nothing more comes, also once the refusals' dialogs are gone.
+    settleNetwork();
+    driver.advance(2);
+    settleNetwork();
+    EXPECT_EQ(sent(), c.sent);
+    EXPECT_EQ(page->shopId, c.shopAfter);
+    for (const auto& call : calls("zone/getStore")) EXPECT_EQ(call.field("storeId"), c.storeId);
+    for (const auto& body : bodies("product/info")) EXPECT_EQ(body["venderId"], c.storeId.value_or("?"));
+    homeStack()->popToRootViewControllerAnimated(false);
+    driver.settle();
+  }
+}
+
+// The store record of one page must not be lost to another page's: the
+// second page asks before the first page's record has come.
+TEST_F(ProductRoad, TwoPagesWhoseStoreRequestsOverlapEachGetTheirOwnStore) {
+  auto& gateway = peers.productGateway;
+  gateway.hold("zone/getStore");
+  auto fruit = std::make_shared<WareInfoBVC>();
+  fruit->wareId = "100005";
+  fruit->storeId = sample::kSupermarketStoreId;
+  fruit->venderId = sample::kSupermarketVenderId;
+  push(fruit);
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 1; })) << "asked on appearance";
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 2; })) << "and with the product";
+
+  const auto& flower = flowerShopFlowers().front();
+  auto rose = std::make_shared<WareInfoBVC>();
+  rose->wareId = flower.skuId;
+  rose->storeId = sample::kFlowerStoreId;
+  rose->venderId = sample::kFlowerVenderId;
+  rose->storetype = WareInfoBVC::kFlowerStoreType;
+  push(rose);
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 3; }));
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("zone/getStore") == 4; }));
+
+  gateway.release("zone/getStore");
+  ASSERT_TRUE(waitFor([&] { return fruit->storeModel && rose->storeModel; }))
+      << "first: " << (fruit->storeModel ? "its store" : "none") << ", second: "
+      << (rose->storeModel ? "its store" : "none");
+  loadingEnds();
+  EXPECT_EQ(fruit->storeModel->storeId, sample::kSupermarketStoreId);
+  EXPECT_EQ(fruit->storeModel->storeName, sample::kSupermarketName);
+  EXPECT_EQ(fruit->shopId, sample::kSupermarketShopId) << "taken from its own record";
+  EXPECT_EQ(rose->storeModel->storeId, sample::kFlowerStoreId);
+  EXPECT_EQ(rose->storeModel->storeName, "Ovra鲜花国贸店");
+  EXPECT_FALSE(rose->shopId) << "the flower record names no shop";
 }
 
 TEST_F(ProductRoad, NetworkLossBeforeTheDetailShowsThePageAndItsReturnReloads) {
@@ -271,6 +372,55 @@ TEST_F(ProductRoad, ARefusedProductShowsTheServersMessage) {
   ASSERT_TRUE(waitFor([&] { return overlay && overlay->labelText() == "失败"; }));
   EXPECT_EQ(overlay->detailsLabelText(), "商品不存在");
   EXPECT_FALSE(page->wareModel);
+}
+
+// The page's loading dialog gives way to the failure message, which then
+// stays about a second and fades like any other: nothing is left over the
+// page to take its taps.
+TEST_F(ProductRoad, AFailedDetailMessageGoesAndLeavesThePageFree) {
+  struct Case {
+    const char* what;
+    std::string wareId;
+    std::optional<Reply> reply;
+    std::string title;
+  };
+  Reply cutOff = Reply::json("{}");
+  cutOff.dropAfterBytes = 0;
+  const Case cases[] = {
+      {"connection failure", "100005", cutOff, "网络不给力~"},
+      {"refused", "999999", std::nullopt, "失败"},
+  };
+  const auto handler = peers.productGateway.handlerOf("product/info");
+  for (const auto& c : cases) {
+    if (c.reply) {
+      peers.productGateway.answerRaw("product/info", *c.reply);
+    } else {
+      peers.productGateway.on("product/info", handler);
+    }
+    auto page = std::make_shared<WareInfoBVC>();
+    page->wareId = c.wareId;
+    page->storeId = sample::kSupermarketStoreId;
+    const size_t asked = calls("product/info").size();
+    push(page);
+    driver.advance(WareInfoBVC::kFetchDelay);
+    ASSERT_TRUE(answered("product/info", asked + 1)) << c.what;
+    std::shared_ptr<ui::ProgressOverlay> overlay;
+    ASSERT_TRUE(waitFor([&] {
+      overlay = WaitDialog::sharedWaitDialog().HUDialog();
+      return overlay && overlay->labelText() == c.title;
+    })) << c.what;
+    // The message counts down in real time, then fades on the loop's clock.
+    bool gone = false;
+    for (int i = 0; i < 40 && !gone; ++i) {
+      settleNetwork(0.1);
+      driver.advance(0.5);
+      gone = !overlay->window() || !ui::Driver::isVisible(*overlay);
+    }
+    EXPECT_TRUE(gone) << c.what << ": the message still covers the page";
+    EXPECT_FALSE(WaitDialog::sharedWaitDialog().isLoading()) << c.what;
+    homeStack()->popViewControllerAnimated(false);
+    driver.settle();
+  }
 }
 
 TEST_F(ProductRoad, EachPageHearsOnlyItsOwnCount) {

@@ -299,7 +299,8 @@ class StoreService {
     Json list = Json::array();
     for (size_t i = static_cast<size_t>((page - 1) * pageSize); i < hits.size() && list.size() < static_cast<size_t>(pageSize); ++i) {
       const Goods& goods = *hits[i];
-      list.push_back(Json{{"skuId", goods.id},
+      // The search server gives ids as numbers.
+      list.push_back(Json{{"skuId", std::stoll(goods.id)},
                           {"skuName", goods.name},
                           {"imgUrl", imageUrl(peers, std::string("goods") + goods.id)},
                           {"dredisprice", goods.price},
@@ -412,8 +413,9 @@ class StoreService {
         total += (goods->price - goods->discount) * static_cast<double>(num);
         discount += goods->discount * static_cast<double>(num);
       }
+      // The cart gives its product ids as numbers.
       Json product{{"mainSku",
-                    Json{{"id", goods->id},
+                    Json{{"id", std::stoll(goods->id)},
                          {"name", goods->name},
                          {"imgUrl", imageUrl(peers, std::string("goods") + goods->id)},
                          {"marketPrice", goods->price},

@@ -17,11 +17,14 @@ constexpr long long kFirstTakeawayOrderId = 2147483648LL + 5000;
 Reply refuse(const std::string& msg) { return ProductGatewayServer::envelope("1", msg, nullptr); }
 Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
 
-Json dish(int id, const char* name, double price, int box) {
-  return Json{{"amOrPm", 0},    {"status", 1},           {"foodID", id},          {"name", name},
-              {"minOrderQuantity", 1}, {"onSite", 1},    {"packagingBoxID", box}, {"packagingBoxQuantity", 1},
-              {"photo", ""},    {"price", price},        {"ranking", id},         {"remark", ""},
-              {"unit", "份"},   {"supportFloatQuantity", 0}};
+// A dish served without a packaging box has no "packagingBoxID" at all.
+Json dish(int id, const char* name, double price, std::optional<int> box) {
+  Json food{{"amOrPm", 0},    {"status", 1},    {"foodID", id},          {"name", name},
+            {"minOrderQuantity", 1}, {"onSite", 1}, {"packagingBoxQuantity", 1},
+            {"photo", ""},    {"price", price}, {"ranking", id},         {"remark", ""},
+            {"unit", "份"},   {"supportFloatQuantity", 0}};
+  if (box) food["packagingBoxID"] = *box;
+  return food;
 }
 
 Json category(const char* id, const char* name, Json dishes) {
@@ -29,19 +32,38 @@ Json category(const char* id, const char* name, Json dishes) {
               {"foodItems", std::move(dishes)}};
 }
 
-// Every restaurant but the empty one serves the same menu.
+// Every restaurant but the empty one and the duck house serves this menu.
 Json menu() {
   return Json::array({category("1", "招牌", Json::array({dish(11, "宫保鸡丁", 12.5, 2)})),
                       category("2", "热菜", Json::array({dish(11, "宫保鸡丁", 12.5, 2), dish(13, "鱼香肉丝", 18, 2)})),
                       category("3", "时令", Json::array()),
-                      category("4", "主食", Json::array({dish(12, "米饭", 8, 0)}))});
+                      category("4", "主食", Json::array({dish(12, "米饭", 8, std::nullopt)}))});
+}
+
+// The duck house's menu runs longer than a screen: three categories of
+// eight dishes each.
+Json longMenu() {
+  static const char* const kCategories[] = {"烤鸭", "凉菜", "汤羹"};
+  Json categories = Json::array();
+  for (int c = 0; c < 3; ++c) {
+    Json dishes = Json::array();
+    for (int d = 0; d < 8; ++d) {
+      const int id = 100 + c * 10 + d;
+      const std::string name = std::string(kCategories[c]) + std::to_string(d + 1);
+      dishes.push_back(dish(id, name.c_str(), 10 + d, 2));
+    }
+    categories.push_back(category(std::to_string(c + 1).c_str(), kCategories[c], std::move(dishes)));
+  }
+  return categories;
 }
 
 const Json* dishOf(int id) {
-  static const Json kMenu = menu();
-  for (const Json& entry : kMenu) {
-    for (const Json& food : entry["foodItems"]) {
-      if (food["foodID"] == id) return &food;
+  static const Json kMenus[] = {menu(), longMenu()};
+  for (const Json& served : kMenus) {
+    for (const Json& entry : served) {
+      for (const Json& food : entry["foodItems"]) {
+        if (food["foodID"] == id) return &food;
+      }
     }
   }
   return nullptr;
@@ -101,6 +123,20 @@ bool near(const Json& body, double latitude, double longitude) {
 
 bool isText(const Json& body, const char* key) { return body.contains(key) && body[key].is_string(); }
 
+// The first field of a priced dish that is not as the service takes it:
+// whole-number "foodId" and "quantity", a number "price", and a number
+// "subFoodId" or none at all (a dish without a box leaves it out; null is
+// no box id).
+std::optional<std::string> wrongDishField(const Json& item) {
+  if (!item.is_object()) return "foodItemList";
+  for (const char* key : {"foodId", "quantity"}) {
+    if (!item.contains(key) || !item[key].is_number_integer()) return key;
+  }
+  if (!item.contains("price") || !item["price"].is_number()) return "price";
+  if (item.contains("subFoodId") && !item["subFoodId"].is_number()) return "subFoodId";
+  return std::nullopt;
+}
+
 class TakeawayService {
  public:
   explicit TakeawayService(SamplePeers& peers) : peers_(peers) {}
@@ -141,6 +177,7 @@ class TakeawayService {
       body.erase("code");
       reply.body = body.dump();
     }
+    if (fault == "bare") reply.body = Json{{"code", 0}}.dump();
     if (fault == "delay") reply.delay = std::chrono::milliseconds(2000);
     return reply;
   }
@@ -183,7 +220,8 @@ class TakeawayService {
     if (body["restaurantId"] == sample::kEmptyMenuRestaurantId) {
       return ProductGatewayServer::envelope("0", sample::kEmptyMenuMessage, Json{{"body", Json::object()}});
     }
-    return success(Json{{"body", Json{{"foodCatagoryItems", menu()}}}});
+    const Json served = body["restaurantId"] == sample::kLongMenuRestaurantId ? longMenu() : menu();
+    return success(Json{{"body", Json{{"foodCatagoryItems", served}}}});
   }
 
   static Reply account(const GatewayCall& call) {
@@ -194,14 +232,13 @@ class TakeawayService {
     double boxes = 0;
     Json lines = Json::array();
     for (const Json& item : items) {
-      const Json* food = item.is_object() && item.value("foodId", Json()).is_number_integer()
-                             ? dishOf(item["foodId"].get<int>())
-                             : nullptr;
-      const long long quantity = item.is_object() ? item.value("quantity", 0LL) : 0;
+      if (const auto wrong = wrongDishField(item)) return refuse(*wrong + " 有误");
+      const Json* food = dishOf(item["foodId"].get<int>());
+      const long long quantity = item["quantity"].get<long long>();
       if (!food || quantity < 1) return refuse("菜品有误");
       const double price = (*food)["price"].get<double>();
       goods += price * static_cast<double>(quantity);
-      if ((*food)["packagingBoxID"] != 0) boxes += static_cast<double>(quantity);
+      if (food->value("packagingBoxID", 0) != 0) boxes += static_cast<double>(quantity);
       lines.push_back(Json{{"foodName", (*food)["name"]}, {"foodQuantity", quantity}, {"foodPrice", price},
                            {"foodId", (*food)["foodID"]}});
     }
@@ -293,7 +330,7 @@ class TakeawayService {
 void installTakeawayService(SamplePeers& peers) { TakeawayService(peers).install(); }
 
 void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault) {
-  static const char* const kNames[] = {"code1", "empty", "nocode", "delay"};
+  static const char* const kNames[] = {"code1", "empty", "nocode", "delay", "bare"};
   peers.world.locked([&](Json& world) { world[kFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
 }
 

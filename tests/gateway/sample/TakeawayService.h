@@ -12,7 +12,8 @@ namespace mirevo::testing {
 // for a place whose name holds 国贸 and code "1" for any other) and restaurant lists
 // ("meishiovra/restaurant/getRestaurantList"), the menus of the home's
 // nearby restaurants ("ovrameishi/address/foodlist"), the pricing of a dish
-// selection with the restaurant's ordering windows ("ovrameishi/order/account")
+// selection with the restaurant's ordering windows ("ovrameishi/order/account",
+// which refuses a dish field of the wrong kind, a null "subFoodId" included)
 // and cash-on-delivery orders ("ovrameishi/order/create"), which enter the
 // caller's order book as takeaway orders the order list shows.
 void installTakeawayService(SamplePeers& peers);
@@ -23,17 +24,21 @@ enum class TakeawayFault {
   EmptyBody,  // "{}"
   NoCode,     // the real "result" without "code"
   Delay,      // the real answer, two seconds late
+  BareCode,   // the real work done, answered with {"code":0} alone
 };
 void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault);
 
 namespace sample {
 // 川味小馆: windows 10:30–14:00 and 17:00–21:00; its menu holds 宫保鸡丁
-// (12.5, also under 招牌), 米饭 (8) and an empty category.
+// (12.5, also under 招牌), 米饭 (8, without a packaging box) and an empty
+// category.
 inline constexpr int kOpenRestaurantId = 3001;
 // 粤式茶餐厅: no morning window ("amEndTime" 0), afternoon 17:00–21:00.
 inline constexpr int kEveningRestaurantId = 3002;
 // 日式拉面: both windows 0-0, closed.
 inline constexpr int kClosedRestaurantId = 3003;
+// 北京烤鸭店: a menu longer than the screen, three categories of eight dishes.
+inline constexpr int kLongMenuRestaurantId = 3004;
 // 江南小笼包: an empty menu with a message.
 inline constexpr int kEmptyMenuRestaurantId = 3005;
 inline constexpr const char* kEmptyMenuMessage = "餐厅暂无菜品";

@@ -20,6 +20,7 @@
 #include "platform/sys/DispatchQueue.h"
 #include "platform/sys/HttpClientStartup.h"
 #include "platform/sys/Log.h"
+#include "platform/sys/Reachability.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/Singleton.h"
 #include "tests/gateway/LoopbackServer.h"
@@ -262,6 +263,40 @@ TEST_F(HttpClientTest, FailuresCarryTheClientsDomainAndCode) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << c.name;
   }
   EXPECT_EQ(server.requests("/cut").size(), 1u) << "the refused header never reached the wire";
+}
+
+TEST_F(HttpClientTest, WithoutANetworkEveryTransferFailsAtOnceAndSendsNothing) {
+  server.reply("/home", Reply::json(R"({"code":"0"})"));
+  HttpRequest cached = get(server.url("/home"));
+  cached.useCache = true;
+  cached.cacheMaxAge = 60s;
+  ASSERT_TRUE(roundTrip(cached).ok());
+  server.clearRequests();
+
+  auto& network = NetworkConditions::shared();
+  network.set(NetworkStatus::NotReachable);
+  const HttpRequest requests[] = {get(server.url("/home")), post(server.url("/home"), {{"a", "1"}})};
+  for (const auto& request : requests) {
+    const auto started = std::chrono::steady_clock::now();
+    const HttpResult result = roundTrip(request);
+    ASSERT_FALSE(result.ok()) << request.method;
+    EXPECT_EQ(result.error().domain, kHttpErrorDomain);
+    EXPECT_EQ(result.error().code, kHttpConnectionFailure) << result.error().message;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "fails at once, not at its time-out";
+    const HttpResult sync = std::async(std::launch::async, [&] { return client->sendSync(request); }).get();
+    ASSERT_FALSE(sync.ok()) << request.method;
+    EXPECT_EQ(sync.error().code, kHttpConnectionFailure);
+  }
+  const HttpResult fromCache = roundTrip(cached);
+  ASSERT_TRUE(fromCache.ok()) << "a stored reply needs no transfer";
+  EXPECT_TRUE(fromCache->fromCache);
+  EXPECT_EQ(server.requestCount(), 0u) << "nothing reached the wire";
+
+  for (const auto status : {NetworkStatus::ReachableViaWWAN, NetworkStatus::ReachableViaWiFi}) {
+    network.set(status);
+    EXPECT_TRUE(roundTrip(get(server.url("/home"))).ok()) << int(status);
+  }
+  EXPECT_EQ(server.requests("/home").size(), 2u);
 }
 
 TEST_F(HttpClientTest, SelfSignedHttpsIsRejectedUnlessItsCertificateIsTrusted) {

@@ -2,6 +2,7 @@
 // the day it shows, in the device's zone, within the picker's range.
 #include <gtest/gtest.h>
 
+#include "platform/sys/Settings.h"
 #include "platform/sys/TimeZone.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DriverConsole.h"
@@ -51,6 +52,34 @@ TEST_F(DriverConsoleDate, PicksATimeOfTheShownDay) {
   bool listed = false;
   for (const auto& usage : DriverConsole::usages()) listed = listed || usage == "date <HH:mm>";
   EXPECT_TRUE(listed);
+}
+
+TEST_F(DriverConsoleDate, TheWheelShowsTheTimeOfTheDevicesZone) {
+  struct Case {
+    const char* zone;
+    DatePickerMode mode;
+    const char* shown;
+  };
+  // The picker starts at 2026-12-15 02:35 UTC: the 15th in Shanghai and on
+  // Kiritimati (UTC+14), still the 14th at UTC-03:30.
+  const Case cases[] = {
+      {"Asia/Shanghai", DatePickerMode::Time, "12:00"},
+      {"Pacific/Kiritimati", DatePickerMode::DateAndTime, "2026-12-15 12:00"},
+      {"UTC-03:30", DatePickerMode::DateAndTime, "2026-12-14 12:00"},
+      {"UTC-03:30", DatePickerMode::Date, "2026-12-14"},
+  };
+  for (const auto& c : cases) {
+    sys::Settings::overrideForTesting("TIME_ZONE", c.zone);
+    auto picker = std::make_shared<DatePicker>(Rect{0, 300, 320, 216});
+    picker->datePickerMode = c.mode;
+    picker->setDate(sys::wallTimeOf(1797302100));
+    rootView()->addSubview(picker);
+    driver.settle();
+    EXPECT_EQ(console.run("date 12:00"), "ok") << c.zone;
+    EXPECT_EQ(picker->formattedDate(), c.shown) << c.zone;
+    EXPECT_NE(driver.dump().find(c.shown), std::string::npos) << c.zone;
+    picker->removeFromSuperview();
+  }
 }
 
 }  // namespace

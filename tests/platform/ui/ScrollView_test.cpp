@@ -149,6 +149,73 @@ TEST_F(ScrollViewTest, PulledPastTheTopItRestsWithinInsetsSetWhileItBouncesBack)
   EXPECT_EQ(list->contentOffset(), (Point{0, -65}));
 }
 
+// A list pinned 65 points down by its top inset, at rest, as a refresh
+// control leaves it while it waits for its data.
+class PinnedListTest : public ScrollViewTest {
+ protected:
+  void SetUp() override {
+    ScrollViewTest::SetUp();
+    list = std::make_shared<ScrollView>(Rect{0, 64, 320, 504});
+    list->setContentSize({320, 1000});
+    list->alwaysBounceVertical = true;
+    rootView()->addSubview(list);
+    list->setContentInset({65, 0, 0, 0});
+    list->setContentOffset({0, -65});
+    driver.settle();
+  }
+  // Where the content shows, an animation of the bounds included.
+  double shownOffsetY() const { return std::get<Rect>(*list->layer().presentationValue("bounds")).minY(); }
+  std::shared_ptr<ScrollView> list;
+};
+
+TEST_F(PinnedListTest, AnInsetThatShrinksAtRestBringsTheOffsetBackAlongWithItsAnimation) {
+  View::animate(0.25, [&] { list->setContentInset({}); });
+  EXPECT_EQ(list->contentOffset(), (Point{0, 0})) << "the model rests in the new range at once";
+  driver.advance(0.125);
+  EXPECT_LT(shownOffsetY(), -1) << "still moving with the inset";
+  EXPECT_GT(shownOffsetY(), -64);
+  driver.advance(0.125);
+  EXPECT_EQ(shownOffsetY(), 0);
+  EXPECT_FALSE(list->isDecelerating());
+
+  // Without an animation it settles at once.
+  list->setContentInset({65, 0, 0, 0});
+  list->setContentOffset({0, -65});
+  list->setContentInset({});
+  EXPECT_EQ(list->contentOffset(), (Point{0, 0}));
+}
+
+TEST_F(PinnedListTest, OnlyAnOffsetLeftOutsideTheNewRangeMoves) {
+  struct Case {
+    const char* name;
+    Point offset;
+    EdgeInsets newInset;
+    Point expected;
+  };
+  const Case cases[] = {
+      {"inside the new range", {0, 300}, {}, {0, 300}},
+      {"a growing inset", {0, -65}, {120, 0, 0, 0}, {0, -65}},
+      {"past the bottom when the bottom inset goes", {0, 1000 - 504 + 40}, {65, 0, 0, 0}, {0, 1000 - 504}},
+  };
+  for (const auto& c : cases) {
+    list->setContentInset({65, 0, 40, 0});
+    list->setContentOffset(c.offset);
+    list->setContentInset(c.newInset);
+    EXPECT_EQ(list->contentOffset(), c.expected) << c.name;
+  }
+}
+
+TEST_F(PinnedListTest, AnInsetThatShrinksUnderTheFingerLeavesTheOffsetToTheRelease) {
+  ASSERT_TRUE(driver.drag(list, {160, 100}, {160, 140}));
+  const Point held = list->contentOffset();
+  EXPECT_LT(held.y, -65);
+  list->setContentInset({});
+  EXPECT_EQ(list->contentOffset(), held) << "the finger holds the content";
+  ASSERT_TRUE(driver.release());
+  driver.advance(1);
+  EXPECT_EQ(list->contentOffset(), (Point{0, 0}));
+}
+
 TEST_F(ScrollViewTest, ScrollingCancelsTheTouchOfAButtonInside) {
   std::vector<std::string> events;
   auto b = std::make_shared<Button>(Rect{0, 0, 320, 150});

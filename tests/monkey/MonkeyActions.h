@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Driver.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
+#include "tests/monkey/MonkeyRandom.h"
+
+namespace mirevo::testing {
+
+// One thing a user or the device can do now.
+struct MonkeyAction {
+  MonkeyAction(std::string text, double weight, std::function<void()> perform, std::weak_ptr<ui::View> control = {})
+      : text(std::move(text)), weight(weight), perform(std::move(perform)), control(std::move(control)) {}
+
+  // How it reads in a walk's list, close to the prompt's commands.
+  std::string text;
+  double weight = 1;
+  std::function<void()> perform;
+  // The control a tap goes to, for the once-per-tap check; empty otherwise.
+  std::weak_ptr<ui::View> control;
+};
+
+// What the chooser needs of the walk: the driver, the shown stack, the
+// walk's chance and a way to let the network answer inside a macro.
+struct MonkeyScene {
+  ui::Driver& driver;
+  MonkeyRandom& random;
+  std::function<std::shared_ptr<ui::NavigationController>()> shownStack;
+  std::function<std::shared_ptr<ui::ViewController>()> frontmost;
+  std::function<void()> settleNetwork;
+  size_t step = 0;
+  // Early in a walk a sign-in is likelier, so walks reach what needs one.
+  double signInBias = 1;
+};
+
+// The actions open to the user on the frontmost screen (buttons, image
+// buttons, tapped views, rows, grid items, fields, scroll views, pickers,
+// alert buttons, back, tabs, web links), to the device (network, background,
+// location, push, token, time) and the console's ways in (open, store, about,
+// mine, login). Weighted so walks go deep: adding, the cart, checkout and
+// paying are favoured over leaving.
+std::vector<MonkeyAction> availableActions(MonkeyScene& scene);
+
+// The texts typed into fields, from short to long, with the sample account's
+// phone, SMS code and maker account while a login form shows.
+std::vector<std::string> typedInputs(bool loginFormShown);
+
+// Whether a control's text or picture marks it as one that moves a purchase
+// on (add, cart, checkout, submit, pay).
+bool leadsDeeper(const std::string& label);
+
+}  // namespace mirevo::testing

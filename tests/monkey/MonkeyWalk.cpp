@@ -1,0 +1,383 @@
+#include "tests/monkey/MonkeyWalk.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "Classes/App/AppDelegate.h"
+#include "Classes/App/LaunchViewController.h"
+#include "Classes/Login/LoginView/LoginView.h"
+#include "platform/sys/AppPaths.h"
+#include "platform/sys/CurlHttpClient.h"
+#include "platform/sys/Location.h"
+#include "platform/sys/Reachability.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/sys/Settings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/ImageBundle.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "tests/Classes/App/ShellTestSupport.h"
+#include "tests/gateway/ReplyFaults.h"
+#include "tests/gateway/sample/SamplePeers.h"
+#include "tests/monkey/CountingHttpClient.h"
+#include "tests/monkey/KnownFaults.h"
+#include "tests/monkey/MonkeyActions.h"
+#include "tests/monkey/MonkeyRandom.h"
+#include "tests/monkey/WalkChecks.h"
+
+namespace mirevo::testing {
+namespace {
+
+// Past the longest time-out of any request or wait the application sets.
+constexpr double kPastEveryTimeout = 61;
+// How long a step may wait in real time for the network to settle.
+constexpr auto kSettleLimit = std::chrono::seconds(8);
+// Shares of spoiled replies a walk may draw: some walks meet none and go deep.
+constexpr std::array kFaultRates = {0.0, 0.05, 0.12, 0.25};
+
+double faultRateOf(uint64_t seed) {
+  MonkeyRandom draw(~seed);
+  return kFaultRates[draw.below(kFaultRates.size())];
+}
+
+class Walk {
+ public:
+  explicit Walk(const WalkOptions& options)
+      : options_(options), random_(options.seed), faults_(options.seed, faultRateOf(options.seed)) {
+    report_.seed = options.seed;
+    report_.faultRate = faultRateOf(options.seed);
+  }
+
+  WalkReport run();
+
+ private:
+  void startApplication();
+  // Runs the loop until no request is on its way but the held ones and the
+  // loop has nothing left to do.
+  void settleNetwork();
+  // Runs one action, catching what escapes the run loop.
+  bool perform(const MonkeyAction& action);
+  void fail(std::string what);
+  // The checks that hold once the peers are quiet and the time-outs are past.
+  void checkQuiet();
+  // Back to the tab roots: every screen pushed since must go.
+  void checkLeaving();
+  void noteLongestTask();
+
+  std::shared_ptr<ui::ViewController> frontmost() const;
+  std::shared_ptr<ui::NavigationController> shownStack() const;
+  std::vector<std::shared_ptr<ui::ViewController>> roots() const;
+
+  WalkOptions options_;
+  MonkeyRandom random_;
+  ReplyFaults faults_;
+  std::shared_ptr<CountingHttpClient> http_;
+  std::unique_ptr<SamplePeers> peers_;
+  std::shared_ptr<AppDelegate> app_;
+  ui::Driver driver_;
+  ScreenWatch screens_;
+  OncePerTap oncePerTap_;
+  WalkReport report_;
+  size_t step_ = 0;
+  bool stopped_ = false;
+};
+
+WalkReport Walk::run() {
+  startApplication();
+  screens_.note(roots());
+  MonkeyScene scene{driver_,
+                    random_,
+                    [this] { return shownStack(); },
+                    [this] { return frontmost(); },
+                    [this] { settleNetwork(); },
+                    0,
+                    random_.chance(0.6) ? 1.0 : 0.0};
+  // Some walks start on a screen only the console opens.
+  if (random_.chance(0.35)) {
+    std::vector<MonkeyAction> ways;
+    for (auto& action : availableActions(scene)) {
+      if (action.text.starts_with("open ") || action.text.starts_with("store ") || action.text == "about" ||
+          action.text == "mine") {
+        ways.push_back(std::move(action));
+      }
+    }
+    if (!ways.empty()) perform(random_.pick(ways));
+  }
+  for (step_ = 1; step_ <= options_.steps && !stopped_; ++step_) {
+    faults_.setStep(step_);
+    settleNetwork();
+    scene.step = step_;
+    auto actions = availableActions(scene);
+    std::vector<double> weights;
+    for (const auto& action : actions) weights.push_back(action.weight);
+    const auto& action = actions[random_.weighted(weights)];
+    const auto control = action.control.lock();
+    const size_t firstRequest = faults_.requests().size();
+    if (!perform(action)) break;
+    if (auto twice = oncePerTap_.check(control, faults_.requests(), firstRequest)) fail(*twice);
+    screens_.note(roots());
+    noteLongestTask();
+    if (!stopped_ && random_.chance(0.08)) checkQuiet();
+  }
+  step_ = std::min(step_, options_.steps);
+  if (!stopped_) checkQuiet();
+  if (!stopped_) checkLeaving();
+  noteLongestTask();
+  if (report_.longestTaskMs > static_cast<double>(options_.longestTaskBound.count())) {
+    char text[160];
+    std::snprintf(text, sizeof text, "the longest run-loop task took %.1f ms (step %zu), above the bound of %lld ms",
+                  report_.longestTaskMs, report_.longestTaskStep, static_cast<long long>(options_.longestTaskBound.count()));
+    report_.failures.push_back({report_.longestTaskStep, text + (", in: " + report_.longestTaskAction), std::nullopt});
+  }
+  report_.screens = screens_.classesSeen();
+  for (const auto& request : faults_.requests()) {
+    if (request.fault == ReplyFault::None) continue;
+    ++report_.faults[std::string(faultName(request.fault))];
+    report_.spoiledRequests.push_back("step " + std::to_string(request.step) + ": " + request.operation + " #" +
+                                      std::to_string(request.sequence) + " " + std::string(faultName(request.fault)));
+  }
+  faults_.releaseAll();
+  return report_;
+}
+
+// Moves the virtual clock to the next 10:00 in Beijing (02:00 UTC), so a
+// seed meets the same opening hours and meal times whenever it is replayed.
+void startAtTheSameTimeOfDay() {
+  auto& loop = sys::RunLoop::main();
+  const double now = std::chrono::duration<double>(loop.wallNow().time_since_epoch()).count();
+  constexpr double kDay = 86400;
+  constexpr double kTenInBeijing = 2 * 3600;
+  double target = std::floor(now / kDay) * kDay + kTenInBeijing;
+  if (target <= now) target += kDay;
+  loop.advance(sys::Seconds(target - now));
+}
+
+void Walk::startApplication() {
+  startAtTheSameTimeOfDay();
+  ui::Screen::main().setForTesting({320, 568}, 2);
+  sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
+  sys::Settings::overrideForTesting("LOCATION", sample::kSampleLocation);
+  sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);
+  http_ = std::make_shared<CountingHttpClient>(std::make_shared<sys::CurlHttpClient>());
+  sys::HttpClient::setSharedForTesting(http_);
+  peers_ = std::make_unique<SamplePeers>();
+  peers_->useAll();
+  registerShellImages();
+  for (const char* picture : {"fenlei", "search", "supermarket_o2o_butn_add_red_normal", "plus.png", "subtraction.png",
+                              "choose.png", "unchoose.png", "shop_delete"}) {
+    ui::ImageBundle::shared().registerImage(picture, {25, 25});
+  }
+  (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
+  ui::Keyboard::shared().inputLanguage = "en-US";
+  app_ = std::make_shared<AppDelegate>();
+  ui::Application::sharedApplication().delegate = app_;
+  ui::Application::sharedApplication().simulateLaunch();
+  screens_.note(roots());
+  settleNetwork();
+  sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
+  settleNetwork();
+  driver_.advance(1);
+  settleNetwork();
+  sys::RunLoop::main().resetTaskStats();
+}
+
+void Walk::settleNetwork() {
+  auto& loop = sys::RunLoop::main();
+  const auto deadline = std::chrono::steady_clock::now() + kSettleLimit;
+  int calm = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    try {
+      driver_.settle();
+    } catch (const std::exception& e) {
+      fail(std::string("an exception escaped a run-loop task: ") + e.what());
+      return;
+    }
+    const size_t held = faults_.held();
+    const bool quiet = http_->inFlight() <= held && faults_.inProgress() <= held;
+    if (quiet && ++calm >= 3) return;
+    if (!quiet) calm = 0;
+    loop.runUntil([] { return false; }, sys::Seconds(0.002));
+  }
+  ++report_.unsettledSteps;
+}
+
+bool Walk::perform(const MonkeyAction& action) {
+  report_.actions.push_back(action.text);
+  if (options_.printProgress) std::cout << "monkey: step " << step_ << ": " << action.text << std::endl;
+  try {
+    action.perform();
+  } catch (const std::exception& e) {
+    fail(std::string("an exception escaped a run-loop task: ") + e.what());
+  } catch (...) {
+    fail("an exception escaped a run-loop task");
+  }
+  if (!stopped_) settleNetwork();
+  return !stopped_;
+}
+
+void Walk::fail(std::string what) {
+  if (stopped_) return;
+  std::string walked;
+  for (const auto& action : report_.actions) walked += action + "\n";
+  if (const auto front = frontmost()) what += " [frontmost: " + front->className() + "]";
+  auto known = knownFaultOf(what, walked);
+  report_.failures.push_back({step_, std::move(what), std::move(known)});
+  try {
+    report_.screenAtFailure = driver_.dump();
+  } catch (const std::exception&) {
+  }
+  stopped_ = true;
+}
+
+void Walk::checkQuiet() {
+  faults_.releaseAll();
+  settleNetwork();
+  for (const double seconds : {kPastEveryTimeout, 1.0}) {
+    if (stopped_) return;
+    try {
+      driver_.advance(seconds);
+    } catch (const std::exception& e) {
+      fail(std::string("an exception escaped a run-loop task: ") + e.what());
+      return;
+    }
+    settleNetwork();
+  }
+  // A finished or failed message counts down in real time, then fades on the
+  // loop's clock.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (showsMessage(driver_) && std::chrono::steady_clock::now() < deadline) {
+    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.05));
+    driver_.advance(0.5);
+  }
+  report_.actions.push_back("(quiet: peers answered, advance " + std::to_string(static_cast<int>(kPastEveryTimeout) + 1) +
+                            ")");
+  if (auto stuck = stuckLoadingLook(driver_)) fail(*stuck);
+  if (auto unanswering = unansweringScreen(driver_, frontmost())) fail(*unanswering);
+  if (auto rows = staleRows(driver_)) fail(*rows);
+  faults_.resumeHolding();
+}
+
+void Walk::checkLeaving() {
+  report_.actions.push_back("(leave: alerts answered, login closed, every tab back to its root, advance 120)");
+  for (int i = 0; i < 5; ++i) {
+    const auto alert = driver_.alert();
+    if (!alert || alert->buttons.empty()) break;
+    driver_.tapAlertButton(alert->buttons.front());
+  }
+  if (LoginView::shareInstance().superview()) LoginView::shareInstance().goOut();
+  for (const auto& root : roots()) {
+    for (const auto& controller : controllersBelow(root)) {
+      if (controller->presentedViewController()) controller->dismissViewControllerAnimated(false);
+      if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
+        stack->popToRootViewControllerAnimated(false);
+      }
+    }
+  }
+  settleNetwork();
+  driver_.advance(120);
+  settleNetwork();
+  std::vector<std::shared_ptr<ui::ViewController>> kept;
+  for (const auto& root : roots()) {
+    for (auto& controller : controllersBelow(root)) kept.push_back(std::move(controller));
+  }
+  const auto alive = screens_.survivors(kept);
+  if (!alive.empty()) {
+    std::string names;
+    for (const auto& name : alive) names += (names.empty() ? "" : ", ") + name;
+    fail("screens left behind are still alive after going back to the tab roots: " + names);
+  }
+}
+
+void Walk::noteLongestTask() {
+  const double longest = std::chrono::duration<double, std::milli>(sys::RunLoop::main().taskStats().longest).count();
+  if (longest > report_.longestTaskMs) {
+    report_.longestTaskMs = longest;
+    report_.longestTaskStep = step_;
+    report_.longestTaskAction = report_.actions.empty() ? std::string() : report_.actions.back();
+  }
+}
+
+std::shared_ptr<ui::ViewController> Walk::frontmost() const {
+  auto controller = app_ && app_->window ? app_->window->rootViewController() : nullptr;
+  while (controller) {
+    if (auto presented = controller->presentedViewController()) {
+      controller = presented;
+    } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(controller)) {
+      controller = tabs->selectedViewController();
+    } else if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
+      controller = stack->topViewController();
+    } else {
+      break;
+    }
+  }
+  return controller;
+}
+
+std::shared_ptr<ui::NavigationController> Walk::shownStack() const {
+  const auto tabs = app_ ? app_->tabbarController : nullptr;
+  return tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+}
+
+std::vector<std::shared_ptr<ui::ViewController>> Walk::roots() const {
+  std::vector<std::shared_ptr<ui::ViewController>> out;
+  for (const auto& window : ui::Application::sharedApplication().windows()) {
+    if (auto root = window->rootViewController()) out.push_back(root);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool WalkReport::sound() const {
+  return std::all_of(failures.begin(), failures.end(), [](const WalkFailure& f) { return f.known.has_value(); });
+}
+
+std::string WalkReport::describe(size_t steps) const {
+  std::ostringstream out;
+  char rate[16];
+  std::snprintf(rate, sizeof rate, "%.0f%%", faultRate * 100);
+  out << "monkey: seed " << seed << " (" << rate << " of replies spoiled), " << actions.size() << " actions\n";
+  for (const auto& failure : failures) {
+    out << "monkey: " << (failure.known ? "known fault (" + *failure.known + ")" : std::string("FAULT")) << " at step "
+        << failure.step << ": " << failure.what << '\n';
+  }
+  out << "monkey: replay: MIREVO_MONKEY_SEED=" << seed << " MIREVO_MONKEY_STEPS=" << steps
+      << " monkey_tests --gtest_filter=MonkeyWalk.SeedFromEnvironment\n";
+  out << "monkey: actions:\n";
+  for (size_t i = 0; i < actions.size(); ++i) out << "  " << i << ". " << actions[i] << '\n';
+  out << "monkey: replies spoiled:\n";
+  for (const auto& spoiled : spoiledRequests) out << "  " << spoiled << '\n';
+  if (!screenAtFailure.empty()) out << "monkey: the screen at the failure:\n" << screenAtFailure << '\n';
+  return out.str();
+}
+
+std::string WalkReport::summaryLines() const {
+  std::ostringstream out;
+  out << "monkey-summary seed " << seed << '\n';
+  out << "monkey-summary actions " << actions.size() << '\n';
+  out << "monkey-summary longest-task-ms " << longestTaskMs << '\n';
+  for (const auto& screen : screens) out << "monkey-summary screen " << screen << '\n';
+  for (const auto& [kind, count] : faults) out << "monkey-summary spoiled " << count << ' ' << kind << '\n';
+  for (const auto& failure : failures) {
+    out << "monkey-summary " << (failure.known ? "known " + *failure.known + " |" : std::string("fault")) << ' '
+        << failure.what << '\n';
+  }
+  return out.str();
+}
+
+WalkReport walk(const WalkOptions& options) {
+  Walk one(options);
+  return one.run();
+}
+
+}  // namespace mirevo::testing

@@ -1,0 +1,126 @@
+// The walk's checks on small screens of the stand-in: each must see the
+// fault it is there for, and stay quiet when all is well.
+#include "tests/monkey/WalkChecks.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Driver.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
+namespace mirevo::testing {
+namespace {
+
+class Rows : public ui::TableViewDataSource {
+ public:
+  int numberOfRowsInSection(ui::TableView&, int) override { return count; }
+  std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath) override {
+    return std::make_shared<ui::TableViewCell>();
+  }
+  int count = 3;
+};
+
+class WalkChecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::main().setForTesting({320, 568}, 2);
+    window = std::make_shared<ui::Window>();
+  }
+  void show(const std::shared_ptr<ui::ViewController>& root) {
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    driver.settle();
+  }
+  std::shared_ptr<ui::Window> window;
+  ui::Driver driver;
+};
+
+TEST_F(WalkChecks, AListWhoseDataChangedWithoutAReloadIsStale) {
+  auto screen = std::make_shared<ui::ViewController>();
+  show(screen);
+  auto rows = std::make_shared<Rows>();
+  auto table = std::make_shared<ui::TableView>(ui::Rect{0, 0, 320, 400});
+  table->dataSource = rows;
+  screen->view()->addSubview(table);
+  table->reloadData();
+  driver.settle();
+  EXPECT_FALSE(staleRows(driver));
+  rows->count = 5;
+  const auto stale = staleRows(driver);
+  ASSERT_TRUE(stale);
+  EXPECT_NE(stale->find("shows 3 rows in section 0, its data holds 5"), std::string::npos) << *stale;
+  table->reloadData();
+  EXPECT_FALSE(staleRows(driver));
+}
+
+TEST_F(WalkChecks, AScreenAnswersATapUnlessSomethingElseCoversIt) {
+  auto screen = std::make_shared<ui::ViewController>();
+  show(screen);
+  EXPECT_FALSE(unansweringScreen(driver, screen));
+  auto cover = std::make_shared<ui::View>(window->bounds());
+  window->addSubview(cover);
+  const auto covered = unansweringScreen(driver, screen);
+  ASSERT_TRUE(covered);
+  EXPECT_NE(covered->find("View < Window takes it"), std::string::npos) << *covered;
+  cover->userInteractionEnabled = false;
+  EXPECT_FALSE(unansweringScreen(driver, screen)) << "a cover that takes no touches lets them through";
+}
+
+TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
+  struct Case {
+    const char* what;
+    std::vector<FaultedRequest> earlier;  // sent by earlier taps on the control
+    std::vector<FaultedRequest> now;      // sent by this tap
+    bool caught;
+  };
+  const auto sent = [](const char* operation, bool answered) {
+    FaultedRequest request;
+    request.operation = operation;
+    request.answered = answered;
+    return request;
+  };
+  const Case cases[] = {
+      {"one add", {}, {sent("cart/addItem", false)}, false},
+      {"two adds from one tap", {}, {sent("cart/addItem", true), sent("cart/addItem", true)}, true},
+      {"an add while the last one runs", {sent("cart/addItem", false)}, {sent("cart/addItem", false)}, true},
+      {"an add after the last one ended", {sent("cart/addItem", true)}, {sent("cart/addItem", false)}, false},
+      {"two loads", {}, {sent("cart/query", true), sent("cart/query", true)}, false},
+      {"feedback by its path", {}, {sent("/user/addfeedback", true), sent("/user/addfeedback", true)}, true},
+  };
+  for (const auto& c : cases) {
+    OncePerTap once;
+    auto control = std::make_shared<ui::View>();
+    std::vector<FaultedRequest> all;
+    for (const auto& request : c.earlier) {
+      all.push_back(request);
+      EXPECT_FALSE(once.check(control, all, all.size() - 1)) << c.what;
+    }
+    const size_t first = all.size();
+    all.insert(all.end(), c.now.begin(), c.now.end());
+    EXPECT_EQ(once.check(control, all, first).has_value(), c.caught) << c.what;
+  }
+}
+
+TEST_F(WalkChecks, AScreenStillHeldAfterLeavingIsNamed) {
+  auto root = std::make_shared<ui::ViewController>();
+  auto stack = ui::NavigationController::withRootViewController(root);
+  show(stack);
+  auto pushed = std::make_shared<ui::ViewController>();
+  stack->pushViewController(pushed, false);
+  driver.settle();
+  ScreenWatch watch;
+  watch.note({stack});
+  EXPECT_TRUE(watch.classesSeen().contains("ViewController"));
+  stack->popViewControllerAnimated(false);
+  driver.settle();
+  const auto kept = controllersBelow(stack);
+  EXPECT_EQ(watch.survivors(kept), std::vector<std::string>{"ViewController"}) << "something still holds it";
+  pushed.reset();
+  EXPECT_TRUE(watch.survivors(kept).empty());
+}
+
+}  // namespace
+}  // namespace mirevo::testing
