@@ -21,15 +21,17 @@ struct Lines {
   std::mutex mutex;
   std::deque<std::string> waiting;
   bool ended = false;
-  // Main thread only: a line is being carried out.
+  // Main thread only: a line is being carried out; the lines have ended
+  // (`quit`), and nothing more is carried out.
   bool running = false;
+  bool finished = false;
   ConsoleInput::Handler handler;
 };
 
 // Carries out the next waiting line, unless one is running (a nested run of
 // the loop, inside a wait, gets here too): that one asks again when done.
 void carryOutNext(const std::shared_ptr<Lines>& lines) {
-  if (lines->running) return;
+  if (lines->running || lines->finished) return;
   std::string line;
   {
     std::lock_guard lock(lines->mutex);
@@ -41,8 +43,13 @@ void carryOutNext(const std::shared_ptr<Lines>& lines) {
     lines->waiting.pop_front();
   }
   lines->running = true;
-  lines->handler(line);
+  const bool goOn = lines->handler(line);
   lines->running = false;
+  if (!goOn) {
+    lines->finished = true;
+    sys::RunLoop::main().stop();
+    return;
+  }
   std::lock_guard lock(lines->mutex);
   if (!lines->waiting.empty() || lines->ended) {
     sys::MainQueue::async([lines] { carryOutNext(lines); });

@@ -16,7 +16,9 @@ namespace mirevo::console {
 // the middle of a long wait), it stops the loop at once.
 class ConsoleInput {
  public:
-  using Handler = std::function<void(const std::string& line)>;
+  // Carries out a line; false once it has ended the lines (`quit`): none
+  // after it runs, and the run loop stops.
+  using Handler = std::function<bool(const std::string& line)>;
 
   // Starts reading `fd`; each line (without its end) goes to `handler` on
   // the main run loop. The reading thread outlives this call.

@@ -192,20 +192,20 @@ std::optional<std::string> runApplicationCommand(const std::string& line) {
   return found->second();
 }
 
-void handleCommand(const std::string& input) {
+// Carries out one line; false for `quit`, after which nothing more runs.
+bool handleCommand(const std::string& input) {
   atPrompt = false;
   const std::string line = trimmed(input);
+  if (line == "quit") return false;
   if (line == "peers") {
     printPeers();
-  } else if (line == "quit") {
-    RunLoop::main().stop();
-    return;
   } else if (auto answer = runApplicationCommand(line)) {
     std::cout << *answer << '\n';
   } else if (!line.empty()) {
     std::cout << ui::DriverConsole(driver()).run(line) << '\n';
   }
   showPrompt();
+  return true;
 }
 
 // Signals are taken by a thread of their own, which asks the loop to stop

@@ -275,13 +275,15 @@ class ApplicationRoad : public ::testing::Test {
     EXPECT_TRUE(exitedNormally(status)) << app.output;
   }
   // The lines after the first prompt, in order, without the passing
-  // messages and alerts the screens show meanwhile.
+  // messages and alerts the screens show meanwhile, and without the log's
+  // lines ("[info] ..."), which share the terminal.
   static std::vector<std::string> answers(const std::string& output) {
     std::vector<std::string> lines;
     std::istringstream in(output.substr(output.find("> ")));
     for (std::string line; std::getline(in, line);) {
       while (line.starts_with("> ")) line.erase(0, 2);
-      if (!line.empty() && !line.starts_with("toast: ") && !line.starts_with("alert: ")) lines.push_back(line);
+      const bool passing = line.starts_with("toast: ") || line.starts_with("alert: ") || line.starts_with("[");
+      if (!line.empty() && !passing) lines.push_back(line);
     }
     return lines;
   }
@@ -336,8 +338,10 @@ TEST_F(ApplicationRoad, PassingMessagesAndAlertsArePrintedAsTheyShow) {
   skipTheTutorial();
   AppProcess app(environment());
   ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
-  runScript(app, {"login", "tap 获取验证码", "type #5666 13912345677", "clear #5666", "type #5666 13912345678",
-                  "dump", "tap 获取验证码", "advance 2", "type #5667 000000", "tap 登录", "advance 2",
+  // A failure message covers the screen for a moment, as under a finger.
+  runScript(app, {"login", "tap 获取验证码", "advance 2", "type #5666 13912345677", "clear #5666",
+                  "type #5666 13912345678", "dump", "tap 获取验证码", "advance 2", "type #5667 000000", "tap 确认",
+                  "advance 2",
                   "push {\"aps\":{\"alert\":\"到货了\"}}", "alert 确认"});
   EXPECT_NE(app.output.find("toast: 没有填手机号\n"), std::string::npos) << app.output;
   EXPECT_NE(app.output.find("\"13912345678\""), std::string::npos) << app.output;
