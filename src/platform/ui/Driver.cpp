@@ -134,11 +134,21 @@ std::vector<std::shared_ptr<View>> Driver::reachable(const std::function<bool(co
   return all;
 }
 
-bool Driver::canReach(const View& view) const {
+std::optional<Point> Driver::reachingPoint(const View& view) const {
   for (const auto& p : aimingPoints(visibleRect(view))) {
-    if (auto hit = hitAt(p); hit && reaches(view, *hit->view)) return true;
+    if (auto hit = hitAt(p); hit && reaches(view, *hit->view)) return p;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool Driver::canReach(const View& view) const { return reachingPoint(view).has_value(); }
+
+Point Driver::aimAt(const View& view) const {
+  // The middle, unless something else (a bar over the end of a list) covers
+  // it and a finger would aim at what shows of the view instead; over a view
+  // that a larger one covers whole (a card's name under its button), the
+  // middle, where the covering view takes the touch.
+  return reachingPoint(view).value_or(visibleRect(view).center());
 }
 
 std::string Driver::touchName(const View& view) {
@@ -174,18 +184,24 @@ bool Driver::reaches(const View& target, const View& hit) const {
 
 std::shared_ptr<View> Driver::takerOf(const Hit& hit, Point screenPoint, Gesture gesture, const std::string& action) {
   const bool drag = gesture == Gesture::Drag;
+  // A drag goes to whatever pans around a control; with nothing panning
+  // there, the control follows the finger itself (in, out, up outside).
+  std::shared_ptr<View> draggedControl;
   for (View* v = hit.view.get(); v; v = v->superviewPtr()) {
-    // A control takes a tap itself; a disabled one loses it. A drag goes on
-    // to whatever pans around the control.
-    if (auto* control = dynamic_cast<Control*>(v); control && !drag) {
-      if (!control->isEnabled()) {
+    if (auto* control = dynamic_cast<Control*>(v)) {
+      if (drag) {
+        if (control->isEnabled() && !draggedControl) draggedControl = v->shared_from_this();
+      } else if (!control->isEnabled()) {
+        // A control takes a tap itself; a disabled one loses it.
         fail(action + ": " + touchName(*v) + " is disabled");
         return nullptr;
+      } else {
+        return v->shared_from_this();
       }
-      return v->shared_from_this();
     }
     if (actsOnTouch(*v, screenPoint, drag)) return v->shared_from_this();
   }
+  if (draggedControl) return draggedControl;
   if (hit.window == AlertPresenter::shared().window()) {
     fail(action + ": an alert is in front");
   } else {
@@ -202,7 +218,7 @@ bool Driver::tap(const std::shared_ptr<View>& view) {
   settle();
   if (!view) return fail("tap: no view");
   if (!isVisible(*view)) return fail("tap: " + view->className() + " is not visible (hidden, transparent, clipped or in no window)");
-  return tapTaken(visibleRect(*view).center(), "tap");
+  return tapTaken(aimAt(*view), "tap");
 }
 
 bool Driver::tapText(const std::string& text) {

@@ -153,6 +153,11 @@ class Driver {
   bool reaches(const View& target, const View& hit) const;
   // Whether a touch aimed at the view can reach it (it, or inside it).
   bool canReach(const View& view) const;
+  // The first of the spots a finger aims at (the middle first) where a
+  // touch reaches the view; none when the view is covered at all of them.
+  std::optional<Point> reachingPoint(const View& view) const;
+  // Where a tap aimed at the view lands.
+  Point aimAt(const View& view) const;
   enum class Gesture { Tap, Drag };
   // The view of the hit's chain that takes a touch there (the first one that
   // does something with it); null, with the reason in lastError, when the

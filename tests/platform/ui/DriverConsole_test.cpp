@@ -309,6 +309,7 @@ class Tiles : public CollectionViewDataSource, public CollectionViewDelegate {
 TEST_F(InputConsoleTest, RowActsOnTheFrontmostTableTheUserSees) {
   const auto table = [&](const std::shared_ptr<View>& parent, Rect frame) {
     auto rows = std::make_shared<PickedRows>();
+    rows->commitEditingStyle = [](TableView&, TableViewCellEditingStyle, IndexPath) {};
     auto t = std::make_shared<TableView>(frame);
     t->dataSource = rows;
     t->setDelegate(rows);
@@ -398,7 +399,7 @@ TEST_F(InputConsoleTest, ClearEmptiesAFieldThroughItsChecksAndChangeEvents) {
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(console.run("type #4 12"), "ok");
   checks->refuse = true;
-  EXPECT_EQ(console.run("clear #4"), "error: clear: TextField #4 refused to be emptied");
+  EXPECT_EQ(console.run("clear #4"), "error: clear: TextField \"12\" #4 refused to be emptied");
   EXPECT_EQ(field->text(), "12");
   EXPECT_EQ(console.run("clear #9"), "error: nothing visible matches #9");
 }

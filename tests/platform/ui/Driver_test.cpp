@@ -88,6 +88,27 @@ TEST_F(CardTouchTest, ATapOnTheNameGoesToTheButtonOverTheCardAndSaysSo) {
   EXPECT_EQ(reports, (std::vector<std::string>{"tap: Button in #1111", "tap: Button in #1111"}));
 }
 
+// A bar laid over the middle of the card (the cart bar over the end of a
+// list): a finger aims at what shows of the card.
+TEST_F(CardTouchTest, ATapOnACardWhoseMiddleABarCoversLandsWhereTheCardShows) {
+  rootView()->addSubview(std::make_shared<View>(Rect{0, 160, 320, 40}));
+  ASSERT_TRUE(driver.tap(card)) << driver.lastError();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(reports, (std::vector<std::string>{"tap: Button in #1111"}));
+}
+
+// A drag that starts on a control with nothing panning around it is the
+// control's: it follows the finger.
+TEST_F(CardTouchTest, ADragOnAButtonWithNothingPanningIsTheButtons) {
+  std::vector<std::string> events;
+  cover->addAction([&](Control&) { events.push_back("down"); }, kControlEventTouchDown);
+  ASSERT_TRUE(driver.drag(cover, {150, 100}, {150, 400})) << driver.lastError();
+  ASSERT_TRUE(driver.release());
+  EXPECT_EQ(events, (std::vector<std::string>{"down"}));
+  EXPECT_EQ(presses, 0) << "lifted outside";
+  EXPECT_EQ(reports, (std::vector<std::string>{"drag: Button in #1111"}));
+}
+
 struct RefusedTap {
   const char* name;
   // Changes the card's screen; the view to tap.
