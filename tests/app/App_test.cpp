@@ -338,8 +338,9 @@ TEST_F(ApplicationRoad, PassingMessagesAndAlertsArePrintedAsTheyShow) {
   skipTheTutorial();
   AppProcess app(environment());
   ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
-  // A failure message covers the screen for a moment, as under a finger.
-  runScript(app, {"login", "tap 获取验证码", "advance 2", "type #5666 13912345677", "clear #5666",
+  // The home's loading, then a failure message, cover the screen for a
+  // moment: a person waits for them, as the script does.
+  runScript(app, {"advance 2", "login", "tap 获取验证码", "advance 2", "type #5666 13912345677", "clear #5666",
                   "type #5666 13912345678", "dump", "tap 获取验证码", "advance 2", "type #5667 000000", "tap 确认",
                   "advance 2",
                   "push {\"aps\":{\"alert\":\"到货了\"}}", "alert 确认"});
