@@ -1,5 +1,7 @@
 #include "OpenableScreens.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 
 #include "Classes/Address/AddressManager.h"
@@ -113,7 +115,8 @@ std::string openScreen(std::string_view name, const std::shared_ptr<ui::Navigati
 }
 
 std::string openStore(const std::string& storeId, const std::shared_ptr<ui::NavigationController>& stack) {
-  if (storeId.empty()) return "error: store <storeId>";
+  const bool digits = std::all_of(storeId.begin(), storeId.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  if (storeId.empty() || !digits) return "error: store <storeId>";
   if (!stack) return "error: store: no tab is shown yet";
   auto store = std::make_shared<SuperMarketInfoViewController>();
   store->strStoreID = storeId;

@@ -1,16 +1,22 @@
 // The `mirevo` executable: the application on the platform stand-in, driven
-// from a terminal. Lines typed on standard input are commands; `quit`,
-// Ctrl-C, SIGTERM or the end of input stops it, also in the middle of a
-// command that lets time pass.
+// from a terminal. Lines typed on standard input are commands, carried out
+// one after the other, each to its end; `quit` stops it, and so do Ctrl-C
+// and SIGTERM at any moment, and the end of input once the lines before it
+// have run (at once when it comes during the last one).
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string_view>
 #include <unistd.h>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "ConsoleInput.h"
 
 #include "Classes/App/AppDelegate.h"
 #include "OpenableScreens.h"
@@ -21,6 +27,7 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/Announcements.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DriverConsole.h"
 
@@ -32,6 +39,23 @@ namespace ui = mirevo::ui;
 ui::Driver& driver() {
   static ui::Driver d;
   return d;
+}
+
+// Main thread only: the prompt is the last thing printed.
+bool atPrompt = false;
+
+void showPrompt() {
+  std::cout << "> " << std::flush;
+  atPrompt = true;
+}
+
+// A line of what happens by itself (a touch taken, a passing message, an
+// alert); one that comes while the prompt waits goes on a line of its own
+// and the prompt follows it again.
+void say(const std::string& line) {
+  std::cout << (atPrompt ? "\n" : "") << line << '\n';
+  if (atPrompt) std::cout << "> ";
+  std::cout << std::flush;
 }
 
 // Every peer address the environment points somewhere, then the built-in
@@ -71,10 +95,10 @@ std::shared_ptr<ui::NavigationController> shownStack() {
 // (the web cashier), "agreement" (the user agreement) or a plain page.
 std::string openWebPage(const std::string& arguments) {
   std::istringstream in(arguments);
-  std::string url, use;
-  in >> url >> use;
+  std::string url, use, more;
+  in >> url >> use >> more;
   const auto stack = shownStack();
-  if (url.empty() || !(use.empty() || use == "cashier" || use == "agreement")) {
+  if (url.empty() || !more.empty() || !(use.empty() || use == "cashier" || use == "agreement")) {
     return "error: web <url> [cashier|agreement]";
   }
   if (!stack) return "error: web: no tab is shown yet";
@@ -120,12 +144,19 @@ std::string showBind() {
   return "ok";
 }
 
-// The screen's commands and the application's own, each once.
-std::string commandList() {
-  std::string list;
-  for (const auto& usage : ui::DriverConsole::usages()) list += usage + ", ";
-  return "commands: " + list + "peers, web <url> [cashier|agreement], login, bind, about, mine, store <storeId>, " +
-         mirevo::console::openUsage() + ", quit";
+// The application's own commands, which `help` lists after the screen's.
+std::vector<ui::ConsoleCommand> applicationCommands() {
+  return {
+      {"peers", "peers", "the addresses of the peers the application talks to"},
+      {"web", "web <url> [cashier|agreement]", "opens the in-app web page"},
+      {"login", "login", "shows the login overlay over the shown screen"},
+      {"bind", "bind", "shows the bind-phone overlay over the shown screen"},
+      {"about", "about", "opens the About screen"},
+      {"mine", "mine", "opens the earlier Mine screen"},
+      {"store", "store <storeId>", "opens the supermarket store home"},
+      {"open", mirevo::console::openUsage(), "pushes a screen that nothing in the application opens"},
+      {"quit", "quit", "stops the application; so do Ctrl-C and SIGTERM at any moment, and the end of input"},
+  };
 }
 
 std::string trimmed(const std::string& line) {
@@ -134,33 +165,47 @@ std::string trimmed(const std::string& line) {
   return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-void handleCommand(const std::string& input) {
+// The answer of one of the application's own commands; none for a command
+// of the screen's.
+std::optional<std::string> runApplicationCommand(const std::string& line) {
+  const std::string name = line.substr(0, line.find(' '));
+  const std::string arguments = trimmed(line.substr(name.size()));
+  // These move the navigation behind an alert, which a finger cannot reach.
+  static const std::set<std::string, std::less<>> navigating{"web", "store", "open", "about", "mine"};
+  if (navigating.contains(name)) {
+    if (auto refused = ui::DriverConsole::refusedBehindAlert(driver())) return refused;
+  }
+  if (name == "web") return openWebPage(arguments);
+  if (name == "store") return mirevo::console::openStore(arguments, shownStack());
+  if (name == "open") return mirevo::console::openScreen(arguments, shownStack());
+  // The rest take no argument.
+  static const std::map<std::string, std::function<std::string()>, std::less<>> plain{
+      {"help", [] { return ui::DriverConsole::help(applicationCommands()); }},
+      {"login", showLogin},
+      {"bind", showBind},
+      {"about", [] { return mirevo::console::openAbout(shownStack()); }},
+      {"mine", [] { return mirevo::console::openEarlierMine(shownStack()); }},
+  };
+  const auto found = plain.find(name);
+  if (found == plain.end()) return std::nullopt;
+  if (!arguments.empty()) return "error: " + name;
+  return found->second();
+}
+
+// Carries out one line; false for `quit`, after which nothing more runs.
+bool handleCommand(const std::string& input) {
+  atPrompt = false;
   const std::string line = trimmed(input);
-  if (line == "help") {
-    std::cout << commandList() << '\n';
-  } else if (line.starts_with("web ")) {
-    std::cout << openWebPage(line.substr(4)) << '\n';
-  } else if (line == "login") {
-    std::cout << showLogin() << '\n';
-  } else if (line == "bind") {
-    std::cout << showBind() << '\n';
-  } else if (line == "store" || line.starts_with("store ")) {
-    std::cout << mirevo::console::openStore(trimmed(line.substr(5)), shownStack()) << '\n';
-  } else if (line == "about") {
-    std::cout << mirevo::console::openAbout(shownStack()) << '\n';
-  } else if (line == "mine") {
-    std::cout << mirevo::console::openEarlierMine(shownStack()) << '\n';
-  } else if (line == "open" || line.starts_with("open ")) {
-    std::cout << mirevo::console::openScreen(trimmed(line.substr(4)), shownStack()) << '\n';
-  } else if (line == "peers") {
+  if (line == "quit") return false;
+  if (line == "peers") {
     printPeers();
-  } else if (line == "quit") {
-    RunLoop::main().stop();
-    return;
+  } else if (auto answer = runApplicationCommand(line)) {
+    std::cout << *answer << '\n';
   } else if (!line.empty()) {
     std::cout << ui::DriverConsole(driver()).run(line) << '\n';
   }
-  std::cout << "> " << std::flush;
+  showPrompt();
+  return true;
 }
 
 // Signals are taken by a thread of their own, which asks the loop to stop
@@ -194,21 +239,17 @@ int main() {
   mirevo::sys::NetworkConditions::shared().startWatchingInterfaces();
   printPeers();
 
+  driver().setTouchReporter(say);
+  ui::Announcements::shared().setListener(say);
   // The application starts as the platform starts it: through its delegate.
   auto& application = ui::Application::sharedApplication();
   auto delegate = std::make_shared<mirevo::AppDelegate>();
   application.delegate = delegate;
   application.simulateLaunch();
   loop.runUntilIdle();
-  std::cout << driver().dump() << "> " << std::flush;
-
-  std::thread([] {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      mirevo::sys::MainQueue::async([line] { handleCommand(line); });
-    }
-    RunLoop::main().stop();
-  }).detach();
+  std::cout << driver().dump();
+  showPrompt();
+  mirevo::console::ConsoleInput::start(STDIN_FILENO, handleCommand);
 
   loop.run();
   std::cout << "\nmirevo: bye\n";

@@ -60,6 +60,7 @@ class QZCheckBox : public ui::View {
 
   void layoutSubviews() override;
   void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
+  bool actsOnTouchAt(ui::Point) const override { return enabled; }
 
  private:
   void build(const std::string& title);

@@ -45,6 +45,7 @@ class QZContentItem : public ui::View {
   void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
   void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
   void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
+  bool actsOnTouchAt(ui::Point) const override { return true; }
 
  private:
   bool enableTouchEffect_ = false;

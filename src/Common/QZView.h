@@ -31,6 +31,7 @@ class QZView : public ui::View {
 
   void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
   void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
+  bool actsOnTouchAt(ui::Point) const override { return !delegate.expired(); }
 };
 
 }  // namespace mirevo

@@ -97,8 +97,10 @@ TEST_F(CheckBox, TapTogglesOnlyAnEnabledBoxWithADelegate) {
   ASSERT_TRUE(driver.tap(box));
   EXPECT_THAT(toggles, ElementsAre(true, false));
 
+  // A disabled box takes no touch: the tap says so and changes nothing.
   box->enabled = false;
-  ASSERT_TRUE(driver.tap(box));
+  EXPECT_FALSE(driver.tap(box));
+  EXPECT_NE(driver.lastError().find("takes no touch"), std::string::npos) << driver.lastError();
   EXPECT_FALSE(box->checked());
   EXPECT_EQ(toggles.size(), 2u);
 }

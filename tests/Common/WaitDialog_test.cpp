@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Common/CustomActivityIndicatorView.h"
+#include "platform/ui/Announcements.h"
 #include "platform/ui/BasicAnimation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageBundle.h"
@@ -401,6 +402,27 @@ TEST_F(WaitDialogTest, CountdownOfAnOverlayAlreadyGoneLeavesTheNewOneAlone) {
   EXPECT_TRUE(driver.findByText("second"));
   driver.advance(0.51 + 0.9);
   EXPECT_FALSE(overlay());
+}
+
+// The terminal driver prints each passing message once, when it shows: over
+// a loading look at once, after the message before it in turn; a loading
+// look that follows one is no message.
+TEST_F(WaitDialogTest, EachPassingMessageIsToldOnceAsItShows) {
+  std::vector<std::string> told;
+  ui::Announcements::shared().setListener([&](const std::string& line) { told.push_back(line); });
+  dialog().startLoading();
+  driver.settle();
+  dialog().showFailDialogWithMsg("验证码输入有误");
+  dialog().endLoading();
+  driver.advance(3);
+  dialog().showFinishDialogWithMsg("提交订单成功");
+  driver.advance(0.5);
+  dialog().showFinishDialogWithMsg("提交订单成功");
+  dialog().startLoading();
+  driver.advance(3);
+  dialog().showFailDialogWithTitle("提交失败", "请检查网络");
+  driver.advance(3);
+  EXPECT_EQ(told, (std::vector<std::string>{"toast: 验证码输入有误", "toast: 提交订单成功", "toast: 提交失败: 请检查网络"}));
 }
 
 }  // namespace

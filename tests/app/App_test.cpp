@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "platform/sys/PeerAddresses.h"
 #include "platform/ui/DriverConsole.h"
+#include "tests/gateway/sample/SamplePeers.h"
 #include "tests/support/TestEnvironment.h"
 
 extern char** environ;
@@ -137,7 +139,7 @@ class StoppingTheApplication : public ::testing::TestWithParam<StopCase> {};
 TEST_P(StoppingTheApplication, StopsPromptlyDuringALongWait) {
   AppProcess app;
   ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
-  app.send("advance 100000");
+  app.send("advance 3600");
   // The wait has begun: nothing answers it for a while.
   EXPECT_FALSE(app.waitForOutput("ok", 300ms));
   GetParam().stop(app);
@@ -152,7 +154,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StopCase{"Interrupt", [](AppProcess& app) { app.signal(SIGINT); }},
                       StopCase{"Terminate", [](AppProcess& app) { app.signal(SIGTERM); }},
                       StopCase{"EndOfInput", [](AppProcess& app) { app.closeInput(); }},
-                      StopCase{"Quit", [](AppProcess& app) { app.send("quit"); }},
                       StopCase{"SecondInterrupt",
                                [](AppProcess& app) {
                                  app.signal(SIGINT);
@@ -160,30 +161,60 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+std::string readme() {
+  std::ifstream readmeFile(MIREVO_README_PATH);
+  std::stringstream text;
+  text << readmeFile.rdbuf();
+  return text.str();
+}
+
+// A line waits for the one before it, `quit` too: it stops the application
+// once the wait before it has ended, and nothing after it runs.
+TEST(Application, QuitStopsOnceTheLinesBeforeItHaveRun) {
+  AppProcess app;
+  ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
+  const auto start = Clock::now();
+  app.send("advance 1\nquit\nfly");
+  const auto status = app.waitForExit(10s);
+  ASSERT_TRUE(status.has_value()) << app.output;
+  EXPECT_TRUE(exitedNormally(status)) << app.output;
+  EXPECT_GE(Clock::now() - start, 1s);
+  EXPECT_NE(app.output.find("ok\n"), std::string::npos) << app.output;
+  EXPECT_EQ(app.output.find("fly"), std::string::npos) << app.output;
+}
+
 TEST(Application, HelpListsEveryCommandOnceAsTheReadmeDoes) {
   AppProcess app;
   ASSERT_TRUE(app.waitForOutput("> "));
   app.send("  help ");
-  ASSERT_TRUE(app.waitForOutput("quit\n")) << app.output;
   app.closeInput();
   ASSERT_TRUE(exitedNormally(app.waitForExit(5s)));
 
-  std::ifstream readmeFile(MIREVO_README_PATH);
-  std::stringstream readme;
-  readme << readmeFile.rdbuf();
-  const auto start = app.output.find("commands: ");
+  const auto start = app.output.find("commands, one a line:\n");
   ASSERT_NE(start, std::string::npos) << app.output;
-  std::string list = app.output.substr(start + 10, app.output.find('\n', start) - start - 10);
+  // One command a line, indented: its usage, then what it does.
   std::vector<std::string> names;
-  for (std::istringstream items(list); std::getline(items, list, ',');) {
-    const auto first = list.find_first_not_of(' ');
-    names.push_back(list.substr(first, list.find(' ', first) - first));
+  std::map<std::string, std::string> lines;
+  std::istringstream list(app.output.substr(start));
+  std::string line;
+  std::getline(list, line);
+  while (std::getline(list, line) && line.starts_with("  ")) {
+    const auto first = line.find_first_not_of(' ');
+    names.push_back(line.substr(first, line.find(' ', first) - first));
+    lines[names.back()] = line;
   }
   ASSERT_GE(names.size(), ui::DriverConsole::usages().size() + 2);
+  const std::string text = readme();
   for (const auto& name : names) {
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
-    EXPECT_NE(readme.str().find("`" + name), std::string::npos) << name << " is not in the README";
+    EXPECT_NE(text.find("`" + name), std::string::npos) << name << " is not in the README";
   }
+  // What a newcomer must not guess: that waiting is real, and how a field
+  // is corrected.
+  EXPECT_NE(lines["advance"].find("real time, at most 3600"), std::string::npos) << lines["advance"];
+  EXPECT_NE(lines["clear"].find("to correct a field"), std::string::npos) << lines["clear"];
+  EXPECT_NE(text.find("`advance <seconds>` | waits that many seconds of real time"), std::string::npos);
+  EXPECT_NE(text.find("`clear <#tag\\|@name>`"), std::string::npos);
 }
 
 TEST(Application, OpenPushesTheScreensNothingElseOpens) {
@@ -221,6 +252,144 @@ TEST(Application, OpenShowsTheTwoEarlierHomes) {
   ASSERT_TRUE(app.waitForOutput("门店列")) << app.output;
   app.closeInput();
   ASSERT_TRUE(exitedNormally(app.waitForExit(5s)));
+}
+
+// The application against the sample world's peers, as `make run` starts
+// it, fed one script on its standard input at once.
+class ApplicationRoad : public ::testing::Test {
+ protected:
+  std::vector<std::string> environment() const {
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : peers.applicationSettings()) entries.push_back("MIREVO_" + name + "=" + value);
+    return entries;
+  }
+  // Runs the lines as one piped script and returns once the application has
+  // ended by itself at the end of its input.
+  void runScript(AppProcess& app, const std::vector<std::string>& lines, std::chrono::milliseconds timeout = 20s) {
+    std::string script;
+    for (const auto& line : lines) script += (script.empty() ? "" : "\n") + line;
+    app.send(script);
+    app.closeInput();
+    const auto status = app.waitForExit(timeout);
+    ASSERT_TRUE(status.has_value()) << "still running:\n" << app.output;
+    EXPECT_TRUE(exitedNormally(status)) << app.output;
+  }
+  // The lines after the first prompt, in order, without the passing
+  // messages and alerts the screens show meanwhile, and without the log's
+  // lines ("[info] ..."), which share the terminal.
+  static std::vector<std::string> answers(const std::string& output) {
+    std::vector<std::string> lines;
+    std::istringstream in(output.substr(output.find("> ")));
+    for (std::string line; std::getline(in, line);) {
+      while (line.starts_with("> ")) line.erase(0, 2);
+      const bool passing = line.starts_with("toast: ") || line.starts_with("alert: ") || line.starts_with("[");
+      if (!line.empty() && !passing) lines.push_back(line);
+    }
+    return lines;
+  }
+  static void skipTheTutorial() {
+    std::filesystem::create_directories(testDataDirectory() / "Documents");
+    std::ofstream(testDataDirectory() / "Documents" / "vb.txt") << "";
+  }
+
+  SamplePeers peers;
+};
+
+// A piped script is carried out as the same lines typed slowly: each line
+// once the one before has ended, a page turn included, and the end of the
+// input after the last line's wait.
+TEST_F(ApplicationRoad, TheFirstStartWalkRunsFromAPipe) {
+  AppProcess app(environment());
+  ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
+  const auto start = Clock::now();
+  runScript(app, {"scroll 320 0", "scroll 320 0", "tap @learn_start", "advance 1", "dump"});
+  EXPECT_GE(Clock::now() - start, 1s);
+  const auto lines = answers(app.output);
+  ASSERT_GE(lines.size(), 7u) << app.output;
+  EXPECT_TRUE(lines[0].starts_with("scroll: ")) << app.output;
+  EXPECT_EQ(lines[1], "ok") << app.output;
+  EXPECT_TRUE(lines[2].starts_with("scroll: ")) << app.output;
+  EXPECT_EQ(lines[3], "ok") << app.output;
+  EXPECT_TRUE(lines[4].starts_with("tap: ")) << app.output;
+  EXPECT_EQ(lines[5], "ok") << app.output;
+  EXPECT_EQ(lines[6], "ok") << app.output;
+  EXPECT_NE(app.output.find("TabBar", app.output.rfind("\nok\n")), std::string::npos) << app.output;
+  EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos);
+}
+
+TEST_F(ApplicationRoad, ALineStartsOnlyOnceTheWaitBeforeItHasEnded) {
+  skipTheTutorial();
+  AppProcess app(environment());
+  ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
+  const auto start = Clock::now();
+  runScript(app, {"advance 1", "fly", "advance 1"});
+  EXPECT_GE(Clock::now() - start, 2s);
+  const auto lines = answers(app.output);
+  ASSERT_GE(lines.size(), 4u) << app.output;
+  EXPECT_EQ(lines[0], "ok");
+  EXPECT_EQ(lines[1], "error: unknown command fly (try help)");
+  EXPECT_EQ(lines[2], "ok");
+  EXPECT_EQ(lines[3], "mirevo: bye");
+}
+
+// A message that lasts a second and an alert are printed as they show; a
+// field is corrected by clearing it.
+TEST_F(ApplicationRoad, PassingMessagesAndAlertsArePrintedAsTheyShow) {
+  skipTheTutorial();
+  AppProcess app(environment());
+  ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
+  // The home's loading, then a failure message, cover the screen for a
+  // moment: a person waits for them, as the script does.
+  runScript(app, {"advance 2", "login", "tap 获取验证码", "advance 2", "type #5666 13912345677", "clear #5666",
+                  "type #5666 13912345678", "dump", "tap 获取验证码", "advance 2", "type #5667 000000", "tap 确认",
+                  "advance 2",
+                  "push {\"aps\":{\"alert\":\"到货了\"}}", "alert 确认"});
+  EXPECT_NE(app.output.find("toast: 没有填手机号\n"), std::string::npos) << app.output;
+  EXPECT_NE(app.output.find("\"13912345678\""), std::string::npos) << app.output;
+  EXPECT_EQ(app.output.find("13912345677"), std::string::npos) << "the wrong number stayed:\n" << app.output;
+  EXPECT_NE(app.output.find("toast: 验证码输入有误\n"), std::string::npos) << app.output;
+  EXPECT_NE(app.output.find("alert: 消息推送: 到货了 [确认]\n"), std::string::npos) << app.output;
+}
+
+struct BadLine {
+  const char* line;
+  const char* answer;
+};
+
+// Nothing typed at the prompt ends the application; behind an alert, the
+// commands that move the screens are refused as a finger would be.
+TEST_F(ApplicationRoad, BadArgumentsAndCommandsBehindAnAlertAreRefused) {
+  skipTheTutorial();
+  AppProcess app(environment());
+  ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
+  const BadLine bad[] = {
+      {"tab 99999999999999999999999", "error: tab <index|title>"},
+      {"web", "error: web <url> [cashier|agreement]"},
+      {"keyboard fr", "error: keyboard <zh-Hans|en-US|emoji>"},
+      {"store abc", "error: store <storeId>"},
+      {"advance 3601", "error: advance <seconds>"},
+      {"about now", "error: about"},
+      {"push {\"aps\":{\"alert\":\"到货了\"}}", "ok"},
+      {"open MainViewController", "error: an alert is in front"},
+      {"store 2001", "error: an alert is in front"},
+      {"web http://127.0.0.1:1/", "error: an alert is in front"},
+      {"tab 1", "error: an alert is in front"},
+      {"mine", "error: an alert is in front"},
+      {"about", "error: an alert is in front"},
+  };
+  std::vector<std::string> script;
+  for (const auto& b : bad) script.emplace_back(b.line);
+  script.push_back(std::string(200, 'x'));
+  script.emplace_back("alert 确认");
+  script.emplace_back("tab 1");
+  runScript(app, script);
+  std::vector<std::string> lines = answers(app.output);
+  std::erase_if(lines, [](const std::string& line) { return line.starts_with("tap: "); });
+  ASSERT_GE(lines.size(), std::size(bad) + 3) << app.output;
+  for (size_t i = 0; i < std::size(bad); ++i) EXPECT_EQ(lines[i], bad[i].answer) << bad[i].line;
+  EXPECT_EQ(lines[std::size(bad)], "error: unknown command " + std::string(80, 'x') + "… (try help)");
+  EXPECT_EQ(lines[std::size(bad) + 1], "ok") << "alert 确认";
+  EXPECT_EQ(lines[std::size(bad) + 2], "ok") << "tab 1, the alert gone";
 }
 
 TEST(Application, PlainHttpPeerElsewhereIsRefusedAtStartUp) {

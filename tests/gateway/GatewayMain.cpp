@@ -48,19 +48,14 @@ int main() {
     });
     const bool fresh = mirevo::sys::Settings::flag(kSampleWorldFresh.name(), false);
     WorldKeeper keeper(peers, WorldKeeper::configuredFile(), fresh);
-    for (const auto& [name, value] : peers.settings()) std::cout << "MIREVO_" << name << "=" << value << "\n";
+    for (const auto& [name, value] : peers.applicationSettings()) {
+      std::cout << "MIREVO_" << name << "=" << value << "\n";
+    }
     std::cout << "MIREVO_" << kSampleWorldFile.name() << "=" << keeper.file().string() << "\n";
     std::cout << "MIREVO_" << kSampleWorldFresh.name() << "=" << (fresh ? "1" : "0") << "\n";
-    // The device starts at the sample place.
-    std::cout << "MIREVO_LOCATION=" << sample::kSampleLocation << "\n";
     std::cout << "sample: phone " << sample::kPhone << ", SMS code " << sample::kSmsCode << "; maker account "
               << sample::kMakerAccount << ", password " << sample::kMakerPassword << "\n";
     tellWhereTheWorldStarts(keeper);
-    // The order service's test requests stay silent: their test account is unset.
-    std::cout << "MIREVO_ORDER_TEST_PIN=\nMIREVO_ORDER_TEST_ADDRESS_ID=\n";
-    std::cout << "MIREVO_TAKEAWAY_TEST_PIN=\nMIREVO_TAKEAWAY_TEST_ADDRESS_ID=\nMIREVO_TAKEAWAY_TEST_STORE_ID=\n";
-    // Meal times are read in the device's zone.
-    std::cout << "MIREVO_TIME_ZONE=Asia/Shanghai\n";
     std::cout << "sample: the orders tab (tab 1) lists the orders of the sample phone account ("
               << sample::sampleOrders().size() << " in the world as shipped); the web cashier is at "
               << peers.cashier.baseUrl() << "\n";

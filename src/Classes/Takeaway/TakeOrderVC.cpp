@@ -1,5 +1,7 @@
 #include "Classes/Takeaway/TakeOrderVC.h"
 
+#include <algorithm>
+
 #include "Classes/App/AppDelegate.h"
 #include "Classes/Login/AccountManager.h"
 #include "Classes/Login/LoginView/LoginView.h"
@@ -332,8 +334,10 @@ void TakeOrderVC::reloadFoodListByCatagoryID() {
   IsDragging = false;
   const int section = static_cast<int>(selectIndex);
   if (foodCatagoryArray[selectIndex]->foodItems.empty()) {
-    // No row to scroll to: bring the empty category's header to the top.
-    foodTableView->setContentOffset({0, foodTableView->rectForSection(section).origin.y}, true);
+    // No row to scroll to: bring the empty category's header up, as far as
+    // the dishes go; past their end the list would show blank space.
+    const double headerTop = foodTableView->rectForSection(section).origin.y;
+    foodTableView->setContentOffset({0, std::min(headerTop, foodTableView->maximumContentOffset().y)}, true);
     return;
   }
   foodTableView->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, section), ui::TableViewScrollPosition::Top, true);

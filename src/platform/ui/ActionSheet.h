@@ -47,6 +47,7 @@ class ActionSheet : public AlertPanel {
   void describeState(std::vector<std::string>& out) const override;
 
  protected:
+  void describeTexts(AlertInfo& info) const override { info.title = title_; }
   void buildContent() override;
   Font buttonFont(int index) const override;
   void styleButton(Button& button, int index) override;

@@ -6,6 +6,23 @@
 
 namespace mirevo::ui {
 
+std::string AlertInfo::summary() const {
+  std::string line;
+  for (const auto* text : {&title, &message}) {
+    if (!text->empty()) line += (line.empty() ? "" : ": ") + *text;
+  }
+  std::string names;
+  for (const auto& button : buttons) names += (names.empty() ? "" : "|") + button;
+  return line + (line.empty() ? "[" : " [") + names + "]";
+}
+
+AlertInfo AlertPanel::info() const {
+  AlertInfo info;
+  describeTexts(info);
+  info.buttons = buttons_;
+  return info;
+}
+
 int AlertPanel::addButtonWithTitle(std::string title) {
   buttons_.push_back(std::move(title));
   rebuildIfShown();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/sys/Singleton.h"
+#include "platform/ui/AlertPanel.h"
+#include "platform/ui/Announcements.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -51,6 +53,7 @@ void AlertPresenter::refresh() {
   }
   if (stack_.empty()) {
     window_->setHidden(true);
+    announced_.reset();
     return;
   }
   window_->setFrame(Screen::main().bounds());
@@ -58,6 +61,13 @@ void AlertPresenter::refresh() {
   window_->addSubview(stack_.back());
   stack_.back()->setNeedsLayout();
   window_->setHidden(false);
+  // A panel that comes to the front (anew, or again when a newer one goes)
+  // is told once.
+  if (announced_.lock() == stack_.back()) return;
+  announced_ = stack_.back();
+  if (const auto* panel = dynamic_cast<const AlertPanel*>(stack_.back().get())) {
+    Announcements::shared().announce("alert: " + panel->info().summary());
+  }
 }
 
 }  // namespace mirevo::ui

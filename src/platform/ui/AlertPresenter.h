@@ -27,6 +27,8 @@ class AlertPresenter {
  private:
   void refresh();
   std::shared_ptr<Window> window_;
+  // The panel last told as coming to the front.
+  std::weak_ptr<View> announced_;
   std::shared_ptr<View> dim_;
   std::vector<std::shared_ptr<View>> stack_;
 };

@@ -61,6 +61,10 @@ class AlertView : public AlertPanel {
   void describeState(std::vector<std::string>& out) const override;
 
  protected:
+  void describeTexts(AlertInfo& info) const override {
+    info.title = title_;
+    info.message = message_;
+  }
   void buildContent() override;
   Font buttonFont(int index) const override;
   void willPresent() override;

@@ -45,6 +45,7 @@ class CollectionViewCell : public CollectionReusableView {
   void touchesMoved(const TouchSet& touches, const Event* event) override;
   void touchesEnded(const TouchSet& touches, const Event* event) override;
   void touchesCancelled(const TouchSet& touches, const Event* event) override;
+  bool actsOnTouchAt(Point) const override { return true; }
   void describeState(std::vector<std::string>& out) const override;
 
  private:

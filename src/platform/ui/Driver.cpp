@@ -1,19 +1,19 @@
 #include "platform/ui/Driver.h"
-#include "platform/ui/ImageView.h"
 
 #include <cmath>
 
 #include "platform/sys/RunLoop.h"
-#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertPresenter.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/DisplayCycle.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextInput.h"
@@ -42,7 +42,28 @@ void collect(const std::shared_ptr<View>& v, const std::function<bool(const View
              std::vector<std::shared_ptr<View>>& out) {
   if (v->isHidden() || v->alpha() < 0.01 || v->isInternal()) return;
   if (match(*v) && Driver::isVisible(*v)) out.push_back(v);
-  for (const auto& c : v->subviews()) collect(c, match, out);
+  for (const auto& c : ViewDumper::inScreenOrder(*v)) collect(c, match, out);
+}
+
+// Where a finger can aim at a view: the middle of what shows of it, then,
+// past something small lying there, a quarter of the way in from each side.
+std::vector<Point> aimingPoints(const Rect& r) {
+  return {r.center(),
+          {r.minX() + r.width() * 0.25, r.midY()},
+          {r.minX() + r.width() * 0.75, r.midY()},
+          {r.midX(), r.minY() + r.height() * 0.25},
+          {r.midX(), r.minY() + r.height() * 0.75}};
+}
+
+// Whether `view` itself does something with a touch of the gesture at
+// `screenPoint`: a recogniser of it would hear the touch (a tap is not a
+// pan's), or the view handles touches of its own there.
+bool actsOnTouch(const View& view, Point screenPoint, bool drag) {
+  for (const auto& recognizer : view.gestureRecognizers()) {
+    if (!recognizer->enabled) continue;
+    if (drag || !dynamic_cast<const PanGestureRecognizer*>(recognizer.get())) return true;
+  }
+  return view.actsOnTouchAt(view.convertPointFromScreen(screenPoint));
 }
 
 }  // namespace
@@ -89,13 +110,9 @@ std::vector<std::shared_ptr<View>> Driver::findAllByImage(const std::string& nam
     return text;
   };
   const std::string wanted = bare(name);
-  const auto shows = [&](const std::optional<Image>& image) { return image && bare(image->name()) == wanted; };
   return findAll([&](const View& v) {
-    if (const auto* button = dynamic_cast<const Button*>(&v)) {
-      return shows(button->currentImage()) || shows(button->currentBackgroundImage());
-    }
-    if (const auto* picture = dynamic_cast<const ImageView*>(&v)) return shows(picture->image());
-    return false;
+    const auto shown = ViewDumper::pictureNames(v);
+    return std::any_of(shown.begin(), shown.end(), [&](const std::string& picture) { return bare(picture) == wanted; });
   });
 }
 
@@ -109,6 +126,39 @@ std::shared_ptr<View> Driver::findByAccessibility(const std::string& name) const
 
 std::shared_ptr<View> Driver::findByClassName(const std::string& name) const {
   return findFirst([&](const View& v) { return v.className() == name; });
+}
+
+std::vector<std::shared_ptr<View>> Driver::reachable(const std::function<bool(const View&)>& match) const {
+  auto all = findAll(match);
+  std::erase_if(all, [this](const auto& v) { return !canReach(*v); });
+  return all;
+}
+
+std::optional<Point> Driver::reachingPoint(const View& view) const {
+  for (const auto& p : aimingPoints(visibleRect(view))) {
+    if (auto hit = hitAt(p); hit && reaches(view, *hit->view)) return p;
+  }
+  return std::nullopt;
+}
+
+bool Driver::canReach(const View& view) const { return reachingPoint(view).has_value(); }
+
+Point Driver::aimAt(const View& view) const {
+  // The middle, unless something else (a bar over the end of a list) covers
+  // it and a finger would aim at what shows of the view instead; over a view
+  // that a larger one covers whole (a card's name under its button), the
+  // middle, where the covering view takes the touch.
+  return reachingPoint(view).value_or(visibleRect(view).center());
+}
+
+std::string Driver::touchName(const View& view) {
+  const std::string handle = ViewDumper::handle(view);
+  if (!handle.empty()) return view.className() + " " + handle;
+  for (const View* around = view.superviewPtr(); around; around = around->superviewPtr()) {
+    if (around->tag != 0) return view.className() + " in #" + std::to_string(around->tag);
+    if (!around->accessibilityLabel.empty()) return view.className() + " in @" + around->accessibilityLabel;
+  }
+  return view.className() + " " + toString(view.convertRectToScreen(view.bounds()));
 }
 
 // ---------------------------------------------------------------- touching
@@ -132,35 +182,43 @@ bool Driver::reaches(const View& target, const View& hit) const {
   return false;
 }
 
-std::optional<Point> Driver::touchPointFor(const View& view, std::string& why) const {
-  const Rect r = visibleRect(view);
-  const Point candidates[] = {r.center(),
-                              {r.minX() + r.width() * 0.25, r.midY()},
-                              {r.minX() + r.width() * 0.75, r.midY()},
-                              {r.midX(), r.minY() + r.height() * 0.25},
-                              {r.midX(), r.minY() + r.height() * 0.75}};
-  std::string blocker;
-  for (const auto& p : candidates) {
-    auto hit = hitAt(p);
-    if (!hit) {
-      blocker = "nothing takes touches there";
-      continue;
+std::shared_ptr<View> Driver::takerOf(const Hit& hit, Point screenPoint, Gesture gesture, const std::string& action) {
+  const bool drag = gesture == Gesture::Drag;
+  // A drag goes to whatever pans around a control; with nothing panning
+  // there, the control follows the finger itself (in, out, up outside).
+  std::shared_ptr<View> draggedControl;
+  for (View* v = hit.view.get(); v; v = v->superviewPtr()) {
+    if (auto* control = dynamic_cast<Control*>(v)) {
+      if (drag) {
+        if (control->isEnabled() && !draggedControl) draggedControl = v->shared_from_this();
+      } else if (!control->isEnabled()) {
+        // A control takes a tap itself; a disabled one loses it.
+        fail(action + ": " + touchName(*v) + " is disabled");
+        return nullptr;
+      } else {
+        return v->shared_from_this();
+      }
     }
-    if (reaches(view, *hit->view)) return p;
-    blocker = ViewDumper::describe(*hit->view);
+    if (actsOnTouch(*v, screenPoint, drag)) return v->shared_from_this();
   }
-  why = view.className() + " cannot be touched: it is covered by " + blocker;
-  return std::nullopt;
+  if (draggedControl) return draggedControl;
+  if (hit.window == AlertPresenter::shared().window()) {
+    fail(action + ": an alert is in front");
+  } else {
+    fail(action + ": the touch lands on " + touchName(*hit.view) + ", which takes no touch");
+  }
+  return nullptr;
+}
+
+void Driver::report(const std::string& action, const View& taker) const {
+  if (reporter_ && !quiet_) reporter_(action + ": " + touchName(taker));
 }
 
 bool Driver::tap(const std::shared_ptr<View>& view) {
   settle();
   if (!view) return fail("tap: no view");
   if (!isVisible(*view)) return fail("tap: " + view->className() + " is not visible (hidden, transparent, clipped or in no window)");
-  std::string why;
-  const auto p = touchPointFor(*view, why);
-  if (!p) return fail("tap: " + why);
-  return tapAt(*p);
+  return tapTaken(aimAt(*view), "tap");
 }
 
 bool Driver::tapText(const std::string& text) {
@@ -169,15 +227,29 @@ bool Driver::tapText(const std::string& text) {
   return tap(v);
 }
 
+bool Driver::tapTaken(Point screenPoint, const std::string& action) {
+  auto hit = hitAt(screenPoint);
+  if (!hit) return fail(action + ": nothing takes a touch at " + toString(screenPoint));
+  const auto taker = takerOf(*hit, screenPoint, Gesture::Tap, action);
+  if (!taker) return false;
+  report(action, *taker);
+  touchDownAndUp(*hit);
+  return true;
+}
+
 bool Driver::tapAt(Point screenPoint) {
   settle();
   auto hit = hitAt(screenPoint);
   if (!hit) return fail("tap: nothing takes a touch at " + toString(screenPoint));
-  hit->window->touchBegan(hit->inWindow);
-  hit->window->touchEnded(hit->inWindow);
+  touchDownAndUp(*hit);
+  return true;
+}
+
+void Driver::touchDownAndUp(const Hit& hit) {
+  hit.window->touchBegan(hit.inWindow);
+  hit.window->touchEnded(hit.inWindow);
   dragWindow_.reset();
   settle();
-  return true;
 }
 
 bool Driver::drag(const std::shared_ptr<View>& view, Point from, Point to, int steps) {
@@ -190,10 +262,10 @@ bool Driver::drag(const std::shared_ptr<View>& view, Point from, Point to, int s
   const Point a = view->convertPointToScreen(from + origin);
   const Point b = view->convertPointToScreen(to + origin);
   auto hit = hitAt(a);
-  if (!hit || !reaches(*view, *hit->view)) {
-    return fail("drag: " + view->className() + " cannot be touched at " + toString(from) +
-                (hit ? ": covered by " + ViewDumper::describe(*hit->view) : ""));
-  }
+  if (!hit) return fail("drag: nothing takes a touch at " + toString(a));
+  const auto taker = takerOf(*hit, a, Gesture::Drag, "drag");
+  if (!taker) return false;
+  report("drag", *taker);
   dragWindow_ = hit->window;
   dragPoint_ = hit->inWindow;
   dragWindow_->touchBegan(dragPoint_);
@@ -231,14 +303,19 @@ bool Driver::scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point 
   const double maxY = std::max(1.0, r.height() * 0.8);
   const int strokes = static_cast<int>(std::max({1.0, std::ceil(std::fabs(delta.x) / maxX), std::ceil(std::fabs(delta.y) / maxY)}));
   const Point step{delta.x / strokes, delta.y / strokes};
+  quiet_ = true;
   for (int i = 0; i < strokes; ++i) {
     const Point startOnScreen{r.midX() + step.x / 2, r.midY() + step.y / 2};
     const Point from = view->convertPointFromScreen(startOnScreen) - view->bounds().origin;
     const Point to{from.x - step.x, from.y - step.y};
-    if (!drag(view, from, to)) return false;
-    if (!release(i + 1 == strokes ? velocity : Point{})) return false;
+    if (!drag(view, from, to) || !release(i + 1 == strokes ? velocity : Point{})) {
+      quiet_ = false;
+      return false;
+    }
   }
+  quiet_ = false;
   if (view->contentOffset() == before && !view->isDecelerating()) return fail("scroll: the content did not move");
+  report("scroll", *view);
   return true;
 }
 
@@ -282,6 +359,15 @@ bool Driver::deleteBackward(const std::shared_ptr<View>& field, int count) {
   return true;
 }
 
+bool Driver::clear(const std::shared_ptr<View>& field) {
+  TextInput* input = editedInput(field, "clear");
+  if (!input) return false;
+  const bool emptied = input->deleteAll();
+  settle();
+  if (!emptied) return fail("clear: " + touchName(*field) + " refused to be emptied");
+  return true;
+}
+
 bool Driver::pressReturn() {
   auto* input = dynamic_cast<TextInput*>(Responder::current());
   if (!input) return fail("return: nothing is being edited");
@@ -322,7 +408,8 @@ bool Driver::selectRow(const std::shared_ptr<TableView>& table, IndexPath ip) {
       if (dynamic_cast<Control*>(v) || !v->gestureRecognizers().empty()) control = true;
     }
     if (control) continue;
-    return tapAt(p);
+    settle();
+    return tapTaken(p, "select row");
   }
   return fail("select row: every spot of row " + ip.description() + " is covered or taken by a control");
 }
@@ -377,15 +464,7 @@ bool Driver::pickDate(const std::shared_ptr<DatePicker>& picker, std::chrono::sy
 std::optional<AlertInfo> Driver::alert() const {
   auto panel = std::dynamic_pointer_cast<AlertPanel>(AlertPresenter::shared().top());
   if (!panel) return std::nullopt;
-  AlertInfo info;
-  if (auto* a = dynamic_cast<AlertView*>(panel.get())) {
-    info.title = a->title();
-    info.message = a->message();
-  } else if (auto* s = dynamic_cast<ActionSheet*>(panel.get())) {
-    info.title = s->title();
-  }
-  for (int i = 0; i < panel->numberOfButtons(); ++i) info.buttons.push_back(panel->buttonTitleAtIndex(i));
-  return info;
+  return panel->info();
 }
 
 bool Driver::tapAlertButton(const std::string& title) {
@@ -481,6 +560,28 @@ void Driver::advance(double seconds) {
     loop.advance(sys::Seconds(seconds));
   } else {
     loop.runUntil([] { return false; }, sys::Seconds(seconds));
+  }
+  settle();
+}
+
+void Driver::waitForScrollingToEnd(double limit) {
+  settle();
+  const auto moving = [this] {
+    for (const auto& scroll : findAllOf<ScrollView>()) {
+      if (scroll->isDecelerating() || scroll->isScrollAnimating()) return true;
+    }
+    return false;
+  };
+  auto& loop = sys::RunLoop::main();
+  if (loop.isVirtualClock()) {
+    // A display frame at a time, as the real clock would move.
+    constexpr double kFrame = 1.0 / 60;
+    for (double waited = 0; waited < limit && moving(); waited += kFrame) {
+      loop.advance(sys::Seconds(kFrame));
+      settle();
+    }
+  } else {
+    loop.runUntil([&] { return !moving(); }, sys::Seconds(limit));
   }
   settle();
 }

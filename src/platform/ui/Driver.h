@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/AlertPanel.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/IndexPath.h"
 
@@ -22,19 +23,18 @@ class View;
 class WebView;
 class Window;
 
-// What an alert or action sheet in front shows.
-struct AlertInfo {
-  std::string title;
-  std::string message;
-  std::vector<std::string> buttons;
-};
-
 // Plays a user on the stand-in's screen, for tests and for the terminal
-// driver: finds views the user can see, touches them through hit testing
-// (a hidden or covered view cannot be touched), types, drags, and reads the
-// screen back as text. Every action lets the main loop settle afterwards
-// (posted work and the layout pass run; the clock does not move) and says
-// whether it could be done; `lastError` says why not.
+// driver: finds views the user can see (in screen order: windows from the
+// top one down, and in each, top to bottom, then left to right, as the dump
+// lists them), touches them where a finger would, types, drags, and reads
+// the screen back as text. A touch aimed at a view lands at the centre of
+// what shows of it and goes to the frontmost view there, as a finger's
+// would; it is refused, and nothing is touched, when that view is a
+// disabled control or neither it nor anything around it does anything with
+// a touch (a view laid over the screen, the dimmed screen behind an alert).
+// Every action lets the main loop settle afterwards (posted work and the
+// layout pass run; the clock does not move) and says whether it could be
+// done; `lastError` says why not.
 class Driver {
  public:
   // --- finding: visible views, windows searched from the top one down
@@ -62,8 +62,23 @@ class Driver {
   // Whether the user can see the view (in a visible window, nothing of its
   // chain hidden or transparent, not clipped away).
   static bool isVisible(const View& view);
+  // The first visible view of the kind, in screen order, that a finger can
+  // reach: a table under a chooser laid over it is passed by.
+  template <class T>
+  std::shared_ptr<T> frontmost() const {
+    auto all = reachable(isA<T>);
+    return all.empty() ? nullptr : std::dynamic_pointer_cast<T>(all.front());
+  }
+  std::vector<std::shared_ptr<View>> reachable(const std::function<bool(const View&)>& match) const;
+  // How a person can tell a view that took a touch: its class and what
+  // names it at the prompt ("Button \"确定\"", "Button %plus.png #3"), else
+  // the nearest named view around it ("Button in #1111"), else where it is.
+  static std::string touchName(const View& view);
 
   // --- touching
+  // Told, as each touch is handed over, which view took it: "tap: Button
+  // in #1111", "drag: TableView (0, 64, 320, 504)".
+  void setTouchReporter(std::function<void(const std::string& line)> reporter) { reporter_ = std::move(reporter); }
   bool tap(const std::shared_ptr<View>& view);
   bool tapText(const std::string& text);
   // A tap at a point of the screen.
@@ -82,6 +97,9 @@ class Driver {
   bool type(const std::shared_ptr<View>& field, const std::string& text);
   bool compose(const std::shared_ptr<View>& field, const std::string& marked);
   bool deleteBackward(const std::shared_ptr<View>& field, int count = 1);
+  // Empties the field as selecting all and deleting does: its delegate is
+  // asked and the change is told as any edit is; fails when it refuses.
+  bool clear(const std::shared_ptr<View>& field);
   bool pressReturn();
   // Closes the keyboard as the user does by tapping elsewhere: the first
   // responder resigns.
@@ -109,6 +127,10 @@ class Driver {
   // --- time and screen
   void advance(double seconds);
   void settle();
+  // Lets the scroll views on screen come to rest (a deceleration, a page
+  // turning, an animated scroll), for up to `limit` seconds of the loop's
+  // clock: a person's next move comes after what the last one set going.
+  void waitForScrollingToEnd(double limit = 3);
   std::string dump() const;
 
   const std::string& lastError() const { return error_; }
@@ -128,9 +150,23 @@ class Driver {
     std::shared_ptr<View> view;
   };
   std::optional<Hit> hitAt(Point screenPoint) const;
-  // A point of `view` that a touch reaches it at, or why none does.
-  std::optional<Point> touchPointFor(const View& view, std::string& why) const;
   bool reaches(const View& target, const View& hit) const;
+  // Whether a touch aimed at the view can reach it (it, or inside it).
+  bool canReach(const View& view) const;
+  // The first of the spots a finger aims at (the middle first) where a
+  // touch reaches the view; none when the view is covered at all of them.
+  std::optional<Point> reachingPoint(const View& view) const;
+  // Where a tap aimed at the view lands.
+  Point aimAt(const View& view) const;
+  enum class Gesture { Tap, Drag };
+  // The view of the hit's chain that takes a touch there (the first one that
+  // does something with it); null, with the reason in lastError, when the
+  // touch would be lost. `action` begins the reason.
+  std::shared_ptr<View> takerOf(const Hit& hit, Point screenPoint, Gesture gesture, const std::string& action);
+  // A tap at `screenPoint` that goes to its taker, reported as `action`.
+  bool tapTaken(Point screenPoint, const std::string& action);
+  void report(const std::string& action, const View& taker) const;
+  void touchDownAndUp(const Hit& hit);
   // The text input that `field` is, being edited (tapped first when it is
   // not); null, with the reason in lastError, when it takes no text or
   // would not start editing. `action` begins the reason.
@@ -139,6 +175,9 @@ class Driver {
   std::shared_ptr<Window> dragWindow_;
   Point dragPoint_;
   std::string error_;
+  std::function<void(const std::string&)> reporter_;
+  // While a scroll makes its strokes, they are reported once, as the scroll.
+  bool quiet_ = false;
 };
 
 }  // namespace mirevo::ui

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "platform/sys/Fault.h"
 #include "platform/sys/Json.h"
 #include "platform/sys/Location.h"
 #include "platform/sys/Reachability.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/sys/TimeZone.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
@@ -21,50 +23,21 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Utf8.h"
 #include "platform/ui/View.h"
 
 namespace mirevo::ui {
 namespace {
 
-struct Command {
-  const char* name;
-  const char* usage;
-};
-
-// Every command once, in the order `help` lists them.
-constexpr Command kCommands[] = {
-    {"dump", "dump"},
-    {"tap", "tap <text|#tag|@name|%image [n]>"},
-    {"type", "type <#tag|@name> <text>"},
-    {"return", "return"},
-    {"back", "back"},
-    {"tab", "tab <index|title>"},
-    {"alert", "alert <button>"},
-    {"link", "link <text>"},
-    {"row", "row <section> <row>"},
-    {"item", "item <section> <item>"},
-    {"drag", "drag <text|#tag|@name|%image> <dx> <dy>"},
-    {"swipe", "swipe <section> <row>"},
-    {"pick", "pick <column> <row>"},
-    {"date", "date <HH:mm>"},
-    {"pan", "pan <dx> <dy>"},
-    {"compose", "compose <#tag|@name> <text>"},
-    {"keyboard", "keyboard <zh-Hans|en-US|emoji>"},
-    {"scroll", "scroll <dx> <dy>"},
-    {"advance", "advance <seconds>"},
-    {"background", "background"},
-    {"active", "active"},
-    {"token", "token <hex>"},
-    {"push", "push <json>"},
-    {"crash", "crash <segv|abrt|fpe|bus|ill|pipe|exception>"},
-    {"locate", "locate <position|fail|clear>"},
-    {"network", "network wifi|cell|off"},
-    {"help", "help"},
-};
-
-// More than a month of waiting is a typing error, and far less than the
-// clock can count.
-constexpr double kMaxAdvanceSeconds = 30 * 24 * 3600;
+// More than a month of waiting is a typing error on a test's virtual clock;
+// the application waits in real time, where an hour is the most a person
+// means to sit through.
+constexpr double kLongestVirtualAdvance = 30 * 24 * 3600;
+constexpr double kLongestRealAdvance = 3600;
+// Far beyond any screen's content, and few enough strokes to make.
+constexpr double kLongestMove = 100000;
+// An unknown command is echoed this far (characters).
+constexpr size_t kEchoedCharacters = 80;
 
 bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -74,120 +47,200 @@ std::string trimmed(std::string_view text) {
   return std::string(text);
 }
 
-std::string rest(std::istringstream& in) {
-  std::string s;
-  std::getline(in, s);
-  return trimmed(s);
+std::vector<std::string> wordsOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
 }
 
-std::string usageError(std::string_view name) {
-  for (const auto& command : kCommands) {
-    if (command.name == name) return std::string("error: ") + command.usage;
+// --- numbers, read whole and without exceptions; nothing when out of range
+
+template <class T>
+std::optional<T> whole(std::string_view text, T low, T high) {
+  T value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
   }
-  return "error: " + std::string(name);
-}
-
-// The whole text as a finite number, or nothing.
-std::optional<double> number(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
+// A row, item, column or tab: from 0.
+std::optional<int> index(std::string_view text) { return whole<int>(text, 0, INT_MAX); }
+
+std::optional<double> number(std::string_view text, double low, double high) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> distance(std::string_view text) { return number(text, -kLongestMove, kLongestMove); }
+
+// Two indexes, and nothing else.
+std::optional<IndexPath> indexPathOf(const std::vector<std::string>& words) {
+  if (words.size() != 2) return std::nullopt;
+  const auto first = index(words[0]);
+  const auto second = index(words[1]);
+  if (!first || !second) return std::nullopt;
+  return IndexPath{*first, *second};
+}
+
+// Two distances, and nothing else.
+std::optional<Point> moveOf(const std::vector<std::string>& words) {
+  if (words.size() != 2) return std::nullopt;
+  const auto dx = distance(words[0]);
+  const auto dy = distance(words[1]);
+  if (!dx || !dy) return std::nullopt;
+  return Point{*dx, *dy};
+}
+
+// --- commands
+
+struct Entry {
+  ConsoleCommand command;
+  // Takes the driver and the line after the command's name (trimmed); none
+  // for an argument it cannot use.
+  std::optional<std::string> (*run)(Driver&, const std::string& arguments);
+  // A touch: the command ends once the scrolling it set going has stopped.
+  bool touches = false;
+};
+
 std::string answer(bool ok, const Driver& d) { return ok ? "ok" : "error: " + d.lastError(); }
 
-// The bytes that pairs of hexadecimal digits stand for; nothing for an odd
-// count or another character.
-std::optional<std::string> bytesOfHex(const std::string& hex) {
-  if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
-  std::string bytes;
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    if (!std::isxdigit(static_cast<unsigned char>(hex[i])) || !std::isxdigit(static_cast<unsigned char>(hex[i + 1]))) {
-      return std::nullopt;
-    }
-    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+// What a target names: "#tag", "@name", "%picture [n]" or a text, "text n"
+// for the n-th (from 0, in screen order) view showing the text when none
+// shows the whole of it. None when it cannot name anything (a tag or index
+// that is not a number); a null view when nothing visible matches.
+std::optional<std::shared_ptr<View>> target(const Driver& driver, const std::string& wanted) {
+  if (wanted.empty()) return std::nullopt;
+  const auto nth = [](const std::vector<std::shared_ptr<View>>& all, size_t n) {
+    return n < all.size() ? all[n] : nullptr;
+  };
+  if (wanted.size() > 1 && wanted[0] == '#') {
+    const auto tag = whole<int>(std::string_view(wanted).substr(1), INT_MIN, INT_MAX);
+    if (!tag) return std::nullopt;
+    return driver.findByTag(*tag);
   }
-  return bytes;
+  if (wanted.size() > 1 && wanted[0] == '@') return driver.findByAccessibility(wanted.substr(1));
+  if (wanted.size() > 1 && wanted[0] == '%') {
+    const auto words = wordsOf(wanted.substr(1));
+    if (words.size() > 2) return std::nullopt;
+    const auto n = words.size() == 2 ? index(words[1]) : std::optional<int>(0);
+    if (!n) return std::nullopt;
+    return nth(driver.findAllByImage(words[0]), static_cast<size_t>(*n));
+  }
+  if (auto whole = driver.findByText(wanted)) return whole;
+  const auto blank = wanted.find_last_of(' ');
+  if (blank == std::string::npos) return nullptr;
+  const auto n = index(std::string_view(wanted).substr(blank + 1));
+  const std::string text = trimmed(std::string_view(wanted).substr(0, blank));
+  if (!n || text.empty()) return nullptr;
+  return nth(driver.findAllByText(text), static_cast<size_t>(*n));
 }
 
-// The application's own events: going to the background and back, a push
-// token, a notification, a fault.
-std::optional<std::string> runApplicationEvent(const std::string& command, std::istringstream& in, Driver& driver) {
-  auto& application = Application::sharedApplication();
-  if (command == "background") {
-    application.simulateEnterBackground();
-  } else if (command == "active") {
-    if (application.applicationState() == ApplicationState::Background) {
-      application.simulateEnterForeground();
-    } else {
-      application.simulateBecomeActive();
-    }
-  } else if (command == "token") {
-    const auto token = bytesOfHex(rest(in));
-    if (!token) return usageError(command);
-    if (!application.isRegisteredForRemoteNotifications()) return "error: no registration for remote notifications";
-    application.simulateDeviceToken(*token);
-  } else if (command == "push") {
-    const Json payload = Json::parse(rest(in), nullptr, false);
-    if (!payload.is_object()) return usageError(command);
-    application.simulateRemoteNotification(payload);
-  } else if (command == "crash") {
-    if (!sys::makeFault(rest(in))) return usageError(command);
-  } else {
-    return std::nullopt;
-  }
-  driver.settle();
-  return "ok";
+std::string nothingMatches(const std::string& wanted) { return "error: nothing visible matches " + wanted; }
+
+std::optional<std::string> runTap(Driver& driver, const std::string& arguments) {
+  const auto view = target(driver, arguments);
+  if (!view) return std::nullopt;
+  if (!*view) return nothingMatches(arguments);
+  return answer(driver.tap(*view), driver);
 }
 
-// The device's conditions: its position and its network. A network set by
-// hand stays as set: the watcher of the interfaces stops.
-std::optional<std::string> runDeviceCondition(const std::string& command, std::istringstream& in, Driver& driver) {
-  const std::string argument = rest(in);
-  if (command == "locate") {
-    auto& source = sys::LocationSource::shared();
-    if (argument == "fail") {
-      source.deliverFailure(sys::LocationSource::failure(sys::kLocationErrorLocationUnknown));
-    } else if (argument == "clear") {
-      source.clear();
-    } else {
-      const auto comma = argument.find(',');
-      if (comma == std::string::npos) return usageError(command);
-      const auto latitude = number(trimmed(std::string_view(argument).substr(0, comma)));
-      const auto longitude = number(trimmed(std::string_view(argument).substr(comma + 1)));
-      if (!latitude || !longitude || !sys::LocationCoordinate2DIsValid({*latitude, *longitude}))
-        return usageError(command);
-      source.deliverFixAt({*latitude, *longitude});
-    }
-  } else if (command == "network") {
-    auto& network = sys::NetworkConditions::shared();
-    sys::NetworkStatus status;
-    if (argument == "wifi") {
-      status = sys::NetworkStatus::ReachableViaWiFi;
-    } else if (argument == "cell") {
-      status = sys::NetworkStatus::ReachableViaWWAN;
-    } else if (argument == "off") {
-      status = sys::NetworkStatus::NotReachable;
-    } else {
-      return usageError(command);
-    }
-    network.stopWatchingInterfaces();
-    network.set(status);
-  } else {
-    return std::nullopt;
-  }
-  driver.settle();
-  return "ok";
+// "<target> <text>" for the field commands.
+std::optional<std::string> runFieldCommand(Driver& driver, const std::string& arguments,
+                                           bool (Driver::*edit)(const std::shared_ptr<View>&, const std::string&)) {
+  const auto blank = arguments.find(' ');
+  const std::string wanted = arguments.substr(0, blank);
+  const std::string text = blank == std::string::npos ? std::string() : trimmed(arguments.substr(blank));
+  const auto field = target(driver, wanted);
+  if (!field) return std::nullopt;
+  if (!*field) return nothingMatches(wanted);
+  return answer((driver.*edit)(*field, text), driver);
 }
 
-// Reads two numbers of a command; none when either is missing.
-template <class T>
-std::optional<std::pair<T, T>> twoNumbers(std::istringstream& in) {
-  T a{}, b{};
-  in >> a >> b;
-  if (!in) return std::nullopt;
-  return std::pair<T, T>{a, b};
+std::optional<std::string> runClear(Driver& driver, const std::string& arguments) {
+  if (wordsOf(arguments).size() != 1) return std::nullopt;
+  const auto field = target(driver, arguments);
+  if (!field) return std::nullopt;
+  if (!*field) return nothingMatches(arguments);
+  return answer(driver.clear(*field), driver);
+}
+
+std::optional<std::string> runDrag(Driver& driver, const std::string& arguments) {
+  // The target may hold blanks ("%fenlei 1"): the last two words are the distance.
+  auto words = wordsOf(arguments);
+  if (words.size() < 3) return std::nullopt;
+  const auto by = moveOf({words[words.size() - 2], words.back()});
+  if (!by) return std::nullopt;
+  words.resize(words.size() - 2);
+  std::string wanted;
+  for (const auto& word : words) wanted += (wanted.empty() ? "" : " ") + word;
+  const auto view = target(driver, wanted);
+  if (!view) return std::nullopt;
+  if (!*view) return nothingMatches(wanted);
+  const Point from{(*view)->bounds().width() / 2, (*view)->bounds().height() / 2};
+  return answer(driver.drag(*view, from, from + *by) && driver.release(), driver);
+}
+
+std::optional<std::string> runTab(Driver& driver, const std::string& arguments) {
+  if (arguments.empty()) return std::nullopt;
+  if (auto refused = DriverConsole::refusedBehindAlert(driver)) return refused;
+  if (std::all_of(arguments.begin(), arguments.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    const auto which = index(arguments);
+    if (!which) return std::nullopt;
+    return answer(driver.switchTab(static_cast<size_t>(*which)), driver);
+  }
+  return answer(driver.switchTab(arguments), driver);
+}
+
+std::optional<std::string> runScroll(Driver& driver, const std::string& arguments) {
+  const auto by = moveOf(wordsOf(arguments));
+  if (!by) return std::nullopt;
+  const auto scrolls = driver.reachable([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; });
+  if (scrolls.empty()) return "error: no scroll view a finger can reach is visible";
+  // The first, in screen order, whose content moves that way.
+  for (const auto& scroll : scrolls) {
+    if (driver.scroll(std::static_pointer_cast<ScrollView>(scroll), *by)) return "ok";
+  }
+  return answer(false, driver);
+}
+
+std::optional<std::string> runRow(Driver& driver, const std::string& arguments) {
+  const auto at = indexPathOf(wordsOf(arguments));
+  if (!at) return std::nullopt;
+  auto table = driver.frontmost<TableView>();
+  if (!table) return "error: no table is visible";
+  return answer(driver.selectRow(table, *at), driver);
+}
+
+std::optional<std::string> runItem(Driver& driver, const std::string& arguments) {
+  const auto at = indexPathOf(wordsOf(arguments));
+  if (!at) return std::nullopt;
+  auto grid = driver.frontmost<CollectionView>();
+  if (!grid) return "error: no grid is visible";
+  return answer(driver.selectItem(grid, *at), driver);
+}
+
+std::optional<std::string> runSwipe(Driver& driver, const std::string& arguments) {
+  const auto at = indexPathOf(wordsOf(arguments));
+  if (!at) return std::nullopt;
+  auto table = driver.frontmost<TableView>();
+  if (!table) return "error: no table is visible";
+  return answer(driver.swipeToDelete(table, *at), driver);
+}
+
+std::optional<std::string> runPick(Driver& driver, const std::string& arguments) {
+  const auto at = indexPathOf(wordsOf(arguments));
+  if (!at) return std::nullopt;
+  auto picker = driver.frontmost<PickerView>();
+  if (!picker) return "error: no picker is visible";
+  return answer(driver.selectPickerRow(picker, at->section, at->row), driver);
 }
 
 // "HH:mm" as minutes since midnight.
@@ -210,177 +263,266 @@ sys::WallTime sameDayAt(sys::WallTime shown, int minuteOfDay) {
   return sys::wallTimeOf(wanted - zone.offsetAt(at));
 }
 
-// Commands for lists, pickers, maps and the keyboard.
-std::optional<std::string> runInputCommand(const std::string& command, std::istringstream& in,
-                                           Driver& driver) {
-  if (command == "swipe") {
-    const auto at = twoNumbers<int>(in);
-    if (!at || at->first < 0 || at->second < 0) return usageError(command);
-    auto table = driver.find<TableView>();
-    if (!table) return "error: no table is visible";
-    return answer(driver.swipeToDelete(table, {at->first, at->second}), driver);
-  }
-  if (command == "item") {
-    const auto at = twoNumbers<int>(in);
-    if (!at || at->first < 0 || at->second < 0) return usageError(command);
-    auto grid = driver.find<CollectionView>();
-    if (!grid) return "error: no grid is visible";
-    return answer(driver.selectItem(grid, {at->first, at->second}), driver);
-  }
-  if (command == "pick") {
-    const auto at = twoNumbers<int>(in);
-    if (!at || at->first < 0 || at->second < 0) return usageError(command);
-    auto picker = driver.find<PickerView>();
-    if (!picker) return "error: no picker is visible";
-    return answer(driver.selectPickerRow(picker, at->first, at->second), driver);
-  }
-  if (command == "date") {
-    const auto minute = minuteOfDayText(rest(in));
-    if (!minute) return usageError(command);
-    auto picker = driver.find<DatePicker>();
-    if (!picker) return "error: no date picker is visible";
-    return answer(driver.pickDate(picker, sameDayAt(picker->date(), *minute)), driver);
-  }
-  if (command == "pan") {
-    const auto by = twoNumbers<double>(in);
-    if (!by) return usageError(command);
-    auto map = driver.find<MapView>();
-    if (!map) return "error: no map is visible";
-    const Rect b = map->bounds();
-    const Point from{b.width() / 2, b.height() / 2};
-    return answer(driver.swipe(map, from, {from.x + by->first, from.y + by->second}), driver);
-  }
-  if (command == "keyboard") {
-    const std::string language = rest(in);
-    if (language.empty()) return usageError(command);
-    Keyboard::shared().inputLanguage = language;
-    return "ok";
-  }
-  return std::nullopt;
+std::optional<std::string> runDate(Driver& driver, const std::string& arguments) {
+  const auto minute = minuteOfDayText(arguments);
+  if (!minute) return std::nullopt;
+  auto picker = driver.frontmost<DatePicker>();
+  if (!picker) return "error: no date picker is visible";
+  return answer(driver.pickDate(picker, sameDayAt(picker->date(), *minute)), driver);
 }
 
-}  // namespace
+std::optional<std::string> runPan(Driver& driver, const std::string& arguments) {
+  const auto by = moveOf(wordsOf(arguments));
+  if (!by) return std::nullopt;
+  auto map = driver.frontmost<MapView>();
+  if (!map) return "error: no map is visible";
+  const Rect b = map->bounds();
+  const Point from{b.width() / 2, b.height() / 2};
+  return answer(driver.swipe(map, from, from + *by), driver);
+}
 
-std::vector<std::string> DriverConsole::usages() {
-  std::vector<std::string> list;
-  for (const auto& command : kCommands) list.emplace_back(command.usage);
+std::optional<std::string> runKeyboard(Driver&, const std::string& arguments) {
+  if (arguments != "zh-Hans" && arguments != "en-US" && arguments != "emoji") return std::nullopt;
+  Keyboard::shared().inputLanguage = arguments;
+  return "ok";
+}
+
+std::optional<std::string> runAdvance(Driver& driver, const std::string& arguments) {
+  const auto seconds = number(arguments, 0, DriverConsole::longestAdvance());
+  if (!seconds) return std::nullopt;
+  driver.advance(*seconds);
+  return "ok";
+}
+
+// The bytes that pairs of hexadecimal digits stand for; nothing for an odd
+// count or another character.
+std::optional<std::string> bytesOfHex(const std::string& hex) {
+  if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    unsigned value = 0;
+    const char* pair = hex.data() + i;
+    const auto [end, error] = std::from_chars(pair, pair + 2, value, 16);
+    if (error != std::errc() || end != pair + 2) return std::nullopt;
+    bytes.push_back(static_cast<char>(value));
+  }
+  return bytes;
+}
+
+// The application's own events: going to the background and back, a push
+// token, a notification, a fault.
+std::optional<std::string> runBackground(Driver& driver, const std::string& arguments) {
+  if (!arguments.empty()) return std::nullopt;
+  Application::sharedApplication().simulateEnterBackground();
+  driver.settle();
+  return "ok";
+}
+
+std::optional<std::string> runActive(Driver& driver, const std::string& arguments) {
+  if (!arguments.empty()) return std::nullopt;
+  auto& application = Application::sharedApplication();
+  if (application.applicationState() == ApplicationState::Background) {
+    application.simulateEnterForeground();
+  } else {
+    application.simulateBecomeActive();
+  }
+  driver.settle();
+  return "ok";
+}
+
+std::optional<std::string> runToken(Driver& driver, const std::string& arguments) {
+  const auto token = bytesOfHex(arguments);
+  if (!token) return std::nullopt;
+  auto& application = Application::sharedApplication();
+  if (!application.isRegisteredForRemoteNotifications()) return "error: no registration for remote notifications";
+  application.simulateDeviceToken(*token);
+  driver.settle();
+  return "ok";
+}
+
+std::optional<std::string> runPush(Driver& driver, const std::string& arguments) {
+  const Json payload = Json::parse(arguments, nullptr, false);
+  if (!payload.is_object()) return std::nullopt;
+  Application::sharedApplication().simulateRemoteNotification(payload);
+  driver.settle();
+  return "ok";
+}
+
+std::optional<std::string> runCrash(Driver&, const std::string& arguments) {
+  if (!sys::makeFault(arguments)) return std::nullopt;
+  return "ok";
+}
+
+// The device's conditions: its position and its network. A network set by
+// hand stays as set: the watcher of the interfaces stops.
+std::optional<std::string> runLocate(Driver& driver, const std::string& argument) {
+  auto& source = sys::LocationSource::shared();
+  if (argument == "fail") {
+    source.deliverFailure(sys::LocationSource::failure(sys::kLocationErrorLocationUnknown));
+  } else if (argument == "clear") {
+    source.clear();
+  } else {
+    const auto comma = argument.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto latitude = number(trimmed(std::string_view(argument).substr(0, comma)), -90, 90);
+    const auto longitude = number(trimmed(std::string_view(argument).substr(comma + 1)), -180, 180);
+    if (!latitude || !longitude || !sys::LocationCoordinate2DIsValid({*latitude, *longitude})) return std::nullopt;
+    source.deliverFixAt({*latitude, *longitude});
+  }
+  driver.settle();
+  return "ok";
+}
+
+std::optional<std::string> runNetwork(Driver& driver, const std::string& argument) {
+  sys::NetworkStatus status;
+  if (argument == "wifi") {
+    status = sys::NetworkStatus::ReachableViaWiFi;
+  } else if (argument == "cell") {
+    status = sys::NetworkStatus::ReachableViaWWAN;
+  } else if (argument == "off") {
+    status = sys::NetworkStatus::NotReachable;
+  } else {
+    return std::nullopt;
+  }
+  auto& network = sys::NetworkConditions::shared();
+  network.stopWatchingInterfaces();
+  network.set(status);
+  driver.settle();
+  return "ok";
+}
+
+// Commands that take no argument.
+template <bool (Driver::*action)()>
+std::optional<std::string> runPlain(Driver& driver, const std::string& arguments) {
+  if (!arguments.empty()) return std::nullopt;
+  return answer((driver.*action)(), driver);
+}
+
+std::optional<std::string> runWithText(Driver& driver, const std::string& arguments, bool (Driver::*action)(const std::string&)) {
+  if (arguments.empty()) return std::nullopt;
+  return answer((driver.*action)(arguments), driver);
+}
+
+const std::vector<Entry>& entries() {
+  static const std::vector<Entry> list{
+      {{"dump", "dump", "the screen as text"},
+       [](Driver& d, const std::string& a) -> std::optional<std::string> {
+         if (!a.empty()) return std::nullopt;
+         return d.dump();
+       }},
+      {{"tap", "tap <text [n]|#tag|@name|%image [n]>",
+        "touches the middle of what shows the text (the n-th from the top, from 0, when it shows more than once), "
+        "has the tag or the accessibility name, or shows the picture; says which view took the touch"},
+       runTap, true},
+      {{"type", "type <#tag|@name> <text>", "types into a field, after what it holds"},
+       [](Driver& d, const std::string& a) { return runFieldCommand(d, a, &Driver::type); }},
+      {{"clear", "clear <#tag|@name>", "empties a field as selecting all and deleting does (to correct a field: "
+        "clear it, then type)"},
+       runClear},
+      {{"compose", "compose <#tag|@name> <text>", "types marked text into a field, as an input method composes it"},
+       [](Driver& d, const std::string& a) { return runFieldCommand(d, a, &Driver::compose); }},
+      {{"return", "return", "the return key of the field being edited"}, runPlain<&Driver::pressReturn>},
+      {{"back", "back", "the navigation bar's back button"}, runPlain<&Driver::goBack>, true},
+      {{"tab", "tab <index|title>", "switches tab"}, runTab, true},
+      {{"alert", "alert <button>", "taps a button of the alert in front"},
+       [](Driver& d, const std::string& a) { return runWithText(d, a, &Driver::tapAlertButton); }, true},
+      {{"link", "link <text>", "follows the link that shows the text on the visible web page"},
+       [](Driver& d, const std::string& a) {
+         return runWithText(d, a, static_cast<bool (Driver::*)(const std::string&)>(&Driver::followLink));
+       }},
+      {{"row", "row <section> <row>", "selects a row of the frontmost table"}, runRow, true},
+      {{"item", "item <section> <item>", "selects an item of the frontmost grid"}, runItem, true},
+      {{"drag", "drag <text|#tag|@name|%image> <dx> <dy>", "drags a view from its middle by a distance"}, runDrag,
+       true},
+      {{"swipe", "swipe <section> <row>", "swipes a row of the frontmost table open (its delete button)"}, runSwipe,
+       true},
+      {{"pick", "pick <column> <row>", "spins a column of the frontmost picker to a row"}, runPick},
+      {{"date", "date <HH:mm>", "spins the frontmost date picker to a time of the day it shows"}, runDate},
+      {{"pan", "pan <dx> <dy>", "drags the frontmost map"}, runPan, true},
+      {{"keyboard", "keyboard <zh-Hans|en-US|emoji>", "switches the keyboard's language"}, runKeyboard},
+      {{"scroll", "scroll <dx> <dy>", "drags the content of the frontmost scroll view that moves that way"}, runScroll,
+       true},
+      {{"advance", "advance <seconds>", ""}, runAdvance},
+      {{"background", "background", "the application goes to the background"}, runBackground},
+      {{"active", "active", "the application comes back and becomes active"}, runActive},
+      {{"token", "token <hex>", "the platform hands over a push token"}, runToken},
+      {{"push", "push <json>", "a remote notification arrives"}, runPush},
+      {{"crash", "crash <segv|abrt|fpe|bus|ill|pipe|exception>", "a real fault"}, runCrash},
+      {{"locate", "locate <position|fail|clear>",
+        "the device's positioning: a fix at <lat>,<lon>, a failure, or nothing known"},
+       runLocate},
+      {{"network", "network wifi|cell|off", "the network the device is on (the interfaces are no longer watched)"},
+       runNetwork},
+      {{"help", "help", "lists the commands"}, nullptr},
+  };
   return list;
 }
 
-std::shared_ptr<View> DriverConsole::target(const std::string& wanted) const {
-  if (wanted.size() > 1 && wanted[0] == '#') {
-    try {
-      return driver_.findByTag(std::stoi(wanted.substr(1)));
-    } catch (const std::exception&) {
-      return nullptr;
-    }
+std::string advanceDoes() {
+  if (sys::RunLoop::main().isVirtualClock()) {
+    return "moves the clock on by that many seconds, at most " + formatNumber(kLongestVirtualAdvance);
   }
-  if (wanted.size() > 1 && wanted[0] == '@') return driver_.findByAccessibility(wanted.substr(1));
-  if (wanted.size() > 1 && wanted[0] == '%') {
-    // "%name" or "%name n": the n-th view showing the picture.
-    std::istringstream in(wanted.substr(1));
-    std::string name;
-    size_t index = 0;
-    in >> name;
-    if (!(in >> index)) index = 0;
-    const auto all = driver_.findAllByImage(name);
-    return index < all.size() ? all[index] : nullptr;
+  return "waits that many seconds of real time, at most " + formatNumber(kLongestRealAdvance) +
+         " (an hour); commands wait for it";
+}
+
+std::string usageError(const ConsoleCommand& command) { return "error: " + command.usage; }
+
+}  // namespace
+
+std::vector<ConsoleCommand> DriverConsole::commands() {
+  std::vector<ConsoleCommand> list;
+  for (const auto& entry : entries()) {
+    list.push_back(entry.command);
+    if (list.back().name == "advance") list.back().does = advanceDoes();
   }
-  return driver_.findByText(wanted);
+  return list;
+}
+
+std::vector<std::string> DriverConsole::usages() {
+  std::vector<std::string> list;
+  for (const auto& entry : entries()) list.push_back(entry.command.usage);
+  return list;
+}
+
+std::string DriverConsole::help(const std::vector<ConsoleCommand>& more) {
+  auto all = commands();
+  all.insert(all.end(), more.begin(), more.end());
+  // Descriptions line up after the usages, but for a usage too long to.
+  constexpr size_t kColumn = 44;
+  std::string text = "commands, one a line:";
+  for (const auto& command : all) {
+    const size_t gap = command.usage.size() < kColumn ? kColumn - command.usage.size() : 2;
+    text += "\n  " + command.usage + std::string(gap, ' ') + command.does;
+  }
+  return text;
+}
+
+std::optional<std::string> DriverConsole::refusedBehindAlert(const Driver& driver) {
+  if (!driver.alert()) return std::nullopt;
+  return "error: an alert is in front";
+}
+
+double DriverConsole::longestAdvance() {
+  return sys::RunLoop::main().isVirtualClock() ? kLongestVirtualAdvance : kLongestRealAdvance;
 }
 
 std::string DriverConsole::run(const std::string& line) {
-  std::istringstream in(trimmed(line));
-  std::string command;
-  in >> command;
+  const std::string command = trimmed(line);
   if (command.empty()) return "";
-  if (command == "help") {
-    std::string list;
-    for (const auto& usage : usages()) list += (list.empty() ? "" : ", ") + usage;
-    return "commands: " + list;
+  const auto blank = std::find_if(command.begin(), command.end(), isBlank);
+  const std::string name(command.begin(), blank);
+  const std::string arguments = trimmed(std::string_view(command).substr(name.size()));
+  if (name == "help") return help();
+  for (const auto& entry : entries()) {
+    if (entry.command.name != name || !entry.run) continue;
+    auto reply = entry.run(driver_, arguments);
+    if (!reply) return usageError(entry.command);
+    if (entry.touches) driver_.waitForScrollingToEnd();
+    return *reply;
   }
-  if (command == "dump") return driver_.dump();
-  if (command == "tap") {
-    const std::string wanted = rest(in);
-    if (wanted.empty()) return usageError(command);
-    auto v = target(wanted);
-    if (!v) return "error: nothing visible matches " + wanted;
-    return answer(driver_.tap(v), driver_);
-  }
-  if (command == "type" || command == "compose") {
-    std::string wanted;
-    in >> wanted;
-    if (wanted.empty()) return usageError(command);
-    const std::string text = rest(in);
-    auto v = target(wanted);
-    if (!v) return "error: nothing visible matches " + wanted;
-    return answer(command == "type" ? driver_.type(v, text) : driver_.compose(v, text), driver_);
-  }
-  if (command == "drag") {
-    // The target may hold blanks ("%fenlei 1"): the last two words are the distance.
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    if (words.size() < 3) return usageError(command);
-    const auto dx = number(words[words.size() - 2]);
-    const auto dy = number(words.back());
-    if (!dx || !dy) return usageError(command);
-    std::string wanted;
-    for (size_t i = 0; i + 2 < words.size(); ++i) wanted += (i ? " " : "") + words[i];
-    auto v = target(wanted);
-    if (!v) return "error: nothing visible matches " + wanted;
-    const Point from{v->bounds().width() / 2, v->bounds().height() / 2};
-    return answer(driver_.drag(v, from, {from.x + *dx, from.y + *dy}) && driver_.release(), driver_);
-  }
-  if (command == "return") return answer(driver_.pressReturn(), driver_);
-  if (command == "back") return answer(driver_.goBack(), driver_);
-  if (command == "tab") {
-    const std::string which = rest(in);
-    if (which.empty()) return usageError(command);
-    if (std::all_of(which.begin(), which.end(), ::isdigit)) {
-      return answer(driver_.switchTab(static_cast<size_t>(std::stoul(which))), driver_);
-    }
-    return answer(driver_.switchTab(which), driver_);
-  }
-  if (command == "alert") {
-    const std::string button = rest(in);
-    if (button.empty()) return usageError(command);
-    return answer(driver_.tapAlertButton(button), driver_);
-  }
-  if (command == "link") {
-    const std::string text = rest(in);
-    if (text.empty()) return usageError(command);
-    return answer(driver_.followLink(text), driver_);
-  }
-  if (command == "row") {
-    int section = -1, row = -1;
-    in >> section >> row;
-    if (!in || section < 0 || row < 0) return usageError(command);
-    auto table = driver_.find<TableView>();
-    if (!table) return "error: no table is visible";
-    return answer(driver_.selectRow(table, {section, row}), driver_);
-  }
-  if (command == "scroll") {
-    double dx = 0, dy = 0;
-    in >> dx >> dy;
-    if (!in || !std::isfinite(dx) || !std::isfinite(dy)) return usageError(command);
-    const auto scrolls = driver_.findAllOf<ScrollView>();
-    if (scrolls.empty()) return "error: no scroll view is visible";
-    // The first one a finger can reach: one may lie under another.
-    for (const auto& scroll : scrolls) {
-      if (driver_.scroll(scroll, {dx, dy})) return "ok";
-    }
-    return answer(false, driver_);
-  }
-  if (command == "advance") {
-    const auto seconds = number(rest(in));
-    if (!seconds || *seconds < 0 || *seconds > kMaxAdvanceSeconds) return usageError(command);
-    driver_.advance(*seconds);
-    return "ok";
-  }
-  if (auto done = runInputCommand(command, in, driver_)) return *done;
-  if (auto done = runApplicationEvent(command, in, driver_)) return *done;
-  if (auto done = runDeviceCondition(command, in, driver_)) return *done;
-  return "error: unknown command " + command + " (try help)";
+  const std::string echoed = utf8::substr(name, 0, kEchoedCharacters);
+  return "error: unknown command " + echoed + (echoed.size() < name.size() ? "…" : "") + " (try help)";
 }
 
 }  // namespace mirevo::ui

@@ -5,6 +5,7 @@
 
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Announcements.h"
 #include "platform/ui/Label.h"
 
 namespace mirevo::ui {
@@ -43,6 +44,7 @@ ProgressOverlay::ProgressOverlay(const Rect& frame) : View(frame) {
 void ProgressOverlay::setMode(ProgressOverlayMode mode) {
   mode_ = mode;
   setNeedsLayout();
+  announceMessage();
 }
 void ProgressOverlay::setLabelText(std::string text) {
   labelText_ = std::move(text);
@@ -51,6 +53,18 @@ void ProgressOverlay::setLabelText(std::string text) {
 void ProgressOverlay::setDetailsLabelText(std::string text) {
   detailsText_ = std::move(text);
   setNeedsLayout();
+}
+
+void ProgressOverlay::announceMessage() {
+  // A message shows when the overlay shows in its look, or takes the look
+  // while shown (texts are set before the look). Shown means from `show`
+  // until it has hidden (`loading` spans both).
+  if (mode_ != ProgressOverlayMode::CustomView || !loading || isHidden()) return;
+  std::string message = labelText_;
+  if (!detailsText_.empty()) message += (message.empty() ? "" : ": ") + detailsText_;
+  if (message.empty() || message == announced_) return;
+  announced_ = message;
+  Announcements::shared().announce("toast: " + message);
 }
 void ProgressOverlay::setCustomView(std::shared_ptr<View> view) {
   if (customView_) customView_->removeFromSuperview();
@@ -135,6 +149,7 @@ void ProgressOverlay::show(bool animated) {
   } else {
     setAlpha(1);
   }
+  announceMessage();
 }
 
 void ProgressOverlay::hide(bool animated) {
@@ -156,6 +171,7 @@ void ProgressOverlay::hide(bool animated) {
 
 void ProgressOverlay::finishHiding() {
   loading = false;
+  announced_.clear();
   auto keep = weak_from_this().lock();
   if (auto d = delegate.lock()) d->hudWasHidden(*this);
 }

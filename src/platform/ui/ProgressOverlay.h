@@ -73,8 +73,11 @@ class ProgressOverlay : public View {
   void touchesMoved(const TouchSet&, const Event*) override {}
   void touchesCancelled(const TouchSet&, const Event*) override {}
   void describeState(std::vector<std::string>& out) const override;
+  bool actsOnTouchAt(Point p) const override { return boxRect().contains(p); }
 
  private:
+  // Tells a passing message (the custom-view look) once as it shows.
+  void announceMessage();
   Size textSize(const std::string& text) const;
   void finishHiding();
 
@@ -87,6 +90,8 @@ class ProgressOverlay : public View {
   std::shared_ptr<Label> label_;
   std::shared_ptr<Label> details_;
   uint64_t hideGeneration_ = 0;
+  // The message last told while shown; empty once hidden.
+  std::string announced_;
 };
 
 }  // namespace mirevo::ui

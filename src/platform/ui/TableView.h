@@ -159,6 +159,8 @@ class TableView : public ScrollView {
   void describeState(std::vector<std::string>& out) const override;
   bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
   void touchesEnded(const TouchSet& touches, const Event* event) override;
+  // A touch closes a row swiped open.
+  bool actsOnTouchAt(Point) const override { return swiped_.has_value(); }
 
  private:
   friend class TableViewCell;

@@ -66,6 +66,7 @@ class TableViewCell : public View {
   void touchesMoved(const TouchSet& touches, const Event* event) override;
   void touchesEnded(const TouchSet& touches, const Event* event) override;
   void touchesCancelled(const TouchSet& touches, const Event* event) override;
+  bool actsOnTouchAt(Point) const override { return true; }
   void describeState(std::vector<std::string>& out) const override;
 
  private:

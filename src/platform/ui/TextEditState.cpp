@@ -29,6 +29,13 @@ std::optional<TextEditState::Edit> TextEditState::deleteBackward() {
   return Edit{{len - 1, 1}, "", true};
 }
 
+std::optional<TextEditState::Edit> TextEditState::deleteAll() {
+  const size_t len = utf8::length(text);
+  marked.reset();
+  if (len == 0) return std::nullopt;
+  return Edit{{0, len}, "", true};
+}
+
 TextEditState::Edit TextEditState::mark(const std::string& composing) {
   const Range range = marked ? *marked : Range{utf8::length(text), 0};
   if (composing.empty()) {

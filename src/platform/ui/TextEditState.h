@@ -27,6 +27,8 @@ class TextEditState {
   // The key that deletes: shortens the marked text, else removes the last
   // character; none when there is nothing to delete.
   std::optional<Edit> deleteBackward();
+  // Everything selected and deleted; none when there is nothing.
+  std::optional<Edit> deleteAll();
   // The input method's text in the making.
   Edit mark(const std::string& composing);
   void apply(const Edit& edit);

@@ -48,6 +48,12 @@ void TextInput::deleteBackward() {
   if (auto e = edit_.deleteBackward()) userEdit(*e);
 }
 
+bool TextInput::deleteAll() {
+  if (!editing_) return false;
+  const auto e = edit_.deleteAll();
+  return !e || userEdit(*e);
+}
+
 void TextInput::setMarkedText(const std::string& marked) {
   if (editing_) userEdit(edit_.mark(marked));
 }

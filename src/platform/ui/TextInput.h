@@ -31,6 +31,8 @@ class TextInput {
   // the input is not being edited
   void insertText(const std::string& text);
   void deleteBackward();
+  // Selects all and deletes; false when the delegate refused it.
+  bool deleteAll();
   // Composing with an input method: the marked text stands in the input
   // until it is committed (unmarkText) or replaced by the chosen text
   // (insertText).

@@ -79,6 +79,7 @@ class TextView : public ScrollView, public TextInput {
   bool resignFirstResponder() override;
   bool isTextInput() const override { return true; }
   void touchesEnded(const TouchSet& touches, const Event* event) override;
+  bool actsOnTouchAt(Point) const override { return editable; }
 
   std::optional<std::string> displayedText() const override;
   bool showsText(const std::string& text) const override;

@@ -220,6 +220,14 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   virtual bool showsText(const std::string& text) const;
   // State words for the dump: "selected", "disabled", "tag=5", ...
   virtual void describeState(std::vector<std::string>& out) const;
+  // Whether the view handles a touch at `p` (its own coordinates) itself,
+  // beside controls and gesture recognisers: a view that overrides the
+  // touch handlers to act on them says so, so the driver can tell a touch
+  // that does something from one lost on a plain view.
+  virtual bool actsOnTouchAt(Point p) const {
+    (void)p;
+    return false;
+  }
   // Private parts of a control (a button's title label) are left out of
   // dumps and searches; the control describes them itself.
   bool isInternal() const { return internal_; }

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -20,6 +22,10 @@ std::string escape(const std::string& s) {
   return out;
 }
 
+std::string inQuotes(const std::string& text) { return "\"" + escape(text) + "\""; }
+
+bool hasAccessibilityName(const View& v) { return !v.accessibilityLabel.empty() || !v.accessibilityIdentifier.empty(); }
+
 void dumpTree(const View& v, int depth, const Rect& clipOnScreen, std::ostringstream& out) {
   if (v.isHidden() || v.alpha() < 0.01 || v.isInternal()) return;
   const Rect onScreen = v.convertRectToScreen(v.bounds());
@@ -27,14 +33,60 @@ void dumpTree(const View& v, int depth, const Rect& clipOnScreen, std::ostringst
   out << std::string(static_cast<size_t>(depth) * 2, ' ') << ViewDumper::describe(v) << '\n';
   Rect clip = clipOnScreen;
   if (v.clipsToBounds) clip = clip.isNull() ? onScreen : clip.intersection(onScreen);
-  for (const auto& child : v.subviews()) dumpTree(*child, depth + 1, clip, out);
+  for (const auto& child : ViewDumper::inScreenOrder(v)) dumpTree(*child, depth + 1, clip, out);
 }
 
 }  // namespace
 
+std::vector<std::shared_ptr<View>> ViewDumper::inScreenOrder(const View& view) {
+  auto children = view.subviews();
+  // Stable: views at one place stay back to front.
+  std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
+    const Rect fa = a->frame();
+    const Rect fb = b->frame();
+    if (fa.minY() != fb.minY()) return fa.minY() < fb.minY();
+    return fa.minX() < fb.minX();
+  });
+  return children;
+}
+
+std::vector<std::string> ViewDumper::pictureNames(const View& view) {
+  std::vector<std::string> names;
+  const auto add = [&](const std::optional<Image>& image) {
+    if (image && !image->name().empty()) names.push_back(image->name());
+  };
+  if (const auto* button = dynamic_cast<const Button*>(&view)) {
+    add(button->currentImage());
+    add(button->currentBackgroundImage());
+  } else if (const auto* picture = dynamic_cast<const ImageView*>(&view)) {
+    add(picture->image());
+  }
+  return names;
+}
+
+std::string ViewDumper::handle(const View& view) {
+  std::string name;
+  if (auto text = view.displayedText()) {
+    name = inQuotes(*text);
+  } else if (!view.accessibilityLabel.empty()) {
+    name = "@" + view.accessibilityLabel;
+  } else if (!view.accessibilityIdentifier.empty()) {
+    name = "@" + view.accessibilityIdentifier;
+  } else if (const auto pictures = pictureNames(view); !pictures.empty()) {
+    name = "%" + pictures.front();
+  }
+  if (view.tag != 0) name += (name.empty() ? "#" : " #") + std::to_string(view.tag);
+  return name;
+}
+
 std::string ViewDumper::describe(const View& v) {
   std::string line = v.className() + " " + toString(v.frame());
-  if (auto text = v.displayedText()) line += " \"" + escape(*text) + "\"";
+  if (auto text = v.displayedText()) {
+    line += " " + inQuotes(*text);
+  } else if (dynamic_cast<const Control*>(&v) && !hasAccessibilityName(v)) {
+    // Named at the prompt by its picture, as `tap %plus.png` does.
+    if (const auto pictures = pictureNames(v); !pictures.empty()) line += " %" + pictures.front();
+  }
   std::vector<std::string> state;
   v.describeState(state);
   if (!state.empty()) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace mirevo::ui {
 
@@ -8,9 +10,13 @@ class View;
 
 // Writes what is on the screen as an indented text tree, one view a line:
 //   ClassName (x, y, w, h) "text" [state, state] <OwningController>
-// Frames are in the superview's coordinates. Hidden and fully transparent
-// views, a control's private parts and views wholly outside a clipping
-// ancestor are left out; secure text shows as dots.
+// Frames are in the superview's coordinates. Views come in screen order:
+// a view's subviews top to bottom, then left to right (those at one place
+// back to front). A control that shows no text and has no accessibility
+// name shows the picture it shows instead (`%plus.png`), as the prompt's
+// `tap %plus.png` names it. Hidden and fully transparent views, a control's
+// private parts and views wholly outside a clipping ancestor are left out;
+// secure text shows as dots.
 class ViewDumper {
  public:
   static std::string dump(const View& root);
@@ -18,6 +24,15 @@ class ViewDumper {
   static std::string dumpScreen();
   // One view's line without the indentation.
   static std::string describe(const View& view);
+  // What names the view at the prompt: its text ("\"确定\""), else its
+  // accessibility name ("@登录"), else the picture it shows ("%plus.png"),
+  // then its tag ("#3"); empty when it has none of them.
+  static std::string handle(const View& view);
+  // The pictures the view shows: a button's image and background, an image
+  // view's image.
+  static std::vector<std::string> pictureNames(const View& view);
+  // The view's subviews in screen order.
+  static std::vector<std::shared_ptr<View>> inScreenOrder(const View& view);
 };
 
 }  // namespace mirevo::ui

@@ -124,9 +124,9 @@ TEST_F(TakeawayMenu, LeavingWithASelectionAsksFirst) {
 
 TEST_F(TakeawayMenu, ADishInTwoCategoriesKeepsTwoCounts) {
   auto menu = openMenu(sample::kOpenRestaurantId);
-  // Front-most first: 米饭, 鱼香肉丝, 宫保鸡丁 of 热菜, 宫保鸡丁 of 招牌.
-  ASSERT_EQ(run("tap %plus.png 3"), "ok");
-  ASSERT_EQ(run("tap %plus.png 2"), "ok");
+  // Top to bottom: 宫保鸡丁 of 招牌, 宫保鸡丁 of 热菜, 鱼香肉丝, 米饭.
+  ASSERT_EQ(run("tap %plus.png 0"), "ok");
+  ASSERT_EQ(run("tap %plus.png 1"), "ok");
   EXPECT_EQ(menu->foodCatagoryArray[0]->foodItems[0]->checkNum(), 1);
   EXPECT_EQ(menu->foodCatagoryArray[1]->foodItems[0]->checkNum(), 1);
   EXPECT_EQ(TakeOrderDataManage::foodItemList(menu->foodCatagoryArray).size(), 2u);
@@ -220,11 +220,14 @@ TEST_F(TakeawayMenu, AnEmptyMenuShowsTheServersMessage) {
   EXPECT_FALSE(page && ui::Driver::isVisible(*page)) << "a message is no network loss";
 }
 
-TEST_F(TakeawayMenu, AnEmptyCategoryBringsItsHeaderToTheTop) {
+TEST_F(TakeawayMenu, AnEmptyCategoryBringsItsHeaderUpAsFarAsTheDishesGo) {
   auto menu = openMenu(sample::kOpenRestaurantId);
   ASSERT_EQ(run("row 0 2"), "ok");
   driver.advance(1);
-  EXPECT_DOUBLE_EQ(menu->foodTableView->contentOffset().y, menu->foodTableView->rectForSection(2).origin.y);
+  // The sample menu is shorter than the list: its end stays at the bottom.
+  auto& dishes = *menu->foodTableView;
+  EXPECT_LE(dishes.contentOffset().y, dishes.maximumContentOffset().y);
+  EXPECT_DOUBLE_EQ(dishes.contentOffset().y, std::min(dishes.rectForSection(2).origin.y, dishes.maximumContentOffset().y));
 }
 
 }  // namespace

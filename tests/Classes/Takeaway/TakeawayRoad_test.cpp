@@ -96,9 +96,9 @@ TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCa
   // Signed in: 3 × 12.5 and 1 × 8.
   menu = walkFinderToMenu();
   ASSERT_TRUE(menu) << driver.dump();
-  // The front-most picture comes first: 米饭 is the first plus, 宫保鸡丁 of 招牌 the fourth.
-  for (int i = 0; i < 3; ++i) ASSERT_EQ(run("tap %plus.png 3"), "ok");
-  ASSERT_EQ(run("tap %plus.png 0"), "ok");
+  // Top to bottom: 宫保鸡丁 of 招牌 is the first plus, 米饭 the fourth.
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(run("tap %plus.png 0"), "ok");
+  ASSERT_EQ(run("tap %plus.png 3"), "ok");
   EXPECT_EQ(menu->buttomView->countLabel->text(), "共4道菜");
   EXPECT_EQ(menu->buttomView->priceLabel->text(), "￥45.50");
   EXPECT_EQ(badge(*menu, 0), 3);

@@ -63,6 +63,20 @@ Fields SamplePeers::settings() const {
   return all;
 }
 
+Fields SamplePeers::applicationSettings() const {
+  Fields all = settings();
+  // The device starts at the sample place.
+  all.emplace_back("LOCATION", sample::kSampleLocation);
+  // The order and takeaway services' test requests stay silent.
+  for (const char* unset : {"ORDER_TEST_PIN", "ORDER_TEST_ADDRESS_ID", "TAKEAWAY_TEST_PIN", "TAKEAWAY_TEST_ADDRESS_ID",
+                            "TAKEAWAY_TEST_STORE_ID"}) {
+    all.emplace_back(unset, "");
+  }
+  // Meal times are read in the device's zone.
+  all.emplace_back("TIME_ZONE", "Asia/Shanghai");
+  return all;
+}
+
 void installSampleServices(SamplePeers& peers) {
   installLoginService(peers);
   installAddressService(peers);

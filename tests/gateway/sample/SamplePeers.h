@@ -24,6 +24,10 @@ class SamplePeers {
 
   // Every peer's settings, in the order `make run` prints them.
   Fields settings() const;
+  // What the application runs with against these peers, as `make run`
+  // starts it: every peer's settings, the device's first place and zone, and
+  // the test accounts of the order and takeaway requests left unset.
+  Fields applicationSettings() const;
   // Points this process's client at every peer.
   void useAll() const { useSettings(settings()); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Announcements.h"
 #include "platform/ui/Button.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -70,6 +71,22 @@ TEST_F(AlertTest, ActionSheetNumbersDestructiveFirstAndCancelLast) {
   sheet->showInView(rootView());
   ASSERT_TRUE(driver.tapAlertButton("相册"));
   EXPECT_EQ(log->log, (std::vector<std::string>{"sheet 2"}));
+}
+
+// The terminal driver prints an alert, or a sheet, each time it comes to the
+// front: anew, or again when a newer one goes.
+TEST_F(AlertTest, EachAlertIsToldAsItComesToTheFront) {
+  std::vector<std::string> told;
+  Announcements::shared().setListener([&](const std::string& line) { told.push_back(line); });
+  AlertView::make("", "是否删除该商品", {}, "确定", {"取消"})->show();
+  AlertView::make("消息推送", "到货了", {}, "确认")->show();
+  ASSERT_TRUE(driver.tapAlertButton("确认"));
+  ASSERT_TRUE(driver.tapAlertButton("取消"));
+  std::make_shared<ActionSheet>("", std::weak_ptr<ActionSheetDelegate>(), "取消", std::nullopt,
+                                std::vector<std::string>{"拍照", "相册"})
+      ->showInView(rootView());
+  EXPECT_EQ(told, (std::vector<std::string>{"alert: 是否删除该商品 [确定|取消]", "alert: 消息推送: 到货了 [确认]",
+                                            "alert: 是否删除该商品 [确定|取消]", "alert: [拍照|相册|取消]"}));
 }
 
 }  // namespace

@@ -2,18 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
 #include "platform/sys/Location.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/sys/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Utf8.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::ui {
@@ -64,8 +70,8 @@ TEST_F(DriverConsoleTest, MissingOrUnusableArgumentsAnswerWithTheUsageLine) {
     const char* answer;
   };
   const Case cases[] = {
-      {"tap", "error: tap <text|#tag|@name|%image [n]>"},
-      {"tap   ", "error: tap <text|#tag|@name|%image [n]>"},
+      {"tap", "error: tap <text [n]|#tag|@name|%image [n]>"},
+      {"tap   ", "error: tap <text [n]|#tag|@name|%image [n]>"},
       {"item 0", "error: item <section> <item>"},
       {"drag %fenlei 5", "error: drag <text|#tag|@name|%image> <dx> <dy>"},
       {"drag x y z", "error: drag <text|#tag|@name|%image> <dx> <dy>"},
@@ -87,9 +93,104 @@ TEST_F(DriverConsoleTest, MissingOrUnusableArgumentsAnswerWithTheUsageLine) {
   EXPECT_EQ(taps, 0);
 }
 
+// Every number is read whole, within its range, and never ends the
+// application; a command given words it does not take says how it is used.
+TEST_F(DriverConsoleTest, BadArgumentsOfEveryCommandAnswerWithTheUsageLine) {
+  const std::string tap = "error: tap <text [n]|#tag|@name|%image [n]>";
+  struct Case {
+    std::string line;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"tab 99999999999999999999999", "error: tab <index|title>"},
+      {"tap #99999999999", tap},
+      {"tap #开始", tap},
+      {"tap %plus 99999999999999999999", tap},
+      {"tap %plus x", tap},
+      {"tap %plus 1 2", tap},
+      {"row 0 99999999999", "error: row <section> <row>"},
+      {"row -1 0", "error: row <section> <row>"},
+      {"row 0 1 2", "error: row <section> <row>"},
+      {"item 4294967296 0", "error: item <section> <item>"},
+      {"swipe 1e3 0", "error: swipe <section> <row>"},
+      {"pick 0 -1", "error: pick <column> <row>"},
+      {"scroll 0 1e9", "error: scroll <dx> <dy>"},
+      {"scroll 0 1e400", "error: scroll <dx> <dy>"},
+      {"drag #12 1e9 0", "error: drag <text|#tag|@name|%image> <dx> <dy>"},
+      {"pan 0 -1e9", "error: pan <dx> <dy>"},
+      {"keyboard fr", "error: keyboard <zh-Hans|en-US|emoji>"},
+      {"clear", "error: clear <#tag|@name>"},
+      {"clear #12 #13", "error: clear <#tag|@name>"},
+      {"token 0g", "error: token <hex>"},
+      {"locate 39.9,1e999", "error: locate <position|fail|clear>"},
+      {"dump now", "error: dump"},
+      {"back now", "error: back"},
+      {std::string(200, 'x'), "error: unknown command " + std::string(80, 'x') + "… (try help)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(console.run(c.line), c.answer) << c.line;
+  std::string wide;
+  for (int i = 0; i < 100; ++i) wide += "错";
+  EXPECT_EQ(console.run(wide), "error: unknown command " + wide.substr(0, 80 * 3) + "… (try help)");
+  EXPECT_EQ(taps, 0);
+  EXPECT_NE(Keyboard::shared().inputLanguage, "fr");
+}
+
+// A person reads the dump top to bottom, then left to right, and counts in
+// the same order; a control known by its picture shows it.
+TEST_F(DriverConsoleTest, DumpAndCountsGoTopToBottomThenLeftToRight) {
+  std::vector<int> pressed;
+  struct Spot {
+    double x, y;
+    int tag;
+    bool picture;
+  };
+  // Added from the bottom up, as a table lays out the cells it reuses.
+  const Spot spots[] = {{120, 400, 23, true}, {20, 400, 13, false}, {290, 300, 22, true},
+                        {200, 300, 12, false}, {120, 300, 21, true}, {20, 300, 11, false}};
+  for (const auto& spot : spots) {
+    auto button = std::make_shared<Button>(Rect{spot.x, spot.y, spot.picture ? 30.0 : 80.0, 30});
+    if (spot.picture) {
+      button->setImage(Image::named("plus.png"));
+    } else {
+      button->setTitle("去看看");
+    }
+    button->tag = spot.tag;
+    button->addAction([&pressed, tag = spot.tag](Control&) { pressed.push_back(tag); }, kControlEventTouchUpInside);
+    rootView()->addSubview(button);
+  }
+  const std::string dump = console.run("dump");
+  std::vector<size_t> lines;
+  for (const char* line : {"Button (20, 300, 80, 30) \"去看看\" [tag=11]", "Button (120, 300, 30, 30) %plus [tag=21",
+                           "Button (200, 300, 80, 30) \"去看看\" [tag=12]", "Button (290, 300, 30, 30) %plus [tag=22",
+                           "Button (20, 400, 80, 30) \"去看看\" [tag=13]", "Button (120, 400, 30, 30) %plus [tag=23"}) {
+    lines.push_back(dump.find(line));
+    EXPECT_NE(lines.back(), std::string::npos) << line << " in\n" << dump;
+  }
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end())) << dump;
+  for (const char* line : {"tap 去看看", "tap 去看看 1", "tap 去看看 2", "tap %plus", "tap %plus 1", "tap %plus.png 2"}) {
+    EXPECT_EQ(console.run(line), "ok") << line;
+  }
+  EXPECT_EQ(pressed, (std::vector<int>{11, 12, 13, 21, 22, 23}));
+  EXPECT_EQ(console.run("tap 去看看 3"), "error: nothing visible matches 去看看 3");
+}
+
+TEST_F(DriverConsoleTest, ATouchSaysWhichViewTookIt) {
+  std::vector<std::string> reports;
+  driver.setTouchReporter([&](const std::string& line) { reports.push_back(line); });
+  EXPECT_EQ(console.run("tap 开始"), "ok");
+  EXPECT_EQ(reports, (std::vector<std::string>{"tap: Button \"开始\" #12"}));
+}
+
+TEST_F(DriverConsoleTest, NavigationBehindAnAlertIsRefused) {
+  AlertView::make("", "是否删除该商品", {}, "确定", {"取消"})->show();
+  EXPECT_EQ(console.run("tab 1"), "error: an alert is in front");
+  EXPECT_EQ(console.run("tap 开始"), "error: tap: an alert is in front");
+  EXPECT_EQ(taps, 0);
+}
+
 TEST_F(DriverConsoleTest, HelpListsEveryCommandOnceAndEachIsKnown) {
   const std::string help = console.run("help");
-  ASSERT_EQ(help.rfind("commands: ", 0), 0u) << help;
+  ASSERT_EQ(help.rfind("commands, one a line:\n", 0), 0u) << help;
   std::set<std::string> names;
   for (const auto& usage : DriverConsole::usages()) {
     const std::string name = usage.substr(0, usage.find(' '));
@@ -186,6 +287,121 @@ TEST_F(InputConsoleTest, PanDragsTheMapAndReportsTheNewRegion) {
   EXPECT_GT(map->centerCoordinate().longitude, 116.4);
   EXPECT_EQ(regions->changes, 1);
   EXPECT_EQ(console.run("pan 5"), "error: pan <dx> <dy>");
+}
+
+// Records the rows or items picked.
+class PickedRows : public Rows, public TableViewDelegate {
+ public:
+  void didSelectRowAtIndexPath(TableView&, IndexPath ip) override { picked.push_back(ip); }
+  std::vector<IndexPath> picked;
+};
+
+class Tiles : public CollectionViewDataSource, public CollectionViewDelegate {
+ public:
+  int numberOfItemsInSection(CollectionView&, int) override { return 4; }
+  std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView& grid, IndexPath ip) override {
+    return grid.dequeueReusableCell("tile", ip);
+  }
+  void didSelectItemAtIndexPath(CollectionView&, IndexPath ip) override { picked.push_back(ip); }
+  std::vector<IndexPath> picked;
+};
+
+TEST_F(InputConsoleTest, RowActsOnTheFrontmostTableTheUserSees) {
+  const auto table = [&](const std::shared_ptr<View>& parent, Rect frame) {
+    auto rows = std::make_shared<PickedRows>();
+    rows->commitEditingStyle = [](TableView&, TableViewCellEditingStyle, IndexPath) {};
+    auto t = std::make_shared<TableView>(frame);
+    t->dataSource = rows;
+    t->setDelegate(rows);
+    parent->addSubview(t);
+    return std::pair{t, rows};
+  };
+  // A menu's categories beside its dishes, and a chooser laid over both.
+  auto [menu, menuRows] = table(rootView(), {0, 64, 80, 504});
+  auto [dishes, dishRows] = table(rootView(), {80, 64, 240, 504});
+  auto chooser = std::make_shared<View>(Rect{0, 0, 320, 568});
+  rootView()->addSubview(chooser);
+  auto [places, placeRows] = table(chooser, {0, 300, 320, 200});
+  EXPECT_EQ(console.run("row 0 1"), "ok");
+  EXPECT_EQ(placeRows->picked, (std::vector<IndexPath>{{0, 1}}));
+  EXPECT_EQ(console.run("swipe 0 0"), "ok");
+  EXPECT_EQ(places->swipedRow(), (IndexPath{0, 0}));
+  chooser->removeFromSuperview();
+  // Side by side, the one further left.
+  EXPECT_EQ(console.run("row 0 0"), "ok");
+  EXPECT_EQ(menuRows->picked, (std::vector<IndexPath>{{0, 0}}));
+  EXPECT_TRUE(dishRows->picked.empty());
+}
+
+TEST_F(InputConsoleTest, ItemActsOnTheFrontmostGridTheUserSees) {
+  const auto grid = [&](const std::shared_ptr<View>& parent, Rect frame) {
+    auto layout = std::make_shared<CollectionViewFlowLayout>();
+    layout->itemSize = {145, 100};
+    auto tiles = std::make_shared<Tiles>();
+    auto g = std::make_shared<CollectionView>(frame, layout);
+    g->registerCellClass("tile", [] { return std::make_shared<CollectionViewCell>(); });
+    g->dataSource = tiles;
+    g->setDelegate(tiles);
+    parent->addSubview(g);
+    return tiles;
+  };
+  auto behind = grid(rootView(), {0, 64, 320, 504});
+  auto panel = std::make_shared<View>(Rect{0, 0, 320, 568});
+  rootView()->addSubview(panel);
+  auto front = grid(panel, {0, 200, 320, 300});
+  EXPECT_EQ(console.run("item 0 1"), "ok");
+  EXPECT_EQ(front->picked, (std::vector<IndexPath>{{0, 1}}));
+  EXPECT_TRUE(behind->picked.empty());
+}
+
+TEST_F(InputConsoleTest, AScrollEndsOnceThePageHasTurned) {
+  auto pages = std::make_shared<ScrollView>(Rect{0, 100, 320, 200});
+  pages->setContentSize({960, 200});
+  pages->pagingEnabled = true;
+  rootView()->addSubview(pages);
+  EXPECT_EQ(console.run("scroll 200 0"), "ok");
+  EXPECT_FALSE(pages->isDecelerating());
+  EXPECT_EQ(pages->contentOffset(), (Point{320, 0}));
+  EXPECT_EQ(console.run("scroll 320 0"), "ok");
+  EXPECT_EQ(pages->contentOffset(), (Point{640, 0}));
+}
+
+// Keeps a field to six characters, as a phone form's checks do, and writes
+// down every change it is asked about.
+class SixCharacters : public TextFieldDelegate {
+ public:
+  std::optional<bool> shouldChangeCharactersInRange(TextField& field, Range range,
+                                                    const std::string& replacement) override {
+    asked.emplace_back(range, replacement);
+    if (refuse) return false;
+    return utf8::length(field.text()) - range.length + utf8::length(replacement) <= 6;
+  }
+  std::vector<std::pair<Range, std::string>> asked;
+  bool refuse = false;
+};
+
+TEST_F(InputConsoleTest, ClearEmptiesAFieldThroughItsChecksAndChangeEvents) {
+  auto field = std::make_shared<TextField>(Rect{20, 100, 200, 30});
+  field->tag = 4;
+  auto checks = std::make_shared<SixCharacters>();
+  field->delegate = checks;
+  int changes = 0;
+  field->addAction([&](Control&) { ++changes; }, kControlEventEditingChanged);
+  rootView()->addSubview(field);
+  EXPECT_EQ(console.run("type #4 139123"), "ok");
+  EXPECT_EQ(console.run("type #4 4"), "ok");
+  EXPECT_EQ(field->text(), "139123");
+  changes = 0;
+  checks->asked.clear();
+  EXPECT_EQ(console.run("clear #4"), "ok");
+  EXPECT_EQ(field->text(), "");
+  EXPECT_EQ(checks->asked, (std::vector<std::pair<Range, std::string>>{{{0, 6}, ""}}));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(console.run("type #4 12"), "ok");
+  checks->refuse = true;
+  EXPECT_EQ(console.run("clear #4"), "error: clear: TextField \"12\" #4 refused to be emptied");
+  EXPECT_EQ(field->text(), "12");
+  EXPECT_EQ(console.run("clear #9"), "error: nothing visible matches #9");
 }
 
 TEST_F(InputConsoleTest, ComposeAndKeyboardPlayAnInputMethod) {

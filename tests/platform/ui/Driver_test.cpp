@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -48,6 +53,138 @@ TEST_F(DriverTest, TypingComposingAndDeletingFailInAnInputThatWouldNotStartEditi
   }
   EXPECT_EQ(field->text(), "ab");
   EXPECT_EQ(view->text(), "ab");
+}
+
+// A card as the flower list draws it: a name under a clear button that
+// covers the whole card and opens it.
+class CardTouchTest : public testing::UiTest {
+ public:
+  void SetUp() override {
+    UiTest::SetUp();
+    card = std::make_shared<View>(Rect{10, 80, 300, 200});
+    card->tag = 1111;
+    rootView()->addSubview(card);
+    name = std::make_shared<Label>(Rect{5, 150, 240, 20});
+    name->setText("红玫瑰");
+    card->addSubview(name);
+    cover = std::make_shared<Button>(Rect{0, 0, 300, 200});
+    cover->addAction([this](Control&) { ++presses; }, kControlEventTouchUpInside);
+    card->addSubview(cover);
+    driver.setTouchReporter([this](const std::string& line) { reports.push_back(line); });
+  }
+
+  std::shared_ptr<View> card;
+  std::shared_ptr<Label> name;
+  std::shared_ptr<Button> cover;
+  int presses = 0;
+  std::vector<std::string> reports;
+};
+
+TEST_F(CardTouchTest, ATapOnTheNameGoesToTheButtonOverTheCardAndSaysSo) {
+  ASSERT_TRUE(driver.tapText("红玫瑰")) << driver.lastError();
+  EXPECT_EQ(presses, 1);
+  ASSERT_TRUE(driver.tap(card)) << driver.lastError();
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(reports, (std::vector<std::string>{"tap: Button in #1111", "tap: Button in #1111"}));
+}
+
+// A bar laid over the middle of the card (the cart bar over the end of a
+// list): a finger aims at what shows of the card.
+TEST_F(CardTouchTest, ATapOnACardWhoseMiddleABarCoversLandsWhereTheCardShows) {
+  rootView()->addSubview(std::make_shared<View>(Rect{0, 160, 320, 40}));
+  ASSERT_TRUE(driver.tap(card)) << driver.lastError();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(reports, (std::vector<std::string>{"tap: Button in #1111"}));
+}
+
+// A drag that starts on a control with nothing panning around it is the
+// control's: it follows the finger.
+TEST_F(CardTouchTest, ADragOnAButtonWithNothingPanningIsTheButtons) {
+  std::vector<std::string> events;
+  cover->addAction([&](Control&) { events.push_back("down"); }, kControlEventTouchDown);
+  ASSERT_TRUE(driver.drag(cover, {150, 100}, {150, 400})) << driver.lastError();
+  ASSERT_TRUE(driver.release());
+  EXPECT_EQ(events, (std::vector<std::string>{"down"}));
+  EXPECT_EQ(presses, 0) << "lifted outside";
+  EXPECT_EQ(reports, (std::vector<std::string>{"drag: Button in #1111"}));
+}
+
+struct RefusedTap {
+  const char* name;
+  // Changes the card's screen; the view to tap.
+  std::function<std::shared_ptr<View>(CardTouchTest&)> arrange;
+  const char* error;
+};
+
+void PrintTo(const RefusedTap& c, std::ostream* out) { *out << c.name; }
+
+class RefusedTaps : public CardTouchTest, public ::testing::WithParamInterface<RefusedTap> {};
+
+// What a finger there would meet takes the touch, or the tap fails, says
+// why and touches nothing.
+TEST_P(RefusedTaps, FailSayingWhyAndTouchNothing) {
+  auto target = GetParam().arrange(*this);
+  EXPECT_FALSE(driver.tap(target));
+  EXPECT_EQ(driver.lastError(), GetParam().error);
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedTaps,
+    ::testing::Values(
+        RefusedTap{"TheButtonOverTheNameIsDisabled",
+                   [](CardTouchTest& t) -> std::shared_ptr<View> {
+                     t.cover->setEnabled(false);
+                     return t.name;
+                   },
+                   "tap: Button in #1111 is disabled"},
+        RefusedTap{"ADisabledButtonItself",
+                   [](CardTouchTest& t) -> std::shared_ptr<View> {
+                     auto go = std::make_shared<Button>(Rect{20, 400, 100, 44});
+                     go->setTitle("提交订单");
+                     go->setEnabled(false);
+                     go->addAction([&t](Control&) { ++t.presses; }, kControlEventTouchUpInside);
+                     t.card->superview()->addSubview(go);
+                     return go;
+                   },
+                   "tap: Button \"提交订单\" is disabled"},
+        RefusedTap{"APlainViewLiesOverIt",
+                   [](CardTouchTest& t) -> std::shared_ptr<View> {
+                     t.card->superview()->addSubview(std::make_shared<View>(Rect{0, 0, 320, 568}));
+                     return t.name;
+                   },
+                   "tap: the touch lands on View (0, 0, 320, 568), which takes no touch"},
+        RefusedTap{"AnAlertIsInFront",
+                   [](CardTouchTest& t) -> std::shared_ptr<View> {
+                     AlertView::make("", "是否删除该商品", {}, "确定", {"取消"})->show();
+                     return t.name;
+                   },
+                   "tap: an alert is in front"},
+        RefusedTap{"NothingOfTheCardTakesTheTouch",
+                   [](CardTouchTest& t) -> std::shared_ptr<View> {
+                     t.cover->removeFromSuperview();
+                     return t.name;
+                   },
+                   "tap: the touch lands on View #1111, which takes no touch"},
+        RefusedTap{"TheNameIsHidden",
+                   [](CardTouchTest& t) -> std::shared_ptr<View> {
+                     t.name->setHidden(true);
+                     return t.name;
+                   },
+                   "tap: Label is not visible (hidden, transparent, clipped or in no window)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DriverTest, WaitingForScrollingLetsAPageTurnComeToRest) {
+  auto pages = std::make_shared<ScrollView>(Rect{0, 100, 320, 200});
+  pages->setContentSize({960, 200});
+  pages->pagingEnabled = true;
+  rootView()->addSubview(pages);
+  ASSERT_TRUE(driver.scroll(pages, {200, 0})) << driver.lastError();
+  ASSERT_TRUE(pages->isDecelerating());
+  driver.waitForScrollingToEnd();
+  EXPECT_FALSE(pages->isDecelerating());
+  EXPECT_EQ(pages->contentOffset(), (Point{320, 0}));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(HitTest, HiddenTransparentAndCoveredViewsCannotBeTapped) {
   auto cover = std::make_shared<View>(Rect{0, 90, 320, 100});
   rootView()->addSubview(cover);
   EXPECT_FALSE(driver.tap(b));
-  EXPECT_NE(driver.lastError().find("covered"), std::string::npos);
+  EXPECT_NE(driver.lastError().find("takes no touch"), std::string::npos) << driver.lastError();
   // A cover that takes no touches lets them through.
   cover->userInteractionEnabled = false;
   EXPECT_TRUE(driver.tap(b));
@@ -69,7 +69,12 @@ TEST_F(HitTest, DisabledControlPassesTheTouchToTheViewBehindIt) {
   b->addAction([&](Control&) { ++taps; }, kControlEventTouchUpInside);
   back->addSubview(b);
   b->setEnabled(false);
-  ASSERT_TRUE(driver.tap(b));
+  // Aimed at the disabled button, the tap is refused and touches nothing.
+  EXPECT_FALSE(driver.tap(b));
+  EXPECT_EQ(driver.lastError(), "tap: Button (10, 110, 100, 44) is disabled");
+  EXPECT_EQ(back->ended, 0);
+  // A touch that lands there all the same goes on to the view behind.
+  ASSERT_TRUE(driver.tapAt({60, 132}));
   EXPECT_EQ(taps, 0);
   EXPECT_EQ(back->ended, 1);
 }
