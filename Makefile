@@ -1,5 +1,10 @@
 # Everything a newcomer needs: `make run` and `make test` (`make help` lists the rest).
 JOBS ?= $(shell nproc)
+# Most tests spend their time waiting for loopback replies and real-time
+# settles, not computing: at one test per core the release run keeps about
+# 1.3 cores busy, so release and ASan tests run two per core. ThreadSanitizer
+# tests compute far more and libFuzzer runs are timed: those stay one per core.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 SECONDS ?= 60
 # Walks of the random tester running side by side in `make monkey`.
 MONKEY_JOBS ?= 2
@@ -39,8 +44,9 @@ deps:
 $(RELEASE)/build.ninja: Makefile | deps
 	cmake -S . -B $(RELEASE) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 
+# Only the release build runs the benchmarks, so the sanitizer build leaves them out.
 $(ASAN)/build.ninja: Makefile | deps
-	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_SANITIZE=ON
+	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_SANITIZE=ON -DMIREVO_BENCH=OFF
 
 $(TSAN)/build.ninja: Makefile | deps
 	cmake -S . -B $(TSAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_TSAN=ON
@@ -62,11 +68,11 @@ build-fuzz: deps $(FUZZ)/build.ninja
 	cmake --build $(FUZZ) -j $(JOBS)
 
 test-release: build
-	ctest --test-dir $(RELEASE) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(RELEASE) -j $(TEST_JOBS) --output-on-failure
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
+	  ctest --test-dir $(ASAN) -j $(TEST_JOBS) --output-on-failure
 
 test-tsan: build-tsan
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
