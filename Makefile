@@ -1,9 +1,9 @@
 # Everything a newcomer needs: `make run` and `make test` (`make help` lists the rest).
 JOBS ?= $(shell nproc)
-# Most tests spend their time waiting for loopback replies and real-time
-# settles, not computing: at one test per core the release run keeps about
-# 1.3 cores busy, so release and ASan tests run two per core. ThreadSanitizer
-# tests compute far more and libFuzzer runs are timed: those stay one per core.
+# Most release tests spend their time waiting for loopback replies and
+# real-time settles, not computing: at one test per core the release run keeps
+# about 1.3 cores busy, so release tests run two per core. Sanitizer tests
+# compute far more and libFuzzer runs are timed: those stay one per core.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 SECONDS ?= 60
 # Walks of the random tester running side by side in `make monkey`.
@@ -72,7 +72,7 @@ test-release: build
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN) -j $(TEST_JOBS) --output-on-failure
+	  ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
 
 test-tsan: build-tsan
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
