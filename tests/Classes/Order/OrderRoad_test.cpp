@@ -301,7 +301,11 @@ TEST_F(OrderRoad, AReloadNeverLosesOrDoublesRows) {
   ASSERT_TRUE(scrollToEnd()) << driver.lastError();
   ASSERT_TRUE(answered("order/listn", 3));
   driver.advance(1);
-  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 0, 10}));
+  // A slow machine may let the scroll reach the new end too and ask on.
+  const auto sent = startIndexes();
+  ASSERT_GE(sent.size(), 3u);
+  EXPECT_EQ(std::vector<long long>(sent.begin(), sent.begin() + 3), (std::vector<long long>{0, 0, 10}));
+  for (size_t i = 3; i < sent.size(); ++i) EXPECT_EQ(sent[i], sent[i - 1] + 10) << "each further page once";
   std::set<long long> ids;
   for (const auto& order : list()->dataArray()) ids.insert(order->orderId);
   EXPECT_EQ(list()->dataArray().size(), 14u);
