@@ -211,36 +211,37 @@ std::optional<std::string> runScroll(Driver& driver, const std::string& argument
   return answer(false, driver);
 }
 
-std::optional<std::string> runRow(Driver& driver, const std::string& arguments) {
+// The commands that act at "<section> <row>" of the frontmost view of one
+// kind: without such a view they say which kind is missing.
+template <class Target, class Act>
+std::optional<std::string> actAtIndexPath(Driver& driver, const std::string& arguments, const char* kind, Act act) {
   const auto at = indexPathOf(wordsOf(arguments));
   if (!at) return std::nullopt;
-  auto table = driver.frontmost<TableView>();
-  if (!table) return "error: no table is visible";
-  return answer(driver.selectRow(table, *at), driver);
+  auto target = driver.frontmost<Target>();
+  if (!target) return std::string("error: no ") + kind + " is visible";
+  return answer(act(target, *at), driver);
+}
+
+std::optional<std::string> runRow(Driver& driver, const std::string& arguments) {
+  return actAtIndexPath<TableView>(driver, arguments, "table",
+                                   [&](const auto& table, const IndexPath& at) { return driver.selectRow(table, at); });
 }
 
 std::optional<std::string> runItem(Driver& driver, const std::string& arguments) {
-  const auto at = indexPathOf(wordsOf(arguments));
-  if (!at) return std::nullopt;
-  auto grid = driver.frontmost<CollectionView>();
-  if (!grid) return "error: no grid is visible";
-  return answer(driver.selectItem(grid, *at), driver);
+  return actAtIndexPath<CollectionView>(driver, arguments, "grid",
+                                        [&](const auto& grid, const IndexPath& at) { return driver.selectItem(grid, at); });
 }
 
 std::optional<std::string> runSwipe(Driver& driver, const std::string& arguments) {
-  const auto at = indexPathOf(wordsOf(arguments));
-  if (!at) return std::nullopt;
-  auto table = driver.frontmost<TableView>();
-  if (!table) return "error: no table is visible";
-  return answer(driver.swipeToDelete(table, *at), driver);
+  return actAtIndexPath<TableView>(driver, arguments, "table", [&](const auto& table, const IndexPath& at) {
+    return driver.swipeToDelete(table, at);
+  });
 }
 
 std::optional<std::string> runPick(Driver& driver, const std::string& arguments) {
-  const auto at = indexPathOf(wordsOf(arguments));
-  if (!at) return std::nullopt;
-  auto picker = driver.frontmost<PickerView>();
-  if (!picker) return "error: no picker is visible";
-  return answer(driver.selectPickerRow(picker, at->section, at->row), driver);
+  return actAtIndexPath<PickerView>(driver, arguments, "picker", [&](const auto& picker, const IndexPath& at) {
+    return driver.selectPickerRow(picker, at.section, at.row);
+  });
 }
 
 // "HH:mm" as minutes since midnight.
