@@ -231,8 +231,16 @@ TEST_F(ScreensUnderTheBar, TabRootsBeginRightBelowTheBarAndEndAboveTheTabBar) {
   auto first = orders->tableView()->cellForRowAtIndexPath({0, 0});
   ASSERT_TRUE(first);
   EXPECT_EQ(topOf(*first), kBarBottom + 10);
-  // Every page, then the end of the list.
-  for (int i = 0; i < 4; ++i) scrollToEnd(orders->tableView());
+  // Every page, then the end of the list: a scroll to the end asks for the
+  // next page, which may come in well after it on a slow machine.
+  size_t shown = 0;
+  for (int page = 0; page < 10 && orders->dataArray().size() != shown; ++page) {
+    shown = orders->dataArray().size();
+    scrollToEnd(orders->tableView());
+    waitFor([&] { return orders->dataArray().size() != shown; }, 1);
+    driver.advance(1);
+  }
+  scrollToEnd(orders->tableView());
   const int lastRow = static_cast<int>(orders->dataArray().size()) - 1;
   auto last = orders->tableView()->cellForRowAtIndexPath({0, lastRow});
   ASSERT_TRUE(last);

@@ -286,7 +286,9 @@ TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextC
   ASSERT_TRUE(driver.switchTab(2)) << driver.lastError();
   driver.settle();
   ASSERT_TRUE(driver.tapText("退出登录")) << driver.lastError();
-  driver.settle();
+  // A loading look still up covers the tab bar until its answer is in: a
+  // finger waits for it, however slow the machine.
+  dialogGone();
   EXPECT_FALSE(AccountManager::shareInstance().isLogin);
   EXPECT_FALSE(AddressManager::sharedAddressManager().getCurrentAddressModel());
   EXPECT_EQ(chooser->dataArr.size(), 1u) << "the position row stays";
