@@ -48,6 +48,7 @@ std::string WaitDialog::defaultLoadingText() {
 // ---------------------------------------------------------------- showing
 
 void WaitDialog::showLook(const Look& look) {
+  ++currentLook_;
   sys::RunLoop::main().cancelPerform(this, kHideKey);
   const ui::Rect frame = look.frame.value_or(look.loading ? loadingFrame() : messageFrame());
   if (!HUDialog_) {
@@ -153,6 +154,11 @@ void WaitDialog::showFailDialogWithTitle(const std::optional<std::string>& title
 // ---------------------------------------------------------------- ending
 
 void WaitDialog::endLoading() { hide(); }
+
+void WaitDialog::endLoadingLook(uint64_t look) {
+  if (look != currentLook_ || !HUDialog_ || HUDialog_->mode() != Mode::Indeterminate) return;
+  hide();
+}
 
 void WaitDialog::hide() {
   if (!HUDialog_ || networkHandle_) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -73,6 +74,12 @@ class WaitDialog : public ui::ProgressOverlayDelegate, public std::enable_shared
   void showFailDialogWithTitle(const std::optional<std::string>& title, const std::optional<std::string>& detail,
                                const std::optional<ui::Image>& image);
 
+  // Each look shown gets the next number: this is the newest look's.
+  uint64_t currentLook() const { return currentLook_; }
+  // Ends the loading look numbered `look` while it is the look shown; a
+  // later look, or one a request owns, stays.
+  void endLoadingLook(uint64_t look);
+
   // The overlay's loading flag; off when there is no overlay.
   bool isLoading() const;
   void setLoading(bool loading);
@@ -130,6 +137,7 @@ class WaitDialog : public ui::ProgressOverlayDelegate, public std::enable_shared
   bool endAnimation_ = false;
   std::function<void()> selector_;
   bool canCancel_ = false;
+  uint64_t currentLook_ = 0;
 };
 
 }  // namespace mirevo

@@ -7,13 +7,9 @@ namespace {
 
 // Kept short on purpose: a signature names the screen and the symptom, so a
 // new fault of the same screen still shows.
-constexpr std::array kKnownFaults = {
-    // A screen freed while the loading look it started is still up (a
-    // product page left before its delayed fetch, its request cancelled)
-    // leaves the look over the screen below. Whatever screen shows then.
-    KnownFault{"a freed screen leaves its loading look",
-               "loading overlay still shows over a window (ProgressOverlay < Window)", ""},
-};
+// None open: each fault found so far is mended and kept as a road test or a
+// fixed seed.
+constexpr std::array<KnownFault, 0> kKnownFaults = {};
 
 }  // namespace
 

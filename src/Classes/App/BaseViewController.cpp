@@ -2,6 +2,8 @@
 
 #include "Classes/App/AppDelegate.h"
 #include "Common/WaitDialog.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/sys/Singleton.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
@@ -10,7 +12,15 @@
 namespace mirevo {
 
 BaseViewController::BaseViewController() = default;
-BaseViewController::~BaseViewController() = default;
+// A screen freed while its loading look is up (its request cancelled with
+// it, so no reply will end the look) takes the look along. Screens may be
+// let go on any thread: the dialog is reached on the main one.
+BaseViewController::~BaseViewController() {
+  if (loadingLook_ == 0) return;
+  sys::RunLoop::main().post([look = loadingLook_] {
+    if (auto dialog = sys::Singleton<WaitDialog>::existing()) dialog->endLoadingLook(look);
+  });
+}
 
 void BaseViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
@@ -36,7 +46,9 @@ void BaseViewController::didReceiveMemoryWarning() {
 }
 
 void BaseViewController::startLoading(const std::optional<std::string>& message) {
-  WaitDialog::sharedWaitDialog().startLoading(message);
+  auto& dialog = WaitDialog::sharedWaitDialog();
+  dialog.startLoading(message);
+  loadingLook_ = dialog.currentLook();
 }
 
 void BaseViewController::stopLoading() { WaitDialog::sharedWaitDialog().endLoading(); }

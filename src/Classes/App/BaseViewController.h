@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,8 @@ class BaseViewController : public ui::ViewController, public ui::GestureRecogniz
 
  private:
   std::unique_ptr<sys::OperationQueue> requestDataQueue_;
+  // The number of the loading look this screen started last; 0 for none.
+  uint64_t loadingLook_ = 0;
 };
 
 }  // namespace mirevo

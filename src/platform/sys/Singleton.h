@@ -32,6 +32,11 @@ class Singleton {
     return slot;
   }
   static T& get() { return *pointer(); }
+  // The instance if one was made, without making one.
+  static std::shared_ptr<T> existing() {
+    std::lock_guard lock(mutex());
+    return instance();
+  }
 
  private:
   static std::shared_ptr<T> makeInstance() {

@@ -198,6 +198,31 @@ TEST_F(BaseScreenTest, FailureMessagesFallBackToTheNetworkText) {
   }
 }
 
+// A screen freed with its loading look still up takes the look with it, but
+// never a look another screen started after it.
+TEST_F(BaseScreenTest, AFreedScreenEndsTheLoadingLookItStartedAndNoOther) {
+  auto& dialog = WaitDialog::sharedWaitDialog();
+  auto first = std::make_shared<OrderDetailScreen>();
+  first->startLoading(std::nullopt);
+  driver.settle();
+  ASSERT_TRUE(dialog.isLoading());
+  first.reset();
+  driver.advance(2);
+  EXPECT_FALSE(dialog.isLoading()) << "its own look ends with it";
+
+  auto earlier = std::make_shared<OrderDetailScreen>();
+  auto later = std::make_shared<OrderDetailScreen>();
+  earlier->startLoading(std::nullopt);
+  later->startLoading(std::nullopt);
+  driver.settle();
+  earlier.reset();
+  driver.advance(2);
+  EXPECT_TRUE(dialog.isLoading()) << "the later screen's look stays";
+  later->stopLoading();
+  driver.advance(2);
+  EXPECT_FALSE(dialog.isLoading());
+}
+
 TEST_F(BaseScreenTest, SwipeBackMayBeginUnlessTheStackHoldsOneScreen) {
   auto root = std::static_pointer_cast<BaseViewController>(home()->topViewController());
   ui::PanGestureRecognizer pan;

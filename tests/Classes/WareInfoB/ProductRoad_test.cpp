@@ -22,6 +22,7 @@
 #include "Classes/Store/StoreManager.h"
 #include "Common/CartAnimation.h"
 #include "Common/UIColorQZCategory.h"
+#include "Common/WaitDialog.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/ProductService.h"
@@ -336,6 +337,36 @@ TEST_F(ProductRoad, TwoPagesWhoseStoreRequestsOverlapEachGetTheirOwnStore) {
   EXPECT_EQ(rose->storeModel->storeId, sample::kFlowerStoreId);
   EXPECT_EQ(rose->storeModel->storeName, "Ovra鲜花国贸店");
   EXPECT_FALSE(rose->shopId) << "the flower record names no shop";
+}
+
+// Left before its delayed fetch, the page is kept by its store request and
+// fetches all the same; once that request has freed it, no loading look of
+// it may stay over the screen below.
+TEST_F(ProductRoad, APageLeftBeforeItsFetchLeavesNoLoadingLook) {
+  auto& gateway = peers.productGateway;
+  gateway.hold("zone/getStore");
+  gateway.hold("product/info");
+  std::weak_ptr<WareInfoBVC> left;
+  {
+    auto product = std::make_shared<WareInfoBVC>();
+    product->wareId = "100005";
+    product->storeId = sample::kSupermarketStoreId;
+    product->venderId = sample::kSupermarketVenderId;
+    push(product);
+    left = product;
+  }
+  ASSERT_TRUE(driver.goBack()) << driver.lastError();
+  driver.advance(WareInfoBVC::kFetchDelay);
+  ASSERT_TRUE(WaitDialog::sharedWaitDialog().isLoading()) << "the fetch ran after the page was left";
+  gateway.release("zone/getStore");
+  // The store reply and then the page's own timers let it go; its detail
+  // request goes with it, unanswered.
+  for (int second = 0; second < 60 && !left.expired(); ++second) {
+    settleNetwork(0.05);
+    driver.advance(1);
+  }
+  ASSERT_TRUE(left.expired());
+  EXPECT_FALSE(WaitDialog::sharedWaitDialog().isLoading()) << driver.dump();
 }
 
 TEST_F(ProductRoad, NetworkLossBeforeTheDetailShowsThePageAndItsReturnReloads) {
