@@ -79,7 +79,10 @@ class AppProcess {
   void signal(int number) { ::kill(pid_, number); }
 
   // Reads what the application writes until `text` shows or `timeout` passes.
-  bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = 10s) {
+  // The default is generous: a sanitizer build on a loaded machine takes
+  // several seconds to load and reach its first prompt, and only a failure
+  // waits that long.
+  bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = 30s) {
     const auto deadline = Clock::now() + timeout;
     while (output.find(text) == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
