@@ -25,8 +25,8 @@ bool showsMessage(const ui::Driver& driver);
 std::optional<std::string> stuckLoadingLook(const ui::Driver& driver);
 
 // The frontmost screen does not answer a tap: something that is not one of
-// its views (nor an alert or the login overlay, which wait for the user)
-// covers its middle, or nothing takes touches there.
+// its views (nor an alert, a sheet or the login overlay, which wait for the
+// user) covers its middle, or nothing takes touches there.
 std::optional<std::string> unansweringScreen(const ui::Driver& driver, const std::shared_ptr<ui::ViewController>& front);
 
 // A visible table or grid shows another count of rows than its data source

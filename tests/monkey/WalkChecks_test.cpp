@@ -6,6 +6,7 @@
 
 #include "platform/ui/Driver.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -67,6 +68,25 @@ TEST_F(WalkChecks, AScreenAnswersATapUnlessSomethingElseCoversIt) {
   EXPECT_NE(covered->find("View < Window takes it"), std::string::npos) << *covered;
   cover->userInteractionEnabled = false;
   EXPECT_FALSE(unansweringScreen(driver, screen)) << "a cover that takes no touches lets them through";
+}
+
+// A bottom sheet leaves the middle of the screen to its dimmed backdrop: the
+// screen waits for the sheet's answer. The same backdrop with nothing in
+// front of it is a screen nobody can answer.
+TEST_F(WalkChecks, AScreenUnderASheetWaitsButADimmedScreenWithNothingInFrontIsStuck) {
+  auto screen = std::make_shared<ui::ViewController>();
+  show(screen);
+  auto sheet = ui::PickerSheet::withDatePicker("选择用餐时间", ui::DatePickerMode::Time, sys::WallTime{},
+                                               [](sys::WallTime) {});
+  sheet->show();
+  driver.settle();
+  EXPECT_FALSE(unansweringScreen(driver, screen)) << *unansweringScreen(driver, screen);
+  sheet->removeFromSuperview();
+  const auto stuck = unansweringScreen(driver, screen);
+  ASSERT_TRUE(stuck);
+  EXPECT_NE(stuck->find("AlertDimmingView < Window takes it"), std::string::npos) << *stuck;
+  sheet->cancel();
+  EXPECT_FALSE(unansweringScreen(driver, screen));
 }
 
 TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
