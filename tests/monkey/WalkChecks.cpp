@@ -163,7 +163,7 @@ bool changesState(const std::string& operation) {
 }
 
 std::optional<std::string> OncePerTap::check(const std::shared_ptr<ui::View>& control,
-                                             const std::vector<FaultedRequest>& all, size_t firstOfStep) {
+                                             const std::vector<FaultedRequest>& all, size_t firstOfStep, int taps) {
   if (!control) return std::nullopt;
   // A control freed since may share an address with this one.
   std::erase_if(sent_, [&](const auto& entry) {
@@ -172,16 +172,23 @@ std::optional<std::string> OncePerTap::check(const std::shared_ptr<ui::View>& co
   std::erase_if(alive_, [](const auto& weak) { return weak.expired(); });
   auto& earlier = sent_[control.get()];
   alive_.push_back(control);
+  // Whether request `before` still ran when request `index` reached the peers.
+  const auto ranAt = [&all](size_t before, size_t index) {
+    return !all[before].answered || index < all[before].requestsAtReply;
+  };
+  const int allowed = std::max(taps, 1);
   std::map<std::string, int> thisStep;
   std::optional<std::string> found;
   for (size_t i = firstOfStep; i < all.size(); ++i) {
     const auto& request = all[i];
     if (!changesState(request.operation)) continue;
-    if (++thisStep[request.operation] > 1 && !found) {
-      found = "one tap on " + control->className() + " sent \"" + request.operation + "\" more than once";
+    if (++thisStep[request.operation] > allowed && !found) {
+      const std::string tapped = allowed == 1 ? "one tap" : std::to_string(allowed) + " taps";
+      const std::string times = allowed == 1 ? "once" : std::to_string(allowed) + " times";
+      found = tapped + " on " + control->className() + " sent \"" + request.operation + "\" more than " + times;
     }
     for (const size_t before : earlier) {
-      if (!found && all[before].operation == request.operation && !all[before].answered) {
+      if (!found && all[before].operation == request.operation && ranAt(before, i)) {
         found = "a tap on " + control->className() + " sent \"" + request.operation +
                 "\" again while its earlier request was still unanswered";
       }

@@ -41,10 +41,11 @@ bool changesState(const std::string& operation);
 // second request sent while the first is still unanswered is caught.
 class OncePerTap {
  public:
-  // The requests that arrived during a step that tapped `control` (none for
-  // other steps). `all` is every request so far, for the answered states.
+  // The requests that arrived during a step that tapped `control` `taps`
+  // times (none for other steps). `all` is every request so far, for the
+  // answered states.
   std::optional<std::string> check(const std::shared_ptr<ui::View>& control, const std::vector<FaultedRequest>& all,
-                                   size_t firstOfStep);
+                                   size_t firstOfStep, int taps);
 
  private:
   // Per control: the indexes of its state-changing requests.

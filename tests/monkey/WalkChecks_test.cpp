@@ -93,22 +93,34 @@ TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
   struct Case {
     const char* what;
     std::vector<FaultedRequest> earlier;  // sent by earlier taps on the control
-    std::vector<FaultedRequest> now;      // sent by this tap
+    std::vector<FaultedRequest> now;      // sent by the taps of this step
+    int taps;
     bool caught;
   };
-  const auto sent = [](const char* operation, bool answered) {
+  // `requestsAtReply`: how many requests had reached the peers when its
+  // reply left them (0: before any later one came).
+  const auto sent = [](const char* operation, bool answered, size_t requestsAtReply = 0) {
     FaultedRequest request;
     request.operation = operation;
     request.answered = answered;
+    request.requestsAtReply = requestsAtReply;
     return request;
   };
   const Case cases[] = {
-      {"one add", {}, {sent("cart/addItem", false)}, false},
-      {"two adds from one tap", {}, {sent("cart/addItem", true), sent("cart/addItem", true)}, true},
-      {"an add while the last one runs", {sent("cart/addItem", false)}, {sent("cart/addItem", false)}, true},
-      {"an add after the last one ended", {sent("cart/addItem", true)}, {sent("cart/addItem", false)}, false},
-      {"two loads", {}, {sent("cart/query", true), sent("cart/query", true)}, false},
-      {"feedback by its path", {}, {sent("/user/addfeedback", true), sent("/user/addfeedback", true)}, true},
+      {"one add", {}, {sent("cart/addItem", false)}, 1, false},
+      {"two adds from one tap", {}, {sent("cart/addItem", true), sent("cart/addItem", true)}, 1, true},
+      {"an add while the last one runs", {sent("cart/addItem", false)}, {sent("cart/addItem", false)}, 1, true},
+      {"an add while the last one ran, both answered since",
+       {sent("cart/addItem", true, 2)}, {sent("cart/addItem", true, 2)}, 1, true},
+      {"an add after the last one ended", {sent("cart/addItem", true, 1)}, {sent("cart/addItem", false)}, 1, false},
+      {"two loads", {}, {sent("cart/query", true), sent("cart/query", true)}, 1, false},
+      {"feedback by its path", {}, {sent("/user/addfeedback", true), sent("/user/addfeedback", true)}, 1, true},
+      {"two quick taps, the second add sent while the first ran",
+       {}, {sent("cart/addItem", true, 2), sent("cart/addItem", true, 2)}, 2, true},
+      {"two quick taps, the second add sent after the first was answered",
+       {}, {sent("cart/addItem", true, 1), sent("cart/addItem", true, 2)}, 2, false},
+      {"two quick taps sending three adds",
+       {}, {sent("cart/addItem", true, 1), sent("cart/addItem", true, 2), sent("cart/addItem", true, 3)}, 2, true},
   };
   for (const auto& c : cases) {
     OncePerTap once;
@@ -116,11 +128,11 @@ TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
     std::vector<FaultedRequest> all;
     for (const auto& request : c.earlier) {
       all.push_back(request);
-      EXPECT_FALSE(once.check(control, all, all.size() - 1)) << c.what;
+      EXPECT_FALSE(once.check(control, all, all.size() - 1, 1)) << c.what;
     }
     const size_t first = all.size();
     all.insert(all.end(), c.now.begin(), c.now.end());
-    EXPECT_EQ(once.check(control, all, first).has_value(), c.caught) << c.what;
+    EXPECT_EQ(once.check(control, all, first, c.taps).has_value(), c.caught) << c.what;
   }
 }
 
