@@ -176,7 +176,7 @@ Reply ReplyFaults::filter(const RecordedRequest& request, const std::function<Re
     std::lock_guard lock(mutex_);
     sequence = seen_[operation]++;
     index = requests_.size();
-    requests_.push_back({operation, sequence, step_, ReplyFault::None, false});
+    requests_.push_back({operation, sequence, step_, ReplyFault::None, false, 0});
     ++inProgress_;
   }
   Reply reply = answer();
@@ -205,6 +205,7 @@ Reply ReplyFaults::filter(const RecordedRequest& request, const std::function<Re
   }
   requests_[index].fault = fault;
   requests_[index].answered = true;
+  requests_[index].requestsAtReply = requests_.size();
   // A reordered reply waiting for this operation follows this one.
   for (auto& hold : holds_) {
     if (hold.reordered && hold.operation == operation && hold.index < index) hold.released = true;

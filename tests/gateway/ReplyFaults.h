@@ -38,6 +38,10 @@ struct FaultedRequest {
   uint64_t step = 0;    // the tester's step it arrived in
   ReplyFault fault = ReplyFault::None;
   bool answered = false;
+  // How many requests had reached the peers when its reply left them (this
+  // one included): a request that came before that was sent while this one
+  // still ran.
+  size_t requestsAtReply = 0;
 };
 
 // Peers that misbehave, seeded: installed as every loopback server's reply

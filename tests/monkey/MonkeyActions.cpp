@@ -84,7 +84,8 @@ void addTaps(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
                      if (auto v = weak.lock()) driver.tap(v);
                    },
                    weak});
-    // Quick taps: the second lands before anything of the first has come back.
+    // Quick taps: the second follows at once, mostly before the first's
+    // reply has come back, though a quick peer may have answered it already.
     if (deeper) {
       out.push_back({"tap twice " + label, 0.8,
                      [&driver, weak] {
@@ -92,6 +93,7 @@ void addTaps(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
                        if (auto v = weak.lock()) driver.tap(v);
                      },
                      weak});
+      out.back().taps = 2;
     }
   }
 }

@@ -24,6 +24,8 @@ struct MonkeyAction {
   std::function<void()> perform;
   // The control a tap goes to, for the once-per-tap check; empty otherwise.
   std::weak_ptr<ui::View> control;
+  // How often the action taps that control.
+  int taps = 1;
 };
 
 // What the chooser needs of the walk: the driver, the shown stack, the

@@ -124,7 +124,7 @@ WalkReport Walk::run() {
     const auto control = action.control.lock();
     const size_t firstRequest = faults_.requests().size();
     if (!perform(action)) break;
-    if (auto twice = oncePerTap_.check(control, faults_.requests(), firstRequest)) fail(*twice);
+    if (auto twice = oncePerTap_.check(control, faults_.requests(), firstRequest, action.taps)) fail(*twice);
     screens_.note(roots());
     noteLongestTask();
     if (!stopped_ && random_.chance(0.08)) checkQuiet();

@@ -7,6 +7,7 @@
 
 #include "Common/WaitDialog.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertPresenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
@@ -22,16 +23,14 @@ namespace {
 // Views that lie over a screen and wait for the user: they answer the tap.
 // The keyboard's bar of the address form lies over the window while it is
 // up, and so does the restaurant finder's category chooser, but only while
-// its finder is the screen shown.
+// its finder is the screen shown. Alerts and sheets wait in a window of
+// their own (below).
 struct WaitingCover {
   const char* cover;
   const char* onlyOver;  // empty: over any screen
 };
-constexpr std::array<WaitingCover, 8> kWaitingCovers = {{{"LoginView", ""},
+constexpr std::array<WaitingCover, 5> kWaitingCovers = {{{"LoginView", ""},
                                                          {"QzLoginView", ""},
-                                                         {"AlertPanel", ""},
-                                                         {"ActionSheet", ""},
-                                                         {"PickerSheet", ""},
                                                          {"Keyboard", ""},
                                                          {"NQTToolbar", ""},
                                                          {"TakeCategoryView", "TakeWayHomeVC"}}};
@@ -62,6 +61,17 @@ std::string screenNameOf(const ui::View& view) {
   return "a window";
 }
 
+// An alert, action sheet or picker sheet shown in front waits for the user;
+// its dimmed backdrop takes the touches that miss it (the whole middle of the
+// screen under a bottom sheet). A backdrop with no panel in front waits for
+// nothing.
+bool panelWaitsInFront() {
+  const auto& presenter = ui::AlertPresenter::shared();
+  const auto panel = presenter.top();
+  const auto window = presenter.window();
+  return panel && window && !window->isHidden() && panel->superviewPtr() == window.get() && !panel->isHidden();
+}
+
 }  // namespace
 
 bool showsMessage(const ui::Driver& driver) {
@@ -83,8 +93,8 @@ std::optional<std::string> stuckLoadingLook(const ui::Driver& driver) {
   return std::nullopt;
 }
 
-std::optional<std::string> unansweringScreen(const ui::Driver& driver, const std::shared_ptr<ui::ViewController>& front) {
-  if (!front || driver.alert()) return std::nullopt;
+std::optional<std::string> unansweringScreen(const ui::Driver&, const std::shared_ptr<ui::ViewController>& front) {
+  if (!front || panelWaitsInFront()) return std::nullopt;
   const auto view = front->view();
   const std::string name = front->className();
   if (!view->window()) return "the frontmost screen " + name + " is in no window";
@@ -153,7 +163,7 @@ bool changesState(const std::string& operation) {
 }
 
 std::optional<std::string> OncePerTap::check(const std::shared_ptr<ui::View>& control,
-                                             const std::vector<FaultedRequest>& all, size_t firstOfStep) {
+                                             const std::vector<FaultedRequest>& all, size_t firstOfStep, int taps) {
   if (!control) return std::nullopt;
   // A control freed since may share an address with this one.
   std::erase_if(sent_, [&](const auto& entry) {
@@ -162,16 +172,23 @@ std::optional<std::string> OncePerTap::check(const std::shared_ptr<ui::View>& co
   std::erase_if(alive_, [](const auto& weak) { return weak.expired(); });
   auto& earlier = sent_[control.get()];
   alive_.push_back(control);
+  // Whether request `before` still ran when request `index` reached the peers.
+  const auto ranAt = [&all](size_t before, size_t index) {
+    return !all[before].answered || index < all[before].requestsAtReply;
+  };
+  const int allowed = std::max(taps, 1);
   std::map<std::string, int> thisStep;
   std::optional<std::string> found;
   for (size_t i = firstOfStep; i < all.size(); ++i) {
     const auto& request = all[i];
     if (!changesState(request.operation)) continue;
-    if (++thisStep[request.operation] > 1 && !found) {
-      found = "one tap on " + control->className() + " sent \"" + request.operation + "\" more than once";
+    if (++thisStep[request.operation] > allowed && !found) {
+      const std::string tapped = allowed == 1 ? "one tap" : std::to_string(allowed) + " taps";
+      const std::string times = allowed == 1 ? "once" : std::to_string(allowed) + " times";
+      found = tapped + " on " + control->className() + " sent \"" + request.operation + "\" more than " + times;
     }
     for (const size_t before : earlier) {
-      if (!found && all[before].operation == request.operation && !all[before].answered) {
+      if (!found && all[before].operation == request.operation && ranAt(before, i)) {
         found = "a tap on " + control->className() + " sent \"" + request.operation +
                 "\" again while its earlier request was still unanswered";
       }

@@ -25,8 +25,8 @@ bool showsMessage(const ui::Driver& driver);
 std::optional<std::string> stuckLoadingLook(const ui::Driver& driver);
 
 // The frontmost screen does not answer a tap: something that is not one of
-// its views (nor an alert or the login overlay, which wait for the user)
-// covers its middle, or nothing takes touches there.
+// its views (nor an alert, a sheet or the login overlay, which wait for the
+// user) covers its middle, or nothing takes touches there.
 std::optional<std::string> unansweringScreen(const ui::Driver& driver, const std::shared_ptr<ui::ViewController>& front);
 
 // A visible table or grid shows another count of rows than its data source
@@ -41,10 +41,11 @@ bool changesState(const std::string& operation);
 // second request sent while the first is still unanswered is caught.
 class OncePerTap {
  public:
-  // The requests that arrived during a step that tapped `control` (none for
-  // other steps). `all` is every request so far, for the answered states.
+  // The requests that arrived during a step that tapped `control` `taps`
+  // times (none for other steps). `all` is every request so far, for the
+  // answered states.
   std::optional<std::string> check(const std::shared_ptr<ui::View>& control, const std::vector<FaultedRequest>& all,
-                                   size_t firstOfStep);
+                                   size_t firstOfStep, int taps);
 
  private:
   // Per control: the indexes of its state-changing requests.

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Driver.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerSheet.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -69,26 +70,57 @@ TEST_F(WalkChecks, AScreenAnswersATapUnlessSomethingElseCoversIt) {
   EXPECT_FALSE(unansweringScreen(driver, screen)) << "a cover that takes no touches lets them through";
 }
 
+// A bottom sheet leaves the middle of the screen to its dimmed backdrop: the
+// screen waits for the sheet's answer. The same backdrop with nothing in
+// front of it is a screen nobody can answer.
+TEST_F(WalkChecks, AScreenUnderASheetWaitsButADimmedScreenWithNothingInFrontIsStuck) {
+  auto screen = std::make_shared<ui::ViewController>();
+  show(screen);
+  auto sheet = ui::PickerSheet::withDatePicker("选择用餐时间", ui::DatePickerMode::Time, sys::WallTime{},
+                                               [](sys::WallTime) {});
+  sheet->show();
+  driver.settle();
+  EXPECT_FALSE(unansweringScreen(driver, screen)) << *unansweringScreen(driver, screen);
+  sheet->removeFromSuperview();
+  const auto stuck = unansweringScreen(driver, screen);
+  ASSERT_TRUE(stuck);
+  EXPECT_NE(stuck->find("AlertDimmingView < Window takes it"), std::string::npos) << *stuck;
+  sheet->cancel();
+  EXPECT_FALSE(unansweringScreen(driver, screen));
+}
+
 TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
   struct Case {
     const char* what;
     std::vector<FaultedRequest> earlier;  // sent by earlier taps on the control
-    std::vector<FaultedRequest> now;      // sent by this tap
+    std::vector<FaultedRequest> now;      // sent by the taps of this step
+    int taps;
     bool caught;
   };
-  const auto sent = [](const char* operation, bool answered) {
+  // `requestsAtReply`: how many requests had reached the peers when its
+  // reply left them (0: before any later one came).
+  const auto sent = [](const char* operation, bool answered, size_t requestsAtReply = 0) {
     FaultedRequest request;
     request.operation = operation;
     request.answered = answered;
+    request.requestsAtReply = requestsAtReply;
     return request;
   };
   const Case cases[] = {
-      {"one add", {}, {sent("cart/addItem", false)}, false},
-      {"two adds from one tap", {}, {sent("cart/addItem", true), sent("cart/addItem", true)}, true},
-      {"an add while the last one runs", {sent("cart/addItem", false)}, {sent("cart/addItem", false)}, true},
-      {"an add after the last one ended", {sent("cart/addItem", true)}, {sent("cart/addItem", false)}, false},
-      {"two loads", {}, {sent("cart/query", true), sent("cart/query", true)}, false},
-      {"feedback by its path", {}, {sent("/user/addfeedback", true), sent("/user/addfeedback", true)}, true},
+      {"one add", {}, {sent("cart/addItem", false)}, 1, false},
+      {"two adds from one tap", {}, {sent("cart/addItem", true), sent("cart/addItem", true)}, 1, true},
+      {"an add while the last one runs", {sent("cart/addItem", false)}, {sent("cart/addItem", false)}, 1, true},
+      {"an add while the last one ran, both answered since",
+       {sent("cart/addItem", true, 2)}, {sent("cart/addItem", true, 2)}, 1, true},
+      {"an add after the last one ended", {sent("cart/addItem", true, 1)}, {sent("cart/addItem", false)}, 1, false},
+      {"two loads", {}, {sent("cart/query", true), sent("cart/query", true)}, 1, false},
+      {"feedback by its path", {}, {sent("/user/addfeedback", true), sent("/user/addfeedback", true)}, 1, true},
+      {"two quick taps, the second add sent while the first ran",
+       {}, {sent("cart/addItem", true, 2), sent("cart/addItem", true, 2)}, 2, true},
+      {"two quick taps, the second add sent after the first was answered",
+       {}, {sent("cart/addItem", true, 1), sent("cart/addItem", true, 2)}, 2, false},
+      {"two quick taps sending three adds",
+       {}, {sent("cart/addItem", true, 1), sent("cart/addItem", true, 2), sent("cart/addItem", true, 3)}, 2, true},
   };
   for (const auto& c : cases) {
     OncePerTap once;
@@ -96,11 +128,11 @@ TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
     std::vector<FaultedRequest> all;
     for (const auto& request : c.earlier) {
       all.push_back(request);
-      EXPECT_FALSE(once.check(control, all, all.size() - 1)) << c.what;
+      EXPECT_FALSE(once.check(control, all, all.size() - 1, 1)) << c.what;
     }
     const size_t first = all.size();
     all.insert(all.end(), c.now.begin(), c.now.end());
-    EXPECT_EQ(once.check(control, all, first).has_value(), c.caught) << c.what;
+    EXPECT_EQ(once.check(control, all, first, c.taps).has_value(), c.caught) << c.what;
   }
 }
 
