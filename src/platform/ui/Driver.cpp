@@ -305,8 +305,12 @@ bool Driver::scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point 
   const Point step{delta.x / strokes, delta.y / strokes};
   quiet_ = true;
   for (int i = 0; i < strokes; ++i) {
-    const Point startOnScreen{r.midX() + step.x / 2, r.midY() + step.y / 2};
-    const Point from = view->convertPointFromScreen(startOnScreen) - view->bounds().origin;
+    const auto startOnScreen = strokeStart(*view, r, step);
+    if (!startOnScreen) {
+      quiet_ = false;
+      return false;
+    }
+    const Point from = view->convertPointFromScreen(*startOnScreen) - view->bounds().origin;
     const Point to{from.x - step.x, from.y - step.y};
     if (!drag(view, from, to) || !release(i + 1 == strokes ? velocity : Point{})) {
       quiet_ = false;
@@ -317,6 +321,30 @@ bool Driver::scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point 
   if (view->contentOffset() == before && !view->isDecelerating()) return fail("scroll: the content did not move");
   report("scroll", *view);
   return true;
+}
+
+std::optional<Point> Driver::strokeStart(const ScrollView& view, const Rect& r, Point step) {
+  // The finger moves against the content, from the start to start - step;
+  // the whole stroke stays on what shows of the view, a point inside its edges.
+  const auto range = [](double low, double high, double move) {
+    return std::pair{std::max(low, low + move) + 1, std::min(high, high + move) - 1};
+  };
+  const auto [minX, maxX] = range(r.minX(), r.maxX(), step.x);
+  const auto [minY, maxY] = range(r.minY(), r.maxY(), step.y);
+  // The middle first, then across the view and along it: past a button
+  // floating over the list (a cart over search results), as a person does.
+  constexpr double kSpots[] = {0.5, 0.25, 0.75, 0.1, 0.9, 0, 1};
+  for (const double fy : kSpots) {
+    for (const double fx : kSpots) {
+      const Point p{minX + (maxX - minX) * fx, minY + (maxY - minY) * fy};
+      if (auto hit = hitAt(p); hit && reaches(view, *hit->view)) return p;
+    }
+  }
+  const Point middle{(minX + maxX) / 2, (minY + maxY) / 2};
+  const auto there = hitAt(middle);
+  fail("scroll: no spot of " + touchName(view) + " is free for the stroke: at " + toString(middle) +
+       (there ? " lies " + touchName(*there->view) : " nothing takes a touch"));
+  return std::nullopt;
 }
 
 // ---------------------------------------------------------------- typing

@@ -156,6 +156,11 @@ class Driver {
   // The first of the spots a finger aims at (the middle first) where a
   // touch reaches the view; none when the view is covered at all of them.
   std::optional<Point> reachingPoint(const View& view) const;
+  // Where on the screen a stroke that moves the content of `view` by `step`
+  // starts, on `visible` (what shows of the view), so that the finger lands
+  // on the view and not on something over it; none, with the reason in
+  // lastError, when something covers it wherever the stroke could start.
+  std::optional<Point> strokeStart(const ScrollView& view, const Rect& visible, Point step);
   // Where a tap aimed at the view lands.
   Point aimAt(const View& view) const;
   enum class Gesture { Tap, Drag };

@@ -143,12 +143,27 @@ std::optional<std::shared_ptr<View>> target(const Driver& driver, const std::str
   return nth(driver.findAllByText(text), static_cast<size_t>(*n));
 }
 
-std::string nothingMatches(const std::string& wanted) { return "error: nothing visible matches " + wanted; }
+// What lies beyond the edge of a list or a form is out of sight until a
+// person scrolls to it: the answer names the first scroll view that can
+// still show more.
+std::string nothingMatches(const Driver& driver, const std::string& wanted) {
+  std::string text = "error: nothing visible matches " + wanted;
+  for (const auto& v : driver.reachable([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; })) {
+    const auto& scroll = static_cast<const ScrollView&>(*v);
+    const Point at = scroll.contentOffset();
+    const Point min = scroll.minimumContentOffset();
+    const Point max = scroll.maximumContentOffset();
+    if (at.x > min.x || at.y > min.y || at.x < max.x || at.y < max.y) {
+      return text + " (scroll " + Driver::touchName(scroll) + " to look beyond its edge)";
+    }
+  }
+  return text;
+}
 
 std::optional<std::string> runTap(Driver& driver, const std::string& arguments) {
   const auto view = target(driver, arguments);
   if (!view) return std::nullopt;
-  if (!*view) return nothingMatches(arguments);
+  if (!*view) return nothingMatches(driver, arguments);
   return answer(driver.tap(*view), driver);
 }
 
@@ -160,7 +175,7 @@ std::optional<std::string> runFieldCommand(Driver& driver, const std::string& ar
   const std::string text = blank == std::string::npos ? std::string() : trimmed(arguments.substr(blank));
   const auto field = target(driver, wanted);
   if (!field) return std::nullopt;
-  if (!*field) return nothingMatches(wanted);
+  if (!*field) return nothingMatches(driver, wanted);
   return answer((driver.*edit)(*field, text), driver);
 }
 
@@ -168,7 +183,7 @@ std::optional<std::string> runClear(Driver& driver, const std::string& arguments
   if (wordsOf(arguments).size() != 1) return std::nullopt;
   const auto field = target(driver, arguments);
   if (!field) return std::nullopt;
-  if (!*field) return nothingMatches(arguments);
+  if (!*field) return nothingMatches(driver, arguments);
   return answer(driver.clear(*field), driver);
 }
 
@@ -183,7 +198,7 @@ std::optional<std::string> runDrag(Driver& driver, const std::string& arguments)
   for (const auto& word : words) wanted += (wanted.empty() ? "" : " ") + word;
   const auto view = target(driver, wanted);
   if (!view) return std::nullopt;
-  if (!*view) return nothingMatches(wanted);
+  if (!*view) return nothingMatches(driver, wanted);
   const Point from{(*view)->bounds().width() / 2, (*view)->bounds().height() / 2};
   return answer(driver.drag(*view, from, from + *by) && driver.release(), driver);
 }

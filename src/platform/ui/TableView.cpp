@@ -402,6 +402,15 @@ void TableView::layoutCells() {
       y += height;
     }
   }
+  // The row being edited stays while it is out of view (the keyboard
+  // shrinks a form's table under it), so its field keeps the typing.
+  if (const auto* editing = dynamic_cast<const View*>(Responder::current())) {
+    for (const auto& [ip, cell] : shown_.map()) {
+      if (!editing->isDescendantOf(cell.get())) continue;
+      if (const Rect row = rowRect(ip); !row.isNull()) wanted.emplace(ip, row);
+      break;
+    }
+  }
   auto ds = dataSource.lock();
   auto d = delegate_.lock();
   shown_.keepOnly(

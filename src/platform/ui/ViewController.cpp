@@ -237,16 +237,26 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
 void ViewController::adjustScrollViewInsets(double top, double bottom) {
   topGuide_ = top;
   bottomGuide_ = bottom;
-  if (!automaticallyAdjustsScrollViewInsets || insetsAdjusted_ || !view_) return;
-  ScrollView* scroll = dynamic_cast<ScrollView*>(view_.get());
-  if (!scroll && !view_->subviews().empty()) scroll = dynamic_cast<ScrollView*>(view_->subviews().front().get());
-  if (!scroll || (top == 0 && bottom == 0)) return;
-  insetsAdjusted_ = true;
+  if (!automaticallyAdjustsScrollViewInsets || !view_) return;
+  auto scroll = std::dynamic_pointer_cast<ScrollView>(view_);
+  if (!scroll && !view_->subviews().empty()) scroll = std::dynamic_pointer_cast<ScrollView>(view_->subviews().front());
+  if (!scroll) return;
+  // What the bars add follows them as they hide and show (an overlay hides
+  // the bar for a while); what the screen set itself stays.
+  const bool first = adjustedScroll_.lock() != scroll;
+  const double addedTop = first ? 0 : insetsAdded_.top;
+  const double addedBottom = first ? 0 : insetsAdded_.bottom;
+  if (top == addedTop && bottom == addedBottom) return;
   EdgeInsets insets = scroll->contentInset();
-  insets.top += top;
-  insets.bottom += bottom;
+  // Content resting at its top stays at the top; the first time, the content
+  // starts there.
+  const bool atTop = first || scroll->contentOffset().y == -insets.top;
+  insets.top += top - addedTop;
+  insets.bottom += bottom - addedBottom;
+  adjustedScroll_ = scroll;
+  insetsAdded_ = {top, 0, bottom, 0};
   scroll->setContentInset(insets);
-  scroll->setContentOffset({scroll->contentOffset().x, -insets.top}, false);
+  if (atTop) scroll->setContentOffset({scroll->contentOffset().x, -insets.top}, false);
 }
 
 }  // namespace mirevo::ui

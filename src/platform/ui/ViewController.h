@@ -13,6 +13,7 @@
 namespace mirevo::ui {
 
 class NavigationController;
+class ScrollView;
 class TabBarController;
 
 enum RectEdge : unsigned {
@@ -126,7 +127,7 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
  private:
   friend class NavigationController;
   friend class TabBarController;
-  // Adjusts the insets of a scroll view under the bars, once.
+  // Keeps the insets of a scroll view under the bars as large as the bars.
   void adjustScrollViewInsets(double top, double bottom);
 
   std::shared_ptr<View> view_;
@@ -139,7 +140,9 @@ class ViewController : public Responder, public std::enable_shared_from_this<Vie
   std::weak_ptr<ViewController> presenting_;
   Appearance appearance_ = Appearance::Disappeared;
   bool animatedTransition_ = false;
-  bool insetsAdjusted_ = false;
+  // The first scroll view of the view, as last adjusted, and what the bars added to its insets.
+  std::weak_ptr<ScrollView> adjustedScroll_;
+  EdgeInsets insetsAdded_;
   double topGuide_ = 0;
   double bottomGuide_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "Classes/App/WebViewController.h"
 #include "Classes/Flower/FlowerListViewController.h"
 #include "Classes/Flower/FlowerOrderDetailVC.h"
+#include "Classes/Login/LoginView/TwoTypeLoginView.h"
 #include "Classes/Login/MyInfoVC.h"
 #include "Classes/Order/MyOrderDetailVC.h"
 #include "Classes/Order/MyOrderListVC.h"
@@ -52,6 +53,10 @@ class ScreensUnderTheBar : public TakeawayScreenTest {
     const size_t before = calls(operation).size();
     push(screen);
     EXPECT_TRUE(answeredAfter(operation, before)) << operation;
+  }
+  std::shared_ptr<MyOrderListVC> ordersScreen() const {
+    auto stack = std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
+    return std::dynamic_pointer_cast<MyOrderListVC>(stack->viewControllers().front());
   }
 };
 
@@ -225,8 +230,7 @@ TEST_F(ScreensUnderTheBar, TabRootsBeginRightBelowTheBarAndEndAboveTheTabBar) {
   ASSERT_EQ(run("tab 1"), "ok");
   ASSERT_TRUE(answered("order/listn"));
   driver.advance(1);
-  auto ordersStack = std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
-  auto orders = std::dynamic_pointer_cast<MyOrderListVC>(ordersStack->viewControllers().front());
+  auto orders = ordersScreen();
   ASSERT_TRUE(orders);
   auto first = orders->tableView()->cellForRowAtIndexPath({0, 0});
   ASSERT_TRUE(first);
@@ -245,6 +249,26 @@ TEST_F(ScreensUnderTheBar, TabRootsBeginRightBelowTheBarAndEndAboveTheTabBar) {
   auto last = orders->tableView()->cellForRowAtIndexPath({0, lastRow});
   ASSERT_TRUE(last);
   EXPECT_LE(bottomOf(*last), kTabBarTop);
+}
+
+// The login overlay hides the bar while it shows; signing in on it brings
+// the bar back over a list already laid out without it.
+TEST_F(ScreensUnderTheBar, TheOrdersListBeginsBelowTheBarAfterASignInOnTheTabsOwnOverlay) {
+  ASSERT_EQ(run("tab 1"), "ok");
+  driver.advance(1);
+  ASSERT_EQ(run("type #" + std::to_string(kPhoneFieldTag) + " " + sample::kPhone), "ok");
+  ASSERT_EQ(run("tap 获取验证码"), "ok");
+  ASSERT_TRUE(waitFor([&] { return driver.findByText("60秒") != nullptr; })) << "the code is sent";
+  ASSERT_EQ(run("type #" + std::to_string(kCodeFieldTag) + " " + sample::kSmsCode), "ok");
+  ASSERT_EQ(run("tap 确认"), "ok");
+  ASSERT_TRUE(answered("order/listn"));
+  driver.advance(2);
+  auto orders = ordersScreen();
+  ASSERT_TRUE(orders);
+  ASSERT_FALSE(orders->dataArray().empty());
+  auto first = orders->tableView()->cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(topOf(*first), kBarBottom + 10);
 }
 
 }  // namespace

@@ -258,6 +258,27 @@ TEST_F(FlowerCheckoutRoad, FromTheCartToThePaidOrderOnTheWebCashier) {
       << "no log line carries the order's query";
 }
 
+// As at the prompt: each row of the orderer closed with its key, then the
+// code typed at once, while the table still grows back from the keyboard.
+TEST_F(FlowerCheckoutRoad, TheCodeFieldTakesTheTypingAsTheKeyboardComesBackForIt) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  chooseSlot(1, 1);
+  for (const char* line : {"type @手机 13912345678", "tap 完成", "type @昵称 小明", "return",
+                           "type @订单备注 请在门口等", "return", "type @优惠码 MRV10"}) {
+    ASSERT_EQ(run(line), "ok") << line;
+  }
+  const auto field = screen->couponView()->couponTextField;
+  EXPECT_TRUE(field->isEditing());
+  EXPECT_EQ(field->text(), "MRV10");
+  // The keyboard hides the use button.
+  EXPECT_EQ(run("return"), "ok");
+  EXPECT_EQ(run("tap %identifying-code"), "ok");
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("couponCode", ""), "MRV10");
+  EXPECT_EQ(alertMessage(), "优惠码使用成功");
+}
+
 TEST_F(FlowerCheckoutRoad, EverySettlementUnderAnAcceptedCodeShowsTheServersWordOnIt) {
   auto screen = openCheckout();
   ASSERT_TRUE(screen);

@@ -418,5 +418,27 @@ TEST_F(InputConsoleTest, ComposeAndKeyboardPlayAnInputMethod) {
   EXPECT_EQ(console.run("compose #9 x"), "error: nothing visible matches #9");
 }
 
+// A form taller than its scroll view: what lies beyond the edge is out of
+// sight until a person scrolls to it, and the answer says so.
+TEST_F(InputConsoleTest, AFieldBeyondTheEdgeOfAFormIsFoundOnceScrolledTo) {
+  auto form = std::make_shared<ScrollView>(Rect{0, 64, 320, 200});
+  form->setContentSize({320, 600});
+  rootView()->addSubview(form);
+  auto field = std::make_shared<TextField>(Rect{20, 400, 200, 30});
+  field->accessibilityLabel = "优惠码";
+  form->addSubview(field);
+  EXPECT_EQ(console.run("type @优惠码 MRV10"),
+            "error: nothing visible matches @优惠码 (scroll ScrollView (0, 64, 320, 200) to look beyond its edge)");
+  EXPECT_EQ(console.run("scroll 0 300"), "ok");
+  EXPECT_EQ(console.run("type @优惠码 MRV10"), "ok");
+  EXPECT_EQ(field->text(), "MRV10");
+  EXPECT_EQ(console.run("type @备注 x"),
+            "error: nothing visible matches @备注 (scroll ScrollView (0, 64, 320, 200) to look beyond its edge)")
+      << "the form can still go back up";
+  form->setContentSize({320, 200});
+  form->setContentOffset({});
+  EXPECT_EQ(console.run("type @备注 x"), "error: nothing visible matches @备注") << "the whole form shows";
+}
+
 }  // namespace
 }  // namespace mirevo::ui

@@ -187,5 +187,48 @@ TEST_F(DriverTest, WaitingForScrollingLetsAPageTurnComeToRest) {
   EXPECT_EQ(pages->contentOffset(), (Point{320, 0}));
 }
 
+// A list with a cart button floating over its lower middle, as the search
+// results have: a finger drags the list where nothing covers it.
+class FloatingButtonTest : public testing::UiTest {
+ public:
+  void SetUp() override {
+    UiTest::SetUp();
+    list = std::make_shared<ScrollView>(Rect{0, 104, 320, 464});
+    list->setContentSize({320, 4000});
+    rootView()->addSubview(list);
+    cart = std::make_shared<Button>(Rect{125, 483, 70, 70});
+    cart->addAction([this](Control&) { ++presses; }, kControlEventTouchUpInside);
+    rootView()->addSubview(cart);
+  }
+
+  std::shared_ptr<ScrollView> list;
+  std::shared_ptr<Button> cart;
+  int presses = 0;
+};
+
+TEST_F(FloatingButtonTest, AScrollOfAnyLengthStartsWhereNothingCoversTheList) {
+  std::vector<std::string> reports;
+  driver.setTouchReporter([&](const std::string& line) { reports.push_back(line); });
+  double at = 0;
+  for (const double by : {280.0, 600.0, 2000.0, -600.0}) {
+    ASSERT_TRUE(driver.scroll(list, {0, by})) << by << ": " << driver.lastError();
+    driver.waitForScrollingToEnd();
+    at += by;
+    EXPECT_EQ(list->contentOffset().y, at) << by;
+  }
+  EXPECT_EQ(presses, 0);
+  EXPECT_EQ(reports, std::vector<std::string>(4, "scroll: ScrollView (0, 104, 320, 464)"));
+}
+
+TEST_F(FloatingButtonTest, AScrollOfAListCoveredEverywhereSaysWhereItWouldStartAndWhatLiesThere) {
+  auto sheet = std::make_shared<View>(Rect{0, 0, 320, 568});
+  sheet->tag = 7;
+  rootView()->addSubview(sheet);
+  EXPECT_FALSE(driver.scroll(list, {0, 280}));
+  EXPECT_EQ(driver.lastError(),
+            "scroll: no spot of ScrollView (0, 104, 320, 464) is free for the stroke: at (160, 476) lies View #7");
+  EXPECT_EQ(list->contentOffset().y, 0);
+}
+
 }  // namespace
 }  // namespace mirevo::ui

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -307,6 +308,45 @@ TEST_F(NavigationTest, ContentGoesUnderATranslucentBarAndBelowAnOpaqueOne) {
   nav->setNavigationBarHidden(true);
   driver.settle();
   EXPECT_EQ(a->view()->frame(), (Rect{0, 0, 320, 568}));
+}
+
+// The insets the bars give a screen's first scroll view follow the bars as
+// they hide and show (an overlay that hides the bar for a while), keep what
+// the screen set itself, and carry content resting at the top along.
+TEST_F(NavigationTest, AutomaticInsetsFollowTheBarAsItHidesAndShows) {
+  auto screen = make("List");
+  auto list = std::make_shared<ScrollView>(Rect{0, 10, 320, 400});
+  list->setContentSize({320, 2000});
+  list->setContentInset({5, 0, 0, 0});
+  screen->view()->addSubview(list);
+  auto nav = NavigationController::withRootViewController(screen);
+  nav->setNavigationBarHidden(true);
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({nav});
+  show(tabs);
+  EXPECT_EQ(toString(list->contentInset()), "{5, 0, 49, 0}") << "no bar above: the tab bar's height below";
+  EXPECT_EQ(list->contentOffset().y, -5);
+
+  nav->setNavigationBarHidden(false);
+  driver.settle();
+  EXPECT_EQ(toString(list->contentInset()), "{69, 0, 49, 0}");
+  EXPECT_EQ(list->contentOffset().y, -69) << "the top of the content right below the bar";
+
+  nav->setNavigationBarHidden(true);
+  driver.settle();
+  EXPECT_EQ(toString(list->contentInset()), "{5, 0, 49, 0}");
+  EXPECT_EQ(list->contentOffset().y, -5);
+
+  // Content scrolled away stays where the user left it.
+  nav->setNavigationBarHidden(false);
+  driver.settle();
+  list->setContentOffset({0, 300});
+  nav->setNavigationBarHidden(true);
+  driver.settle();
+  nav->setNavigationBarHidden(false);
+  driver.settle();
+  EXPECT_EQ(toString(list->contentInset()), "{69, 0, 49, 0}");
+  EXPECT_EQ(list->contentOffset().y, 300);
 }
 
 }  // namespace

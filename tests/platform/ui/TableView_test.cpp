@@ -6,6 +6,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::ui {
@@ -21,11 +22,15 @@ class Source : public TableViewDataSource, public TableViewDelegate {
   std::function<std::optional<double>(IndexPath)> rowHeightFor = [](IndexPath) { return std::nullopt; };
   bool setTextOnReuse = true;
   std::vector<std::string> titles;
+  // A row of its own, made once and never reused (a form's row with a field).
+  IndexPath ownRowAt{-1, -1};
+  std::shared_ptr<TableViewCell> ownRow;
 
   int numberOfSectionsInTableView(TableView&) override { return static_cast<int>(sections.size()); }
   int numberOfRowsInSection(TableView&, int s) override { return static_cast<int>(sections[static_cast<size_t>(s)].size()); }
   std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath ip) override {
     asked.push_back(ip);
+    if (ip == ownRowAt && ownRow) return ownRow;
     auto cell = table.dequeueReusableCellWithIdentifier("row");
     const bool reused = cell != nullptr;
     if (!cell) cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "row");
@@ -300,6 +305,33 @@ TEST_F(TableViewTest, SectionHeadersTakeTheirHeightsAndStayAtTheTopInThePlainSty
   source->headerHeight = 10;
   table->reloadData();
   EXPECT_EQ(table->rectForHeaderInSection(0).height(), 10);
+}
+
+// The keyboard coming up shrinks a form's table under the row just tapped:
+// its field goes on taking the typing while the row is out of view, and the
+// row goes as any other once the editing has ended.
+TEST_F(TableViewTest, ARowBeingEditedStaysWhileOutOfViewUntilItsEditingEnds) {
+  source->ownRowAt = {0, 3};
+  source->ownRow = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "form");
+  auto field = std::make_shared<TextField>(Rect{10, 5, 300, 34});
+  source->ownRow->contentView()->addSubview(field);
+  table->reloadData();
+  driver.settle();
+  ASSERT_TRUE(driver.type(field, "MRV")) << driver.lastError();
+
+  table->setFrame({0, 64, 320, 100});
+  driver.settle();
+  EXPECT_TRUE(field->isEditing());
+  ASSERT_TRUE(driver.type(field, "10")) << driver.lastError();
+  EXPECT_EQ(field->text(), "MRV10");
+  EXPECT_FALSE(driver.isVisible(*field)) << "out of view all the same";
+  EXPECT_EQ(table->cellForRowAtIndexPath({0, 3}), source->ownRow);
+
+  ASSERT_TRUE(driver.dismissKeyboard());
+  table->setContentOffset({0, 10});
+  driver.settle();
+  EXPECT_FALSE(source->ownRow->superview());
+  EXPECT_FALSE(table->cellForRowAtIndexPath({0, 3}));
 }
 
 }  // namespace
