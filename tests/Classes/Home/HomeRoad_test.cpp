@@ -287,6 +287,9 @@ TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextC
   driver.settle();
   ASSERT_TRUE(driver.tapText("退出登录")) << driver.lastError();
   driver.settle();
+  // The home reloads for the logged-out user; its loading look covers the
+  // tab bar until the reply is in.
+  dialogGone();
   EXPECT_FALSE(AccountManager::shareInstance().isLogin);
   EXPECT_FALSE(AddressManager::sharedAddressManager().getCurrentAddressModel());
   EXPECT_EQ(chooser->dataArr.size(), 1u) << "the position row stays";
