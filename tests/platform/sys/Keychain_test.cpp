@@ -104,6 +104,7 @@ TEST(Keychain, ConcurrentAddsOfOneItemLetExactlyOneWin) {
 // As with the defaults: a killed write leaves the old or the new items whole,
 // and the next open removes the temporary file, which held secrets.
 TEST(Keychain, CrashMidWriteLeavesCompleteItemsAndNoTemporaryFile) {
+  if (!testing::kForkedChildStartsThreads) GTEST_SKIP() << "the writer child cannot start its store's thread here";
   const auto file = keychainFile();
   const std::string payload(256 * 1024, 's');
   const auto secret = [&](long long generation) { return std::to_string(generation) + ":" + payload; };

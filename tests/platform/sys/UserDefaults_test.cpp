@@ -151,6 +151,7 @@ TEST(UserDefaults, ConcurrentWritersLoseNothing) {
 // that parses and holds one whole generation, the old or the new, and the
 // next start removes what the killed write left beside it.
 TEST(UserDefaults, CrashMidWriteLeavesACompleteOldOrNewFile) {
+  if (!testing::kForkedChildStartsThreads) GTEST_SKIP() << "the writer child cannot start its store's thread here";
   const auto file = defaultsFile();
   const std::string payload(256 * 1024, 'x');  // big enough that a write takes a while
   UserDefaults(file).setObject("state", Json{{"generation", 0}, {"payload", payload}});
