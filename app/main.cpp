@@ -252,6 +252,7 @@ int main() {
   mirevo::console::ConsoleInput::start(STDIN_FILENO, handleCommand);
 
   loop.run();
+  application.simulateTerminate();
   std::cout << "\nmirevo: bye\n";
   return 0;
 }

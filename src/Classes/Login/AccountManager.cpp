@@ -149,8 +149,8 @@ AccountManager::Record AccountManager::decodeRecord(std::string_view blob) {
   return record;
 }
 
-bool AccountManager::storeRecord(const Record& record) {
-  auto db = AccountDatabase::open(databasePath());
+bool AccountManager::storeRecord(const std::filesystem::path& path, const std::string& blob) {
+  auto db = AccountDatabase::open(path);
   if (!db) return false;
   // The drop, the create and the insert stand or fall together: a crash or
   // a failed step leaves the previous record in place.
@@ -162,7 +162,7 @@ bool AccountManager::storeRecord(const Record& record) {
     return false;
   }
   writeStepReached("created");
-  if (!db->executeWithBlob(kInsertRow, encodeRecord(record))) {
+  if (!db->executeWithBlob(kInsertRow, blob)) {
     db->execute("ROLLBACK");
     return false;
   }
@@ -174,12 +174,25 @@ bool AccountManager::storeRecord(const Record& record) {
   return true;
 }
 
+void AccountManager::commit(const Record& record, sys::StoreWriter::Write write) {
+  std::lock_guard lock(mutex_);
+  adoptRecordLocked(record);
+  writer_.submit(std::move(write));
+}
+
 void AccountManager::writeTable(const Record& record) {
-  if (!storeRecord(record)) sys::Log::error(kComponent, "the account could not be stored");
-  readTable();
+  std::string blob = encodeRecord(record);
+  // The record as the table gives it back at the next start.
+  const Record stored = decodeRecord(blob);
+  commit(stored, [path = databasePath(), blob = std::move(blob)] {
+    if (storeRecord(path, blob)) return true;
+    sys::Log::error(kComponent, "the account could not be stored");
+    return false;
+  });
 }
 
 void AccountManager::readTable() {
+  writer_.flush();
   Record stored;
   if (auto db = AccountDatabase::open(databasePath())) {
     if (auto rows = db->selectBlobs(kSelectRows); rows && !rows->empty()) {
@@ -187,11 +200,11 @@ void AccountManager::readTable() {
       stored = decodeRecord(rows->back());
     }
   }
-  adoptRecord(stored);
+  std::lock_guard lock(mutex_);
+  adoptRecordLocked(stored);
 }
 
-void AccountManager::adoptRecord(const Record& record) {
-  std::lock_guard lock(mutex_);
+void AccountManager::adoptRecordLocked(const Record& record) {
   for (const auto& [key, value] : record) userDataDic_[key] = value;
   isLogin = nonZeroInteger(record, "login");
   isQZLogin = nonZeroInteger(record, "isQzLogin");
@@ -201,17 +214,20 @@ void AccountManager::adoptRecord(const Record& record) {
 bool AccountManager::exitAccount() {
   Record loggedOut = userDataDic();
   for (const char* key : {"userName", "pin", "tel", "login", "qzPin", "isQzLogin"}) loggedOut[key] = "";
-  // A store that refuses the logged-out record still holds the signed-in
-  // one: without the stored account the next start is signed out.
-  if (!storeRecord(loggedOut) && !AccountDatabase::remove(databasePath())) {
+  // The running program is signed out at once, whatever the store does.
+  commit(loggedOut, [path = databasePath(), blob = encodeRecord(loggedOut)] {
+    // A store that refuses the logged-out record still holds the signed-in
+    // one: without the stored account the next start is signed out.
+    if (storeRecord(path, blob) || AccountDatabase::remove(path)) return true;
     sys::Log::error(kComponent, "the logged-out account could neither be stored nor removed");
-  }
-  // Never read back: the store may still hold the record of before.
-  adoptRecord(loggedOut);
+    return false;
+  });
   if (const auto link = deliveryLink(); link.fallBackToDevicePosition) link.fallBackToDevicePosition();
   sys::NotificationCenter::defaultCenter().post("exitAccount");
   return tel().empty();
 }
+
+bool AccountManager::flush() { return writer_.flush(); }
 
 bool AccountManager::checkRequestBack(const Json& reply) { return reply.is_object(); }
 

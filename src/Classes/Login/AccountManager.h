@@ -11,6 +11,7 @@
 
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "platform/sys/Json.h"
+#include "platform/sys/StoreWriter.h"
 
 namespace mirevo {
 
@@ -20,7 +21,8 @@ namespace mirevo {
 // the login screens write it (`writeTable`); the Mine tab logs out
 // (`exitAccount`); nothing else changes the record or the texts derived from
 // it. Written on the main thread; read from any (the request layer and the
-// statistics records read the pin).
+// statistics records read the pin). Readers answer from memory; the table is
+// written by a writer thread of the account, so no caller waits for the disk.
 class AccountManager : public std::enable_shared_from_this<AccountManager> {
  public:
   using Record = std::map<std::string, std::string>;
@@ -67,17 +69,23 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
 
   void getUuid();
   void createTable();
-  // Stores `record` as the only row, in one transaction (a crash midway
-  // leaves the previous record), then reloads the record and the properties
-  // from the table: a record the table did not take changes nothing.
+  // Takes `record` as the account at once, as the table gives it back, and
+  // hands over its storing as the only row, in one transaction (a crash
+  // midway leaves the previous record). A record the table does not take is
+  // logged and stored again with the next change or flush.
   void writeTable(const Record& record);
+  // Reads the stored record into the account, once the writes handed over
+  // have run.
   void readTable();
-  // Logs out: empties the six keys and stores the record (or, when the
-  // store refuses it, removes the stored account, so the next start is
-  // signed out too), falls back to the device position and posts
-  // "exitAccount". The running program is signed out whatever the store
-  // did. Returns whether `tel` is empty.
+  // Logs out: empties the six keys and hands over the storing of the record
+  // (or, when the store refuses it, the removal of the stored account, so
+  // the next start is signed out too), falls back to the device position
+  // and posts "exitAccount". The running program is signed out whatever the
+  // store does. Returns whether `tel` is empty.
   bool exitAccount();
+  // Waits until the account handed over last is stored; false when the
+  // store refused it. The account's end does the same.
+  bool flush();
   // The first test of a reply: a dictionary.
   static bool checkRequestBack(const Json& reply);
 
@@ -102,16 +110,21 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
     std::string userName;
     std::string qzPin;
   };
-  bool storeRecord(const Record& record);
+  static bool storeRecord(const std::filesystem::path& path, const std::string& blob);
   // Takes `record` as the account: its keys into `userDataDic`, the flags
   // and texts from it.
-  void adoptRecord(const Record& record);
+  void adoptRecordLocked(const Record& record);
+  // Takes `record` as the account and hands `write` over, both in the order
+  // of the calls.
+  void commit(const Record& record, sys::StoreWriter::Write write);
   std::string derivedText(std::string Derived::*text) const;
 
   mutable std::mutex mutex_;
   Record userDataDic_;
   Derived derived_;
   std::shared_ptr<BrisaNetWork> brisaNetWork_;
+  // Last: it finishes its writes before the rest goes.
+  sys::StoreWriter writer_;
 };
 
 }  // namespace mirevo

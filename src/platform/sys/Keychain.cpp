@@ -94,13 +94,10 @@ KeychainStatus Keychain::commitLocked(Items updated) {
   } catch (const Json::exception&) {
     return KeychainStatus::InvalidParameter;  // a service, account or tag that is not UTF-8
   }
-  // Owner-only, whatever the umask says.
-  if (!AppPaths::writeFileAtomically(*file_, text, std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_write)) {
-    Log::error(kComponent, "cannot write " + file_->string());
-    return KeychainStatus::IOError;
-  }
   items_ = std::move(updated);
+  // Owner-only, whatever the umask says.
+  writer_.submitFile(*file_, std::move(text), kComponent,
+                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   return KeychainStatus::Success;
 }
 
@@ -165,5 +162,7 @@ KeychainStatus Keychain::deleteKey(const std::string& tag) {
   if (updated.keys.erase(tag) == 0) return KeychainStatus::ItemNotFound;
   return commitLocked(std::move(updated));
 }
+
+bool Keychain::flush() { return writer_.flush(); }
 
 }  // namespace mirevo::sys

@@ -72,30 +72,13 @@ const Json& UserDefaults::loadedLocked() const {
   return *values_;
 }
 
-bool UserDefaults::writeLocked() {
-  std::string text;
-  try {
-    text = values_->dump();
-  } catch (const Json::exception& e) {
-    Log::error(kComponent, std::string("cannot encode defaults: ") + e.what());
-    return false;
-  }
-  return writeTextLocked(text);
-}
-
-bool UserDefaults::writeTextLocked(const std::string& text) {
-  dirty_ = !AppPaths::writeFileAtomically(*file_, text);
-  if (dirty_) Log::error(kComponent, "cannot write " + file_->string());
-  return !dirty_;
-}
-
 void UserDefaults::change(const std::string& key, std::optional<Json> value) {
   std::lock_guard lock(mutex_);
   Json updated = loadedLocked();
   if (value) {
     updated[key] = std::move(*value);
   } else if (updated.erase(key) == 0) {
-    if (dirty_) writeLocked();
+    writer_.retryFailed();
     return;
   }
   // A value the file cannot hold (text that is not UTF-8) is refused whole,
@@ -108,7 +91,7 @@ void UserDefaults::change(const std::string& key, std::optional<Json> value) {
     return;
   }
   values_ = std::move(updated);
-  writeTextLocked(text);
+  writer_.submitFile(*file_, std::move(text), kComponent);
 }
 
 std::optional<Json> UserDefaults::objectForKey(const std::string& key) const {
@@ -180,9 +163,13 @@ void UserDefaults::setObject(const std::string& key, const Json& value) { change
 void UserDefaults::removeObjectForKey(const std::string& key) { change(key, std::nullopt); }
 
 bool UserDefaults::synchronize() {
-  std::lock_guard lock(mutex_);
-  loadedLocked();
-  return !dirty_ || writeLocked();
+  {
+    std::lock_guard lock(mutex_);
+    loadedLocked();
+  }
+  return writer_.retryFailed();
 }
+
+bool UserDefaults::flush() { return writer_.flush(); }
 
 }  // namespace mirevo::sys

@@ -6,11 +6,14 @@
 #include <string>
 
 #include "platform/sys/Json.h"
+#include "platform/sys/StoreWriter.h"
 
 namespace mirevo::sys {
 
 // The application's user defaults: typed values by key, kept in one file in
-// the private data folder and rewritten atomically on every change.
+// the private data folder. Readers answer from memory; every change is
+// rewritten to the file atomically by a writer thread of the store, so no
+// caller waits for the disk.
 //
 // Readers convert as the platform does: a number stored under a key reads as
 // text too ("12"), a numeric text reads as a number, and "YES"/"true"/a
@@ -40,23 +43,25 @@ class UserDefaults {
   void setBool(const std::string& key, bool value);
   void setObject(const std::string& key, const Json& value);
   void removeObjectForKey(const std::string& key);
-  // Writes pending changes; every setter already does. False when the file
-  // could not be written (the values stay in memory and a later change or
-  // call retries).
+  // Writes pending changes; every setter already does, without waiting.
+  // False when the newest write failed (the values stay in memory and a
+  // later change or call retries). Does not wait for the disk.
   bool synchronize();
+  // Waits until every change made so far is in the file; false when the
+  // newest could not be written. The store's end does the same.
+  bool flush();
 
   static constexpr const char* kFileName = "Preferences.json";
 
  private:
   const Json& loadedLocked() const;
   void change(const std::string& key, std::optional<Json> value);
-  bool writeLocked();
-  bool writeTextLocked(const std::string& text);
 
   mutable std::mutex mutex_;
   mutable std::optional<std::filesystem::path> file_;
   mutable std::optional<Json> values_;
-  bool dirty_ = false;
+  // Last: it finishes its writes before the rest goes.
+  StoreWriter writer_;
 };
 
 }  // namespace mirevo::sys

@@ -5,6 +5,7 @@
 
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Singleton.h"
+#include "platform/sys/StoreWriter.h"
 #include "platform/ui/UrlSyntax.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -121,6 +122,8 @@ void Application::simulateMemoryWarning() {
 void Application::simulateTerminate() {
   if (auto d = delegate.lock()) d->applicationWillTerminate(*this);
   post(kApplicationWillTerminateNotification);
+  // The process ends next: what the stores hold must reach the disk first.
+  sys::StoreWriter::flushAll();
 }
 
 void Application::simulateDeviceToken(const std::string& tokenBytes) {

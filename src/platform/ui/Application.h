@@ -107,6 +107,7 @@ class Application : public Responder {
   void simulateEnterBackground();
   void simulateEnterForeground();
   void simulateMemoryWarning();
+  // Tells the delegate and the observers, then waits for the stores' writes.
   void simulateTerminate();
   void simulateDeviceToken(const std::string& tokenBytes);
   void simulateRegistrationFailure(const sys::Error& error);

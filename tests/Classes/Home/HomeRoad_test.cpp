@@ -286,8 +286,9 @@ TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextC
   ASSERT_TRUE(driver.switchTab(2)) << driver.lastError();
   driver.settle();
   ASSERT_TRUE(driver.tapText("退出登录")) << driver.lastError();
-  // A loading look still up covers the tab bar until its answer is in: a
-  // finger waits for it, however slow the machine.
+  driver.settle();
+  // The home reloads for the logged-out user; its loading look covers the
+  // tab bar until the reply is in.
   dialogGone();
   EXPECT_FALSE(AccountManager::shareInstance().isLogin);
   EXPECT_FALSE(AddressManager::sharedAddressManager().getCurrentAddressModel());

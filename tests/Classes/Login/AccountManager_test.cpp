@@ -21,6 +21,7 @@
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Singleton.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
+#include "tests/support/StalledDisk.h"
 
 namespace mirevo {
 namespace {
@@ -153,6 +154,7 @@ TEST_F(AccountManagerTest, WriteRecreatesAMissingTableWithOneRow) {
   RawTable().exec("drop table accountTable");
   account.writeTable(phoneLogin());
   EXPECT_TRUE(account.isLogin);
+  EXPECT_TRUE(account.flush());
   EXPECT_EQ(RawTable().rows().size(), 1u);
 }
 
@@ -161,6 +163,7 @@ TEST_F(AccountManagerTest, ReadKeepsEntriesTheStoredRecordLacks) {
   Record drafted = phoneLogin();
   drafted["draft"] = "kept";
   account.writeTable(drafted);
+  account.flush();
   // An older build leaves a record without the entry.
   RawTable raw;
   raw.exec("delete from accountTable");
@@ -217,6 +220,7 @@ TEST_F(AccountManagerTest, ExitAccountLogsOutAndFallsBackToTheDevicePosition) {
   EXPECT_FALSE(account.isQZLogin);
   EXPECT_EQ(account.pin(), "");
   EXPECT_EQ(account.qzPin(), "");
+  EXPECT_TRUE(account.flush());
   EXPECT_EQ(fallBacks, 1);
   EXPECT_EQ(posted, 1);
   EXPECT_EQ(fallBacksWhenPosted, 1);  // the location moved before anyone heard of the logout
@@ -227,6 +231,29 @@ TEST_F(AccountManagerTest, ExitAccountLogsOutAndFallsBackToTheDevicePosition) {
   }
   EXPECT_FALSE(restart().isLogin);
   sys::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(AccountManagerTest, WritesDoNotWaitForTheDiskAndLandInOrder) {
+  auto& account = AccountManager::shareInstance();
+  Record second = phoneLogin();
+  second["pin"] = "pin-0043";
+  testing::StalledDisk disk;
+  EXPECT_LT(testing::timeTaken([&] {
+              account.writeTable(phoneLogin());
+              account.exitAccount();
+              account.writeTable(second);
+            }),
+            std::chrono::milliseconds(1000));
+  EXPECT_TRUE(account.isLogin);
+  EXPECT_EQ(account.pin(), "pin-0043");
+  EXPECT_TRUE(RawTable().rows().empty());
+
+  disk.release();
+  EXPECT_TRUE(account.flush());
+  const auto rows = RawTable().rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(AccountManager::decodeRecord(rows[0]).at("pin"), "pin-0043");
+  EXPECT_EQ(restart().pin(), "pin-0043");
 }
 
 // A logout the store does not take: the running program is signed out, and
@@ -266,6 +293,7 @@ TEST_F(AccountManagerTest, ALogoutTheStoreRefusesStillSignsOutNowAndAtTheNextSta
     testing::Heard exited("exitAccount");
     account.writeTable(phoneLogin());
     ASSERT_TRUE(account.isLogin);
+    account.flush();
     auto refusal = c.refuse();
     std::vector<std::string> errors;
     sys::Log::setSinkForTesting([&](sys::Log::Level level, const std::string& line) {
@@ -273,6 +301,7 @@ TEST_F(AccountManagerTest, ALogoutTheStoreRefusesStillSignsOutNowAndAtTheNextSta
     });
 
     EXPECT_TRUE(account.exitAccount());
+    account.flush();  // the store's answer is logged by its writer
     sys::Log::setSinkForTesting(nullptr);
     refusal.reset();
     EXPECT_FALSE(account.isLogin);
@@ -293,9 +322,11 @@ TEST_F(AccountManagerTest, PinAndPhoneNeverReachTheLog) {
   sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
   auto& account = AccountManager::shareInstance();
   account.writeTable(phoneLogin());
+  account.flush();
   RawTable().exec("drop table accountTable");  // makes the next read log a failure
   account.readTable();
   account.exitAccount();
+  account.flush();
   for (const auto& line : lines) {
     EXPECT_EQ(line.find("pin-0042"), std::string::npos) << line;
     EXPECT_EQ(line.find("13800001111"), std::string::npos) << line;
@@ -308,6 +339,7 @@ class AccountCrashTest : public AccountManagerTest, public ::testing::WithParamI
 
 TEST_P(AccountCrashTest, KilledWriteLeavesThePreviousRecord) {
   AccountManager::shareInstance().writeTable(phoneLogin());
+  ASSERT_TRUE(AccountManager::shareInstance().flush());  // nothing left to write in the child
 
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
@@ -323,6 +355,7 @@ TEST_P(AccountCrashTest, KilledWriteLeavesThePreviousRecord) {
       for (;;) ::pause();
     });
     AccountManager::shareInstance().writeTable({{"pin", "half-written"}, {"login", "1"}});
+    AccountManager::shareInstance().flush();
     ::_exit(3);  // the hook never returns; reaching here means the step was skipped
   }
   ::close(ready[1]);

@@ -38,6 +38,7 @@ inline bool loadingShown() {
 // view showing `shown`, so every write fails inside its transaction while
 // a read still finds that record.
 inline void refuseAccountWrites(const AccountManager::Record& shown) {
+  AccountManager::shareInstance().flush();  // the account's own writes first
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(AccountManager::databasePath().c_str(), &db), SQLITE_OK);
   char* sql = sqlite3_mprintf("drop table if exists accountTable; create view accountTable as select %Q as data",

@@ -14,6 +14,14 @@
 
 namespace mirevo::testing {
 
+// Whether a forked child may start threads: ThreadSanitizer stops a child
+// that does, and a store writes on a thread of its own.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kForkedChildStartsThreads = false;
+#else
+inline constexpr bool kForkedChildStartsThreads = true;
+#endif
+
 // Kills a writer process at a different moment in each round while it
 // rewrites a store generation after generation. `writeForever(from)` runs in
 // the child and writes generations from `from` on; `generationOnDisk()`

@@ -118,12 +118,18 @@ TEST(UserDefaults, FailedWriteKeepsTheValueAndSynchronizeRetries) {
   UserDefaults d(blocker / "Preferences.json");
   d.setString("k", "v");
   EXPECT_EQ(d.stringForKey("k"), "v");
+  EXPECT_FALSE(d.flush());
   EXPECT_FALSE(d.synchronize());
 
   fs::remove(blocker);
   fs::create_directory(blocker);
-  EXPECT_TRUE(d.synchronize());
+  d.synchronize();  // hands the write over again, without waiting for it
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!fs::exists(blocker / "Preferences.json") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(UserDefaults(blocker / "Preferences.json").stringForKey("k"), "v");
+  EXPECT_TRUE(d.synchronize());
 }
 
 TEST(UserDefaults, ConcurrentWritersLoseNothing) {
@@ -145,6 +151,7 @@ TEST(UserDefaults, ConcurrentWritersLoseNothing) {
 // that parses and holds one whole generation, the old or the new, and the
 // next start removes what the killed write left beside it.
 TEST(UserDefaults, CrashMidWriteLeavesACompleteOldOrNewFile) {
+  if (!testing::kForkedChildStartsThreads) GTEST_SKIP() << "the writer child cannot start its store's thread here";
   const auto file = defaultsFile();
   const std::string payload(256 * 1024, 'x');  // big enough that a write takes a while
   UserDefaults(file).setObject("state", Json{{"generation", 0}, {"payload", payload}});

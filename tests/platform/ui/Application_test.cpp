@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sys/Keychain.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DriverConsole.h"
 #include "platform/ui/Label.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/StalledDisk.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace mirevo::ui {
 namespace {
@@ -61,6 +65,18 @@ TEST(Application, PushTokenComesOnlyAfterRegistrationAndPayloadsAreDelivered) {
   app.simulateRemoteNotification(Json{{"aps", {{"alert", "您的订单已发货"}}}});
   EXPECT_EQ(d->log, (std::vector<std::string>{"token 32", "no token no network", "push 您的订单已发货"}));
   EXPECT_EQ(app.registeredNotificationTypes(), 7u);
+}
+
+// The process ends after the termination: what the stores were handed must
+// be on disk by then, however slow the disk.
+TEST(Application, TerminationWaitsForTheStoresWrites) {
+  mirevo::testing::StalledDisk slowDisk(std::chrono::milliseconds(50));
+  sys::UserDefaults::standardUserDefaults().setString("k", "v");
+  sys::Keychain::shared().setPassword("s", "a", "secret");
+  Application::sharedApplication().simulateTerminate();
+  const auto folder = mirevo::testing::testDataDirectory();
+  EXPECT_EQ(sys::UserDefaults(folder / sys::UserDefaults::kFileName).stringForKey("k"), "v");
+  EXPECT_EQ(sys::Keychain(folder / sys::Keychain::kFileName).password("s", "a"), "secret");
 }
 
 TEST(Application, OpenedAddressesAreRecorded) {
