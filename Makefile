@@ -1,10 +1,9 @@
 # Everything a newcomer needs: `make run` and `make test` (`make help` lists the rest).
 JOBS ?= $(shell nproc)
-# Most release tests spend their time waiting for loopback replies and
-# real-time settles, not computing: at one test per core the release run keeps
-# about 1.3 cores busy, so release tests run two per core. Sanitizer tests
-# compute far more and libFuzzer runs are timed: those stay one per core.
-TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
+# One test per core in every build: at two per core the release run was
+# faster, but road tests that wait in real time for loopback replies came up
+# late often enough to fail a run now and then.
+TEST_JOBS ?= $(JOBS)
 SECONDS ?= 60
 # Walks of the random tester running side by side in `make monkey`.
 MONKEY_JOBS ?= 2

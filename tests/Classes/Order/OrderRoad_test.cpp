@@ -614,9 +614,12 @@ TEST_F(CashierRoad, CancellingOrLeavingTheCashierReturnsToTheOrdersUnpaid) {
   ASSERT_GE(row, 0);
   auto page = openCashier(row);
   ASSERT_TRUE(page);
+  const size_t lists = calls("order/listn").size();
   ASSERT_TRUE(driver.followLink("取消支付")) << driver.lastError();
   driver.advance(1);
   EXPECT_TRUE(atOrdersRoot());
+  // Its rows come back with the reload, however late on a slow machine.
+  ASSERT_TRUE(answeredAfter("order/listn", lists)) << "the list reloads as it shows again";
 
   driver.advance(1);
   page = openCashier(rowOf(sample::kPayableNoLinesId));

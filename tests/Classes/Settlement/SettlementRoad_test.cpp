@@ -528,6 +528,9 @@ TEST_F(SettlementRoad, EverySettlementUnderAnAcceptedCodeShowsTheServersWordOnIt
 
 TEST_F(SettlementRoad, ATapWhileAChangedAddressIsSettledWaitsAndTheOrderTakesThatSettlement) {
   auto screen = openCheckout();
+  // The first settlement's look has gone, however slow the machine: the
+  // look below is the changed address's alone.
+  loadingEnds();
   addBookAddress("3004", "朝阳区国贸大厦B座", "39.908823", "116.460556");
   const Json firstUnique = screen->infoModel->unique;
   changeAddressWhileHeld("3004", "39.908823", "116.460556");
