@@ -273,13 +273,18 @@ void addConsoleWays(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
   const auto frontmost = scene.frontmost;
   const auto settleNetwork = scene.settleNetwork;
   const double weight = 0.3 + (scene.step < 8 ? 3 * scene.signInBias : 0);
+  // Shows the login form over the frontmost screen; false when no screen is up.
+  const auto showLogin = [&driver, frontmost] {
+    const auto screen = frontmost();
+    if (!screen) return false;
+    const auto nothing = [] {};
+    LoginView::shareInstance().addSelfToVC(screen, nothing, nothing, nothing);
+    driver.settle();
+    return true;
+  };
   out.push_back({"sign in by SMS (login, type #5666 13912345678, tap 获取验证码, type #5667 246810, tap 确认)", weight,
-                 [&driver, frontmost, settleNetwork] {
-                   const auto screen = frontmost();
-                   if (!screen) return;
-                   const auto nothing = [] {};
-                   LoginView::shareInstance().addSelfToVC(screen, nothing, nothing, nothing);
-                   driver.settle();
+                 [&driver, showLogin, settleNetwork] {
+                   if (!showLogin()) return;
                    if (!driver.type(driver.findByTag(kPhoneFieldTag), sample::kPhone)) return;
                    if (!driver.tapText("获取验证码")) return;
                    settleNetwork();
@@ -287,13 +292,18 @@ void addConsoleWays(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
                    if (!driver.tapText("确认")) return;
                    settleNetwork();
                  }});
-  out.push_back({"login", 0.2, [&driver, frontmost] {
-                   const auto screen = frontmost();
-                   if (!screen) return;
-                   const auto nothing = [] {};
-                   LoginView::shareInstance().addSelfToVC(screen, nothing, nothing, nothing);
-                   driver.settle();
+  // Only a maker-account sign-in shows what the account brings along (the
+  // address manager's import of its addresses).
+  out.push_back({"sign in with the maker account (login, tap Korvo登录, type #5668 and #5669, tap 确认)", weight / 2,
+                 [&driver, showLogin, settleNetwork] {
+                   if (!showLogin() || !driver.tapText("Korvo登录")) return;
+                   driver.advance(0.5);  // the forms swap in an animation
+                   if (!driver.type(driver.findByTag(kMakerNameFieldTag), sample::kMakerAccount)) return;
+                   if (!driver.type(driver.findByTag(kMakerPasswordFieldTag), sample::kMakerPassword)) return;
+                   if (!driver.tapText("确认")) return;
+                   settleNetwork();
                  }});
+  out.push_back({"login", 0.2, [showLogin] { showLogin(); }});
 }
 
 }  // namespace

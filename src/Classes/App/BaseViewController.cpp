@@ -51,7 +51,10 @@ void BaseViewController::startLoading(const std::optional<std::string>& message)
   loadingLook_ = dialog.currentLook();
 }
 
-void BaseViewController::stopLoading() { WaitDialog::sharedWaitDialog().endLoading(); }
+void BaseViewController::stopLoading() {
+  WaitDialog::sharedWaitDialog().endLoading();
+  loadingLook_ = 0;  // nothing left for the destructor to end
+}
 
 void BaseViewController::showFailMessage(const std::optional<std::string>& message) {
   WaitDialog::sharedWaitDialog().showFailDialogWithMsg(
