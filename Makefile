@@ -13,6 +13,13 @@ TSAN := build/tsan
 FUZZ := build/fuzz
 CMAKE_FLAGS := -G Ninja -Wno-dev
 SANITIZER_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+# Each build compiles its sources in batches of eight, one compiler run a
+# batch, which parses the headers they share once: a clean build takes about
+# half the time. UNITY=OFF compiles file by file (one file's change rebuilds
+# only that file, and a file missing an include of its own shows).
+UNITY ?= ON
+UNITY_STAMP := build/.unity-$(UNITY)
+CMAKE_FLAGS += -DMIREVO_UNITY=$(UNITY)
 # ccache hits across checkouts in different folders (CI clones anew each run).
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
@@ -34,23 +41,28 @@ help:
 	@echo "make test-release | test-asan | test-tsan | test-fuzz    one part of make test"
 	@echo "make deps         install the missing Debian packages (needs apt and sudo rights)"
 	@echo "make clean        remove every build"
+	@echo "UNITY=OFF         (with any of them) compile file by file rather than in batches of eight"
 	@echo "One test: ctest --test-dir $(RELEASE) -R <name> --output-on-failure"
 
 deps:
 	@bash scripts/install-deps.sh
 
+# A change of UNITY configures every build folder again.
+$(UNITY_STAMP):
+	@mkdir -p build && rm -f build/.unity-* && touch $@
+
 # Also made anew when this file changes, so new flags reach an existing build folder.
-$(RELEASE)/build.ninja: Makefile | deps
+$(RELEASE)/build.ninja: Makefile $(UNITY_STAMP) | deps
 	cmake -S . -B $(RELEASE) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 
 # Only the release build runs the benchmarks, so the sanitizer build leaves them out.
-$(ASAN)/build.ninja: Makefile | deps
+$(ASAN)/build.ninja: Makefile $(UNITY_STAMP) | deps
 	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_SANITIZE=ON -DMIREVO_BENCH=OFF
 
-$(TSAN)/build.ninja: Makefile | deps
+$(TSAN)/build.ninja: Makefile $(UNITY_STAMP) | deps
 	cmake -S . -B $(TSAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_TSAN=ON
 
-$(FUZZ)/build.ninja: Makefile | deps
+$(FUZZ)/build.ninja: Makefile $(UNITY_STAMP) | deps
 	cmake -S . -B $(FUZZ) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 

@@ -27,7 +27,7 @@ struct Registry {
   std::map<std::string, RefreshViewClasses::Maker> makers;
 };
 
-Registry& registry() {
+Registry& controlRegistry() {
   static Registry r;
   return r;
 }
@@ -37,13 +37,13 @@ constexpr const char* kEngageKey = "engage";
 }  // namespace
 
 void RefreshViewClasses::registerClass(const std::string& name, Maker maker) {
-  auto& r = registry();
+  auto& r = controlRegistry();
   std::lock_guard lock(r.mutex);
   r.makers[name] = std::move(maker);
 }
 
 bool RefreshViewClasses::isRegistered(const std::string& name) {
-  auto& r = registry();
+  auto& r = controlRegistry();
   std::lock_guard lock(r.mutex);
   return r.makers.contains(name);
 }
@@ -51,7 +51,7 @@ bool RefreshViewClasses::isRegistered(const std::string& name) {
 std::shared_ptr<ui::View> RefreshViewClasses::make(const std::string& name, const ui::Rect& frame) {
   Maker maker;
   {
-    auto& r = registry();
+    auto& r = controlRegistry();
     std::lock_guard lock(r.mutex);
     const auto it = r.makers.find(name);
     if (it == r.makers.end()) return nullptr;

@@ -20,7 +20,7 @@
 namespace mirevo::testing {
 namespace {
 
-constexpr const char* kCart = "agreeing-device";
+constexpr const char* kAgreeingCart = "agreeing-device";
 
 double numberOf(const Json& value) {
   if (value.is_number()) return value.get<double>();
@@ -86,11 +86,12 @@ class OneWorld : public ::testing::Test {
   }
   void addToCart(const std::string& skuId, int count) {
     result("cart/addItem",
-           Json{{"cartUuid", kCart}, {"skus", Json::array({Json{{"id", skuId}, {"num", std::to_string(count)}}})}}, {},
-           "GET");
+           Json{{"cartUuid", kAgreeingCart},
+                {"skus", Json::array({Json{{"id", skuId}, {"num", std::to_string(count)}}})}},
+           {}, "GET");
   }
   Json settle(const std::string& couponCode = "") {
-    Json body{{"cartUuid", kCart}, {"fromSource", "2"}, {"aging", 1}};
+    Json body{{"cartUuid", kAgreeingCart}, {"fromSource", "2"}, {"aging", 1}};
     if (!couponCode.empty()) body["couponCode"] = couponCode;
     return result("order/getCurrentSettlement", body, {{"client", "mrv"}});
   }
@@ -129,7 +130,7 @@ TEST_F(OneWorld, EveryOperationNamesAndPricesAGoodsAsTheCatalogueDoes) {
          page["productBasicInfo"]["jprice"]["value"]);
     if (goods->inStock) addToCart(goods->skuId, 1);
   }
-  const Json cart = result("cart/query", Json{{"cartUuid", kCart}});
+  const Json cart = result("cart/query", Json{{"cartUuid", kAgreeingCart}});
   for (const auto& line : cart["products"]) {
     note("cart", line["mainSku"]["id"], line["mainSku"]["name"], line["mainSku"]["marketPrice"]);
   }
@@ -156,7 +157,7 @@ TEST_F(OneWorld, EveryOperationNamesAndPricesAGoodsAsTheCatalogueDoes) {
 TEST_F(OneWorld, APromotionTheCartAppliesIsTakenOffBySettlementAndOrder) {
   addToCart("100001", 2);  // 12.90, 2.00 off each
   addToCart("200001", 1);  // 59.90
-  const Json cart = result("cart/query", Json{{"cartUuid", kCart}});
+  const Json cart = result("cart/query", Json{{"cartUuid", kAgreeingCart}});
   EXPECT_EQ(cart["totalPrice"], "81.70");
   EXPECT_EQ(cart["totalDiscount"], "4.00");
   EXPECT_EQ(cart["products"][0]["promotion"]["discount"], "2.00");
@@ -170,7 +171,8 @@ TEST_F(OneWorld, APromotionTheCartAppliesIsTakenOffBySettlementAndOrder) {
 
   const Json book = result("addressmrv/getAddressList", Json::object());
   const Json placed = result("order/submitOrder",
-                             supermarketOrderBody(book[0]["id"].dump(), withCoupon["unique"], kCart, sample::kCouponCode),
+                             supermarketOrderBody(book[0]["id"].dump(), withCoupon["unique"],
+                                                  kAgreeingCart, sample::kCouponCode),
                              {}, "GET");
   const Json order = result("order/infon", Json{{"orderId", placed["orderId"].dump()}});
   EXPECT_EQ(order["price"], 8570);
@@ -216,7 +218,7 @@ TEST_F(OneWorld, OnlySearchResultsMarkTheirNames) {
               ["goodsSearchResultList"],
           "warename");
   addToCart("100001", 1);
-  const Json cart = result("cart/query", Json{{"cartUuid", kCart}});
+  const Json cart = result("cart/query", Json{{"cartUuid", kAgreeingCart}});
   for (const auto& line : cart["products"]) names.push_back(line["mainSku"]["name"]);
   for (const auto& order : result("order/listn", Json{{"startIndex", 0}, {"dataSize", 100}})) {
     collect(order.value("orderProductList", Json::array()), "name");
@@ -326,7 +328,7 @@ TEST_F(OneWorld, TheProductThePrototypeHomeOpensCanBeShownAndBought) {
                                   {{"venderId", sample::kSampleProductVenderId}});
   EXPECT_FALSE(recommended.empty());
   addToCart(sample::kSampleProductId, 1);
-  const Json line = result("cart/query", Json{{"cartUuid", kCart}})["products"][0];
+  const Json line = result("cart/query", Json{{"cartUuid", kAgreeingCart}})["products"][0];
   EXPECT_EQ(line["mainSku"]["popInfo"]["storeId"], sample::kSampleProductStoreId);
 }
 

@@ -34,7 +34,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
   return out;
 }
 
-std::string text(const Json& value) {
+std::string formText(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
   return "";
@@ -104,11 +104,12 @@ Reply WebCashierServer::page(const RecordedRequest& request) {
   }
   Reply reply = xhtmlPage("签名错误", "<p>支付参数校验失败</p>", 403);
   if (fields && !sign.empty() && sign == sign_(unsigned_)) {
-    const std::string orderNum = text(unsigned_.value("merchantOrderNum", Json()));
+    const std::string orderNum = formText(unsigned_.value("merchantOrderNum", Json()));
     world_.locked([&](Json& data) { data[kPendingKey][sign] = orderNum; });
-    reply = xhtmlPage("收银台", "<p>订单号: " + escapeXml(orderNum) + "</p><p>支付金额: " +
-                                escapeXml(text(unsigned_.value("tradeAmount", Json()))) + "</p>" +
-                                xhtmlLink("/fenlo/web/confirm?token=" + sign, "确认支付") +
+    reply =
+        xhtmlPage("收银台", "<p>订单号: " + escapeXml(orderNum) + "</p><p>支付金额: " +
+                                escapeXml(formText(unsigned_.value("tradeAmount", Json()))) +
+                                "</p>" + xhtmlLink("/fenlo/web/confirm?token=" + sign, "确认支付") +
                                 xhtmlLink(failureUrl(), "取消支付"));
   }
   reply.delay = std::chrono::milliseconds(delayMs);
@@ -126,7 +127,7 @@ Reply WebCashierServer::confirm(const RecordedRequest& request) {
     if (!books.is_object()) return false;
     for (auto& [pin, book] : books.items()) {
       for (auto& order : book) {
-        if (text(order.value("orderId", Json())) != orderNum) continue;
+        if (formText(order.value("orderId", Json())) != orderNum) continue;
         order["curTrack"] = 1;
         order["orderStateName"] = "已付款";
         order["cancelSwitch"] = false;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kCardGap = 10;
 constexpr double kAddressTop = 46;
-constexpr const char* kTextColor = "#464317";
+constexpr const char* kCellTextColor = "#464317";
 constexpr const char* kLineColor = "#e5ded2";
 
 double addressWidth() { return AddressLooks::scaled(250); }
@@ -33,7 +33,7 @@ double AddressCell::getAddressCellHeightWithAddress(const AddressModel& model) {
 // weakly), so they are made at the first fill.
 void AddressCell::build() {
   built_ = true;
-  const ui::Color text = AddressLooks::hex(kTextColor);
+  const ui::Color text = AddressLooks::hex(kCellTextColor);
   card_ = std::make_shared<ui::View>();
   card_->setBackgroundColor(ui::Color::whiteColor());
   contentView()->addSubview(card_);

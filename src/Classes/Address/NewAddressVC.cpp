@@ -19,7 +19,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kTextColor = "#463417";
+constexpr const char* kFormTextColor = "#463417";
 constexpr double kFieldInset = 10;
 constexpr double kPanelHeaderHeight = 40;
 constexpr double kPickerTop = 35;
@@ -128,11 +128,11 @@ std::shared_ptr<ui::TextField> NewAddressVC::makeField(int row, int tag, const c
   field->tag = tag;
   field->setBorderStyle(ui::TextBorderStyle::None);
   field->setFont(ui::Font::systemFont(12));
-  field->setTextColor(AddressLooks::hex(kTextColor));
+  field->setTextColor(AddressLooks::hex(kFormTextColor));
   field->setPlaceholder(placeholder);
   field->traits.returnKeyType = returnKey;
   auto title =
-      AddressLooks::label({0, 0, labelWidth, kRowHeight}, 12, AddressLooks::hex(kTextColor));
+      AddressLooks::label({0, 0, labelWidth, kRowHeight}, 12, AddressLooks::hex(kFormTextColor));
   title->setText(label);
   field->setLeftView(title);
   field->leftViewMode = ui::TextFieldViewMode::Always;
@@ -174,12 +174,12 @@ void NewAddressVC::addInputAddressView() {
   // button that opens the panel.
   const double regionTop = 2 * kRowHeight;
   auto regionTitle = AddressLooks::label({kFieldInset, regionTop, 65, kRowHeight}, 12,
-                                         AddressLooks::hex(kTextColor));
+                                         AddressLooks::hex(kFormTextColor));
   regionTitle->setText("所在城区：");
   panel->addSubview(regionTitle);
   provinceLabel_ = AddressLooks::label(
       {kFieldInset + 65, regionTop, bounds.width() - 2 * kFieldInset - 65 - 20, kRowHeight}, 12,
-      AddressLooks::hex(kTextColor));
+      AddressLooks::hex(kFormTextColor));
   panel->addSubview(provinceLabel_);
   auto arrow = std::make_shared<ui::ImageView>(
       ui::Rect{bounds.width() - kFieldInset - 16, regionTop + (kRowHeight - 10) / 2, 16, 10});
@@ -478,7 +478,7 @@ std::shared_ptr<ui::View> NewAddressVC::viewForHeaderInSection(ui::TableView& ta
   const double width = table.bounds().width();
   auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, 25});
   header->setBackgroundColor(ui::Color::rgb255(249, 247, 241));
-  auto title = AddressLooks::label({0, 6, width, 12}, 12, AddressLooks::hex(kTextColor),
+  auto title = AddressLooks::label({0, 6, width, 12}, 12, AddressLooks::hex(kFormTextColor),
                                    ui::TextAlignment::Center);
   title->setText("请选择收货地址");
   header->addSubview(title);

@@ -43,7 +43,7 @@ const sys::Setting kLocatingTimeout{"LOCATING_TIMEOUT", "30"};
 
 namespace {
 
-constexpr const char* kComponent = "AppDelegate";
+constexpr const char* kAppDelegateComponent = "AppDelegate";
 constexpr const char* kLocatingKey = "locating";
 
 std::string degreesText(double degrees) {
@@ -137,7 +137,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(ui::Application&, const Json&) {
       ui::NavigationController::withRootViewController(std::make_shared<LaunchViewController>());
   UpdateVersionManager::sharedUpdateVersionManager().checkVersionWithCompletion(
       [](bool needsUpdate) {
-        if (needsUpdate) sys::Log::info(kComponent, "需要更新:1");
+        if (needsUpdate) sys::Log::info(kAppDelegateComponent, "需要更新:1");
       });
   initQZQTA();
   // 17. Loading the launch screen goes on to the tutorial or the tab bar.
@@ -209,7 +209,7 @@ void AppDelegate::applicationDidEnterBackground(ui::Application&) {
 void AppDelegate::applicationWillEnterForeground(ui::Application&) {
   UpdateVersionManager::sharedUpdateVersionManager().checkVersionWithCompletion(
       [](bool needsUpdate) {
-        if (needsUpdate) sys::Log::info(kComponent, "需要更新:1");
+        if (needsUpdate) sys::Log::info(kAppDelegateComponent, "需要更新:1");
       });
 }
 
@@ -354,7 +354,7 @@ bool AppDelegate::shouldSelectViewController(ui::TabBarController&, ui::ViewCont
 }
 
 void AppDelegate::didReceiveRemoteNotification(ui::Application&, const Json& payload) {
-  sys::Log::info(kComponent, "remote notification received");
+  sys::Log::info(kAppDelegateComponent, "remote notification received");
   const auto alert = remoteNotificationAlert(payload);
   showAlert(alert.title, alert.message, "确认");
 }
@@ -423,17 +423,17 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(ui::Applicati
   MessageManager::sharedMessageManager().registerDeviceToken(text);
   ZIZozo::ZRPRegisterToServer(
       bytes, kPushAppId.value(),
-      [](const std::string&) { sys::Log::info(kComponent, "push service answered"); },
+      [](const std::string&) { sys::Log::info(kAppDelegateComponent, "push service answered"); },
       [](const sys::Error& error) {
-        sys::Log::error(kComponent,
+        sys::Log::error(kAppDelegateComponent,
                         "push service failed: " + error.domain + " " + std::to_string(error.code));
       });
 }
 
 void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(ui::Application&,
                                                                    const sys::Error& error) {
-  sys::Log::error(kComponent, "Failed to get token, error: " + error.domain + " " +
-                                  std::to_string(error.code) + " " + error.message);
+  sys::Log::error(kAppDelegateComponent, "Failed to get token, error: " + error.domain + " " +
+                                             std::to_string(error.code) + " " + error.message);
 }
 
 bool isNetworkLost(const sys::Notification& notification) {

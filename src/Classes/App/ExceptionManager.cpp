@@ -13,7 +13,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "ExceptionManager";
+constexpr const char* kExceptionManagerComponent = "ExceptionManager";
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void ExceptionManager::uploadMessage(const std::string& report) {
       setup,
       [report](const sys::Result<Json>& outcome) {
         if (!crashReportAccepted(outcome)) {
-          sys::Log::info(kComponent, "the crash report stays for the next start");
+          sys::Log::info(kExceptionManagerComponent, "the crash report stays for the next start");
           return;
         }
         // A crash meanwhile may have put a newer report in its place.

@@ -11,7 +11,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "LaunchViewController";
+constexpr const char* kLaunchViewControllerComponent = "LaunchViewController";
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void LaunchViewController::makeStudyPage() {
 }
 
 void LaunchViewController::tutorialView(RTutorialView&, unsigned pageIndex) {
-  sys::Log::debug(kComponent, "tutorial page " + std::to_string(pageIndex));
+  sys::Log::debug(kLaunchViewControllerComponent, "tutorial page " + std::to_string(pageIndex));
 }
 
 void LaunchViewController::tutorialDidFinish(RTutorialView&) {
@@ -59,14 +59,14 @@ void LaunchViewController::tutorialDidFinish(RTutorialView&) {
   initRootViewControllerWithTabbar();
   // An empty marker; when it cannot be made, the tutorial shows again next time.
   if (!sys::AppPaths::writeFileAtomically(tutorialMarkerPath(), "")) {
-    sys::Log::error(kComponent, "the tutorial marker cannot be written");
+    sys::Log::error(kLaunchViewControllerComponent, "the tutorial marker cannot be written");
   }
 }
 
 void LaunchViewController::initRootViewControllerWithTabbar() {
   const auto app = AppDelegate::shared();
   if (!app || !app->window) {
-    sys::Log::error(kComponent, "no application window for the tab bar");
+    sys::Log::error(kLaunchViewControllerComponent, "no application window for the tab bar");
     return;
   }
   ui::Application::sharedApplication().setStatusBarHidden(false);

@@ -19,7 +19,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "Crash";
+constexpr const char* kQZUncaughtExceptionHandlerComponent = "Crash";
 constexpr int kMaxCrashEvents = 10;
 constexpr int kMaxFrames = 64;
 // Installed in this order: abort, illegal instruction, segmentation fault,
@@ -166,7 +166,8 @@ std::filesystem::path crashRecordPath() { return sys::AppPaths::dataDirectory() 
 void installCrashHandlers() {
   const int fd = ::open(crashRecordPath().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0)
-    sys::Log::error(kComponent, "the crash record cannot be opened; crashes go unreported");
+    sys::Log::error(kQZUncaughtExceptionHandlerComponent,
+                    "the crash record cannot be opened; crashes go unreported");
   if (const int old = recordFd.exchange(fd); old >= 0) ::close(old);
   fatalRecordWritten = false;
 
@@ -250,10 +251,11 @@ bool QZUncaughtExceptionHandler::validateAndSaveCriticalApplicationData(
     const ExceptionRecord& record) {
   // The report itself stays out of the log: it may hold what the user typed.
   if (!sys::AppPaths::writeFileAtomically(crashLogPath(), reportText(record))) {
-    sys::Log::error(kComponent, "the crash report cannot be written");
+    sys::Log::error(kQZUncaughtExceptionHandlerComponent, "the crash report cannot be written");
     return false;
   }
-  sys::Log::info(kComponent, "a crash report of the previous run is waiting");
+  sys::Log::info(kQZUncaughtExceptionHandlerComponent,
+                 "a crash report of the previous run is waiting");
   return true;
 }
 
@@ -261,7 +263,7 @@ void QZUncaughtExceptionHandler::clickedButtonAtIndex(ui::AlertView&, int button
   if (buttonIndex == 0) {
     dismissed = true;
   } else if (buttonIndex == 1) {
-    sys::Log::info(kComponent, "crash alert: second button");
+    sys::Log::info(kQZUncaughtExceptionHandlerComponent, "crash alert: second button");
   }
 }
 

@@ -11,8 +11,6 @@ namespace {
 constexpr double kBaseHeight = 378;
 constexpr double kWordsWidth = 280;
 
-double scale() { return SettlementLooks::screenWidth() / 320; }
-
 }  // namespace
 
 FlowerListItemCell::Title FlowerListItemCell::splitTitle(std::string_view title) {
@@ -27,7 +25,7 @@ FlowerListItemCell::Title FlowerListItemCell::splitTitle(std::string_view title)
 double FlowerListItemCell::adaptiveHeightWithText(const std::string& words) {
   const double h =
       ui::TextMetrics::boundingSize(words, ui::Font::systemFont(14), {kWordsWidth, 1000}).height;
-  const double s = scale();
+  const double s = SettlementLooks::widthScale();
   return h <= 20 * s ? kBaseHeight * s : kBaseHeight * s + h - 20;
 }
 
@@ -89,7 +87,7 @@ void FlowerListItemCell::showDataWithFlowerItemModel(const FlowerListItemModel& 
   if (!contentView()->viewWithTag(kCardTag)) build();
   const Title title = splitTitle(item.title.value_or(""));
   const double height = adaptiveHeightWithText(title.words);
-  card->setFrame({10, 10, 300, height - 10 * scale()});
+  card->setFrame({10, 10, 300, height - 10 * SettlementLooks::widthScale()});
   nameLabel->setText(title.name);
   wordsLabel->setText(title.words);
   ui::Rect words = wordsLabel->frame();

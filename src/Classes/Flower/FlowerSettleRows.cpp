@@ -14,8 +14,6 @@
 namespace mirevo {
 namespace {
 
-double scale() { return SettlementLooks::screenWidth() / 320; }
-
 std::shared_ptr<ui::Label> plainLabel(const ui::Rect& frame, double size,
                                       ui::TextAlignment alignment = ui::TextAlignment::Left) {
   auto label = std::make_shared<ui::Label>(frame);
@@ -43,7 +41,7 @@ std::string format(const char* pattern, double value) {
 FlowerAddressCell::FlowerAddressCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
-  const double s = scale();
+  const double s = SettlementLooks::widthScale();
   const double w = SettlementLooks::screenWidth();
   setBackgroundView(picture({0, 0, w, kHeight}, "address frame"));
   contentView()->addSubview(picture({10, 10, 10 * s, 12 * s}, "location.png"));
@@ -94,7 +92,7 @@ FlowerSettleInfoCell::FlowerSettleInfoCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
   setBackgroundColor(ui::Color::whiteColor());
-  const double s = scale();
+  const double s = SettlementLooks::widthScale();
   titleLabel = plainLabel({15 * s, 8, 150 * s, 20 * s}, 14);
   subTitleLabel = plainLabel({130 * s, 8, 165 * s, 20 * s}, 14, ui::TextAlignment::Right);
   numberLabel = plainLabel({140 * s, 8, 165 * s, 20 * s}, 14, ui::TextAlignment::Right);
@@ -138,7 +136,7 @@ void FlowerSettleInfoCell::setNumber(const std::string& number) {
 void FlowerSettleInfoCell::setArrowShow(bool show) {
   arrowShow_ = show;
   if (!show) return;
-  const double s = scale();
+  const double s = SettlementLooks::widthScale();
   ui::Rect frame = subTitleLabel->frame();
   frame.origin.x = 280 * s - frame.width();
   subTitleLabel->setFrame(frame);
@@ -157,7 +155,7 @@ void FlowerSettleInfoCell::setViewWithModel(const SettlementWareInfoModel& line)
 void FlowerSettleInfoCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   if (numberLabel->isHidden()) return;
-  const double s = scale();
+  const double s = SettlementLooks::widthScale();
   arrowIcon->setHidden(true);
   numberLabel->setFrame({195 * s, numberLabel->frame().origin.y, 50 * s, numberLabel->frame().height()});
   subTitleLabel->setFrame({numberLabel->frame().maxX(), subTitleLabel->frame().origin.y, 60 * s,
@@ -211,7 +209,7 @@ FlowerSettleInputCell::FlowerSettleInputCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
   setBackgroundColor(ui::Color::whiteColor());
-  const double s = scale();
+  const double s = SettlementLooks::widthScale();
   titleLabel = plainLabel({15 * s, 10 * s, 110 * s, 20 * s}, 14);
   contentView()->addSubview(titleLabel);
   inputTextField = std::make_shared<ui::TextField>(ui::Rect{45 * s, 2 * s, 165 * s, 30 * s});

@@ -25,8 +25,6 @@ namespace {
 // Row heights by section.
 const std::vector<double> kHeights[] = {{80}, {30, 38}, {38, 38}, {30, 38, 38}, {44}, {140}};
 
-double scale() { return SettlementLooks::screenWidth() / 320; }
-
 void showAlert(const std::string& title, const std::string& message, const std::string& button) {
   ui::AlertView::make(title, message, {}, button)->show();
 }
@@ -63,7 +61,7 @@ void FlowerSettleViewController::viewDidLoad() {
 
 void FlowerSettleViewController::initView() {
   const double w = SettlementLooks::screenWidth();
-  const double s = scale();
+  const double s = SettlementLooks::widthScale();
   tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, view()->bounds().height()});
   tableView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
   tableView_->separatorColor = SettlementLooks::hex("#E5DFD3");

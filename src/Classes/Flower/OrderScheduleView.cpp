@@ -12,7 +12,7 @@ constexpr std::array<const char*, 4> kReached{"order_submit", "order_pay", "orde
                                               "order_arrival"};
 constexpr double kIcon = 32;
 
-std::shared_ptr<ui::ImageView> picture(const ui::Rect& frame, const std::string& name) {
+std::shared_ptr<ui::ImageView> stepPicture(const ui::Rect& frame, const std::string& name) {
   auto view = std::make_shared<ui::ImageView>(frame);
   if (!name.empty()) view->setImage(ui::Image::named(name));
   return view;
@@ -70,7 +70,7 @@ void OrderScheduleView::drawSteps(const std::vector<std::string>& names, int32_t
   const auto looks = stepLooks(names.size(), curTrack);
   for (size_t i = 0; i < names.size(); ++i) {
     const ui::Rect icon{0.15 * w + static_cast<double>(i) * pitch, height() / 2 - 15, kIcon, kIcon};
-    stepImages.push_back(picture(icon, looks[i].image));
+    stepImages.push_back(stepPicture(icon, looks[i].image));
     addSubview(stepImages.back());
     auto label = SettlementLooks::label({icon.minX() - 16, icon.maxY() + 5, 60, 20}, 12, "#8b3952",
                                         ui::TextAlignment::Center);
@@ -78,7 +78,8 @@ void OrderScheduleView::drawSteps(const std::vector<std::string>& names, int32_t
     stepLabels.push_back(label);
     addSubview(label);
     if (i + 1 < names.size()) {
-      lines.push_back(picture({icon.maxX() + 5, icon.minY() + 16, pitch - 42, 1}, looks[i].line));
+      lines.push_back(
+          stepPicture({icon.maxX() + 5, icon.minY() + 16, pitch - 42, 1}, looks[i].line));
       addSubview(lines.back());
     }
   }
@@ -86,7 +87,7 @@ void OrderScheduleView::drawSteps(const std::vector<std::string>& names, int32_t
 
 void OrderScheduleView::drawEnd(int32_t curTrack) {
   const EndLook look = endLook(curTrack);
-  stateImage = picture({width() / 2 - 35, height() / 2 - 25, 70, 50}, look.image);
+  stateImage = stepPicture({width() / 2 - 35, height() / 2 - 25, 70, 50}, look.image);
   addSubview(stateImage);
   stateLabel = SettlementLooks::label({width() / 2 - 70, stateImage->frame().maxY() + 5, 140, 20}, 12, "#463417",
                                       ui::TextAlignment::Center);

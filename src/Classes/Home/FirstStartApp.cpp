@@ -15,7 +15,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "FirstStartApp";
+constexpr const char* kFirstStartAppComponent = "FirstStartApp";
 
 std::string objectText(const std::any& object) {
   const auto* text = std::any_cast<std::string>(&object);
@@ -156,7 +156,7 @@ double FirstStartApp::LantitudeLongitudeDist(double longitude, double latitude) 
   const double metres = distanceMeter ? distanceMeter(longitude, latitude) : distanceFromDevicePosition(longitude, latitude);
   char line[64];
   std::snprintf(line, sizeof line, "距离:%f", metres / 1000);
-  sys::Log::debug(kComponent, line);
+  sys::Log::debug(kFirstStartAppComponent, line);
   return metres;
 }
 

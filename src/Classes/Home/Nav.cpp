@@ -14,12 +14,14 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kTextColor = "#7f735a";
-constexpr const char* kRuleColor = "#e5ded2";
+using home_rows::kRuleColor;
+using home_rows::kTextColor;
 constexpr double kFontSize = 15;
 const ui::Rect kLineFrame{14, 27, 240, 30};
 
-ui::Color hex(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
+ui::Color navColor(const char* text) {
+  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
+}
 
 }  // namespace
 
@@ -67,7 +69,7 @@ Nav::Nav(const ui::Rect& frame, Action logAction, Action addressAction, Action c
       addressAction_(std::move(addressAction)),
       changeAddressAction_(std::move(changeAddressAction)) {
   const double screenWidth = ui::Screen::main().bounds().width();
-  setBackgroundColor(hex("#FBFAF6"));
+  setBackgroundColor(navColor("#FBFAF6"));
 
   unLogView = std::make_shared<ui::View>(kLineFrame);
   unLogView->setBackgroundColor(ui::Color::clearColor());
@@ -95,14 +97,17 @@ Nav::Nav(const ui::Rect& frame, Action logAction, Action addressAction, Action c
   rightBtn->setBackgroundImage(ui::Image::named("homeNav_reg"));
   rightBtn->setTitle(std::string(kLoginButton));
   rightBtn->titleLabel()->setFont(ui::Font::systemFont(12));
-  rightBtn->setTitleColor(hex(kTextColor));
-  rightBtn->addAction([action = logAction_](ui::Control&) { if (action) action(); },
-                      ui::kControlEventTouchUpInside);
+  rightBtn->setTitleColor(navColor(kTextColor));
+  rightBtn->addAction(
+      [action = logAction_](ui::Control&) {
+        if (action) action();
+      },
+      ui::kControlEventTouchUpInside);
   addSubview(rightBtn);
 
   const double pixel = 1 / ui::Screen::main().scale();
   auto rule = std::make_shared<ui::View>(ui::Rect{0, frame.height() - pixel, screenWidth, pixel});
-  rule->setBackgroundColor(hex(kRuleColor));
+  rule->setBackgroundColor(navColor(kRuleColor));
   addSubview(rule);
 }
 
@@ -110,7 +115,7 @@ std::shared_ptr<ui::Button> Nav::makeLine(const ui::Rect& frame, const Action& a
   auto line = std::make_shared<ui::Button>(frame);
   line->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
   line->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateMiddle);
-  line->setTitleColor(hex(kTextColor));
+  line->setTitleColor(navColor(kTextColor));
   line->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
   line->addAction([action](ui::Control&) { if (action) action(); }, ui::kControlEventTouchUpInside);
   return line;

@@ -8,7 +8,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "AccountDatabase";
+constexpr const char* kAccountDatabaseComponent = "AccountDatabase";
 
 struct StatementCloser {
   void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -20,13 +20,14 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementCloser>;
 std::unique_ptr<AccountDatabase> AccountDatabase::open(const std::filesystem::path& path) {
   // Owner-only before SQLite makes it with its own wider default.
   if (!sys::AppPaths::prepareOwnerOnlyFile(path)) {
-    sys::Log::error(kComponent, "cannot create the account database file");
+    sys::Log::error(kAccountDatabaseComponent, "cannot create the account database file");
     return nullptr;
   }
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    sys::Log::error(kComponent, std::string("cannot open the account database: ") + sqlite3_errstr(rc));
+    sys::Log::error(kAccountDatabaseComponent,
+                    std::string("cannot open the account database: ") + sqlite3_errstr(rc));
     sqlite3_close(db);
     return nullptr;
   }
@@ -50,7 +51,7 @@ AccountDatabase::~AccountDatabase() { sqlite3_close(db_); }
 
 void AccountDatabase::logFailure(std::string_view what) const {
   // SQLite's message names the statement's problem, never the bound values.
-  sys::Log::debug(kComponent, std::string(what) + ": " + sqlite3_errmsg(db_));
+  sys::Log::debug(kAccountDatabaseComponent, std::string(what) + ": " + sqlite3_errmsg(db_));
 }
 
 bool AccountDatabase::execute(std::string_view sql) {

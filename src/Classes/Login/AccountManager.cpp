@@ -15,7 +15,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "AccountManager";
+constexpr const char* kAccountManagerComponent = "AccountManager";
 constexpr const char* kCreateTable = "create table accountTable(data)";
 constexpr const char* kDropTable = "DROP TABLE accountTable";
 constexpr const char* kInsertRow = "Insert into accountTable values(?)";
@@ -186,7 +186,7 @@ void AccountManager::writeTable(const Record& record) {
   const Record stored = decodeRecord(blob);
   commit(stored, [path = databasePath(), blob = std::move(blob)] {
     if (storeRecord(path, blob)) return true;
-    sys::Log::error(kComponent, "the account could not be stored");
+    sys::Log::error(kAccountManagerComponent, "the account could not be stored");
     return false;
   });
 }
@@ -219,7 +219,8 @@ bool AccountManager::exitAccount() {
     // A store that refuses the logged-out record still holds the signed-in
     // one: without the stored account the next start is signed out.
     if (storeRecord(path, blob) || AccountDatabase::remove(path)) return true;
-    sys::Log::error(kComponent, "the logged-out account could neither be stored nor removed");
+    sys::Log::error(kAccountManagerComponent,
+                    "the logged-out account could neither be stored nor removed");
     return false;
   });
   if (const auto link = deliveryLink(); link.fallBackToDevicePosition) link.fallBackToDevicePosition();

@@ -15,8 +15,6 @@
 
 namespace mirevo {
 
-namespace rules = feedback_rules;
-
 void MineContactViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   automaticallyAdjustsScrollViewInsets = false;
@@ -51,7 +49,7 @@ void MineContactViewController::viewDidLoad() {
   textView_->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(me));
   view()->addSubview(textView_);
 
-  textViewTextStr = rules::kPlaceholder;
+  textViewTextStr = feedback_rules::kPlaceholder;
   textView_->setText(textViewTextStr);
   getFeedBack();
 }
@@ -69,8 +67,10 @@ void MineContactViewController::post(const std::string& functionId, Json params,
 void MineContactViewController::getFeedBack() {
   if (!brisaNetWork_) return;  // the view is not loaded yet
   // The reply is read and dropped: nothing on this screen shows it.
-  post("user/showfeedbackbanner", Json{{"bannerType", rules::kFeedbackBannerType}},
-       [](const sys::Result<Json>& outcome) { (void)rules::bannerText(outcome.ok() ? &outcome.value() : nullptr); });
+  post("user/showfeedbackbanner", Json{{"bannerType", feedback_rules::kFeedbackBannerType}},
+       [](const sys::Result<Json>& outcome) {
+         (void)feedback_rules::bannerText(outcome.ok() ? &outcome.value() : nullptr);
+       });
 }
 
 void MineContactViewController::textViewDidBeginEditing(ui::TextView& area) { area.setText(""); }
@@ -78,9 +78,10 @@ void MineContactViewController::textViewDidBeginEditing(ui::TextView& area) { ar
 void MineContactViewController::textViewDidEndEditing(ui::TextView& area) { area.setText(textViewTextStr); }
 
 void MineContactViewController::textViewDidChange(ui::TextView& area) {
-  if (auto cut = rules::editingCut(area.text())) {
+  if (auto cut = feedback_rules::editingCut(area.text())) {
     area.setText(std::move(*cut));
-    WaitDialog::sharedWaitDialog().showFailDialogWithMsg(std::string(rules::kTooLongWhileEditing));
+    WaitDialog::sharedWaitDialog().showFailDialogWithMsg(
+        std::string(feedback_rules::kTooLongWhileEditing));
   }
 }
 
@@ -88,19 +89,19 @@ void MineContactViewController::sendDown() {
   if (!textView_) return;
   auto& account = AccountManager::shareInstance();
   const std::string text = textView_->text();
-  const auto decision = rules::sendDecision(text, account.isLogin);
+  const auto decision = feedback_rules::sendDecision(text, account.isLogin);
   switch (decision.kind) {
-    case rules::SendDecision::Kind::ShowMessage:
+    case feedback_rules::SendDecision::Kind::ShowMessage:
       WaitDialog::sharedWaitDialog().showFailDialogWithMsg(decision.message);
       return;
-    case rules::SendDecision::Kind::AskForLogin:
+    case feedback_rules::SendDecision::Kind::AskForLogin:
       // After the sign-in the user sends again.
       LoginView::shareInstance().addSelfToVC(self<MineContactViewController>(), [] {}, [] {}, [] {});
       return;
-    case rules::SendDecision::Kind::Send:
+    case feedback_rules::SendDecision::Kind::Send:
       break;
   }
-  post("/user/addfeedback", rules::feedbackParams(account.pin(), text),
+  post("/user/addfeedback", feedback_rules::feedbackParams(account.pin(), text),
        [keep = self<MineContactViewController>()](const sys::Result<Json>& outcome) {
          keep->handleFeedbackReply(outcome.ok() ? &outcome.value() : nullptr);
        });
@@ -108,8 +109,8 @@ void MineContactViewController::sendDown() {
 }
 
 void MineContactViewController::handleFeedbackReply(const Json* reply) {
-  const auto outcome = rules::feedbackOutcome(reply);
-  if (outcome.kind != rules::FeedbackOutcome::Kind::ClosingAlert) {
+  const auto outcome = feedback_rules::feedbackOutcome(reply);
+  if (outcome.kind != feedback_rules::FeedbackOutcome::Kind::ClosingAlert) {
     showFailMessage(outcome.text);
     return;
   }

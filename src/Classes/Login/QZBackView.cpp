@@ -9,7 +9,7 @@
 namespace mirevo {
 namespace {
 
-constexpr double kFlyDuration = 0.4;
+constexpr double kQzBackFlyDuration = 0.4;
 
 }  // namespace
 
@@ -36,7 +36,10 @@ void QZBackView::leaveScreen(double restingX) {
   const double screenHeight = ui::Screen::main().bounds().height();
   const ui::Size size = BackView::panelSize();
   ui::View::animate(
-      kFlyDuration, [&] { placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2); },
+      kQzBackFlyDuration,
+      [&] {
+        placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2);
+      },
       [weak = weakSelf<QZBackView>(), restingX, size](bool) {
         const auto self = weak.lock();
         if (!self) return;

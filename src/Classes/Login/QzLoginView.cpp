@@ -22,7 +22,7 @@ namespace {
 
 namespace rules = login_rules;
 
-constexpr double kFlyDuration = 0.4;
+constexpr double kLoginFlyDuration = 0.4;
 constexpr const char* kLogComponent = "QzLoginView";
 
 void showMessage(const std::string& message) { WaitDialog::sharedWaitDialog().showFailDialogWithMsg(message); }
@@ -65,7 +65,7 @@ void QzLoginView::addSelfToVC(const std::shared_ptr<ui::ViewController>& control
 void QzLoginView::comeIn() {
   const ui::Rect screen = ui::Screen::main().bounds();
   const ui::Size panel = BackView::panelSize();
-  ui::View::animate(kFlyDuration, [&] {
+  ui::View::animate(kLoginFlyDuration, [&] {
     back->setTransform(ui::AffineTransform::rotation(2 * std::numbers::pi));
     back->setFrame({screen.width() * 25 / 320, screen.height() * 149 / 568, panel.width, panel.height});
   });

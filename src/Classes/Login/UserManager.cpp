@@ -27,7 +27,7 @@ const sys::Setting kRememberedLoginKeychainService{"REMEMBERED_LOGIN_KEYCHAIN_SE
 
 namespace {
 
-constexpr const char* kComponent = "UserManager";
+constexpr const char* kUserManagerComponent = "UserManager";
 constexpr const char* kPinAccount = "kUserEnPin";
 constexpr const char* kRememberedUserNameKey = "rememberedUserName";
 constexpr const char* kLoginTypeKey = "loginType";
@@ -197,8 +197,10 @@ void UserManager::undoUserManager() {
 
 void UserManager::saveDesPinWithPIN(const std::string& pin) {
   if (pin.empty()) return;
-  const auto status = sys::Keychain::shared().setPassword(kUserPinKeychainService.value(), kPinAccount, pin);
-  if (status != sys::KeychainStatus::Success) sys::Log::error(kComponent, "the pin could not be kept");
+  const auto status =
+      sys::Keychain::shared().setPassword(kUserPinKeychainService.value(), kPinAccount, pin);
+  if (status != sys::KeychainStatus::Success)
+    sys::Log::error(kUserManagerComponent, "the pin could not be kept");
 }
 
 std::optional<std::string> UserManager::getUserEnPin() const {
@@ -306,7 +308,7 @@ void UserManager::onQZQQLoginSuccess() { loginSuccess(); }
 void UserManager::onBackToAppSuccess() { loginSuccess(); }
 
 void UserManager::onQZQQJumpBind(const std::string&, const std::string&) {
-  sys::Log::info(kComponent, "onQZQQJumpBind");
+  sys::Log::info(kUserManagerComponent, "onQZQQJumpBind");
 }
 
 }  // namespace mirevo

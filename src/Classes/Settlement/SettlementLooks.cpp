@@ -8,6 +8,7 @@ namespace mirevo {
 
 double SettlementLooks::screenWidth() { return ui::Screen::main().bounds().width(); }
 double SettlementLooks::screenHeight() { return ui::Screen::main().bounds().height(); }
+double SettlementLooks::widthScale() { return screenWidth() / 320; }
 
 ui::Color SettlementLooks::hex(const char* text) {
   return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());

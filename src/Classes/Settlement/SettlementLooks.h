@@ -15,6 +15,8 @@ namespace mirevo {
 struct SettlementLooks {
   static double screenWidth();
   static double screenHeight();
+  // What the 320-point layouts are multiplied by on this screen.
+  static double widthScale();
   // The colour of a "#rrggbb" text (black for a malformed one).
   static ui::Color hex(const char* text);
   // The 0.5-point separator picture over `frame`.

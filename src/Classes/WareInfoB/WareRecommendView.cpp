@@ -16,7 +16,7 @@
 namespace mirevo {
 namespace {
 
-double scale() { return WareBLooks::screenWidth() / 320; }
+double recommendScale() { return WareBLooks::screenWidth() / 320; }
 
 std::string priceText(double price) {
   char text[400];  // room for the largest double in fixed notation
@@ -54,7 +54,8 @@ std::shared_ptr<WareRecommendView> WareRecommendView::initWithVenderId(const std
 }
 
 WareRecommendView::WareRecommendView(const ui::Rect& frame) : BaseUIView(frame) {
-  bgImageView_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * scale()});
+  bgImageView_ =
+      std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * recommendScale()});
   bgImageView_->autoresizingMask = ui::kFlexibleHeight;
   bgImageView_->setBackgroundColor(WareBLooks::hex("#f9f7f1"));
   addSubview(bgImageView_);
@@ -62,7 +63,7 @@ WareRecommendView::WareRecommendView(const ui::Rect& frame) : BaseUIView(frame) 
   titleLabel_->setText(kTitle);
   addSubview(titleLabel_);
   backgroundScroll_ = std::make_shared<ui::ScrollView>(
-      ui::Rect{0, titleLabel_->bottom() + 10, WareBLooks::screenWidth(), 180 * scale()});
+      ui::Rect{0, titleLabel_->bottom() + 10, WareBLooks::screenWidth(), 180 * recommendScale()});
   backgroundScroll_->setBackgroundColor(ui::Color::clearColor());
   addSubview(backgroundScroll_);
 }
@@ -133,8 +134,9 @@ void WareRecommendView::received(const sys::Result<Json>& outcome, bool takeOffW
 }
 
 void WareRecommendView::loadData() {
-  const double s = scale();
-  for (const auto& subview : std::vector(backgroundScroll_->subviews())) subview->removeFromSuperview();
+  const double s = recommendScale();
+  for (const auto& subview : std::vector(backgroundScroll_->subviews()))
+    subview->removeFromSuperview();
   goodsArray_ = recommendableGoods(goodsArray_, skuId);
   const size_t shown = std::min(goodsArray_.size(), kMaxShown);
   const double rowHeight = backgroundScroll_->height();

@@ -17,7 +17,7 @@ const sys::Setting kProductGatewaySignSalt{"PRODUCT_GATEWAY_SIGN_SALT", "K7Q2M9X
 
 namespace {
 
-constexpr const char* kComponent = "BrisaNetWork";
+constexpr const char* kBrisaNetWorkComponent = "BrisaNetWork";
 
 struct Sources {
   std::mutex mutex;
@@ -91,12 +91,13 @@ void BrisaNetWork::startWithSetup(const std::shared_ptr<BrisaRequestSetup>& setu
   if (weak_from_this().expired()) {
     // Reports find their client through a weak reference; a client that no
     // std::shared_ptr owns would never hear back.
-    sys::Log::error(kComponent, "a client must be owned by a std::shared_ptr: " + setup->functionId);
+    sys::Log::error(kBrisaNetWorkComponent,
+                    "a client must be owned by a std::shared_ptr: " + setup->functionId);
   }
   // The network type is empty exactly when there is no connection.
   if (commonUtilityTable.networkTypeName().empty()) {
     // Sent all the same: the HTTP client reports the failure.
-    sys::Log::info(kComponent, "无网络");
+    sys::Log::info(kBrisaNetWorkComponent, "无网络");
   }
   auto worker = createNetworkWithSetup(setup);
   setup->finishBlock = std::move(didFinish);
@@ -117,7 +118,8 @@ std::shared_ptr<BrisaNetWorkBase> BrisaNetWork::createNetworkWithSetup(
   if (replaced) {
     // An identical request replaces the one filed before; the older one is
     // dropped and never calls back.
-    sys::Log::debug(kComponent, "an identical request replaces the one still filed: " + setup->functionId);
+    sys::Log::debug(kBrisaNetWorkComponent,
+                    "an identical request replaces the one still filed: " + setup->functionId);
     replaced->dropDelegate();
   }
   return worker;
@@ -170,7 +172,7 @@ void BrisaNetWork::cancel() {
     worker->dropDelegate();
     worker->cancel();
   }
-  sys::Log::info(kComponent, "销毁了" + std::to_string(count) + "个请求");
+  sys::Log::info(kBrisaNetWorkComponent, "销毁了" + std::to_string(count) + "个请求");
 }
 
 void BrisaNetWork::networkDidSuccess(BrisaNetWorkBase&, const BrisaReport& report) {

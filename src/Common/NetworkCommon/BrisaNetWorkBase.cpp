@@ -13,7 +13,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "BrisaNetWorkBase";
+constexpr const char* kBrisaNetWorkBaseComponent = "BrisaNetWorkBase";
 constexpr const char* kFunctionIdSuffix = "?functionId=";
 
 // The fields as they follow an address that has no function id: an address
@@ -159,7 +159,7 @@ void BrisaNetWorkBase::requestWithSetup(const std::shared_ptr<BrisaRequestSetup>
   if (request.url.empty()) {
     // Nothing to send to: end the request all the same, later on the main
     // loop like every other outcome, so its caller is never left waiting.
-    sys::Log::error(kComponent, "request without an address: " + setup->functionId);
+    sys::Log::error(kBrisaNetWorkBaseComponent, "request without an address: " + setup->functionId);
     sys::RunLoop::main().post([weak] {
       auto self = weak.lock();
       if (!self) return;

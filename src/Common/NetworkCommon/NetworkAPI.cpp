@@ -16,8 +16,8 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "NetworkAPI";
-sys::Error unknownError() {
+constexpr const char* kNetworkAPIComponent = "NetworkAPI";
+sys::Error apiUnknownError() {
   return {sys::kHttpErrorDomain, sys::kHttpUnknownError, "unknow error"};
 }
 
@@ -218,7 +218,7 @@ void NetworkAPI::failed(const Sent& sent, const sys::Error& error) {
 }
 
 void NetworkAPI::doneData(NetworkAPIResult result) {
-  if (!result.result && !result.error) result.error = unknownError();
+  if (!result.result && !result.error) result.error = apiUnknownError();
   doneDataToTargetWithDic(result);
 }
 

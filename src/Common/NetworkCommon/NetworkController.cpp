@@ -13,15 +13,15 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "NetworkController";
+constexpr const char* kNetworkControllerComponent = "NetworkController";
 
 // The key of a delayed call for a description: what it does and the
 // description's identity.
-std::string performKey(const char* what, const QZRequestSetup& setup) {
+std::string controllerCallKey(const char* what, const QZRequestSetup& setup) {
   return std::string(what) + ":" + std::to_string(reinterpret_cast<std::uintptr_t>(&setup));
 }
 
-sys::Error unknownError() {
+sys::Error controllerUnknownError() {
   return {sys::kHttpErrorDomain, sys::kHttpUnknownError, "unknow error"};
 }
 
@@ -54,7 +54,7 @@ void NetworkController::ensureDriver() {
   if (weak_from_this().expired()) {
     // The driver reports through a weak reference; a controller that no
     // std::shared_ptr owns would never hear back.
-    sys::Log::error(kComponent, "a controller must be owned by a std::shared_ptr");
+    sys::Log::error(kNetworkControllerComponent, "a controller must be owned by a std::shared_ptr");
   }
   httpApi_ = std::make_shared<NetworkAPI>(weak_from_this());
 }
@@ -130,7 +130,7 @@ void NetworkController::handleFunctionWithSetup(const std::shared_ptr<QZRequestS
     // Reported as a failed transfer, later on the main loop like any other.
     NetworkAPIResult failed;
     failed.error = built->error();
-    sys::RunLoop::main().performAfter(this, performKey("unbuilt", *setup), sys::Seconds(0),
+    sys::RunLoop::main().performAfter(this, controllerCallKey("unbuilt", *setup), sys::Seconds(0),
                                       [weak = weak_from_this(), failed] {
                                         const auto self = weak.lock();
                                         if (self && self->httpApi_) self->didFailAPI(*self->httpApi_, failed);
@@ -149,7 +149,8 @@ std::vector<std::shared_ptr<QZRequestSetup>> NetworkController::handleFunctionWi
     auto built = NetworkControllerQZCategory::buildUpParamsWithRequestSetup(*setup);
     if (!built) continue;
     if (!built->ok()) {
-      sys::Log::error(kComponent, built->error().message + ": " + setup->functionId);
+      sys::Log::error(kNetworkControllerComponent,
+                      built->error().message + ": " + setup->functionId);
       continue;
     }
     if (queued.empty()) httpApi_->readyQueueRequest();
@@ -199,7 +200,7 @@ void NetworkController::didFailAPI(NetworkAPI&, const NetworkAPIResult& info) {
       return;
     }
   }
-  const NetworkControllerError error{info.error.value_or(unknownError())};
+  const NetworkControllerError error{info.error.value_or(controllerUnknownError())};
   postException(error);
   finish({std::nullopt, setup}, error);
 }
@@ -256,7 +257,7 @@ void NetworkController::scheduleRetry(const std::shared_ptr<QZRequestSetup>& set
   }
   if (!schedule.is_array() || schedule.empty()) return;
   ++setup->retryIndex;
-  const std::string key = performKey("retry", *setup);
+  const std::string key = controllerCallKey("retry", *setup);
   if (setup->retryIndex < 0 || static_cast<size_t>(setup->retryIndex) >= schedule.size()) {
     setup->retryIndex = -1;
     schedule = nullptr;

@@ -14,7 +14,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "QZNetService";
+constexpr const char* kQZNetServiceComponent = "QZNetService";
 // The address without its query: the extra query carries the user's pin and
 // the body the user's data, and neither belongs in a log line.
 std::string loggedAddress(std::string_view url) { return std::string(url.substr(0, url.find('?'))); }
@@ -83,11 +83,11 @@ std::optional<Json> QZNetService::readReply(std::string_view text, bool jsonGlob
 Json QZNetService::requestUrl(const std::string& url, const Json& parameters, bool showHUD,
                               bool jsonGlobalWrapper, std::optional<sys::Error>* error) {
   (void)showHUD;  // the facade never shows anything
-  sys::Log::info(kComponent, "Request URL: " + loggedAddress(url));
+  sys::Log::info(kQZNetServiceComponent, "Request URL: " + loggedAddress(url));
   if (sys::RunLoop::main().isMainThread()) {
     const sys::Error refused{sys::kHttpErrorDomain, sys::kHttpInvalidRequest,
                              "a blocking request may not run on the main thread"};
-    sys::Log::error(kComponent, "error: " + refused.message);
+    sys::Log::error(kQZNetServiceComponent, "error: " + refused.message);
     if (error) *error = refused;
     return fallbackResult();
   }
@@ -104,13 +104,13 @@ Json QZNetService::requestUrl(const std::string& url, const Json& parameters, bo
 
   std::optional<Json> reply;
   if (!outcome.ok()) {
-    sys::Log::error(kComponent, "error: " + outcome.error().message);
+    sys::Log::error(kQZNetServiceComponent, "error: " + outcome.error().message);
     if (error) *error = outcome.error();
   } else {
     reply = readReply(outcome->body, jsonGlobalWrapper);
   }
   if (reply) return std::move(*reply);
-  sys::Log::error(kComponent, "网络问题Request URL: " + loggedAddress(url));
+  sys::Log::error(kQZNetServiceComponent, "网络问题Request URL: " + loggedAddress(url));
   return fallbackResult();
 }
 

@@ -18,7 +18,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "QZNetwork";
+constexpr const char* kQZNetworkComponent = "QZNetwork";
 
 bool onMainThread() { return sys::RunLoop::main().isMainThread(); }
 
@@ -39,7 +39,7 @@ std::string methodOf(const QZRequestSetup& setup) {
 
 // The key of a delayed call for a description: what it does and the
 // description's identity, which the pending call keeps alive.
-std::string performKey(const char* what, const QZRequestSetup& setup) {
+std::string networkCallKey(const char* what, const QZRequestSetup& setup) {
   return std::string(what) + ":" + std::to_string(reinterpret_cast<std::uintptr_t>(&setup));
 }
 
@@ -130,7 +130,7 @@ std::shared_ptr<QZNetworkBase> QZNetwork::createNetworkWithSetup(
     // The earlier request of the same key ends without any callback.
     const auto earlier = it->second;
     requestList_.erase(it);
-    sys::Log::debug(kComponent,
+    sys::Log::debug(kQZNetworkComponent,
                     "an identical request replaces the running one: " + setup->functionId);
     complete(*earlier, setup);
     earlier->destroy();
@@ -147,7 +147,7 @@ void QZNetwork::startWithSetup(const std::shared_ptr<QZRequestSetup>& setup,
   if (weak_from_this().expired()) {
     // Reports find their client through a weak reference; a client that no
     // std::shared_ptr owns would never hear back.
-    sys::Log::error(kComponent,
+    sys::Log::error(kQZNetworkComponent,
                     "a client must be owned by a std::shared_ptr: " + setup->functionId);
   }
   if (retryLastSetup_ && keyForSetup(*retryLastSetup_) == keyForSetup(*setup))
@@ -196,14 +196,14 @@ void QZNetwork::startWithSetup(const std::shared_ptr<QZRequestSetup>& setup,
 
 void QZNetwork::endUnsent(const std::shared_ptr<QZRequestSetup>& setup,
                           QZRequestSetup::FinishBlock finish, const sys::Error& error) {
-  sys::Log::error(kComponent, error.message + ": " + setup->functionId);
+  sys::Log::error(kQZNetworkComponent, error.message + ": " + setup->functionId);
   if (!finish) return;
   if (!onMainThread()) {
     finish({}, error);
     return;
   }
   // Later on the main loop, like every other outcome; `cancel` drops it.
-  sys::RunLoop::main().performAfter(this, performKey("unsent", *setup), sys::Seconds(0),
+  sys::RunLoop::main().performAfter(this, networkCallKey("unsent", *setup), sys::Seconds(0),
                                     [weak = weak_from_this(), finish = std::move(finish), error] {
                                       if (weak.lock()) finish({}, error);
                                     });
@@ -370,7 +370,7 @@ void QZNetwork::scheduleRetry(const std::shared_ptr<QZRequestSetup>& setup, doub
   onMainLoop([weak = weak_from_this(), setup, delaySeconds] {
     const auto self = weak.lock();
     if (!self) return;
-    sys::RunLoop::main().performAfter(self.get(), performKey("retry", *setup),
+    sys::RunLoop::main().performAfter(self.get(), networkCallKey("retry", *setup),
                                       sys::Seconds(delaySeconds), [weak, setup] {
                                         if (const auto client = weak.lock())
                                           client->relaunchWithSetup(setup);
@@ -379,7 +379,7 @@ void QZNetwork::scheduleRetry(const std::shared_ptr<QZRequestSetup>& setup, doub
 }
 
 void QZNetwork::cancelPendingRetry(const std::shared_ptr<QZRequestSetup>& setup) {
-  onMainLoop([weak = weak_from_this(), key = performKey("retry", *setup)] {
+  onMainLoop([weak = weak_from_this(), key = networkCallKey("retry", *setup)] {
     if (const auto self = weak.lock()) sys::RunLoop::main().cancelPerform(self.get(), key);
   });
 }

@@ -26,7 +26,7 @@ std::string fieldText(const Json& value) {
 
 bool hasEntries(const Json& value) { return value.is_object() && !value.empty(); }
 
-sys::Error unknownError() {
+sys::Error baseUnknownError() {
   return {sys::kHttpErrorDomain, sys::kHttpUnknownError, "unknow error"};
 }
 
@@ -239,7 +239,7 @@ void QZNetworkBase::didRequestFailed(const std::shared_ptr<QZRequestSetup>& setu
 }
 
 void QZNetworkBase::doneData(QZNetworkResult result) {
-  if (!result.result && !result.error) result.error = unknownError();
+  if (!result.result && !result.error) result.error = baseUnknownError();
   doneDataToTargetWithDic(result);
 }
 

@@ -24,7 +24,7 @@
 namespace mirevo {
 namespace {
 
-constexpr const char* kComponent = "RSA";
+constexpr const char* kRSAComponent = "RSA";
 // Keys beyond this size are not taken from a peer.
 constexpr unsigned kLargestKeyBits = 4096;
 // PKCS #1 v1.5 encryption pads with at least 11 bytes.
@@ -203,7 +203,7 @@ std::optional<RSAKey> RSA::addPeerPublicKey(const std::string& peerName,
   const auto der = parsePublicKey(keyString);
   PublicKey check;
   if (!der || !readPublic(*der, check)) {
-    sys::Log::error(kComponent, "the peer's key text holds no RSA key: " + peerName);
+    sys::Log::error(kRSAComponent, "the peer's key text holds no RSA key: " + peerName);
     return std::nullopt;
   }
   // An item left under the tag from before must not stand in for this key.

@@ -22,7 +22,7 @@ const Setting kCaFile{"CA_FILE", ""};
 // one ends the transfer as a connection failure.
 const Setting kMaxReplyBytes{"HTTP_MAX_REPLY_BYTES", "16777216"};
 
-constexpr const char* kComponent = "http";
+constexpr const char* kCurlHttpClientComponent = "http";
 constexpr Seconds kDefaultTimeout{10};
 constexpr long kMaxRedirects = 5;
 constexpr size_t kMaxLoggedChars = 2000;
@@ -656,8 +656,9 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   if (code != CURLE_OK) {
     Error error = t.abortReason != Transfer::Abort::None ? t.abortError() : errorFor(code, t.error);
     if (Log::debugEnabled()) {
-      Log::debug(kComponent, t.carriesSecrets ? "failed " + t.summary() + ": " + error.message
-                                              : "failed " + percentDecode(t.url) + ": " + error.message);
+      Log::debug(kCurlHttpClientComponent,
+                 t.carriesSecrets ? "failed " + t.summary() + ": " + error.message
+                                  : "failed " + percentDecode(t.url) + ": " + error.message);
     }
     return error;
   }
@@ -667,9 +668,10 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   t.reportFinalProgress();
   if (t.cacheFor && status >= 200 && status < 300) storeCachedResponse(t.url, t.response, *t.cacheFor);
   if (Log::debugEnabled()) {
-    Log::debug(kComponent, t.carriesSecrets ? std::to_string(status) + " " + t.summary()
-                                            : std::to_string(status) + " " + percentDecode(t.url) + "\n" +
-                                                  clipped(t.response.body));
+    Log::debug(kCurlHttpClientComponent, t.carriesSecrets
+                                             ? std::to_string(status) + " " + t.summary()
+                                             : std::to_string(status) + " " + percentDecode(t.url) +
+                                                   "\n" + clipped(t.response.body));
   }
   return std::move(t.response);
 }
@@ -736,7 +738,7 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, Completion completion) {
     post(call, *error);
     return id;
   }
-  if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
+  if (Log::debugEnabled()) Log::debug(kCurlHttpClientComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) {
     post(call, *cached);
     return id;
@@ -775,7 +777,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 
 HttpResult CurlHttpClient::sendSync(const HttpRequest& request) {
   if (auto error = validate(request)) return *error;
-  if (Log::debugEnabled()) Log::debug(kComponent, describe(request));
+  if (Log::debugEnabled()) Log::debug(kCurlHttpClientComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) return *cached;
   if (auto error = offlineError()) return *error;
   auto transfer = makeTransfer(request, nullptr);
@@ -869,12 +871,15 @@ void CurlHttpClient::clearSessionCookies() {
 }
 
 void CurlHttpClient::setSessionCookieList(const std::vector<HttpCookie>& cookies) {
-  onTransferThread([&] { share_->withHandle([&](CURL* easy) {
-    curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
-    for (const auto& cookie : cookies) {
-      if (!validCookie(cookie)) {
-        Log::error(kComponent, "cookie skipped: bad name, domain or value");
-        continue;
+  onTransferThread([&] {
+    share_->withHandle([&](CURL* easy) {
+      curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+      for (const auto& cookie : cookies) {
+        if (!validCookie(cookie)) {
+          Log::error(kCurlHttpClientComponent, "cookie skipped: bad name, domain or value");
+          continue;
+        }
+        curl_easy_setopt(easy, CURLOPT_COOKIELIST, toCookieLine(cookie).c_str());
       }
       curl_easy_setopt(easy, CURLOPT_COOKIELIST, toCookieLine(cookie).c_str());
     }

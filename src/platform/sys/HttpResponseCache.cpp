@@ -13,7 +13,7 @@
 namespace mirevo::sys {
 namespace {
 
-constexpr const char* kComponent = "http-cache";
+constexpr const char* kHttpResponseCacheComponent = "http-cache";
 constexpr const char* kFileName = "ResponseCache.cbor";
 constexpr int kFileVersion = 1;
 // The file nests four levels; anything deeper is damage, refused before the
@@ -274,7 +274,7 @@ void HttpResponseCache::writeFile() {
     return;
   }
   if (!AppPaths::writeFileAtomically(path, encodeFile(records))) {
-    Log::error(kComponent, "the response cache could not be written");
+    Log::error(kHttpResponseCacheComponent, "the response cache could not be written");
   }
 }
 
@@ -287,7 +287,8 @@ void HttpResponseCache::load() {
   if (!records) {
     // Kept for inspection; the next write starts a new file.
     AppPaths::moveAside(path);
-    Log::error(kComponent, "the response cache file was damaged and has been moved aside");
+    Log::error(kHttpResponseCacheComponent,
+               "the response cache file was damaged and has been moved aside");
     return;
   }
   const WallTime wall = wallNow();

@@ -8,7 +8,7 @@
 namespace mirevo::sys {
 namespace {
 
-constexpr const char* kComponent = "Keychain";
+constexpr const char* kKeychainComponent = "Keychain";
 
 // Item values are bytes; the file holds them as hexadecimal so that any byte
 // survives the JSON text.
@@ -75,8 +75,8 @@ const Keychain::Items& Keychain::loadedLocked() const {
     items_ = std::move(loaded);
   } catch (const std::exception& e) {
     const auto aside = AppPaths::moveAside(*file_);
-    Log::error(kComponent, std::string("stored items are damaged (") + e.what() +
-                               "); starting empty, kept as " + aside.filename().string());
+    Log::error(kKeychainComponent, std::string("stored items are damaged (") + e.what() +
+                                       "); starting empty, kept as " + aside.filename().string());
   }
   return *items_;
 }
@@ -96,7 +96,7 @@ KeychainStatus Keychain::commitLocked(Items updated) {
   }
   items_ = std::move(updated);
   // Owner-only, whatever the umask says.
-  writer_.submitFile(*file_, std::move(text), kComponent,
+  writer_.submitFile(*file_, std::move(text), kKeychainComponent,
                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   return KeychainStatus::Success;
 }

@@ -15,7 +15,7 @@ namespace {
 
 const Setting kLocation{"LOCATION", ""};
 
-constexpr const char* kComponent = "Location";
+constexpr const char* kLocationComponent = "Location";
 
 std::optional<LocationUpdate> updateFromSetting(const std::string& text) {
   if (text.empty()) return std::nullopt;
@@ -32,7 +32,8 @@ std::optional<LocationUpdate> updateFromSetting(const std::string& text) {
     fix.timestamp = std::chrono::system_clock::now();
     return LocationUpdate{fix, std::nullopt};
   }
-  Log::error(kComponent, "setting LOCATION \"" + text + "\" is not LAT,LON, denied or unknown");
+  Log::error(kLocationComponent,
+             "setting LOCATION \"" + text + "\" is not LAT,LON, denied or unknown");
   return std::nullopt;
 }
 
@@ -66,7 +67,7 @@ void LocationSource::deliverFixAt(const LocationCoordinate2D& coordinate) {
 
 void LocationSource::deliverFix(const Location& location) {
   if (!LocationCoordinate2DIsValid(location.coordinate)) {
-    Log::error(kComponent, "ignored a fix with an invalid coordinate");
+    Log::error(kLocationComponent, "ignored a fix with an invalid coordinate");
     return;
   }
   Location fix = location;

@@ -10,7 +10,7 @@ std::mutex& registryMutex() {
   return m;
 }
 
-std::vector<std::function<void()>>& registry() {
+std::vector<std::function<void()>>& singletonResets() {
   static std::vector<std::function<void()>> resets;
   return resets;
 }
@@ -19,14 +19,14 @@ std::vector<std::function<void()>>& registry() {
 
 void registerSingletonReset(std::function<void()> reset) {
   std::lock_guard lock(registryMutex());
-  registry().push_back(std::move(reset));
+  singletonResets().push_back(std::move(reset));
 }
 
 void resetSingletonsForTesting() {
   std::vector<std::function<void()>> resets;
   {
     std::lock_guard lock(registryMutex());
-    resets.swap(registry());
+    resets.swap(singletonResets());
   }
   // Newest first: a later singleton may lean on an earlier one.
   for (auto it = resets.rbegin(); it != resets.rend(); ++it) (*it)();

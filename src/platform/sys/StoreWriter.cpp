@@ -17,7 +17,7 @@ struct Registry {
 
 // Lives for the whole process: stores that are themselves static end after
 // any static of this file.
-Registry& registry() {
+Registry& writerRegistry() {
   static Registry* r = new Registry;
   return *r;
 }
@@ -47,14 +47,14 @@ void passGate() {
 }  // namespace
 
 StoreWriter::StoreWriter() {
-  auto& r = registry();
+  auto& r = writerRegistry();
   std::lock_guard lock(r.mutex);
   r.writers.insert(this);
 }
 
 StoreWriter::~StoreWriter() {
   flush();
-  auto& r = registry();
+  auto& r = writerRegistry();
   std::lock_guard lock(r.mutex);
   r.writers.erase(this);
 }
@@ -96,7 +96,7 @@ bool StoreWriter::flush() {
 }
 
 void StoreWriter::flushAll() {
-  auto& r = registry();
+  auto& r = writerRegistry();
   std::lock_guard lock(r.mutex);
   for (auto* writer : r.writers) writer->flush();
 }

@@ -13,7 +13,7 @@
 namespace mirevo::sys {
 namespace {
 
-constexpr const char* kComponent = "UserDefaults";
+constexpr const char* kUserDefaultsComponent = "UserDefaults";
 
 std::string_view skipLeadingSpace(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -67,8 +67,8 @@ const Json& UserDefaults::loadedLocked() const {
     return *values_;
   }
   const auto aside = AppPaths::moveAside(*file_);
-  Log::error(kComponent, "stored defaults are damaged; starting empty (kept as " +
-                             aside.filename().string() + ")");
+  Log::error(kUserDefaultsComponent, "stored defaults are damaged; starting empty (kept as " +
+                                         aside.filename().string() + ")");
   return *values_;
 }
 
@@ -87,11 +87,11 @@ void UserDefaults::change(const std::string& key, std::optional<Json> value) {
   try {
     text = updated.dump();
   } catch (const Json::exception& e) {
-    Log::error(kComponent, "refused a value for \"" + key + "\": " + e.what());
+    Log::error(kUserDefaultsComponent, "refused a value for \"" + key + "\": " + e.what());
     return;
   }
   values_ = std::move(updated);
-  writer_.submitFile(*file_, std::move(text), kComponent);
+  writer_.submitFile(*file_, std::move(text), kUserDefaultsComponent);
 }
 
 std::optional<Json> UserDefaults::objectForKey(const std::string& key) const {
@@ -152,7 +152,7 @@ void UserDefaults::setString(const std::string& key, const std::string& value) {
 void UserDefaults::setDouble(const std::string& key, double value) {
   // JSON has no NaN or infinity; storing one would read back as nothing.
   if (!std::isfinite(value)) {
-    Log::error(kComponent, "refused a non-finite number for \"" + key + "\"");
+    Log::error(kUserDefaultsComponent, "refused a non-finite number for \"" + key + "\"");
     return;
   }
   change(key, Json(value));

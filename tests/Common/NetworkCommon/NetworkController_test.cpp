@@ -72,7 +72,7 @@ TEST_F(DelegateLayer, StartWhileBusyIsDroppedAndTheFirstOutcomeStillArrives) {
 
 // The code table through the loopback gateway: what the delegate hears and
 // what is posted.
-struct ReplyCase {
+struct ControllerReplyCase {
   const char* name;
   Reply reply;
   std::optional<std::string> responseCode;
@@ -80,9 +80,10 @@ struct ReplyCase {
   bool components;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ControllerReplyCase& c, std::ostream* os) { *os << c.name; }
 
-class DelegateReplies : public DelegateLayerTest, public ::testing::WithParamInterface<ReplyCase> {};
+class DelegateReplies : public DelegateLayerTest,
+                        public ::testing::WithParamInterface<ControllerReplyCase> {};
 
 TEST_P(DelegateReplies, ReachTheDelegateAndTheNotification) {
   const auto& c = GetParam();
@@ -106,19 +107,19 @@ TEST_P(DelegateReplies, ReachTheDelegateAndTheNotification) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, DelegateReplies,
     ::testing::Values(
-        ReplyCase{"Success", Reply::json(R"({"code":"0"})"), "0", std::nullopt, true},
-        ReplyCase{"NotLoggedIn", Reply::json(R"({"code":"3"})"), "3",
-                  sys::Error{"ServerReturnErrorDomain", 3, "用户没有登录"}, true},
-        ReplyCase{"NumericCode", Reply::json(R"({"code":11})"), "11",
-                  sys::Error{"ServerReturnErrorDomain", 11, "解密失败"}, true},
-        ReplyCase{"UnknownCode", Reply::json(R"({"code":"5"})"), "5",
-                  sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
-        ReplyCase{"NoCode", Reply::json(R"({"msg":"x"})"), std::nullopt,
-                  sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
-        ReplyCase{"ListReply", Reply::json(R"([{"code":"0"}])"), std::nullopt,
-                  sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
-        ReplyCase{"Html", Reply::text("<html>维护中</html>"), std::nullopt,
-                  sys::Error{"ParserJsonErrorDomain", 1, "无法解析JSON数据"}, false}),
+        ControllerReplyCase{"Success", Reply::json(R"({"code":"0"})"), "0", std::nullopt, true},
+        ControllerReplyCase{"NotLoggedIn", Reply::json(R"({"code":"3"})"), "3",
+                            sys::Error{"ServerReturnErrorDomain", 3, "用户没有登录"}, true},
+        ControllerReplyCase{"NumericCode", Reply::json(R"({"code":11})"), "11",
+                            sys::Error{"ServerReturnErrorDomain", 11, "解密失败"}, true},
+        ControllerReplyCase{"UnknownCode", Reply::json(R"({"code":"5"})"), "5",
+                            sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
+        ControllerReplyCase{"NoCode", Reply::json(R"({"msg":"x"})"), std::nullopt,
+                            sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
+        ControllerReplyCase{"ListReply", Reply::json(R"([{"code":"0"}])"), std::nullopt,
+                            sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
+        ControllerReplyCase{"Html", Reply::text("<html>维护中</html>"), std::nullopt,
+                            sys::Error{"ParserJsonErrorDomain", 1, "无法解析JSON数据"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DelegateLayer, CodeTwelveNamesTheFunctionInItsError) {

@@ -140,15 +140,16 @@ TEST_F(FacadeFrame, NoPinReachesALogLine) {
 
 // ---------------------------------------------------------------- replies
 
-struct ReplyCase {
+struct ServiceReplyCase {
   const char* name;
   Reply reply;
   Json expected;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ServiceReplyCase& c, std::ostream* os) { *os << c.name; }
 
-class FacadeReplies : public MainGatewayTest, public ::testing::WithParamInterface<ReplyCase> {};
+class FacadeReplies : public MainGatewayTest,
+                      public ::testing::WithParamInterface<ServiceReplyCase> {};
 
 TEST_P(FacadeReplies, AreReadAsAnyJsonValueOrFallBack) {
   const auto& c = GetParam();
@@ -165,16 +166,17 @@ TEST_P(FacadeReplies, AreReadAsAnyJsonValueOrFallBack) {
 INSTANTIATE_TEST_SUITE_P(
     Bodies, FacadeReplies,
     ::testing::Values(
-        ReplyCase{"Object", Reply::json(R"({"code":"0","result":{"storeId":"1"}})"),
-                  Json::parse(R"({"code":"0","result":{"storeId":"1"}})")},
-        ReplyCase{"EmptyObject", Reply::json("{}"), Json::object()},
-        ReplyCase{"List", Reply::json("[1,2]"), Json::array({1, 2})},
-        ReplyCase{"Number", Reply::json("7"), 7},
-        ReplyCase{"Text", Reply::json(R"("ok")"), "ok"},
-        ReplyCase{"Html", Reply::text("<html>维护中</html>"), QZNetService::fallbackResult()},
-        ReplyCase{"Empty", Reply::json(""), QZNetService::fallbackResult()},
-        ReplyCase{"Null", Reply::json("null"), QZNetService::fallbackResult()},
-        ReplyCase{"ServerError", Reply::text("", 500), QZNetService::fallbackResult()}),
+        ServiceReplyCase{"Object", Reply::json(R"({"code":"0","result":{"storeId":"1"}})"),
+                         Json::parse(R"({"code":"0","result":{"storeId":"1"}})")},
+        ServiceReplyCase{"EmptyObject", Reply::json("{}"), Json::object()},
+        ServiceReplyCase{"List", Reply::json("[1,2]"), Json::array({1, 2})},
+        ServiceReplyCase{"Number", Reply::json("7"), 7},
+        ServiceReplyCase{"Text", Reply::json(R"("ok")"), "ok"},
+        ServiceReplyCase{"Html", Reply::text("<html>维护中</html>"),
+                         QZNetService::fallbackResult()},
+        ServiceReplyCase{"Empty", Reply::json(""), QZNetService::fallbackResult()},
+        ServiceReplyCase{"Null", Reply::json("null"), QZNetService::fallbackResult()},
+        ServiceReplyCase{"ServerError", Reply::text("", 500), QZNetService::fallbackResult()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FacadeFrame, TransportFailureFallsBackAndReportsTheError) {

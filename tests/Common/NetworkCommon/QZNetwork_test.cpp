@@ -130,7 +130,7 @@ TEST_F(MainGatewayRoad, DefaultTimeOutsAreThoseOfTheRequestHandedToTheHttpClient
 
 // ---------------------------------------------------------------- replies
 
-struct ReplyCase {
+struct NetworkReplyCase {
   const char* name;
   std::function<void(MainGatewayTest&, QZRequestSetup&)> arrange;
   // The error expected, or none for a success.
@@ -141,7 +141,7 @@ struct ReplyCase {
   size_t notifications;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NetworkReplyCase& c, std::ostream* os) { *os << c.name; }
 
 Reply raw(std::string body, int status = 200, std::string type = "application/json") {
   Reply r = Reply::json(std::move(body), status);
@@ -149,7 +149,7 @@ Reply raw(std::string body, int status = 200, std::string type = "application/js
   return r;
 }
 
-const ReplyCase kReplyCases[] = {
+const NetworkReplyCase kReplyCases[] = {
     {"code 0 gives the whole reply", [](auto&, auto&) {}, std::nullopt, "json", 0},
     {"code 3 is a server error",
      [](MainGatewayTest& t, QZRequestSetup&) {
@@ -208,7 +208,7 @@ const ReplyCase kReplyCases[] = {
 };
 
 class MainGatewayReplies : public MainGatewayTest,
-                           public ::testing::WithParamInterface<ReplyCase> {};
+                           public ::testing::WithParamInterface<NetworkReplyCase> {};
 
 TEST_P(MainGatewayReplies, FinishAndNotificationFollowTheReply) {
   const auto& c = GetParam();

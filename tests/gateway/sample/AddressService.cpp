@@ -6,8 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "tests/gateway/sample/Replies.h"
+
 namespace mirevo::testing {
 namespace {
+
+using replies::refuse;
+using replies::success;
+using replies::text;
 
 using sample::kGuomaoLatitude;
 using sample::kGuomaoLongitude;
@@ -49,12 +55,6 @@ const District kDistricts[] = {
     {"朝阳区", "72"}, {"海淀区", "2800"}, {"东城区", "2801"}, {"西城区", "2802"}};
 constexpr const char* kCityName = "北京";
 constexpr const char* kCityCode = "1";
-
-std::string text(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number()) return value.dump();
-  return "";
-}
 
 std::string field(const Json& body, const char* key) {
   return body.is_object() ? text(body.value(key, Json())) : "";
@@ -139,9 +139,6 @@ Json makerAddresses() {
                 {"open", 0}};
   return Json::array({served, nullCity, unserved});
 }
-
-Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
-Reply refuse(const std::string& msg) { return ProductGatewayServer::envelope("1", msg, nullptr); }
 
 const Json& bodyOf(const GatewayCall& call) {
   static const Json kNone = Json::object();

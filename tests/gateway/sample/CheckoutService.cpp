@@ -8,24 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/gateway/sample/Replies.h"
+
 namespace mirevo::testing {
 namespace {
+
+using replies::text;
 
 // Order ids start above 2^31, as the live order book's do.
 constexpr long long kFirstOrderId = 2147483648LL + 1000;
 constexpr double kFreight = 5.00;
-constexpr const char* kFaultsKey = "checkoutFaults";
-
-std::string text(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  if (value.is_number()) return value.dump();
-  return "";
-}
+constexpr const char* kCheckoutFaultsKey = "checkoutFaults";
 
 long long cents(double yuan) { return std::llround(yuan * 100); }
 
-Reply refuse(const std::string& msg) {
+// The checkout service says "success": false besides its code.
+Reply refusal(const std::string& msg) {
   Reply reply = ProductGatewayServer::envelope("1", msg, nullptr);
   Json body = Json::parse(reply.body);
   body["success"] = false;
@@ -112,7 +110,7 @@ class CheckoutService {
   template <class Answer>
   Reply withFault(const std::string& operation, const GatewayCall& call, Answer answer) {
     const std::string fault = peers_.world.locked([&](Json& world) {
-      Json& faults = world[kFaultsKey];
+      Json& faults = world[kCheckoutFaultsKey];
       if (!faults.is_object() || !faults.contains(operation)) return std::string();
       const std::string name = faults[operation].get<std::string>();
       faults.erase(operation);
@@ -123,7 +121,7 @@ class CheckoutService {
       dropped.dropAfterBytes = 0;
       return dropped;
     }
-    if (fault == "code1") return refuse("服务繁忙，请稍后再试");
+    if (fault == "code1") return refusal("服务繁忙，请稍后再试");
     if (fault == "list") return Reply::json("[{\"code\":\"0\"}]");
     if (fault == "successFalse" || fault == "successMissing") {
       // Refused without taking anything: the token and the cart stay.
@@ -200,9 +198,10 @@ class CheckoutService {
                                           {"addressId", Kind::Text, false},
                                           {"storeId", Kind::Text, false},
                                           {"couponCode", Kind::Text, false}})) {
-      return refuse("参数错误:" + *problem);
+      return refusal("参数错误:" + *problem);
     }
-    if (call.field("client").value_or("") != "mrv" || body.contains("client")) return refuse("参数错误:client");
+    if (call.field("client").value_or("") != "mrv" || body.contains("client"))
+      return refusal("参数错误:client");
     const std::string cartUuid = body["cartUuid"].get<std::string>();
     const auto lines = checkedLines(call, cartUuid);
     Json products = Json::array();
@@ -258,7 +257,7 @@ class CheckoutService {
   }
 
   Reply submit(const GatewayCall& call) {
-    if (call.raw.method != "GET") return refuse("请求方式错误");
+    if (call.raw.method != "GET") return refusal("请求方式错误");
     const Json body = call.body.value_or(Json());
     if (auto problem = typeProblem(body, {{"addressId", Kind::Text, true},
                                           {"produceStationNo", Kind::Text, true},
@@ -270,27 +269,31 @@ class CheckoutService {
                                           {"orderAgingType", Kind::Number, true},
                                           {"orderInvoiceOpenMark", Kind::Number, true},
                                           {"discountCode", Kind::Text, false}})) {
-      return refuse("参数错误:" + *problem);
+      return refusal("参数错误:" + *problem);
     }
     const std::string cartUuid = body["signatureKey"].get<std::string>();
     const std::string unique = text(body["unique"]);
     const std::string discountCode = body.value("discountCode", "");
-    const std::optional<std::string> tokenProblem = peers_.world.locked([&](Json& world) -> std::optional<std::string> {
-      const Json& token = valueOrNull(bookkeeping(world)["uniques"], unique);
-      if (!token.is_object() || token.value("cartUuid", "") != cartUuid || token.value("used", true)) {
-        return "请勿重复提交订单";
-      }
-      if (discountCode != token.value("discountCode", "")) return "优惠码无效";
-      return std::nullopt;
-    });
-    if (tokenProblem) return refuse(*tokenProblem);
+    const std::optional<std::string> tokenProblem =
+        peers_.world.locked([&](Json& world) -> std::optional<std::string> {
+          const Json& token = valueOrNull(bookkeeping(world)["uniques"], unique);
+          if (!token.is_object() || token.value("cartUuid", "") != cartUuid ||
+              token.value("used", true)) {
+            return "请勿重复提交订单";
+          }
+          if (discountCode != token.value("discountCode", "")) return "优惠码无效";
+          return std::nullopt;
+        });
+    if (tokenProblem) return refusal(*tokenProblem);
     const bool flower = body["orderPayType"] == Json(4);
-    if (const auto problem = flower ? flowerOrderProblem(body) : std::nullopt) return refuse(*problem);
-    if (!flower && body["produceStationNo"] != sample::kSupermarketStoreId) return refuse("门店不存在");
+    if (const auto problem = flower ? flowerOrderProblem(body) : std::nullopt)
+      return refusal(*problem);
+    if (!flower && body["produceStationNo"] != sample::kSupermarketStoreId)
+      return refusal("门店不存在");
     const auto address = addressOf(call, body["addressId"].get<std::string>());
-    if (!address) return refuse("请选择收货地址");
+    if (!address) return refusal("请选择收货地址");
     const auto lines = checkedLines(call, cartUuid);
-    if (lines.empty()) return refuse("购物车中没有选中的商品");
+    if (lines.empty()) return refusal("购物车中没有选中的商品");
     const std::string pin = call.field("mrvPin").value_or("");
     const double goods = goodsAmount(lines);
     const double discount = promotionAmount(lines) + (discountCode.empty() ? 0 : sample::kCouponDiscount);
@@ -359,8 +362,10 @@ class CheckoutService {
 void installCheckoutService(SamplePeers& peers) { CheckoutService(peers).install(); }
 
 void injectCheckoutFault(SamplePeers& peers, const std::string& operation, CheckoutFault fault) {
-  static const char* const kNames[] = {"drop", "delay", "code1", "list", "successFalse", "successMissing", "noUnique"};
-  peers.world.locked([&](Json& world) { world[kFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
+  static const char* const kNames[] = {"drop",         "delay",          "code1",   "list",
+                                       "successFalse", "successMissing", "noUnique"};
+  peers.world.locked(
+      [&](Json& world) { world[kCheckoutFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
 }
 
 }  // namespace mirevo::testing

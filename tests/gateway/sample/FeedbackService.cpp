@@ -2,19 +2,16 @@
 
 #include <string>
 
+#include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
 namespace {
 
+using replies::bodyText;
+
 constexpr const char* kMineBanner = "吐槽有奖";
 constexpr const char* kFeedbackBanner = "说说你的想法";
-
-std::string bodyText(const GatewayCall& call, const char* key) {
-  if (!call.body || !call.body->is_object()) return {};
-  const auto it = call.body->find(key);
-  return it != call.body->end() && it->is_string() ? it->get<std::string>() : std::string();
-}
 
 bool isPunctuation(char32_t c) {
   if (c < 0x80) return !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));

@@ -10,30 +10,26 @@
 #include <string>
 #include <vector>
 
+#include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/Replies.h"
+
 namespace mirevo::testing {
 
 const sys::Setting kWebCashierSignSecret{"WEB_CASHIER_SIGN_SECRET", "loopback-cashier-secret-0618"};
 
 namespace {
 
+using replies::success;
+using replies::text;
+
 // The flower shop's vender (the store lookup names the shop itself).
 constexpr const char* kFlowerVender = "6000";
 constexpr const char* kMerchantNum = "mrv-pay-6000";
-
-
-std::string text(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  if (value.is_number()) return value.dump();
-  return "";
-}
 
 std::string bodyField(const GatewayCall& call, const char* key) {
   const Json body = call.body.value_or(Json());
   return body.is_object() ? text(body.value(key, Json())) : "";
 }
-
-Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
 
 // The flower vender's flowers, as its shops list them: "<name>_<flower words>".
 std::vector<const CatalogueGoods*> flowers() { return goodsSoldAt(sample::kFlowerStoreId); }

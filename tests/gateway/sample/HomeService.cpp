@@ -5,10 +5,14 @@
 #include <string>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
 namespace {
+
+using replies::fieldText;
+using replies::success;
 
 // How far from 国贸 the home's floors reach, in degrees (roughly 8 km).
 constexpr double kFloorReach = 0.075;
@@ -18,27 +22,19 @@ const Json& bodyOf(const GatewayCall& call) {
   return call.body && call.body->is_object() ? *call.body : kNone;
 }
 
-std::string text(const Json& body, const char* key) {
-  const Json value = body.value(key, Json());
-  if (value.is_string()) return value.get<std::string>();
-  return value.is_number() ? value.dump() : "";
-}
-
 bool nearGuomao(const Json& body) {
-  const std::string latitude = text(body, "latitude");
-  const std::string longitude = text(body, "longitude");
+  const std::string latitude = fieldText(body, "latitude");
+  const std::string longitude = fieldText(body, "longitude");
   if (latitude.empty() || longitude.empty()) return false;
   return std::hypot(std::strtod(latitude.c_str(), nullptr) - sample::kGuomaoLatitude,
                     std::strtod(longitude.c_str(), nullptr) - sample::kGuomaoLongitude) <= kFloorReach;
 }
 
 int number(const Json& body, const char* key, int fallback) {
-  const std::string value = text(body, key);
+  const std::string value = fieldText(body, key);
   const int parsed = std::atoi(value.c_str());
   return parsed > 0 ? parsed : fallback;
 }
-
-Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
 
 Json restaurants(const PictureServer& pictures) {
   const char* names[] = {"川味小馆", "粤式茶餐厅", "日式拉面", "北京烤鸭店", "江南小笼包"};
@@ -118,7 +114,7 @@ void installHomeService(SamplePeers& peers) {
   peers.productGateway.on("address/getMrvFloorInformation", [&pictures](const GatewayCall& call) {
     const Json& body = bodyOf(call);
     const bool near = nearGuomao(body);
-    if (text(body, "floor") == "1") {
+    if (fieldText(body, "floor") == "1") {
       Json floor{{"restaurantItems", near ? restaurants(pictures) : Json::array()}};
       if (near) {
         floor["cityId"] = 1;

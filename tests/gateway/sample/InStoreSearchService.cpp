@@ -5,19 +5,15 @@
 #include <vector>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SampleStores.h"
 
 namespace mirevo::testing {
 namespace {
 
-std::string text(const Json& body, const char* key) {
-  if (!body.is_object() || !body.contains(key)) return "";
-  const Json& value = body[key];
-  if (value.is_string()) return value.get<std::string>();
-  return value.is_number_integer() ? std::to_string(value.get<long long>()) : "";
-}
+using replies::fieldText;
 
-long long number(const Json& body, const char* key, long long fallback) {
+long long integerField(const Json& body, const char* key, long long fallback) {
   if (!body.is_object() || !body.contains(key)) return fallback;
   const Json& value = body[key];
   if (value.is_number_integer()) return value.get<long long>();
@@ -34,11 +30,11 @@ Reply reply(long long count, const Json& result) {
 
 Reply search(const SamplePeers& peers, const GatewayCall& call, bool byCategory) {
   const Json body = call.body.value_or(Json());
-  const std::string vender = text(body, byCategory ? "key" : "filtType");
+  const std::string vender = fieldText(body, byCategory ? "key" : "filtType");
   const SampleStore* store = storeOfVender(vender);
   if (!store) return reply(0, Json::array());
-  const std::string keyword = byCategory ? "" : text(body, "key");
-  const std::string filter = byCategory ? text(body, "filtType") : "";
+  const std::string keyword = byCategory ? "" : fieldText(body, "key");
+  const std::string filter = byCategory ? fieldText(body, "filtType") : "";
   int category = 0;
   try {
     category = filter.empty() ? 0 : std::stoi(filter);
@@ -52,9 +48,9 @@ Reply search(const SamplePeers& peers, const GatewayCall& call, bool byCategory)
                                     : (!keyword.empty() && name.find(keyword) != std::string::npos);
     if (matches) hits.push_back(goods);
   }
-  sortGoods(hits, text(body, "sortType"));
-  const long long page = std::max(1LL, number(body, "page", 1));
-  const long long size = std::max(1LL, number(body, "pagesize", 10));
+  sortGoods(hits, fieldText(body, "sortType"));
+  const long long page = std::max(1LL, integerField(body, "page", 1));
+  const long long size = std::max(1LL, integerField(body, "pagesize", 10));
   Json result = Json::array();
   for (const auto* goods : pageOf(hits, page, size)) {
     result.push_back(Json{{"skuId", goods->skuId},

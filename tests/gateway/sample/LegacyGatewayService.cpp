@@ -62,7 +62,7 @@ Reply popularGoods(SampleWorld& world, const PictureServer& pictures, const Main
   return Reply::json(envelope.dump());
 }
 
-Reply envelope(const char* code, Json members) {
+Reply legacyReply(const char* code, Json members) {
   Json reply = Json::object();
   reply["code"] = code;
   reply.update(members);
@@ -77,23 +77,23 @@ Reply areaOf(const MainGatewayCall& call) {
     latitude = std::stod(call.body->value("lat", ""));
     longitude = std::stod(call.body->value("lng", ""));
   } catch (const std::exception&) {
-    return envelope("1", Json{{"msg", "参数错误"}});
+    return legacyReply("1", Json{{"msg", "参数错误"}});
   }
   const bool beijing = latitude > 39.4 && latitude < 41.1 && longitude > 115.4 && longitude < 117.5;
-  if (!beijing) return envelope("2", Json{{"msg", "未知错误"}});
-  return envelope("0", Json{{"provinceId", sample::kLbsProvinceId},
-                            {"provinceName", "北京市"},
-                            {"cityId", sample::kLbsCityId},
-                            {"cityName", "北京市"},
-                            {"districtId", sample::kLbsDistrictId},
-                            {"districtName", "东城区"}});
+  if (!beijing) return legacyReply("2", Json{{"msg", "未知错误"}});
+  return legacyReply("0", Json{{"provinceId", sample::kLbsProvinceId},
+                               {"provinceName", "北京市"},
+                               {"cityId", sample::kLbsCityId},
+                               {"cityName", "北京市"},
+                               {"districtId", sample::kLbsDistrictId},
+                               {"districtName", "东城区"}});
 }
 
 // "cps": a marketing id for the context of a verifying link.
 Reply marketingId(const MainGatewayCall& call) {
   if (call.body->value("HandleOpenURL_FunctionID", "") != "tornil")
-    return envelope("1", Json{{"msg", "参数错误"}});
-  return envelope("0", Json{{"usid", sample::kCpsUsid}});
+    return legacyReply("1", Json{{"msg", "参数错误"}});
+  return legacyReply("0", Json{{"usid", sample::kCpsUsid}});
 }
 
 }  // namespace

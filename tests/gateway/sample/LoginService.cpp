@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
 namespace {
 
+using replies::bodyText;
 
 std::string lowerHexMd5(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -23,15 +25,6 @@ std::string lowerHexMd5(const std::string& text) {
     out.push_back(kHex[digest[i] & 0xF]);
   }
   return out;
-}
-
-Reply accepted(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
-Reply refused(const std::string& msg) { return ProductGatewayServer::envelope("1", msg, nullptr); }
-
-std::string bodyText(const GatewayCall& call, const char* key) {
-  if (!call.body || !call.body->is_object()) return {};
-  const auto it = call.body->find(key);
-  return it != call.body->end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 bool isPhoneNumber(const std::string& text) {
@@ -87,64 +80,67 @@ void installLoginService(SamplePeers& peers) {
       tokens.push_back(made);
       return made;
     });
-    return accepted(token);
+    return replies::success(token);
   });
   gateway.on("login/getMobileSign", [&world](const GatewayCall& call) {
     const std::string mobile = bodyText(call, "mobile");
     const std::string token = call.field("token").value_or("");
-    if (!isPhoneNumber(mobile)) return refused("mobile is not a phone number");
-    if (call.body && call.body->contains("token")) return refused("token travels inside the body");
+    if (!isPhoneNumber(mobile)) return replies::refuse("mobile is not a phone number");
+    if (call.body && call.body->contains("token"))
+      return replies::refuse("token travels inside the body");
     // The login overlay posts with a token; the bind-phone overlay asks by GET without one.
     const bool needsToken = call.raw.method == "POST";
     return world.locked([&](Json& data) {
       Json& logins = data["smsLogins"];
       const Json& tokens = logins["tokens"];
       if (needsToken && std::find(tokens.begin(), tokens.end(), Json(token)) == tokens.end()) {
-        return refused("token is unknown");
+        return replies::refuse("token is unknown");
       }
       // The code is always the sample one.
       logins["codesSent"].push_back(mobile);
-      return accepted(nullptr);
+      return replies::success(nullptr);
     });
   });
   gateway.on("login/login", [&world](const GatewayCall& call) {
     auto problems = deviceFieldProblems(call);
     if (call.field("token")) problems.push_back("a sign-in carries a token");
-    if (!problems.empty()) return refused(joined(problems));
+    if (!problems.empty()) return replies::refuse(joined(problems));
     const std::string mobile = bodyText(call, "mobile");
     return world.locked([&](Json& data) {
       const Json& sent = data["smsLogins"]["codesSent"];
       if (std::find(sent.begin(), sent.end(), Json(mobile)) == sent.end() ||
           bodyText(call, "signKey") != sample::kSmsCode) {
-        return refused("验证码错误");
+        return replies::refuse("验证码错误");
       }
-      return accepted(accountPin(data, "mobile", mobile, "mrv_" + mobile));
+      return replies::success(accountPin(data, "mobile", mobile, "mrv_" + mobile));
     });
   });
   gateway.on("login/autoBind", [&peers](const GatewayCall& call) {
     const auto problems = deviceFieldProblems(call);
-    if (!problems.empty()) return refused(joined(problems));
+    if (!problems.empty()) return replies::refuse(joined(problems));
     const std::string ticketPin = bodyText(call, "pin");
-    if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty()) return refused("绑定失败");
-    return accepted(
-        peers.world.locked([&](Json& data) { return accountPin(data, "makerPin", ticketPin, "mrv_" + ticketPin); }));
+    if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty())
+      return replies::refuse("绑定失败");
+    return replies::success(peers.world.locked(
+        [&](Json& data) { return accountPin(data, "makerPin", ticketPin, "mrv_" + ticketPin); }));
   });
   gateway.on("login/bindMobilePin", [&peers](const GatewayCall& call) {
     const std::string mobile = bodyText(call, "mobile");
     const std::string ticketPin = bodyText(call, "qzPin");
-    if (call.raw.method != "GET") return refused("binding is a GET");
-    if (!isPhoneNumber(mobile)) return refused("mobile is not a phone number");
-    if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty()) return refused("绑定失败");
+    if (call.raw.method != "GET") return replies::refuse("binding is a GET");
+    if (!isPhoneNumber(mobile)) return replies::refuse("mobile is not a phone number");
+    if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty())
+      return replies::refuse("绑定失败");
     return peers.world.locked([&](Json& data) {
       const Json& sent = data["smsLogins"]["codesSent"];
       if (std::find(sent.begin(), sent.end(), Json(mobile)) == sent.end() ||
           bodyText(call, "signKey") != sample::kSmsCode) {
-        return refused("验证码错误");
+        return replies::refuse("验证码错误");
       }
       for (auto& account : data["accounts"]) {
         if (account.value("makerPin", "") == ticketPin) account["mobile"] = mobile;
       }
-      return accepted(nullptr);
+      return replies::success(nullptr);
     });
   });
   gateway.answer("gw/getRegister", peers.pictures.addPage(sample::kAgreementPath, "Mirevo用户协议",

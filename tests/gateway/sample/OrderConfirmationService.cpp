@@ -23,7 +23,7 @@ constexpr long long kFirstOrderId = 3100000001LL;
 
 enum class PinPlace { Field, Body, Either };
 
-Reply envelope(const char* code, const std::string& msg, Json result = nullptr) {
+Reply orderReply(const char* code, const std::string& msg, Json result = nullptr) {
   Json reply = Json::object();
   reply["code"] = code;
   reply["msg"] = msg;
@@ -31,7 +31,7 @@ Reply envelope(const char* code, const std::string& msg, Json result = nullptr) 
   return Reply::json(reply.dump());
 }
 
-Reply accepted(Json result) { return envelope("0", "", std::move(result)); }
+Reply orderAccepted(Json result) { return orderReply("0", "", std::move(result)); }
 
 std::string md5Hex(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
@@ -176,7 +176,7 @@ using Operation = std::function<Reply(Json& state, const Json& body)>;
 
 Reply orderOf(Json& state, const Json& body) {
   const std::string addressId = body.value("id", "");
-  if (addressId.empty()) return envelope("1", "请选择收货地址");
+  if (addressId.empty()) return orderReply("1", "请选择收货地址");
   Json result = Json::object();
   result["address"] = {{"id", addressId},
                        {"name", body.value("name", "")},
@@ -187,37 +187,39 @@ Reply orderOf(Json& state, const Json& body) {
   result["enabledCod"] = state["enabledCod"];
   result["displayOneHour"] = state["displayOneHour"];
   result["selectOneHour"] = state["selectOneHour"];
-  return accepted(std::move(result));
+  return orderAccepted(std::move(result));
 }
 
 Reply saveShipment(Json& state, const Json& body) {
-  if (!body.contains("selectOneHour") || !body["selectOneHour"].is_boolean()) return envelope("1", "配送方式有误");
+  if (!body.contains("selectOneHour") || !body["selectOneHour"].is_boolean())
+    return orderReply("1", "配送方式有误");
   state["selectOneHour"] = body["selectOneHour"];
   const Json price = priceOf(state);
-  return accepted(Json{{"orderPrimitivePrice", price["orderPrimitivePrice"]},
-                       {"orderCashBack", price["orderCashBack"]},
-                       {"orderTotalFee", price["orderTotalFee"]}});
+  return orderAccepted(Json{{"orderPrimitivePrice", price["orderPrimitivePrice"]},
+                            {"orderCashBack", price["orderCashBack"]},
+                            {"orderTotalFee", price["orderTotalFee"]}});
 }
 
 Reply savePayment(Json& state, const Json& body) {
   const std::string id = body.value("paymentId", "");
-  if (id != "4" && !(id == "1" && state["enabledCod"].get<bool>())) return envelope("1", "不支持该支付方式");
+  if (id != "4" && !(id == "1" && state["enabledCod"].get<bool>()))
+    return orderReply("1", "不支持该支付方式");
   state["paymentId"] = id;
-  return accepted(Json::object());
+  return orderAccepted(Json::object());
 }
 
 Reply useCoupon(Json& state, const Json& body, bool apply) {
   const std::string wanted = body.value("couponId", "");
   for (const auto& entry : state["coupons"]) {
-    if (apply && entry["selected"].get<bool>()) return envelope("1", "您一次只能用一张券！");
+    if (apply && entry["selected"].get<bool>()) return orderReply("1", "您一次只能用一张券！");
   }
   for (auto& entry : state["coupons"]) {
     if (entry[apply ? "key" : "id"] == wanted && entry["usable"].get<bool>()) {
       entry["selected"] = apply;
-      return accepted(couponLists(state));
+      return orderAccepted(couponLists(state));
     }
   }
-  return envelope("1", "优惠券不存在");
+  return orderReply("1", "优惠券不存在");
 }
 
 Reply useCard(Json& state, const Json& body, bool apply) {
@@ -226,31 +228,35 @@ Reply useCard(Json& state, const Json& body, bool apply) {
     if (entry[apply ? "key" : "id"] == wanted) {
       entry["selected"] = apply;
       priceOf(state);
-      return accepted(Json{{"giftCards", state["giftCards"]}});
+      return orderAccepted(Json{{"giftCards", state["giftCards"]}});
     }
   }
-  return envelope("1", "Korvo卡不存在");
+  return orderReply("1", "Korvo卡不存在");
 }
 
 Reply useBeans(Json& state, const Json& body) {
   const Json& count = body.contains("usedQzBean") ? body["usedQzBean"] : Json();
-  if (!count.is_number()) return envelope("1", "Korvo豆数量有误");
+  if (!count.is_number()) return orderReply("1", "Korvo豆数量有误");
   const double wanted = count.get<double>();
-  if (wanted != 0 && wanted != state["canUseQzBean"].get<double>()) return envelope("1", "Korvo豆数量有误");
+  if (wanted != 0 && wanted != state["canUseQzBean"].get<double>())
+    return orderReply("1", "Korvo豆数量有误");
   state["usedQzBean"] = static_cast<int>(wanted);
-  return accepted(beanState(state));
+  return orderAccepted(beanState(state));
 }
 
 Reply submit(Json& state, const Json& body) {
   const Json price = priceOf(state);
   if (usesAssets(price) && body.value("userPayPWD", "") != md5Hex(sample::kPaymentPassword)) {
-    return accepted(Json{{"orderId", 0}, {"message", sample::kWrongPasswordMessage}});
+    return orderAccepted(Json{{"orderId", 0}, {"message", sample::kWrongPasswordMessage}});
   }
-  if (body.value("lnglatType", "") != "1") return envelope("1", "缺少坐标类型");
+  if (body.value("lnglatType", "") != "1") return orderReply("1", "缺少坐标类型");
   const long long orderId = kFirstOrderId + static_cast<long long>(state["placed"].size());
-  state["placed"].push_back(Json{{"orderId", orderId}, {"factPrice", price["factPrice"]}, {"paymentId", state["paymentId"]},
-                                 {"lng", body.value("lng", "")}, {"lat", body.value("lat", "")}});
-  return accepted(Json{{"orderId", orderId}});
+  state["placed"].push_back(Json{{"orderId", orderId},
+                                 {"factPrice", price["factPrice"]},
+                                 {"paymentId", state["paymentId"]},
+                                 {"lng", body.value("lng", "")},
+                                 {"lat", body.value("lat", "")}});
+  return orderAccepted(Json{{"orderId", orderId}});
 }
 
 }  // namespace
@@ -282,32 +288,43 @@ Json sampleOrderConfirmation() {
 void installOrderConfirmationService(SamplePeers& peers) {
   peers.world.locked([](Json& data) { data[kStateKey][sample::kMakerPin] = sampleOrderConfirmation(); });
   const auto serve = [&peers](const char* operation, PinPlace place, Operation work) {
-    peers.mainGateway.on(operation, [&world = peers.world, place, work](const MainGatewayCall& call) {
-      const std::string pin = pinOf(call, place);
-      if (pin.empty()) return envelope("1", "未登录");
-      return world.locked([&](Json& data) {
-        Json& states = data[kStateKey];
-        if (!states.contains(pin)) return envelope("1", "没有待结算的订单");
-        return work(states[pin], bodyOf(call));
-      });
-    });
+    peers.mainGateway.on(operation,
+                         [&world = peers.world, place, work](const MainGatewayCall& call) {
+                           const std::string pin = pinOf(call, place);
+                           if (pin.empty()) return orderReply("1", "未登录");
+                           return world.locked([&](Json& data) {
+                             Json& states = data[kStateKey];
+                             if (!states.contains(pin)) return orderReply("1", "没有待结算的订单");
+                             return work(states[pin], bodyOf(call));
+                           });
+                         });
   };
   serve("order/getCurrentOrder", PinPlace::Field, orderOf);
-  serve("order/checkFundsPwdResult", PinPlace::Field, [](Json&, const Json&) { return accepted(true); });
+  serve("order/checkFundsPwdResult", PinPlace::Field,
+        [](Json&, const Json&) { return orderAccepted(true); });
   serve("order/saveShipment", PinPlace::Field, saveShipment);
   serve("order/savePayment", PinPlace::Field, savePayment);
   serve("order/submit", PinPlace::Field, submit);
   serve("order/getSkuList", PinPlace::Field,
-        [&pictures = peers.pictures](Json& state, const Json&) { return accepted(sellersOf(state, pictures)); });
+        [&pictures = peers.pictures](Json& state, const Json&) {
+          return orderAccepted(sellersOf(state, pictures));
+        });
   // The assets rows send the pin in the body, the choosers beside it.
-  serve("order/getCouponList", PinPlace::Either, [](Json& state, const Json&) { return accepted(couponLists(state)); });
-  serve("order/getGiftCardList", PinPlace::Either,
-        [](Json& state, const Json&) { return accepted(Json{{"giftCards", state["giftCards"]}}); });
-  serve("order/useCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, true); });
-  serve("order/cancelCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, false); });
-  serve("order/useGiftCard", PinPlace::Body, [](Json& state, const Json& body) { return useCard(state, body, true); });
-  serve("order/cancelGiftCard", PinPlace::Body, [](Json& state, const Json& body) { return useCard(state, body, false); });
-  serve("order/getQzBean", PinPlace::Field, [](Json& state, const Json&) { return accepted(beanState(state)); });
+  serve("order/getCouponList", PinPlace::Either,
+        [](Json& state, const Json&) { return orderAccepted(couponLists(state)); });
+  serve("order/getGiftCardList", PinPlace::Either, [](Json& state, const Json&) {
+    return orderAccepted(Json{{"giftCards", state["giftCards"]}});
+  });
+  serve("order/useCoupon", PinPlace::Body,
+        [](Json& state, const Json& body) { return useCoupon(state, body, true); });
+  serve("order/cancelCoupon", PinPlace::Body,
+        [](Json& state, const Json& body) { return useCoupon(state, body, false); });
+  serve("order/useGiftCard", PinPlace::Body,
+        [](Json& state, const Json& body) { return useCard(state, body, true); });
+  serve("order/cancelGiftCard", PinPlace::Body,
+        [](Json& state, const Json& body) { return useCard(state, body, false); });
+  serve("order/getQzBean", PinPlace::Field,
+        [](Json& state, const Json&) { return orderAccepted(beanState(state)); });
   serve("order/useCancelEditQzBean", PinPlace::Field, useBeans);
 }
 

@@ -6,19 +6,15 @@
 #include <string>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
 namespace {
 
-constexpr const char* kFaultsKey = "orderFaults";
+using replies::refuse;
+using replies::text;
 
-Reply refuse(const std::string& msg) { return ProductGatewayServer::envelope("1", msg, nullptr); }
-
-std::string text(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  return "";
-}
+constexpr const char* kOrderFaultsKey = "orderFaults";
 
 // A goods line of a catalogue goods at its price in cents.
 Json line(const char* skuId, int num) {
@@ -100,7 +96,7 @@ class OrderService {
  private:
   std::string takeFault(const std::string& operation) {
     return peers_.world.locked([&](Json& world) {
-      Json& faults = world[kFaultsKey];
+      Json& faults = world[kOrderFaultsKey];
       if (!faults.is_object() || !faults.contains(operation)) return std::string();
       const std::string name = faults[operation].get<std::string>();
       faults.erase(operation);
@@ -246,7 +242,7 @@ void installOrderService(SamplePeers& peers) { OrderService(peers).install(); }
 void injectOrderFault(SamplePeers& peers, const std::string& operation, OrderFault fault) {
   static const char* const kNames[] = {"drop", "delay", "code1"};
   peers.world.locked(
-      [&](Json& world) { world[kFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
+      [&](Json& world) { world[kOrderFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
 }
 
 }  // namespace mirevo::testing

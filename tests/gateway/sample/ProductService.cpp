@@ -3,15 +3,16 @@
 #include <string>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SampleStores.h"
 
 namespace mirevo::testing {
 namespace {
 
-Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
-Reply refuse(const std::string& msg) { return ProductGatewayServer::envelope("1", msg, nullptr); }
+using replies::refuse;
+using replies::success;
 
-std::string text(const Json& body, const char* key) {
+std::string stringField(const Json& body, const char* key) {
   const Json value = body.is_object() ? body.value(key, Json()) : Json();
   return value.is_string() ? value.get<std::string>() : "";
 }
@@ -57,14 +58,17 @@ Json productInfo(const SamplePeers& peers, const CatalogueGoods& goods) {
 
 // What is wrong with a "product/info" body, or nothing.
 std::string productInfoProblem(const Json& body) {
-  const CatalogueGoods* goods = findGoods(text(body, "skuId"));
+  const CatalogueGoods* goods = findGoods(stringField(body, "skuId"));
   if (!goods) return "商品不存在";
   // The client names the store by its store id under "venderId".
-  if (!isSoldAt(*goods, text(body, "venderId"))) return "门店不存在";
-  if (text(body, "buyNum") != "1") return "购买数量有误";
+  if (!isSoldAt(*goods, stringField(body, "venderId"))) return "门店不存在";
+  if (stringField(body, "buyNum") != "1") return "购买数量有误";
   if (body.contains("longitude")) return "坐标参数有误";
-  const bool located = body.contains("coordtype") || body.contains("longtitude") || body.contains("latitude");
-  if (located && (text(body, "coordtype") != "2" || text(body, "longtitude").empty() || text(body, "latitude").empty())) {
+  const bool located =
+      body.contains("coordtype") || body.contains("longtitude") || body.contains("latitude");
+  if (located &&
+      (stringField(body, "coordtype") != "2" || stringField(body, "longtitude").empty() ||
+       stringField(body, "latitude").empty())) {
     return "坐标参数有误";
   }
   return "";
@@ -74,14 +78,14 @@ std::string productInfoProblem(const Json& body) {
 // show among them.
 Reply recommend(const SamplePeers& peers, const GatewayCall& call) {
   const Json body = call.body.value_or(Json());
-  const SampleStore* store = sampleStore(text(body, "storeId"));
-  if (!store || text(body, "key") != store->shopId) return refuse("门店不存在");
+  const SampleStore* store = sampleStore(stringField(body, "storeId"));
+  if (!store || stringField(body, "key") != store->shopId) return refuse("门店不存在");
   if (call.field("venderId").value_or("") != store->venderId) return refuse("商家不存在");
-  const std::string shown = text(body, "skuId");
+  const std::string shown = stringField(body, "skuId");
   if (!findGoods(shown)) return refuse("商品不存在");
   size_t pageSize = 0;
   try {
-    pageSize = std::stoul(text(body, "pagesize"));
+    pageSize = std::stoul(stringField(body, "pagesize"));
   } catch (const std::exception&) {
     return refuse("分页参数有误");
   }
@@ -112,8 +116,9 @@ void installProductService(SamplePeers& peers) {
   const SamplePeers* world = &peers;
   gateway.on("product/info", [world](const GatewayCall& call) {
     const Json body = call.body.value_or(Json());
-    if (const std::string problem = productInfoProblem(body); !problem.empty()) return refuse(problem);
-    return success(productInfo(*world, *findGoods(text(body, "skuId"))));
+    if (const std::string problem = productInfoProblem(body); !problem.empty())
+      return refuse(problem);
+    return success(productInfo(*world, *findGoods(stringField(body, "skuId"))));
   });
   gateway.on("searchmrv/getRecommendSkus", [world](const GatewayCall& call) { return recommend(*world, call); });
 }

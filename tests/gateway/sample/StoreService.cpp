@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SampleStores.h"
 
 namespace mirevo::testing {
 namespace {
+
+using replies::refuse;
+using replies::success;
+using replies::text;
 
 using sample::kSupermarketStoreId;
 
@@ -20,18 +25,8 @@ constexpr const char* kPromotionId = "7001";
 // The supermarket's banners, each with its activity page.
 constexpr int kStoreBanners = 3;
 
-std::string text(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  if (value.is_number()) return value.dump();
-  return "";
-}
-
-std::string field(const Json& body, const char* key) { return body.is_object() ? text(body.value(key, Json())) : ""; }
-
-Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
-Reply refuse(const std::string& msg, const std::string& code = "1") {
-  return ProductGatewayServer::envelope(code, msg, nullptr);
+std::string field(const Json& body, const char* key) {
+  return body.is_object() ? text(body.value(key, Json())) : "";
 }
 
 std::string bannerPage(int n) { return "/page/store-activity-" + std::to_string(n) + ".html"; }

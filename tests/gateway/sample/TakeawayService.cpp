@@ -7,15 +7,16 @@
 #include <regex>
 #include <string>
 
+#include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
 namespace {
 
-constexpr const char* kFaultsKey = "takeawayFaults";
-constexpr long long kFirstTakeawayOrderId = 2147483648LL + 5000;
+using replies::refuse;
+using replies::success;
 
-Reply refuse(const std::string& msg) { return ProductGatewayServer::envelope("1", msg, nullptr); }
-Reply success(const Json& result) { return ProductGatewayServer::envelope("0", "", result); }
+constexpr const char* kTakeawayFaultsKey = "takeawayFaults";
+constexpr long long kFirstTakeawayOrderId = 2147483648LL + 5000;
 
 // A dish served without a packaging box has no "packagingBoxID" at all.
 Json dish(int id, const char* name, double price, std::optional<int> box) {
@@ -154,7 +155,7 @@ class TakeawayService {
 
   std::string takeFault(const std::string& operation) {
     return peers_.world.locked([&](Json& world) {
-      Json& faults = world[kFaultsKey];
+      Json& faults = world[kTakeawayFaultsKey];
       if (!faults.is_object() || !faults.contains(operation)) return std::string();
       const std::string name = faults[operation].get<std::string>();
       faults.erase(operation);
@@ -331,7 +332,8 @@ void installTakeawayService(SamplePeers& peers) { TakeawayService(peers).install
 
 void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault) {
   static const char* const kNames[] = {"code1", "empty", "nocode", "delay", "bare"};
-  peers.world.locked([&](Json& world) { world[kFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
+  peers.world.locked(
+      [&](Json& world) { world[kTakeawayFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
 }
 
 }  // namespace mirevo::testing

@@ -11,7 +11,7 @@ namespace mirevo {
 namespace {
 
 constexpr double kFlipDuration = 0.4;
-constexpr double kFlyDuration = 0.4;
+constexpr double kBackFlyDuration = 0.4;
 
 }  // namespace
 
@@ -79,8 +79,10 @@ void BackView::leaveScreen(double restingX) {
   const double screenHeight = ui::Screen::main().bounds().height();
   const ui::Size size = panelSize();
   ui::View::animate(
-      kFlyDuration,
-      [&] { placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2); },
+      kBackFlyDuration,
+      [&] {
+        placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2);
+      },
       [weak = weakSelf<BackView>(), restingX, size](bool) {
         const auto self = weak.lock();
         if (!self) return;

@@ -25,7 +25,7 @@ namespace {
 
 namespace rules = login_rules;
 
-constexpr double kFlyDuration = 0.4;
+constexpr double kFormFlyDuration = 0.4;
 constexpr const char* kVbErrorNotification = "vbError";
 
 // Where the panel rests while the overlay is shown.
@@ -107,7 +107,7 @@ void LoginView::observeLogins() {
 
 void LoginView::comeIn() {
   ui::View::animate(
-      kFlyDuration,
+      kFormFlyDuration,
       [&] {
         back->setTransform(ui::AffineTransform::rotation(2 * std::numbers::pi));
         back->setFrame(restingFrame());
