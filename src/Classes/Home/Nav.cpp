@@ -19,9 +19,7 @@ using home_rows::kTextColor;
 constexpr double kFontSize = 15;
 const ui::Rect kLineFrame{14, 27, 240, 30};
 
-ui::Color navColor(const char* text) {
-  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
-}
+ui::Color navColor(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
 
 }  // namespace
 
@@ -98,11 +96,8 @@ Nav::Nav(const ui::Rect& frame, Action logAction, Action addressAction, Action c
   rightBtn->setTitle(std::string(kLoginButton));
   rightBtn->titleLabel()->setFont(ui::Font::systemFont(12));
   rightBtn->setTitleColor(navColor(kTextColor));
-  rightBtn->addAction(
-      [action = logAction_](ui::Control&) {
-        if (action) action();
-      },
-      ui::kControlEventTouchUpInside);
+  rightBtn->addAction([action = logAction_](ui::Control&) { if (action) action(); },
+                      ui::kControlEventTouchUpInside);
   addSubview(rightBtn);
 
   const double pixel = 1 / ui::Screen::main().scale();

@@ -54,8 +54,7 @@ std::shared_ptr<WareRecommendView> WareRecommendView::initWithVenderId(const std
 }
 
 WareRecommendView::WareRecommendView(const ui::Rect& frame) : BaseUIView(frame) {
-  bgImageView_ =
-      std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * recommendScale()});
+  bgImageView_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * recommendScale()});
   bgImageView_->autoresizingMask = ui::kFlexibleHeight;
   bgImageView_->setBackgroundColor(WareBLooks::hex("#f9f7f1"));
   addSubview(bgImageView_);
@@ -135,8 +134,7 @@ void WareRecommendView::received(const sys::Result<Json>& outcome, bool takeOffW
 
 void WareRecommendView::loadData() {
   const double s = recommendScale();
-  for (const auto& subview : std::vector(backgroundScroll_->subviews()))
-    subview->removeFromSuperview();
+  for (const auto& subview : std::vector(backgroundScroll_->subviews())) subview->removeFromSuperview();
   goodsArray_ = recommendableGoods(goodsArray_, skuId);
   const size_t shown = std::min(goodsArray_.size(), kMaxShown);
   const double rowHeight = backgroundScroll_->height();

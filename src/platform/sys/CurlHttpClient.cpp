@@ -656,9 +656,8 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   if (code != CURLE_OK) {
     Error error = t.abortReason != Transfer::Abort::None ? t.abortError() : errorFor(code, t.error);
     if (Log::debugEnabled()) {
-      Log::debug(kCurlHttpClientComponent,
-                 t.carriesSecrets ? "failed " + t.summary() + ": " + error.message
-                                  : "failed " + percentDecode(t.url) + ": " + error.message);
+      Log::debug(kCurlHttpClientComponent, t.carriesSecrets ? "failed " + t.summary() + ": " + error.message
+                                              : "failed " + percentDecode(t.url) + ": " + error.message);
     }
     return error;
   }
@@ -668,10 +667,9 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   t.reportFinalProgress();
   if (t.cacheFor && status >= 200 && status < 300) storeCachedResponse(t.url, t.response, *t.cacheFor);
   if (Log::debugEnabled()) {
-    Log::debug(kCurlHttpClientComponent, t.carriesSecrets
-                                             ? std::to_string(status) + " " + t.summary()
-                                             : std::to_string(status) + " " + percentDecode(t.url) +
-                                                   "\n" + clipped(t.response.body));
+    Log::debug(kCurlHttpClientComponent, t.carriesSecrets ? std::to_string(status) + " " + t.summary()
+                                            : std::to_string(status) + " " + percentDecode(t.url) + "\n" +
+                                                  clipped(t.response.body));
   }
   return std::move(t.response);
 }
@@ -871,15 +869,12 @@ void CurlHttpClient::clearSessionCookies() {
 }
 
 void CurlHttpClient::setSessionCookieList(const std::vector<HttpCookie>& cookies) {
-  onTransferThread([&] {
-    share_->withHandle([&](CURL* easy) {
-      curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
-      for (const auto& cookie : cookies) {
-        if (!validCookie(cookie)) {
-          Log::error(kCurlHttpClientComponent, "cookie skipped: bad name, domain or value");
-          continue;
-        }
-        curl_easy_setopt(easy, CURLOPT_COOKIELIST, toCookieLine(cookie).c_str());
+  onTransferThread([&] { share_->withHandle([&](CURL* easy) {
+    curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+    for (const auto& cookie : cookies) {
+      if (!validCookie(cookie)) {
+        Log::error(kCurlHttpClientComponent, "cookie skipped: bad name, domain or value");
+        continue;
       }
       curl_easy_setopt(easy, CURLOPT_COOKIELIST, toCookieLine(cookie).c_str());
     }

@@ -200,8 +200,7 @@ class CheckoutService {
                                           {"couponCode", Kind::Text, false}})) {
       return refusal("参数错误:" + *problem);
     }
-    if (call.field("client").value_or("") != "mrv" || body.contains("client"))
-      return refusal("参数错误:client");
+    if (call.field("client").value_or("") != "mrv" || body.contains("client")) return refusal("参数错误:client");
     const std::string cartUuid = body["cartUuid"].get<std::string>();
     const auto lines = checkedLines(call, cartUuid);
     Json products = Json::array();
@@ -274,22 +273,18 @@ class CheckoutService {
     const std::string cartUuid = body["signatureKey"].get<std::string>();
     const std::string unique = text(body["unique"]);
     const std::string discountCode = body.value("discountCode", "");
-    const std::optional<std::string> tokenProblem =
-        peers_.world.locked([&](Json& world) -> std::optional<std::string> {
-          const Json& token = valueOrNull(bookkeeping(world)["uniques"], unique);
-          if (!token.is_object() || token.value("cartUuid", "") != cartUuid ||
-              token.value("used", true)) {
-            return "请勿重复提交订单";
-          }
-          if (discountCode != token.value("discountCode", "")) return "优惠码无效";
-          return std::nullopt;
-        });
+    const std::optional<std::string> tokenProblem = peers_.world.locked([&](Json& world) -> std::optional<std::string> {
+      const Json& token = valueOrNull(bookkeeping(world)["uniques"], unique);
+      if (!token.is_object() || token.value("cartUuid", "") != cartUuid || token.value("used", true)) {
+        return "请勿重复提交订单";
+      }
+      if (discountCode != token.value("discountCode", "")) return "优惠码无效";
+      return std::nullopt;
+    });
     if (tokenProblem) return refusal(*tokenProblem);
     const bool flower = body["orderPayType"] == Json(4);
-    if (const auto problem = flower ? flowerOrderProblem(body) : std::nullopt)
-      return refusal(*problem);
-    if (!flower && body["produceStationNo"] != sample::kSupermarketStoreId)
-      return refusal("门店不存在");
+    if (const auto problem = flower ? flowerOrderProblem(body) : std::nullopt) return refusal(*problem);
+    if (!flower && body["produceStationNo"] != sample::kSupermarketStoreId) return refusal("门店不存在");
     const auto address = addressOf(call, body["addressId"].get<std::string>());
     if (!address) return refusal("请选择收货地址");
     const auto lines = checkedLines(call, cartUuid);
@@ -362,10 +357,8 @@ class CheckoutService {
 void installCheckoutService(SamplePeers& peers) { CheckoutService(peers).install(); }
 
 void injectCheckoutFault(SamplePeers& peers, const std::string& operation, CheckoutFault fault) {
-  static const char* const kNames[] = {"drop",         "delay",          "code1",   "list",
-                                       "successFalse", "successMissing", "noUnique"};
-  peers.world.locked(
-      [&](Json& world) { world[kCheckoutFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
+  static const char* const kNames[] = {"drop", "delay", "code1", "list", "successFalse", "successMissing", "noUnique"};
+  peers.world.locked([&](Json& world) { world[kCheckoutFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
 }
 
 }  // namespace mirevo::testing

@@ -1,6 +1,7 @@
 #include "tests/gateway/sample/FlowerService.h"
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/Replies.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -9,9 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "tests/gateway/sample/GoodsCatalogue.h"
-#include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
 

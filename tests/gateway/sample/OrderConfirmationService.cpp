@@ -191,19 +191,17 @@ Reply orderOf(Json& state, const Json& body) {
 }
 
 Reply saveShipment(Json& state, const Json& body) {
-  if (!body.contains("selectOneHour") || !body["selectOneHour"].is_boolean())
-    return orderReply("1", "配送方式有误");
+  if (!body.contains("selectOneHour") || !body["selectOneHour"].is_boolean()) return orderReply("1", "配送方式有误");
   state["selectOneHour"] = body["selectOneHour"];
   const Json price = priceOf(state);
   return orderAccepted(Json{{"orderPrimitivePrice", price["orderPrimitivePrice"]},
-                            {"orderCashBack", price["orderCashBack"]},
-                            {"orderTotalFee", price["orderTotalFee"]}});
+                       {"orderCashBack", price["orderCashBack"]},
+                       {"orderTotalFee", price["orderTotalFee"]}});
 }
 
 Reply savePayment(Json& state, const Json& body) {
   const std::string id = body.value("paymentId", "");
-  if (id != "4" && !(id == "1" && state["enabledCod"].get<bool>()))
-    return orderReply("1", "不支持该支付方式");
+  if (id != "4" && !(id == "1" && state["enabledCod"].get<bool>())) return orderReply("1", "不支持该支付方式");
   state["paymentId"] = id;
   return orderAccepted(Json::object());
 }
@@ -238,8 +236,7 @@ Reply useBeans(Json& state, const Json& body) {
   const Json& count = body.contains("usedQzBean") ? body["usedQzBean"] : Json();
   if (!count.is_number()) return orderReply("1", "Korvo豆数量有误");
   const double wanted = count.get<double>();
-  if (wanted != 0 && wanted != state["canUseQzBean"].get<double>())
-    return orderReply("1", "Korvo豆数量有误");
+  if (wanted != 0 && wanted != state["canUseQzBean"].get<double>()) return orderReply("1", "Korvo豆数量有误");
   state["usedQzBean"] = static_cast<int>(wanted);
   return orderAccepted(beanState(state));
 }
@@ -251,11 +248,8 @@ Reply submit(Json& state, const Json& body) {
   }
   if (body.value("lnglatType", "") != "1") return orderReply("1", "缺少坐标类型");
   const long long orderId = kFirstOrderId + static_cast<long long>(state["placed"].size());
-  state["placed"].push_back(Json{{"orderId", orderId},
-                                 {"factPrice", price["factPrice"]},
-                                 {"paymentId", state["paymentId"]},
-                                 {"lng", body.value("lng", "")},
-                                 {"lat", body.value("lat", "")}});
+  state["placed"].push_back(Json{{"orderId", orderId}, {"factPrice", price["factPrice"]}, {"paymentId", state["paymentId"]},
+                                 {"lng", body.value("lng", "")}, {"lat", body.value("lat", "")}});
   return orderAccepted(Json{{"orderId", orderId}});
 }
 
@@ -288,43 +282,32 @@ Json sampleOrderConfirmation() {
 void installOrderConfirmationService(SamplePeers& peers) {
   peers.world.locked([](Json& data) { data[kStateKey][sample::kMakerPin] = sampleOrderConfirmation(); });
   const auto serve = [&peers](const char* operation, PinPlace place, Operation work) {
-    peers.mainGateway.on(operation,
-                         [&world = peers.world, place, work](const MainGatewayCall& call) {
-                           const std::string pin = pinOf(call, place);
-                           if (pin.empty()) return orderReply("1", "未登录");
-                           return world.locked([&](Json& data) {
-                             Json& states = data[kStateKey];
-                             if (!states.contains(pin)) return orderReply("1", "没有待结算的订单");
-                             return work(states[pin], bodyOf(call));
-                           });
-                         });
+    peers.mainGateway.on(operation, [&world = peers.world, place, work](const MainGatewayCall& call) {
+      const std::string pin = pinOf(call, place);
+      if (pin.empty()) return orderReply("1", "未登录");
+      return world.locked([&](Json& data) {
+        Json& states = data[kStateKey];
+        if (!states.contains(pin)) return orderReply("1", "没有待结算的订单");
+        return work(states[pin], bodyOf(call));
+      });
+    });
   };
   serve("order/getCurrentOrder", PinPlace::Field, orderOf);
-  serve("order/checkFundsPwdResult", PinPlace::Field,
-        [](Json&, const Json&) { return orderAccepted(true); });
+  serve("order/checkFundsPwdResult", PinPlace::Field, [](Json&, const Json&) { return orderAccepted(true); });
   serve("order/saveShipment", PinPlace::Field, saveShipment);
   serve("order/savePayment", PinPlace::Field, savePayment);
   serve("order/submit", PinPlace::Field, submit);
   serve("order/getSkuList", PinPlace::Field,
-        [&pictures = peers.pictures](Json& state, const Json&) {
-          return orderAccepted(sellersOf(state, pictures));
-        });
+        [&pictures = peers.pictures](Json& state, const Json&) { return orderAccepted(sellersOf(state, pictures)); });
   // The assets rows send the pin in the body, the choosers beside it.
-  serve("order/getCouponList", PinPlace::Either,
-        [](Json& state, const Json&) { return orderAccepted(couponLists(state)); });
-  serve("order/getGiftCardList", PinPlace::Either, [](Json& state, const Json&) {
-    return orderAccepted(Json{{"giftCards", state["giftCards"]}});
-  });
-  serve("order/useCoupon", PinPlace::Body,
-        [](Json& state, const Json& body) { return useCoupon(state, body, true); });
-  serve("order/cancelCoupon", PinPlace::Body,
-        [](Json& state, const Json& body) { return useCoupon(state, body, false); });
-  serve("order/useGiftCard", PinPlace::Body,
-        [](Json& state, const Json& body) { return useCard(state, body, true); });
-  serve("order/cancelGiftCard", PinPlace::Body,
-        [](Json& state, const Json& body) { return useCard(state, body, false); });
-  serve("order/getQzBean", PinPlace::Field,
-        [](Json& state, const Json&) { return orderAccepted(beanState(state)); });
+  serve("order/getCouponList", PinPlace::Either, [](Json& state, const Json&) { return orderAccepted(couponLists(state)); });
+  serve("order/getGiftCardList", PinPlace::Either,
+        [](Json& state, const Json&) { return orderAccepted(Json{{"giftCards", state["giftCards"]}}); });
+  serve("order/useCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, true); });
+  serve("order/cancelCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, false); });
+  serve("order/useGiftCard", PinPlace::Body, [](Json& state, const Json& body) { return useCard(state, body, true); });
+  serve("order/cancelGiftCard", PinPlace::Body, [](Json& state, const Json& body) { return useCard(state, body, false); });
+  serve("order/getQzBean", PinPlace::Field, [](Json& state, const Json&) { return orderAccepted(beanState(state)); });
   serve("order/useCancelEditQzBean", PinPlace::Field, useBeans);
 }
 

@@ -64,11 +64,8 @@ std::string productInfoProblem(const Json& body) {
   if (!isSoldAt(*goods, stringField(body, "venderId"))) return "门店不存在";
   if (stringField(body, "buyNum") != "1") return "购买数量有误";
   if (body.contains("longitude")) return "坐标参数有误";
-  const bool located =
-      body.contains("coordtype") || body.contains("longtitude") || body.contains("latitude");
-  if (located &&
-      (stringField(body, "coordtype") != "2" || stringField(body, "longtitude").empty() ||
-       stringField(body, "latitude").empty())) {
+  const bool located = body.contains("coordtype") || body.contains("longtitude") || body.contains("latitude");
+  if (located && (stringField(body, "coordtype") != "2" || stringField(body, "longtitude").empty() || stringField(body, "latitude").empty())) {
     return "坐标参数有误";
   }
   return "";
@@ -116,8 +113,7 @@ void installProductService(SamplePeers& peers) {
   const SamplePeers* world = &peers;
   gateway.on("product/info", [world](const GatewayCall& call) {
     const Json body = call.body.value_or(Json());
-    if (const std::string problem = productInfoProblem(body); !problem.empty())
-      return refuse(problem);
+    if (const std::string problem = productInfoProblem(body); !problem.empty()) return refuse(problem);
     return success(productInfo(*world, *findGoods(stringField(body, "skuId"))));
   });
   gateway.on("searchmrv/getRecommendSkus", [world](const GatewayCall& call) { return recommend(*world, call); });

@@ -25,9 +25,7 @@ constexpr const char* kPromotionId = "7001";
 // The supermarket's banners, each with its activity page.
 constexpr int kStoreBanners = 3;
 
-std::string field(const Json& body, const char* key) {
-  return body.is_object() ? text(body.value(key, Json())) : "";
-}
+std::string field(const Json& body, const char* key) { return body.is_object() ? text(body.value(key, Json())) : ""; }
 
 std::string bannerPage(int n) { return "/page/store-activity-" + std::to_string(n) + ".html"; }
 

@@ -80,9 +80,7 @@ void BackView::leaveScreen(double restingX) {
   const ui::Size size = panelSize();
   ui::View::animate(
       kBackFlyDuration,
-      [&] {
-        placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2);
-      },
+      [&] { placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2); },
       [weak = weakSelf<BackView>(), restingX, size](bool) {
         const auto self = weak.lock();
         if (!self) return;
