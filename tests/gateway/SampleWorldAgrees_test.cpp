@@ -86,8 +86,9 @@ class OneWorld : public ::testing::Test {
   }
   void addToCart(const std::string& skuId, int count) {
     result("cart/addItem",
-           Json{{"cartUuid", kAgreeingCart}, {"skus", Json::array({Json{{"id", skuId}, {"num", std::to_string(count)}}})}}, {},
-           "GET");
+           Json{{"cartUuid", kAgreeingCart},
+                {"skus", Json::array({Json{{"id", skuId}, {"num", std::to_string(count)}}})}},
+           {}, "GET");
   }
   Json settle(const std::string& couponCode = "") {
     Json body{{"cartUuid", kAgreeingCart}, {"fromSource", "2"}, {"aging", 1}};
@@ -170,7 +171,8 @@ TEST_F(OneWorld, APromotionTheCartAppliesIsTakenOffBySettlementAndOrder) {
 
   const Json book = result("addressmrv/getAddressList", Json::object());
   const Json placed = result("order/submitOrder",
-                             supermarketOrderBody(book[0]["id"].dump(), withCoupon["unique"], kAgreeingCart, sample::kCouponCode),
+                             supermarketOrderBody(book[0]["id"].dump(), withCoupon["unique"],
+                                                  kAgreeingCart, sample::kCouponCode),
                              {}, "GET");
   const Json order = result("order/infon", Json{{"orderId", placed["orderId"].dump()}});
   EXPECT_EQ(order["price"], 8570);

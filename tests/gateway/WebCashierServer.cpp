@@ -106,9 +106,10 @@ Reply WebCashierServer::page(const RecordedRequest& request) {
   if (fields && !sign.empty() && sign == sign_(unsigned_)) {
     const std::string orderNum = formText(unsigned_.value("merchantOrderNum", Json()));
     world_.locked([&](Json& data) { data[kPendingKey][sign] = orderNum; });
-    reply = xhtmlPage("收银台", "<p>订单号: " + escapeXml(orderNum) + "</p><p>支付金额: " +
-                                escapeXml(formText(unsigned_.value("tradeAmount", Json()))) + "</p>" +
-                                xhtmlLink("/fenlo/web/confirm?token=" + sign, "确认支付") +
+    reply =
+        xhtmlPage("收银台", "<p>订单号: " + escapeXml(orderNum) + "</p><p>支付金额: " +
+                                escapeXml(formText(unsigned_.value("tradeAmount", Json()))) +
+                                "</p>" + xhtmlLink("/fenlo/web/confirm?token=" + sign, "确认支付") +
                                 xhtmlLink(failureUrl(), "取消支付"));
   }
   reply.delay = std::chrono::milliseconds(delayMs);

@@ -64,10 +64,14 @@ class PeerLifetimes : public ::testing::Test {
   }
   // Places an order of the cart's checked lines, as the checkout does.
   long long placeOrder(const std::string& addressId) {
-    const Json settlement = ask("order/getCurrentSettlement",
-                                Json{{"cartUuid", kKeeperCart}, {"fromSource", "2"}, {"aging", 1}, {"addressId", addressId}},
-                                "POST", {{"client", "mrv"}});
-    const Json placed = ask("order/submitOrder", supermarketOrderBody(addressId, settlement["unique"], kKeeperCart), "GET");
+    const Json settlement = ask(
+        "order/getCurrentSettlement",
+        Json{
+            {"cartUuid", kKeeperCart}, {"fromSource", "2"}, {"aging", 1}, {"addressId", addressId}},
+        "POST", {{"client", "mrv"}});
+    const Json placed =
+        ask("order/submitOrder", supermarketOrderBody(addressId, settlement["unique"], kKeeperCart),
+            "GET");
     return placed.value("orderId", 0LL);
   }
   // What a restart must keep of the cart and the orders (their pictures'
@@ -99,10 +103,16 @@ TEST_F(PeerLifetimes, ARestartFindsTheCartTheOrdersTheChosenAddressTheSessionAnd
   ASSERT_EQ(book.size(), 2u);
   const std::string chosen = book[1]["id"].dump();
   ask("addressmrv/updateLastUsedTime", Json{{"id", chosen}});
-  ask("cart/addItem", Json{{"cartUuid", kKeeperCart}, {"skus", Json::array({Json{{"id", "100001"}, {"num", "2"}}})}}, "GET");
+  ask("cart/addItem",
+      Json{{"cartUuid", kKeeperCart},
+           {"skus", Json::array({Json{{"id", "100001"}, {"num", "2"}}})}},
+      "GET");
   const long long placed = placeOrder(chosen);
   ASSERT_GT(placed, 0);
-  ask("cart/addItem", Json{{"cartUuid", kKeeperCart}, {"skus", Json::array({Json{{"id", "300001"}, {"num", "3"}}})}}, "GET");
+  ask("cart/addItem",
+      Json{{"cartUuid", kKeeperCart},
+           {"skus", Json::array({Json{{"id", "300001"}, {"num", "3"}}})}},
+      "GET");
   GatewayCall cancel;
   cancel.fields = {{"body", "{}"}, {"orderId", std::to_string(sample::kCancellableOrderId)}, {"mrvPin", sample::kAccountPin}};
   ASSERT_TRUE(peers->productGateway.answerInternally("order/orderCancel", cancel));
@@ -137,7 +147,10 @@ TEST_F(PeerLifetimes, ARestartFindsTheCartTheOrdersTheChosenAddressTheSessionAnd
 
 TEST_F(PeerLifetimes, TheNewPeersAddressesReplaceTheOldOnesInTheKeptWorld) {
   start();
-  ask("cart/addItem", Json{{"cartUuid", kKeeperCart}, {"skus", Json::array({Json{{"id", "100005"}, {"num", "1"}}})}}, "GET");
+  ask("cart/addItem",
+      Json{{"cartUuid", kKeeperCart},
+           {"skus", Json::array({Json{{"id", "100005"}, {"num", "1"}}})}},
+      "GET");
   const Json book = ask("addressmrv/getAddressList", Json::object());
   const long long placed = placeOrder(book[0]["id"].dump());
   const std::string oldPictures = peers->pictures.baseUrl();
@@ -181,7 +194,10 @@ TEST_F(PeerLifetimes, ADamagedFileIsSetAsideAndTheWorldStartsAsShipped) {
 
 TEST_F(PeerLifetimes, AFreshStartIgnoresTheKeptWorldAndReplacesIt) {
   start();
-  ask("cart/addItem", Json{{"cartUuid", kKeeperCart}, {"skus", Json::array({Json{{"id", "100001"}, {"num", "1"}}})}}, "GET");
+  ask("cart/addItem",
+      Json{{"cartUuid", kKeeperCart},
+           {"skus", Json::array({Json{{"id", "100001"}, {"num", "1"}}})}},
+      "GET");
   stop();
 
   start(true);
@@ -196,7 +212,10 @@ TEST_F(PeerLifetimes, AFreshStartIgnoresTheKeptWorldAndReplacesIt) {
 
 TEST_F(PeerLifetimes, PeersWithoutAKeeperStartFromTheShippedWorld) {
   start();
-  ask("cart/addItem", Json{{"cartUuid", kKeeperCart}, {"skus", Json::array({Json{{"id", "100001"}, {"num", "1"}}})}}, "GET");
+  ask("cart/addItem",
+      Json{{"cartUuid", kKeeperCart},
+           {"skus", Json::array({Json{{"id", "100001"}, {"num", "1"}}})}},
+      "GET");
   stop();
 
   peers.emplace();

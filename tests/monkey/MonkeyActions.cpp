@@ -282,27 +282,30 @@ void addConsoleWays(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
     driver.settle();
     return true;
   };
-  out.push_back({"sign in by SMS (login, type #5666 13912345678, tap 获取验证码, type #5667 246810, tap 确认)", weight,
-                 [&driver, showLogin, settleNetwork] {
-                   if (!showLogin()) return;
-                   if (!driver.type(driver.findByTag(kPhoneFieldTag), sample::kPhone)) return;
-                   if (!driver.tapText("获取验证码")) return;
-                   settleNetwork();
-                   if (!driver.type(driver.findByTag(kCodeFieldTag), sample::kSmsCode)) return;
-                   if (!driver.tapText("确认")) return;
-                   settleNetwork();
-                 }});
+  out.push_back(
+      {"sign in by SMS (login, type #5666 13912345678, tap 获取验证码, type #5667 246810, tap "
+       "确认)",
+       weight, [&driver, showLogin, settleNetwork] {
+         if (!showLogin()) return;
+         if (!driver.type(driver.findByTag(kPhoneFieldTag), sample::kPhone)) return;
+         if (!driver.tapText("获取验证码")) return;
+         settleNetwork();
+         if (!driver.type(driver.findByTag(kCodeFieldTag), sample::kSmsCode)) return;
+         if (!driver.tapText("确认")) return;
+         settleNetwork();
+       }});
   // Only a maker-account sign-in shows what the account brings along (the
   // address manager's import of its addresses).
-  out.push_back({"sign in with the maker account (login, tap Korvo登录, type #5668 and #5669, tap 确认)", weight / 2,
-                 [&driver, showLogin, settleNetwork] {
-                   if (!showLogin() || !driver.tapText("Korvo登录")) return;
-                   driver.advance(0.5);  // the forms swap in an animation
-                   if (!driver.type(driver.findByTag(kMakerNameFieldTag), sample::kMakerAccount)) return;
-                   if (!driver.type(driver.findByTag(kMakerPasswordFieldTag), sample::kMakerPassword)) return;
-                   if (!driver.tapText("确认")) return;
-                   settleNetwork();
-                 }});
+  out.push_back(
+      {"sign in with the maker account (login, tap Korvo登录, type #5668 and #5669, tap 确认)",
+       weight / 2, [&driver, showLogin, settleNetwork] {
+         if (!showLogin() || !driver.tapText("Korvo登录")) return;
+         driver.advance(0.5);  // the forms swap in an animation
+         if (!driver.type(driver.findByTag(kMakerNameFieldTag), sample::kMakerAccount)) return;
+         if (!driver.type(driver.findByTag(kMakerPasswordFieldTag), sample::kMakerPassword)) return;
+         if (!driver.tapText("确认")) return;
+         settleNetwork();
+       }});
   out.push_back({"login", 0.2, [showLogin] { showLogin(); }});
 }
 

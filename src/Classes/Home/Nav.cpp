@@ -19,7 +19,9 @@ using home_rows::kTextColor;
 constexpr double kFontSize = 15;
 const ui::Rect kLineFrame{14, 27, 240, 30};
 
-ui::Color navColor(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
+ui::Color navColor(const char* text) {
+  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
+}
 
 }  // namespace
 

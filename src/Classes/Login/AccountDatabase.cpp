@@ -26,7 +26,8 @@ std::unique_ptr<AccountDatabase> AccountDatabase::open(const std::filesystem::pa
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    sys::Log::error(kAccountDatabaseComponent, std::string("cannot open the account database: ") + sqlite3_errstr(rc));
+    sys::Log::error(kAccountDatabaseComponent,
+                    std::string("cannot open the account database: ") + sqlite3_errstr(rc));
     sqlite3_close(db);
     return nullptr;
   }

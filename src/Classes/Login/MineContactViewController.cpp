@@ -68,7 +68,9 @@ void MineContactViewController::getFeedBack() {
   if (!brisaNetWork_) return;  // the view is not loaded yet
   // The reply is read and dropped: nothing on this screen shows it.
   post("user/showfeedbackbanner", Json{{"bannerType", feedback_rules::kFeedbackBannerType}},
-       [](const sys::Result<Json>& outcome) { (void)feedback_rules::bannerText(outcome.ok() ? &outcome.value() : nullptr); });
+       [](const sys::Result<Json>& outcome) {
+         (void)feedback_rules::bannerText(outcome.ok() ? &outcome.value() : nullptr);
+       });
 }
 
 void MineContactViewController::textViewDidBeginEditing(ui::TextView& area) { area.setText(""); }
@@ -78,7 +80,8 @@ void MineContactViewController::textViewDidEndEditing(ui::TextView& area) { area
 void MineContactViewController::textViewDidChange(ui::TextView& area) {
   if (auto cut = feedback_rules::editingCut(area.text())) {
     area.setText(std::move(*cut));
-    WaitDialog::sharedWaitDialog().showFailDialogWithMsg(std::string(feedback_rules::kTooLongWhileEditing));
+    WaitDialog::sharedWaitDialog().showFailDialogWithMsg(
+        std::string(feedback_rules::kTooLongWhileEditing));
   }
 }
 

@@ -36,7 +36,10 @@ void QZBackView::leaveScreen(double restingX) {
   const double screenHeight = ui::Screen::main().bounds().height();
   const ui::Size size = BackView::panelSize();
   ui::View::animate(
-      kQzBackFlyDuration, [&] { placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2); },
+      kQzBackFlyDuration,
+      [&] {
+        placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2);
+      },
       [weak = weakSelf<QZBackView>(), restingX, size](bool) {
         const auto self = weak.lock();
         if (!self) return;

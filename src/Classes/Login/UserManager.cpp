@@ -198,7 +198,8 @@ void UserManager::undoUserManager() {
 void UserManager::saveDesPinWithPIN(const std::string& pin) {
   if (pin.empty()) return;
   const auto status = sys::Keychain::shared().setPassword(kUserPinKeychainService.value(), kPinAccount, pin);
-  if (status != sys::KeychainStatus::Success) sys::Log::error(kUserManagerComponent, "the pin could not be kept");
+  if (status != sys::KeychainStatus::Success)
+    sys::Log::error(kUserManagerComponent, "the pin could not be kept");
 }
 
 std::optional<std::string> UserManager::getUserEnPin() const {

@@ -22,7 +22,9 @@ namespace {
 
 constexpr const char* kLoginGoneNotification = "noneLogin";
 
-ui::Color listColor(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
+ui::Color listColor(const char* text) {
+  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
+}
 
 // The pink button of the cart bar and the empty view.
 std::shared_ptr<ui::Button> barButton(const std::string& title, const ui::Rect& frame) {

@@ -54,7 +54,8 @@ std::shared_ptr<WareRecommendView> WareRecommendView::initWithVenderId(const std
 }
 
 WareRecommendView::WareRecommendView(const ui::Rect& frame) : BaseUIView(frame) {
-  bgImageView_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * recommendScale()});
+  bgImageView_ =
+      std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * recommendScale()});
   bgImageView_->autoresizingMask = ui::kFlexibleHeight;
   bgImageView_->setBackgroundColor(WareBLooks::hex("#f9f7f1"));
   addSubview(bgImageView_);

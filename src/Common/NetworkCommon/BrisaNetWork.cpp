@@ -91,7 +91,8 @@ void BrisaNetWork::startWithSetup(const std::shared_ptr<BrisaRequestSetup>& setu
   if (weak_from_this().expired()) {
     // Reports find their client through a weak reference; a client that no
     // std::shared_ptr owns would never hear back.
-    sys::Log::error(kBrisaNetWorkComponent, "a client must be owned by a std::shared_ptr: " + setup->functionId);
+    sys::Log::error(kBrisaNetWorkComponent,
+                    "a client must be owned by a std::shared_ptr: " + setup->functionId);
   }
   // The network type is empty exactly when there is no connection.
   if (commonUtilityTable.networkTypeName().empty()) {
@@ -117,7 +118,8 @@ std::shared_ptr<BrisaNetWorkBase> BrisaNetWork::createNetworkWithSetup(
   if (replaced) {
     // An identical request replaces the one filed before; the older one is
     // dropped and never calls back.
-    sys::Log::debug(kBrisaNetWorkComponent, "an identical request replaces the one still filed: " + setup->functionId);
+    sys::Log::debug(kBrisaNetWorkComponent,
+                    "an identical request replaces the one still filed: " + setup->functionId);
     replaced->dropDelegate();
   }
   return worker;

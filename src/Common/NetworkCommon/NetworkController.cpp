@@ -133,7 +133,8 @@ void NetworkController::handleFunctionWithSetup(const std::shared_ptr<QZRequestS
     sys::RunLoop::main().performAfter(this, controllerCallKey("unbuilt", *setup), sys::Seconds(0),
                                       [weak = weak_from_this(), failed] {
                                         const auto self = weak.lock();
-                                        if (self && self->httpApi_) self->didFailAPI(*self->httpApi_, failed);
+                                        if (self && self->httpApi_)
+                                          self->didFailAPI(*self->httpApi_, failed);
                                       });
     return;
   }

@@ -656,8 +656,9 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   if (code != CURLE_OK) {
     Error error = t.abortReason != Transfer::Abort::None ? t.abortError() : errorFor(code, t.error);
     if (Log::debugEnabled()) {
-      Log::debug(kCurlHttpClientComponent, t.carriesSecrets ? "failed " + t.summary() + ": " + error.message
-                                              : "failed " + percentDecode(t.url) + ": " + error.message);
+      Log::debug(kCurlHttpClientComponent,
+                 t.carriesSecrets ? "failed " + t.summary() + ": " + error.message
+                                  : "failed " + percentDecode(t.url) + ": " + error.message);
     }
     return error;
   }
@@ -667,9 +668,10 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
   t.reportFinalProgress();
   if (t.cacheFor && status >= 200 && status < 300) storeCachedResponse(t.url, t.response, *t.cacheFor);
   if (Log::debugEnabled()) {
-    Log::debug(kCurlHttpClientComponent, t.carriesSecrets ? std::to_string(status) + " " + t.summary()
-                                            : std::to_string(status) + " " + percentDecode(t.url) + "\n" +
-                                                  clipped(t.response.body));
+    Log::debug(kCurlHttpClientComponent, t.carriesSecrets
+                                             ? std::to_string(status) + " " + t.summary()
+                                             : std::to_string(status) + " " + percentDecode(t.url) +
+                                                   "\n" + clipped(t.response.body));
   }
   return std::move(t.response);
 }

@@ -257,7 +257,8 @@ struct BrisaReplyCase {
 
 void PrintTo(const BrisaReplyCase& c, std::ostream* out) { *out << c.name; }
 
-class GatewayClientReplies : public BrisaGatewayTest, public ::testing::WithParamInterface<BrisaReplyCase> {};
+class GatewayClientReplies : public BrisaGatewayTest,
+                             public ::testing::WithParamInterface<BrisaReplyCase> {};
 
 TEST_P(GatewayClientReplies, ReplyRulesDecideTheOutcome) {
   const auto& c = GetParam();
@@ -284,17 +285,22 @@ TEST_P(GatewayClientReplies, ReplyRulesDecideTheOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, GatewayClientReplies,
-    ::testing::Values(BrisaReplyCase{"EmptyObject", Reply::json("{}"), "ParserJsonErrorDomain", 2},
-                      BrisaReplyCase{"EmptyArray", Reply::json("[]"), "ParserJsonErrorDomain", 2},
-                      BrisaReplyCase{"HtmlPage", Reply::text("<html>down</html>", 502), "ParserJsonErrorDomain", 1},
-                      BrisaReplyCase{"BlankBeforeBrace", Reply::json(" {\"code\":\"0\"}"), "ParserJsonErrorDomain", 1},
-                      BrisaReplyCase{"NotUtf8", Reply::json("{\"msg\":\"\xff\"}"), "ParserJsonErrorDomain", 1},
-                      BrisaReplyCase{"BrokenJson", Reply::json("{\"code\":}"), kJsonReaderErrorDomain, 1},
-                      BrisaReplyCase{"NumberTooLarge", Reply::json("{\"price\":1e400}"), kJsonReaderErrorDomain, 1},
-                      BrisaReplyCase{"BlankInsideBraces", Reply::json("{ }"), std::nullopt, 0},
-                      BrisaReplyCase{"ServerErrorCode", Reply::json(R"({"code":"3","msg":"库存不足"})"), std::nullopt, 0},
-                      BrisaReplyCase{"HttpErrorWithJson", Reply::json(R"({"code":"0"})", 500), std::nullopt, 0},
-                      BrisaReplyCase{"ArrayReply", Reply::json(R"([1,2])"), std::nullopt, 0}),
+    ::testing::Values(
+        BrisaReplyCase{"EmptyObject", Reply::json("{}"), "ParserJsonErrorDomain", 2},
+        BrisaReplyCase{"EmptyArray", Reply::json("[]"), "ParserJsonErrorDomain", 2},
+        BrisaReplyCase{"HtmlPage", Reply::text("<html>down</html>", 502), "ParserJsonErrorDomain",
+                       1},
+        BrisaReplyCase{"BlankBeforeBrace", Reply::json(" {\"code\":\"0\"}"),
+                       "ParserJsonErrorDomain", 1},
+        BrisaReplyCase{"NotUtf8", Reply::json("{\"msg\":\"\xff\"}"), "ParserJsonErrorDomain", 1},
+        BrisaReplyCase{"BrokenJson", Reply::json("{\"code\":}"), kJsonReaderErrorDomain, 1},
+        BrisaReplyCase{"NumberTooLarge", Reply::json("{\"price\":1e400}"), kJsonReaderErrorDomain,
+                       1},
+        BrisaReplyCase{"BlankInsideBraces", Reply::json("{ }"), std::nullopt, 0},
+        BrisaReplyCase{"ServerErrorCode", Reply::json(R"({"code":"3","msg":"库存不足"})"),
+                       std::nullopt, 0},
+        BrisaReplyCase{"HttpErrorWithJson", Reply::json(R"({"code":"0"})", 500), std::nullopt, 0},
+        BrisaReplyCase{"ArrayReply", Reply::json(R"([1,2])"), std::nullopt, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GatewayClient, NonZeroCodeReachesTheCallerAsTheEnvelope) {

@@ -82,7 +82,8 @@ struct ControllerReplyCase {
 
 void PrintTo(const ControllerReplyCase& c, std::ostream* os) { *os << c.name; }
 
-class DelegateReplies : public DelegateLayerTest, public ::testing::WithParamInterface<ControllerReplyCase> {};
+class DelegateReplies : public DelegateLayerTest,
+                        public ::testing::WithParamInterface<ControllerReplyCase> {};
 
 TEST_P(DelegateReplies, ReachTheDelegateAndTheNotification) {
   const auto& c = GetParam();
@@ -108,17 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ControllerReplyCase{"Success", Reply::json(R"({"code":"0"})"), "0", std::nullopt, true},
         ControllerReplyCase{"NotLoggedIn", Reply::json(R"({"code":"3"})"), "3",
-                  sys::Error{"ServerReturnErrorDomain", 3, "用户没有登录"}, true},
+                            sys::Error{"ServerReturnErrorDomain", 3, "用户没有登录"}, true},
         ControllerReplyCase{"NumericCode", Reply::json(R"({"code":11})"), "11",
-                  sys::Error{"ServerReturnErrorDomain", 11, "解密失败"}, true},
+                            sys::Error{"ServerReturnErrorDomain", 11, "解密失败"}, true},
         ControllerReplyCase{"UnknownCode", Reply::json(R"({"code":"5"})"), "5",
-                  sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
+                            sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
         ControllerReplyCase{"NoCode", Reply::json(R"({"msg":"x"})"), std::nullopt,
-                  sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
+                            sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
         ControllerReplyCase{"ListReply", Reply::json(R"([{"code":"0"}])"), std::nullopt,
-                  sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
+                            sys::Error{"ServerReturnErrorDomain", 2, "未知错误"}, true},
         ControllerReplyCase{"Html", Reply::text("<html>维护中</html>"), std::nullopt,
-                  sys::Error{"ParserJsonErrorDomain", 1, "无法解析JSON数据"}, false}),
+                            sys::Error{"ParserJsonErrorDomain", 1, "无法解析JSON数据"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DelegateLayer, CodeTwelveNamesTheFunctionInItsError) {

@@ -148,7 +148,8 @@ struct ServiceReplyCase {
 
 void PrintTo(const ServiceReplyCase& c, std::ostream* os) { *os << c.name; }
 
-class FacadeReplies : public MainGatewayTest, public ::testing::WithParamInterface<ServiceReplyCase> {};
+class FacadeReplies : public MainGatewayTest,
+                      public ::testing::WithParamInterface<ServiceReplyCase> {};
 
 TEST_P(FacadeReplies, AreReadAsAnyJsonValueOrFallBack) {
   const auto& c = GetParam();
@@ -166,12 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
     Bodies, FacadeReplies,
     ::testing::Values(
         ServiceReplyCase{"Object", Reply::json(R"({"code":"0","result":{"storeId":"1"}})"),
-                  Json::parse(R"({"code":"0","result":{"storeId":"1"}})")},
+                         Json::parse(R"({"code":"0","result":{"storeId":"1"}})")},
         ServiceReplyCase{"EmptyObject", Reply::json("{}"), Json::object()},
         ServiceReplyCase{"List", Reply::json("[1,2]"), Json::array({1, 2})},
         ServiceReplyCase{"Number", Reply::json("7"), 7},
         ServiceReplyCase{"Text", Reply::json(R"("ok")"), "ok"},
-        ServiceReplyCase{"Html", Reply::text("<html>维护中</html>"), QZNetService::fallbackResult()},
+        ServiceReplyCase{"Html", Reply::text("<html>维护中</html>"),
+                         QZNetService::fallbackResult()},
         ServiceReplyCase{"Empty", Reply::json(""), QZNetService::fallbackResult()},
         ServiceReplyCase{"Null", Reply::json("null"), QZNetService::fallbackResult()},
         ServiceReplyCase{"ServerError", Reply::text("", 500), QZNetService::fallbackResult()}),

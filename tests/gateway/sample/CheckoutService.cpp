@@ -200,7 +200,8 @@ class CheckoutService {
                                           {"couponCode", Kind::Text, false}})) {
       return refusal("参数错误:" + *problem);
     }
-    if (call.field("client").value_or("") != "mrv" || body.contains("client")) return refusal("参数错误:client");
+    if (call.field("client").value_or("") != "mrv" || body.contains("client"))
+      return refusal("参数错误:client");
     const std::string cartUuid = body["cartUuid"].get<std::string>();
     const auto lines = checkedLines(call, cartUuid);
     Json products = Json::array();
@@ -283,8 +284,10 @@ class CheckoutService {
     });
     if (tokenProblem) return refusal(*tokenProblem);
     const bool flower = body["orderPayType"] == Json(4);
-    if (const auto problem = flower ? flowerOrderProblem(body) : std::nullopt) return refusal(*problem);
-    if (!flower && body["produceStationNo"] != sample::kSupermarketStoreId) return refusal("门店不存在");
+    if (const auto problem = flower ? flowerOrderProblem(body) : std::nullopt)
+      return refusal(*problem);
+    if (!flower && body["produceStationNo"] != sample::kSupermarketStoreId)
+      return refusal("门店不存在");
     const auto address = addressOf(call, body["addressId"].get<std::string>());
     if (!address) return refusal("请选择收货地址");
     const auto lines = checkedLines(call, cartUuid);
@@ -358,7 +361,8 @@ void installCheckoutService(SamplePeers& peers) { CheckoutService(peers).install
 
 void injectCheckoutFault(SamplePeers& peers, const std::string& operation, CheckoutFault fault) {
   static const char* const kNames[] = {"drop", "delay", "code1", "list", "successFalse", "successMissing", "noUnique"};
-  peers.world.locked([&](Json& world) { world[kCheckoutFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
+  peers.world.locked(
+      [&](Json& world) { world[kCheckoutFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
 }
 
 }  // namespace mirevo::testing

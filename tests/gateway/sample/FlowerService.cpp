@@ -1,8 +1,5 @@
 #include "tests/gateway/sample/FlowerService.h"
 
-#include "tests/gateway/sample/GoodsCatalogue.h"
-#include "tests/gateway/sample/Replies.h"
-
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -10,6 +7,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
 

@@ -86,7 +86,8 @@ void installLoginService(SamplePeers& peers) {
     const std::string mobile = bodyText(call, "mobile");
     const std::string token = call.field("token").value_or("");
     if (!isPhoneNumber(mobile)) return replies::refuse("mobile is not a phone number");
-    if (call.body && call.body->contains("token")) return replies::refuse("token travels inside the body");
+    if (call.body && call.body->contains("token"))
+      return replies::refuse("token travels inside the body");
     // The login overlay posts with a token; the bind-phone overlay asks by GET without one.
     const bool needsToken = call.raw.method == "POST";
     return world.locked([&](Json& data) {
@@ -118,16 +119,18 @@ void installLoginService(SamplePeers& peers) {
     const auto problems = deviceFieldProblems(call);
     if (!problems.empty()) return replies::refuse(joined(problems));
     const std::string ticketPin = bodyText(call, "pin");
-    if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty()) return replies::refuse("绑定失败");
-    return replies::success(
-        peers.world.locked([&](Json& data) { return accountPin(data, "makerPin", ticketPin, "mrv_" + ticketPin); }));
+    if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty())
+      return replies::refuse("绑定失败");
+    return replies::success(peers.world.locked(
+        [&](Json& data) { return accountPin(data, "makerPin", ticketPin, "mrv_" + ticketPin); }));
   });
   gateway.on("login/bindMobilePin", [&peers](const GatewayCall& call) {
     const std::string mobile = bodyText(call, "mobile");
     const std::string ticketPin = bodyText(call, "qzPin");
     if (call.raw.method != "GET") return replies::refuse("binding is a GET");
     if (!isPhoneNumber(mobile)) return replies::refuse("mobile is not a phone number");
-    if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty()) return replies::refuse("绑定失败");
+    if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty())
+      return replies::refuse("绑定失败");
     return peers.world.locked([&](Json& data) {
       const Json& sent = data["smsLogins"]["codesSent"];
       if (std::find(sent.begin(), sent.end(), Json(mobile)) == sent.end() ||

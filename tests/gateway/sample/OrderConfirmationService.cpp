@@ -191,17 +191,19 @@ Reply orderOf(Json& state, const Json& body) {
 }
 
 Reply saveShipment(Json& state, const Json& body) {
-  if (!body.contains("selectOneHour") || !body["selectOneHour"].is_boolean()) return orderReply("1", "配送方式有误");
+  if (!body.contains("selectOneHour") || !body["selectOneHour"].is_boolean())
+    return orderReply("1", "配送方式有误");
   state["selectOneHour"] = body["selectOneHour"];
   const Json price = priceOf(state);
   return orderAccepted(Json{{"orderPrimitivePrice", price["orderPrimitivePrice"]},
-                       {"orderCashBack", price["orderCashBack"]},
-                       {"orderTotalFee", price["orderTotalFee"]}});
+                            {"orderCashBack", price["orderCashBack"]},
+                            {"orderTotalFee", price["orderTotalFee"]}});
 }
 
 Reply savePayment(Json& state, const Json& body) {
   const std::string id = body.value("paymentId", "");
-  if (id != "4" && !(id == "1" && state["enabledCod"].get<bool>())) return orderReply("1", "不支持该支付方式");
+  if (id != "4" && !(id == "1" && state["enabledCod"].get<bool>()))
+    return orderReply("1", "不支持该支付方式");
   state["paymentId"] = id;
   return orderAccepted(Json::object());
 }
@@ -236,7 +238,8 @@ Reply useBeans(Json& state, const Json& body) {
   const Json& count = body.contains("usedQzBean") ? body["usedQzBean"] : Json();
   if (!count.is_number()) return orderReply("1", "Korvo豆数量有误");
   const double wanted = count.get<double>();
-  if (wanted != 0 && wanted != state["canUseQzBean"].get<double>()) return orderReply("1", "Korvo豆数量有误");
+  if (wanted != 0 && wanted != state["canUseQzBean"].get<double>())
+    return orderReply("1", "Korvo豆数量有误");
   state["usedQzBean"] = static_cast<int>(wanted);
   return orderAccepted(beanState(state));
 }
@@ -293,21 +296,27 @@ void installOrderConfirmationService(SamplePeers& peers) {
     });
   };
   serve("order/getCurrentOrder", PinPlace::Field, orderOf);
-  serve("order/checkFundsPwdResult", PinPlace::Field, [](Json&, const Json&) { return orderAccepted(true); });
+  serve("order/checkFundsPwdResult", PinPlace::Field,
+        [](Json&, const Json&) { return orderAccepted(true); });
   serve("order/saveShipment", PinPlace::Field, saveShipment);
   serve("order/savePayment", PinPlace::Field, savePayment);
   serve("order/submit", PinPlace::Field, submit);
   serve("order/getSkuList", PinPlace::Field,
-        [&pictures = peers.pictures](Json& state, const Json&) { return orderAccepted(sellersOf(state, pictures)); });
+        [&pictures = peers.pictures](Json& state, const Json&) {
+          return orderAccepted(sellersOf(state, pictures));
+        });
   // The assets rows send the pin in the body, the choosers beside it.
-  serve("order/getCouponList", PinPlace::Either, [](Json& state, const Json&) { return orderAccepted(couponLists(state)); });
-  serve("order/getGiftCardList", PinPlace::Either,
-        [](Json& state, const Json&) { return orderAccepted(Json{{"giftCards", state["giftCards"]}}); });
+  serve("order/getCouponList", PinPlace::Either,
+        [](Json& state, const Json&) { return orderAccepted(couponLists(state)); });
+  serve("order/getGiftCardList", PinPlace::Either, [](Json& state, const Json&) {
+    return orderAccepted(Json{{"giftCards", state["giftCards"]}});
+  });
   serve("order/useCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, true); });
   serve("order/cancelCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, false); });
   serve("order/useGiftCard", PinPlace::Body, [](Json& state, const Json& body) { return useCard(state, body, true); });
   serve("order/cancelGiftCard", PinPlace::Body, [](Json& state, const Json& body) { return useCard(state, body, false); });
-  serve("order/getQzBean", PinPlace::Field, [](Json& state, const Json&) { return orderAccepted(beanState(state)); });
+  serve("order/getQzBean", PinPlace::Field,
+        [](Json& state, const Json&) { return orderAccepted(beanState(state)); });
   serve("order/useCancelEditQzBean", PinPlace::Field, useBeans);
 }
 

@@ -65,7 +65,9 @@ std::string productInfoProblem(const Json& body) {
   if (stringField(body, "buyNum") != "1") return "购买数量有误";
   if (body.contains("longitude")) return "坐标参数有误";
   const bool located = body.contains("coordtype") || body.contains("longtitude") || body.contains("latitude");
-  if (located && (stringField(body, "coordtype") != "2" || stringField(body, "longtitude").empty() || stringField(body, "latitude").empty())) {
+  if (located &&
+      (stringField(body, "coordtype") != "2" || stringField(body, "longtitude").empty() ||
+       stringField(body, "latitude").empty())) {
     return "坐标参数有误";
   }
   return "";

@@ -332,7 +332,8 @@ void installTakeawayService(SamplePeers& peers) { TakeawayService(peers).install
 
 void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault) {
   static const char* const kNames[] = {"code1", "empty", "nocode", "delay", "bare"};
-  peers.world.locked([&](Json& world) { world[kTakeawayFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
+  peers.world.locked(
+      [&](Json& world) { world[kTakeawayFaultsKey][operation] = kNames[static_cast<int>(fault)]; });
 }
 
 }  // namespace mirevo::testing

@@ -80,13 +80,16 @@ void BackView::leaveScreen(double restingX) {
   const ui::Size size = panelSize();
   ui::View::animate(
       kBackFlyDuration,
-      [&] { placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2); },
+      [&] {
+        placeTurned({-size.width, screenHeight, size.width, size.height}, std::numbers::pi / 2);
+      },
       [weak = weakSelf<BackView>(), restingX, size](bool) {
         const auto self = weak.lock();
         if (!self) return;
         if (const auto screenBelow = self->tempVc.lock()) {
           const bool keepsBarHidden = dynamic_cast<ShopDataFloorLoader*>(screenBelow.get()) != nullptr;
-          if (const auto stack = screenBelow->navigationController()) stack->setNavigationBarHidden(keepsBarHidden);
+          if (const auto stack = screenBelow->navigationController())
+            stack->setNavigationBarHidden(keepsBarHidden);
         }
         self->placeTurned({restingX, -size.width, size.width, size.height}, 3 * std::numbers::pi / 2);
         self->showPhoneForm(true);
