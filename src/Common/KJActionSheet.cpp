@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
@@ -10,8 +11,6 @@
 namespace mirevo {
 namespace {
 
-double screenWidth() { return ui::Screen::main().bounds().size.width; }
-double screenHeight() { return ui::Screen::main().bounds().size.height; }
 
 }  // namespace
 

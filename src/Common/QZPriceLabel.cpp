@@ -29,7 +29,7 @@ ui::Rect strikeThroughRect(const ui::Label& label, const ui::Rect& rect) {
 }
 
 void QZPriceLabel::setPrice(const std::string& price) {
-  setTextColor(UIColorQZCategory::colorWithHex(kPriceColor).value_or(textColor()));
+  setTextColor(hexColor(kPriceColor, textColor()));
   setPrice(price, 2);
 }
 

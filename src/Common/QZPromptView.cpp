@@ -27,7 +27,7 @@ void QZPromptView::build() {
   titleLabel_->setTextAlignment(ui::TextAlignment::Center);
   titleLabel_->setBackgroundColor(ui::Color::clearColor());
   titleLabel_->setFont(ui::Font::boldSystemFont(kTitleFontSize));
-  titleLabel_->setTextColor(UIColorQZCategory::colorWithHex("#6E6F6F").value_or(ui::Color::grayColor()));
+  titleLabel_->setTextColor(hexColor("#6E6F6F", ui::Color::grayColor()));
   titleLabel_->setShadowColor(ui::Color::whiteColor());
   titleLabel_->setShadowOffset({0, 1});
   addSubview(titleLabel_);

@@ -86,6 +86,10 @@ std::optional<ui::Color> UIColorQZCategory::colorFromHexString(std::string_view 
   }
 }
 
+ui::Color hexColor(std::string_view text, const ui::Color& fallback) {
+  return UIColorQZCategory::colorWithHex(text).value_or(fallback);
+}
+
 ui::Color UIColorQZCategory::colorWithHue(double hue, double saturation, double value, double alpha) {
   return fromHsv(hue, saturation, value, alpha);
 }

@@ -35,4 +35,8 @@ struct UIColorQZCategory {
   static std::optional<ui::Color> colorFromHexString(std::string_view text);
 };
 
+// The colour of a "#rrggbb" text as colorWithHex reads it, or `fallback` (black
+// unless given) for a malformed text: the form every screen's looks use.
+ui::Color hexColor(std::string_view text, const ui::Color& fallback = ui::Color::blackColor());
+
 }  // namespace mirevo

@@ -43,6 +43,14 @@ TEST(UIColorQZCategory, HexPairsAreRedGreenBlueOverTwoHundredFiftyFive) {
   EXPECT_FALSE(C::colorWithHex("#zz0000"));
 }
 
+TEST(UIColorQZCategory, AScreensHexColourFallsBackOnlyForAMalformedText) {
+  EXPECT_EQ(hexColor("#c64e7f"), *C::colorWithHex("#c64e7f"));
+  EXPECT_EQ(hexColor("#c64e7f", ui::Color::whiteColor()), *C::colorWithHex("#c64e7f"));
+  EXPECT_EQ(hexColor("#zz0000"), ui::Color::blackColor());
+  EXPECT_EQ(hexColor("#c64e7"), ui::Color::blackColor());
+  EXPECT_EQ(hexColor("", ui::Color::whiteColor()), ui::Color::whiteColor());
+}
+
 TEST(UIColorQZCategory, HueSaturationAndValueOfKnownColours) {
   EXPECT_DOUBLE_EQ(C::hue({1, 0, 0, 1}), 0);
   EXPECT_DOUBLE_EQ(C::hue({0, 0, 1, 1}), 240);

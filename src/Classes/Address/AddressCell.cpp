@@ -2,6 +2,7 @@
 
 #include "Classes/Address/AddressLooks.h"
 #include "Common/CommonFunction.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace mirevo {
@@ -33,7 +34,7 @@ double AddressCell::getAddressCellHeightWithAddress(const AddressModel& model) {
 // weakly), so they are made at the first fill.
 void AddressCell::build() {
   built_ = true;
-  const ui::Color text = AddressLooks::hex(kCellTextColor);
+  const ui::Color text = hexColor(kCellTextColor);
   card_ = std::make_shared<ui::View>();
   card_->setBackgroundColor(ui::Color::whiteColor());
   contentView()->addSubview(card_);
@@ -47,7 +48,7 @@ void AddressCell::build() {
       AddressLooks::label({nameLabel_->right() + 10, 20, AddressLooks::scaled(80), 13}, 12, text);
   card_->addSubview(mobileLabel_);
   groupLabel_ = AddressLooks::label({0, 20, AddressLooks::scaled(70), 13}, 12,
-                                    AddressLooks::hex("#8b3952"), ui::TextAlignment::Right);
+                                    hexColor("#8b3952"), ui::TextAlignment::Right);
   card_->addSubview(groupLabel_);
   addressLabel_ = AddressLooks::label({nameLeft, kAddressTop, 0, 0}, 12, text);
   addressLabel_->setNumberOfLines(0);
@@ -69,9 +70,9 @@ void AddressCell::build() {
   editArea_->addSubview(editButton_);
   card_->addSubview(editArea_);
 
-  topLine_ = AddressLooks::line({}, AddressLooks::hex(kLineColor));
+  topLine_ = AddressLooks::line({}, hexColor(kLineColor));
   contentView()->addSubview(topLine_);
-  bottomLine_ = AddressLooks::line({}, AddressLooks::hex(kLineColor));
+  bottomLine_ = AddressLooks::line({}, hexColor(kLineColor));
   contentView()->addSubview(bottomLine_);
 }
 

@@ -1,6 +1,7 @@
 #include "Classes/Address/AddressErrorView.h"
 
 #include "Classes/Address/AddressLooks.h"
+#include "Common/ScreenMetrics.h"
 
 namespace mirevo {
 
@@ -9,7 +10,7 @@ AddressErrorView::AddressErrorView(const ui::Rect& frame) : ui::View(frame) {
   errorImgView_->setImage(ui::Image::named(kDefaultImage));
   addSubview(errorImgView_);
   messageLabel_ = std::make_shared<ui::Label>(
-      ui::Rect{50, errorImgView_->bottom() + 52, AddressLooks::screenWidth() - 100, 200});
+      ui::Rect{50, errorImgView_->bottom() + 52, screenWidth() - 100, 200});
   messageLabel_->setBackgroundColor(ui::Color::clearColor());
   messageLabel_->setTextColor(ui::Color::rgb255(210, 201, 182));
   messageLabel_->setNumberOfLines(0);

@@ -1,5 +1,6 @@
 #include "Classes/Address/AddressLooks.h"
 
+#include "Common/ScreenMetrics.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
@@ -9,14 +10,6 @@ namespace mirevo {
 double AddressLooks::scaled(double points) { return points * screenWidth() / 320; }
 
 double AddressLooks::hairline() { return 1 / ui::Screen::main().scale(); }
-
-double AddressLooks::screenWidth() { return ui::Screen::main().bounds().width(); }
-
-double AddressLooks::screenHeight() { return ui::Screen::main().bounds().height(); }
-
-ui::Color AddressLooks::hex(const char* text) {
-  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
-}
 
 std::shared_ptr<ui::Label> AddressLooks::label(const ui::Rect& frame, double size,
                                                const ui::Color& color,

@@ -18,10 +18,6 @@ struct AddressLooks {
   static double scaled(double points);
   // One device pixel, in points.
   static double hairline();
-  static double screenWidth();
-  static double screenHeight();
-  // The colour of a "#rrggbb" text (black for a malformed one).
-  static ui::Color hex(const char* text);
   // A clear label in the system font of `size` points.
   static std::shared_ptr<ui::Label> label(const ui::Rect& frame, double size,
                                           const ui::Color& color,

@@ -12,6 +12,7 @@
 #include "Classes/Login/AccountManager.h"
 #include "Classes/Store/StoreManager.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -83,11 +84,11 @@ void AddressManagerVC::buildImportHeader() {
   band->setBackgroundColor(ui::Color::whiteColor());
   band->userInteractionEnabled = false;
   const double line = AddressLooks::hairline();
-  band->addSubview(AddressLooks::line({0, 0, width, line}, AddressLooks::hex("#e5ded2")));
+  band->addSubview(AddressLooks::line({0, 0, width, line}, hexColor("#e5ded2")));
   band->addSubview(
-      AddressLooks::line({0, kHeaderBand - line, width, line}, AddressLooks::hex("#e5ded2")));
+      AddressLooks::line({0, kHeaderBand - line, width, line}, hexColor("#e5ded2")));
   auto title =
-      AddressLooks::label({15, 0, width - 30, kHeaderBand}, 12, AddressLooks::hex("#463417"));
+      AddressLooks::label({15, 0, width - 30, kHeaderBand}, 12, hexColor("#463417"));
   title->setText(kImportHeaderTitle);
   band->addSubview(title);
   header->addSubview(band);

@@ -8,6 +8,7 @@
 #include "Classes/Address/AddressNotifications.h"
 #include "Classes/Address/CoordinateText.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
@@ -68,8 +69,8 @@ void AddressMapVC::viewDidLoad() {
   addGreenPin();
   hasUpdateUserLocation = false;
 
-  const double width = AddressLooks::screenWidth();
-  const double height = AddressLooks::screenHeight();
+  const double width = screenWidth();
+  const double height = screenHeight();
   hereiamBtn_ = std::make_shared<ui::Button>(ui::Rect{10, height - 56, width - 20, 36});
   hereiamBtn_->setBackgroundImage(ui::Image::named("mine_address_map_fixedbutton_hereiam_default"));
   hereiamBtn_->setBackgroundImage(ui::Image::named("mine_address_map_fixedbutton_hereiam_pressed"),

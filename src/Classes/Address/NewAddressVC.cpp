@@ -9,6 +9,8 @@
 #include "Classes/Address/StoreListCell.h"
 #include "Classes/Login/AccountManager.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -87,7 +89,7 @@ void NewAddressVC::viewDidLoad() {
   const double width = view()->bounds().width();
   auto save = std::make_shared<ui::Button>(ui::Rect{0, 0, width * 50 / 320, width * 14 / 320});
   save->setTitle("保存");
-  save->setTitleColor(AddressLooks::hex("#7f735a"));
+  save->setTitleColor(hexColor("#7f735a"));
   save->titleLabel()->setFont(ui::Font::systemFont(14));
   save->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Right;
   save->addTarget(self<NewAddressVC>(), &NewAddressVC::saveAddress, ui::kControlEventTouchUpInside);
@@ -128,11 +130,11 @@ std::shared_ptr<ui::TextField> NewAddressVC::makeField(int row, int tag, const c
   field->tag = tag;
   field->setBorderStyle(ui::TextBorderStyle::None);
   field->setFont(ui::Font::systemFont(12));
-  field->setTextColor(AddressLooks::hex(kFormTextColor));
+  field->setTextColor(hexColor(kFormTextColor));
   field->setPlaceholder(placeholder);
   field->traits.returnKeyType = returnKey;
   auto title =
-      AddressLooks::label({0, 0, labelWidth, kRowHeight}, 12, AddressLooks::hex(kFormTextColor));
+      AddressLooks::label({0, 0, labelWidth, kRowHeight}, 12, hexColor(kFormTextColor));
   title->setText(label);
   field->setLeftView(title);
   field->leftViewMode = ui::TextFieldViewMode::Always;
@@ -174,12 +176,12 @@ void NewAddressVC::addInputAddressView() {
   // button that opens the panel.
   const double regionTop = 2 * kRowHeight;
   auto regionTitle = AddressLooks::label({kFieldInset, regionTop, 65, kRowHeight}, 12,
-                                         AddressLooks::hex(kFormTextColor));
+                                         hexColor(kFormTextColor));
   regionTitle->setText("所在城区：");
   panel->addSubview(regionTitle);
   provinceLabel_ = AddressLooks::label(
       {kFieldInset + 65, regionTop, bounds.width() - 2 * kFieldInset - 65 - 20, kRowHeight}, 12,
-      AddressLooks::hex(kFormTextColor));
+      hexColor(kFormTextColor));
   panel->addSubview(provinceLabel_);
   auto arrow = std::make_shared<ui::ImageView>(
       ui::Rect{bounds.width() - kFieldInset - 16, regionTop + (kRowHeight - 10) / 2, 16, 10});
@@ -208,7 +210,7 @@ void NewAddressVC::addInputAddressView() {
   tableView_->setBackgroundColor(ui::Color::clearColor());
   tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
   tableView_->layer().borderWidth = 0.5;
-  tableView_->layer().borderColor = AddressLooks::hex("#e5ded2");
+  tableView_->layer().borderColor = hexColor("#e5ded2");
   tableView_->layer().cornerRadius = 5;
   tableView_->autoresizingMask = ui::kFlexibleHeight | ui::kFlexibleBottomMargin;
   tableView_->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(self<NewAddressVC>());
@@ -478,13 +480,13 @@ std::shared_ptr<ui::View> NewAddressVC::viewForHeaderInSection(ui::TableView& ta
   const double width = table.bounds().width();
   auto header = std::make_shared<ui::View>(ui::Rect{0, 0, width, 25});
   header->setBackgroundColor(ui::Color::rgb255(249, 247, 241));
-  auto title = AddressLooks::label({0, 6, width, 12}, 12, AddressLooks::hex(kFormTextColor),
+  auto title = AddressLooks::label({0, 6, width, 12}, 12, hexColor(kFormTextColor),
                                    ui::TextAlignment::Center);
   title->setText("请选择收货地址");
   header->addSubview(title);
   header->addSubview(
       AddressLooks::line({6, 25 - AddressLooks::hairline(), width - 12, AddressLooks::hairline()},
-                         AddressLooks::hex("#e5ded2")));
+                         hexColor("#e5ded2")));
   return header;
 }
 

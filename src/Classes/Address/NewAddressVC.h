@@ -15,6 +15,7 @@
 #include "Classes/Address/StoreListModel.h"
 #include "Classes/App/BaseViewController.h"
 #include "Common/NQTToolbar.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

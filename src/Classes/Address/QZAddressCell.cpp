@@ -4,6 +4,8 @@
 
 #include "Classes/Address/AddressLooks.h"
 #include "Common/CommonFunction.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 
 namespace mirevo {
 namespace {
@@ -21,7 +23,7 @@ QZAddressCell::QZAddressCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
   setBackgroundColor(ui::Color::clearColor());
   selectionStyle = ui::TableViewCellSelectionStyle::None;
-  const double width = AddressLooks::screenWidth();
+  const double width = screenWidth();
   card_ = std::make_shared<ui::View>(ui::Rect{0, 0, width, kMinimumCard});
   card_->setBackgroundColor(ui::Color::whiteColor());
   contentView()->addSubview(card_);
@@ -35,7 +37,7 @@ QZAddressCell::QZAddressCell(std::string reuseIdentifier)
   addressLabel_->setNumberOfLines(0);
   card_->addSubview(addressLabel_);
   separator_ =
-      AddressLooks::line({0, kMinimumCard - 0.5, width, 0.5}, AddressLooks::hex("#e5ded2"));
+      AddressLooks::line({0, kMinimumCard - 0.5, width, 0.5}, hexColor("#e5ded2"));
   card_->addSubview(separator_);
 }
 

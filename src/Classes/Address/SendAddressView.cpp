@@ -6,6 +6,7 @@
 #include "Classes/Address/SendAddressRows.h"
 #include "Classes/Login/AccountManager.h"
 #include "Common/NetworkCommon/BrisaRequestSetupModel.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Singleton.h"
@@ -45,7 +46,7 @@ SendAddressView::SendAddressView(PrivateTag)
 void SendAddressView::build() {
   const ui::Rect bounds = this->bounds();
   auto dim = std::make_shared<ui::View>(bounds);
-  dim->setBackgroundColor(AddressLooks::hex("#000000").withAlpha(0.4));
+  dim->setBackgroundColor(hexColor("#000000").withAlpha(0.4));
   auto outside = std::make_shared<ui::TapGestureRecognizer>();
   outside->addTarget(self<SendAddressView>(), &SendAddressView::outsideTapped);
   dim->addGestureRecognizer(outside);
@@ -56,19 +57,19 @@ void SendAddressView::build() {
   backView_->setImage(ui::Image::named("address_window.png").stretchable(40, 10));
   // Touches inside the window never count as outside taps.
   backView_->userInteractionEnabled = true;
-  auto title = AddressLooks::label({0, w(6), side, w(38)}, 13, AddressLooks::hex(kBrown));
+  auto title = AddressLooks::label({0, w(6), side, w(38)}, 13, hexColor(kBrown));
   title->setText("       选择收货地址");
   backView_->addSubview(title);
-  backView_->addSubview(AddressLooks::line({0, w(44) - 1, side, 1}, AddressLooks::hex(kLine)));
+  backView_->addSubview(AddressLooks::line({0, w(44) - 1, side, 1}, hexColor(kLine)));
   table_ = AddressLooks::listTable({0, w(44), side, side - w(89)});
   table_->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(self<SendAddressView>());
   table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self<SendAddressView>()));
   backView_->addSubview(table_);
   backView_->addSubview(
-      AddressLooks::line({0, table_->bottom() - 1, side, 1}, AddressLooks::hex(kLine)));
+      AddressLooks::line({0, table_->bottom() - 1, side, 1}, hexColor(kLine)));
   auto add = std::make_shared<ui::Button>(ui::Rect{0, table_->bottom(), side, w(45)});
   add->setTitle("新建收货地址");
-  add->setTitleColor(AddressLooks::hex("#8b3582"));
+  add->setTitleColor(hexColor("#8b3582"));
   add->titleLabel()->setFont(ui::Font::systemFont(15));
   add->addTarget(self<SendAddressView>(), &SendAddressView::newAddressTapped,
                  ui::kControlEventTouchUpInside);
@@ -165,10 +166,10 @@ void SendAddressView::fillCell(ui::TableViewCell& cell, int row) {
     }
     content->addSubview(icon);
   }
-  auto title = AddressLooks::label({39, w(13), w(200), w(18)}, 15, AddressLooks::hex(kBrown));
+  auto title = AddressLooks::label({39, w(13), w(200), w(18)}, 15, hexColor(kBrown));
   title->setText(row == 0 ? "当前位置" : SendAddressRows::text(data, "name"));
   content->addSubview(title);
-  auto address = AddressLooks::label({39, w(36), w(200), w(18)}, 12, AddressLooks::hex("#96865c"));
+  auto address = AddressLooks::label({39, w(36), w(200), w(18)}, 12, hexColor("#96865c"));
   if (row == 0) {
     auto arrow = std::make_shared<ui::ImageView>(ui::Rect{windowWidth - 30, w(13), w(18), w(18)});
     arrow->setImage(ui::Image::named("address_arrow.png"));
@@ -176,7 +177,7 @@ void SendAddressView::fillCell(ui::TableViewCell& cell, int row) {
     const std::string poi = SendAddressRows::text(data, "poi");
     address->setText(poi.empty() ? "当前没有定位，请在设置中打开定位" : poi);
   } else {
-    auto phone = AddressLooks::label({140, w(13), w(90), w(18)}, 13, AddressLooks::hex(kBrown));
+    auto phone = AddressLooks::label({140, w(13), w(90), w(18)}, 13, hexColor(kBrown));
     phone->setText(SendAddressRows::text(data, "mobile"));
     content->addSubview(phone);
     const std::string group = SendAddressRows::text(data, "groupName");
@@ -184,7 +185,7 @@ void SendAddressView::fillCell(ui::TableViewCell& cell, int row) {
       const double tagWidth = getWidth(group) + 10;
       auto tag = AddressLooks::label({windowWidth - tagWidth, w(13), tagWidth, w(18)}, 10,
                                      ui::Color::whiteColor(), ui::TextAlignment::Center);
-      tag->setBackgroundColor(AddressLooks::hex("#cd6181"));
+      tag->setBackgroundColor(hexColor("#cd6181"));
       tag->setText(group);
       content->addSubview(tag);
     }
@@ -192,7 +193,7 @@ void SendAddressView::fillCell(ui::TableViewCell& cell, int row) {
   }
   content->addSubview(address);
   content->addSubview(
-      AddressLooks::line({39, w(70) - 1, windowWidth - 39, 1}, AddressLooks::hex(kLine)));
+      AddressLooks::line({39, w(70) - 1, windowWidth - 39, 1}, hexColor(kLine)));
 }
 
 void SendAddressView::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {

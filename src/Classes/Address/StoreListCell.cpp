@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/Address/AddressLooks.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/Image.h"
 
 namespace mirevo {
@@ -18,14 +19,14 @@ constexpr double kFitWidth = 150;
 StoreListCell::StoreListCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
   separator_ = AddressLooks::line({kRightMargin, 0, 0, AddressLooks::hairline()},
-                                  AddressLooks::hex("#e5ded2"));
+                                  hexColor("#e5ded2"));
   contentView()->addSubview(separator_);
   icon_ = std::make_shared<ui::ImageView>(
       ui::Rect{15, 14.5, AddressLooks::scaled(16), AddressLooks::scaled(17)});
   icon_->setImage(ui::Image::named("lou.png"));
   icon_->setBackgroundColor(ui::Color::clearColor());
   contentView()->addSubview(icon_);
-  const ui::Color brown = AddressLooks::hex("#7f735a");
+  const ui::Color brown = hexColor("#7f735a");
   nameLabel_ = AddressLooks::label({icon_->right() + kGap, 0.5, 100, kLabelHeight}, 12, brown);
   contentView()->addSubview(nameLabel_);
   districtLabel_ =

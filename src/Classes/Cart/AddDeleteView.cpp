@@ -18,7 +18,7 @@ void AddDeleteView::build() {
   numLabel_ = std::make_shared<ui::Label>(ui::Rect{minus_->right(), 13, 35, 25 * w});
   numLabel_->setTextAlignment(ui::TextAlignment::Center);
   numLabel_->setFont(ui::Font::systemFont(19));
-  numLabel_->setTextColor(UIColorQZCategory::colorWithHex("#463417").value_or(ui::Color::blackColor()));
+  numLabel_->setTextColor(hexColor("#463417"));
   plus_ = UIButtonEnlargeTouchArea::stepperButton({numLabel_->right(), 13, 24 * w, 24 * w}, kPlusImage, "plus_press.png");
   minus_->addTarget(self<AddDeleteView>(), &AddDeleteView::deleteDown, ui::kControlEventTouchUpInside);
   plus_->addTarget(self<AddDeleteView>(), &AddDeleteView::addDown, ui::kControlEventTouchUpInside);

@@ -3,6 +3,7 @@
 #include "Classes/Cart/CartRules.h"
 #include "Classes/Store/StoreClick.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/ScreenMetrics.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -10,8 +11,6 @@
 namespace mirevo {
 namespace {
 
-double scaleW() { return ui::Screen::main().bounds().width() / 320; }
-ui::Color hex(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
 
 }  // namespace
 
@@ -35,7 +34,7 @@ std::shared_ptr<CarSkuView> CarSkuView::make(const ui::Rect& frame) {
 }
 
 void CarSkuView::build() {
-  const double w = scaleW();
+  const double w = widthScale();
   const double h = height();
   selectIV_ = std::make_shared<ui::ImageView>(ui::Image::named("choose"));
   selectIV_->setFrame({10, (h - 25 * w) / 2, 25 * w, 25 * w});
@@ -45,7 +44,7 @@ void CarSkuView::build() {
   selectIV_->addGestureRecognizer(tap);
   iconIV_ = std::make_shared<ui::ImageView>(ui::Rect{selectIV_->right() + 10, (h - 60 * w) / 2, 60 * w, 60 * w});
   iconIV_->layer().borderWidth = 1;
-  iconIV_->layer().borderColor = hex("#e5ded2");
+  iconIV_->layer().borderColor = hexColor("#e5ded2");
   iconIV_->layer().cornerRadius = 2;
   productName_ = std::make_shared<ui::Label>(ui::Rect{iconIV_->right() + 10, iconIV_->top(), 120 * w, 34 * w});
   productName_->setFont(ui::Font::systemFont(14));
@@ -53,14 +52,14 @@ void CarSkuView::build() {
   productStatus = std::make_shared<ui::Label>(ui::Rect{productName_->left(), productName_->bottom() + 4, 100 * w, 12 * w});
   productStatus->setFont(ui::Font::systemFont(12));
   productStatus->setText(kInStock);
-  productStatus->setTextColor(hex("#509625"));
+  productStatus->setTextColor(hexColor("#509625"));
   priceLabel_ = std::make_shared<ui::Label>(ui::Rect{productName_->left(), productStatus->bottom() + 4, 100 * w, 13 * w});
   priceLabel_->setFont(ui::Font::systemFont(13));
-  priceLabel_->setTextColor(hex("#f43d40"));
+  priceLabel_->setTextColor(hexColor("#f43d40"));
   skuNumView_ = AddDeleteView::make({width() - 103 * w, (h - 50 * w) / 2, 100 * w, 50 * w});
   skuNumView_->delegate = std::static_pointer_cast<AddDeleteViewDelete>(self<CarSkuView>());
   line_ = std::make_shared<ui::View>();
-  line_->setBackgroundColor(hex("#efefef"));
+  line_->setBackgroundColor(hexColor("#efefef"));
   for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
            selectIV_, iconIV_, productName_, productStatus, priceLabel_, skuNumView_, line_}) {
     part->setBackgroundColor(part == line_ ? part->backgroundColor() : std::optional(ui::Color::clearColor()));
@@ -69,7 +68,7 @@ void CarSkuView::build() {
 }
 
 void CarSkuView::setSkuModel(const ShopCarSkuModel& line, bool) {
-  const double w = scaleW();
+  const double w = widthScale();
   selectIV_->setHidden(false);
   skuNumView_->setHidden(false);
   line_->setFrame({10, 89.5 * w, width() - 20, 0.5});
@@ -81,8 +80,8 @@ void CarSkuView::setSkuModel(const ShopCarSkuModel& line, bool) {
   skuNumView_->setTitle(look.count);
   selectIV_->setImage(ui::Image::named(look.checkImage));
   productStatus->setText(look.inStock ? kInStock : kOutOfStock);
-  productStatus->setTextColor(hex(look.inStock ? "#509625" : "#c1c1c1"));
-  productName_->setTextColor(hex(look.inStock ? "#444444" : "#c1c1c1"));
+  productStatus->setTextColor(hexColor(look.inStock ? "#509625" : "#c1c1c1"));
+  productName_->setTextColor(hexColor(look.inStock ? "#444444" : "#c1c1c1"));
 }
 
 void CarSkuView::recordTap(const char* event) {
@@ -116,23 +115,23 @@ std::shared_ptr<CarPackDescribeView> CarPackDescribeView::make(const ui::Rect& f
 }
 
 void CarPackDescribeView::build() {
-  const double w = scaleW();
+  const double w = widthScale();
   selectIV_ = std::make_shared<ui::ImageView>(ui::Image::named("com_kit_checkbox_allcheck.png"));
   selectIV_->setFrame({3, 29 * w, 32 * w, 32 * w});
   productName_ = std::make_shared<ui::Label>(ui::Rect{selectIV_->right() + 5, 16 * w, 181 * w, 34 * w});
   productName_->setFont(ui::Font::systemFont(13));
-  productName_->setTextColor(hex("#444444"));
+  productName_->setTextColor(hexColor("#444444"));
   productName_->setNumberOfLines(2);
   productName_->setText("[套装]回家吃饭晚餐组合价格实惠为了折行会有截字");
   numLabel_ = std::make_shared<ui::Label>(ui::Rect{productName_->left(), 59 * w, 70 * w, 13 * w});
   numLabel_->setFont(ui::Font::systemFont(13));
-  numLabel_->setTextColor(hex("#a1a1a1"));
+  numLabel_->setTextColor(hexColor("#a1a1a1"));
   numLabel_->setText("包含商品: 2");
   packNumView_ = AddDeleteView::make({width() - 87, 16 * w, 82 * w, 24 * w});
   packNumView_->setTitle("0");
   packNumView_->delegate = std::static_pointer_cast<AddDeleteViewDelete>(self<CarPackDescribeView>());
   auto line = std::make_shared<ui::View>(ui::Rect{10, 89.5 * w, width() - 20, 0.5});
-  line->setBackgroundColor(hex("#efefef"));
+  line->setBackgroundColor(hexColor("#efefef"));
   for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{selectIV_, productName_, numLabel_,
                                                                            packNumView_, line}) {
     addSubview(part);

@@ -13,6 +13,7 @@
 #include "Classes/Store/StoreManager.h"
 #include "Classes/WareInfoB/WareInfoBVC.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/ScreenMetrics.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr const char* kDismissNotification = "notificationDismissShopCar";
 
-double scaleW() { return ui::Screen::main().bounds().width() / 320; }
-ui::Color hex(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
 
 std::shared_ptr<ui::AlertView> confirmation(const std::string& message, int tag,
                                             const std::shared_ptr<ui::AlertViewDelegate>& delegate) {
@@ -85,11 +84,11 @@ void ShoppingCarVC::buildTotalsBar() {
   clearingView_->setHidden(true);
   priceLabel_ = std::make_shared<ui::Label>(ui::Rect{10, 8, 200, 20});
   priceLabel_->setFont(ui::Font::named("Helvetica-Bold", 15));
-  priceLabel_->setTextColor(hex("#ffffff"));
+  priceLabel_->setTextColor(hexColor("#ffffff"));
   priceLabel_->setText("￥0.00");
   countLabel_ = std::make_shared<ui::Label>(ui::Rect{10, 28, 200, 15});
   countLabel_->setFont(ui::Font::named("Helvetica-Bold", 12));
-  countLabel_->setTextColor(hex("#e3809e"));
+  countLabel_->setTextColor(hexColor("#e3809e"));
   auto clearing = std::make_shared<ui::Button>(ui::Rect{ui::Screen::main().bounds().width() - 90, 10, 80, 30});
   const ui::EdgeInsets caps{6, 6, 6, 6};
   clearing->setBackgroundImage(ui::Image::named("supermarket_button").resizable(caps), ui::kControlStateNormal);
@@ -105,7 +104,7 @@ void ShoppingCarVC::buildTotalsBar() {
 
 void ShoppingCarVC::buildEmptyCart() {
   const ui::Rect bounds = view()->bounds();
-  const double w = scaleW();
+  const double w = widthScale();
   noProductHintLabel_ = std::make_shared<ui::Label>(ui::Rect{0, (bounds.height() - 20) / 2, bounds.width(), 20});
   noProductHintLabel_->setFont(ui::Font::systemFont(12));
   noProductHintLabel_->setTextColor(ui::Color::lightGrayColor());
@@ -117,7 +116,7 @@ void ShoppingCarVC::buildEmptyCart() {
   goHomePageBtn_ = std::make_shared<ui::Button>(
       ui::Rect{(bounds.width() - 60) / 2, noProductHintLabel_->bottom() + 30, 60, 25});
   goHomePageBtn_->titleLabel()->setFont(ui::Font::systemFont(11));
-  goHomePageBtn_->setTitleColor(hex("#7f735a"));
+  goHomePageBtn_->setTitleColor(hexColor("#7f735a"));
   goHomePageBtn_->setBackgroundImage(ui::Image::named("homeNav_reg.png"), ui::kControlStateNormal);
   goHomePageBtn_->setTitle(kGoShoppingTitle);
   goHomePageBtn_->addTarget(self(), &ShoppingCarVC::goHomePage, ui::kControlEventTouchUpInside);
@@ -377,7 +376,7 @@ int ShoppingCarVC::numberOfRowsInSection(ui::TableView&, int section) {
   return static_cast<int>(popInfoArray_[static_cast<size_t>(section)]->productsArray.size());
 }
 
-std::optional<double> ShoppingCarVC::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) { return 90 * scaleW(); }
+std::optional<double> ShoppingCarVC::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) { return 90 * widthScale(); }
 
 std::shared_ptr<ui::TableViewCell> ShoppingCarVC::cellForRowAtIndexPath(ui::TableView& table,
                                                                         ui::IndexPath indexPath) {
@@ -397,7 +396,7 @@ std::shared_ptr<ui::TableViewCell> ShoppingCarVC::cellForRowAtIndexPath(ui::Tabl
 }
 
 std::shared_ptr<ui::View> ShoppingCarVC::viewForHeaderInSection(ui::TableView&, int section) {
-  const double s = 25 * scaleW();
+  const double s = 25 * widthScale();
   auto header = std::make_shared<ui::View>(ui::Rect{0, 0, 320, 40});
   header->setBackgroundColor(ui::Color::whiteColor());
   const bool all = section >= 0 && static_cast<size_t>(section) < popInfoArray_.size() &&
@@ -407,7 +406,7 @@ std::shared_ptr<ui::View> ShoppingCarVC::viewForHeaderInSection(ui::TableView&, 
   auto label = std::make_shared<ui::Label>(ui::Rect{mark->right() + 5, 0, 200, 40});
   label->setText("全选");
   label->setFont(ui::Font::systemFont(14));
-  label->setTextColor(hex("#5a5a5a"));
+  label->setTextColor(hexColor("#5a5a5a"));
   std::weak_ptr<ShoppingCarVC> weak = self();
   for (const auto& target : std::initializer_list<std::shared_ptr<ui::View>>{mark, label}) {
     target->tag = section;
@@ -420,7 +419,7 @@ std::shared_ptr<ui::View> ShoppingCarVC::viewForHeaderInSection(ui::TableView&, 
     header->addSubview(target);
   }
   auto separator = std::make_shared<ui::View>(ui::Rect{10, 39.5, view()->width() - 20, 0.5});
-  separator->setBackgroundColor(hex("#efefef"));
+  separator->setBackgroundColor(hexColor("#efefef"));
   header->addSubview(separator);
   return header;
 }

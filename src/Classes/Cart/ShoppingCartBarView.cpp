@@ -6,6 +6,8 @@
 #include "Classes/Store/StoreClick.h"
 #include "Classes/WareInfoB/WareBLooks.h"
 #include "Common/CartAnimation.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/UIViewViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -24,18 +26,18 @@ std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const ui::Font& f
 }  // namespace
 
 std::shared_ptr<ShoppingCartBarView> ShoppingCartBarView::init() {
-  auto bar = std::make_shared<ShoppingCartBarView>(ui::Rect{0, 0, WareBLooks::screenWidth(), myHeight()});
+  auto bar = std::make_shared<ShoppingCartBarView>(ui::Rect{0, 0, screenWidth(), myHeight()});
   bar->goCarBtn_->addTarget(bar, &ShoppingCartBarView::goCartAction, ui::kControlEventTouchUpInside);
   return bar;
 }
 
 ShoppingCartBarView::ShoppingCartBarView(const ui::Rect& frame) : BaseUIView(frame) {
-  const double width = WareBLooks::screenWidth();
+  const double width = screenWidth();
   setBackgroundColor(ui::Color::rgb255(138, 58, 82));
   priceLabel_ = centredLabel({width - 100, 8, 100, 15}, boldHelvetica(15), ui::Color::whiteColor());
   addSubview(priceLabel_);
   countLabel_ = centredLabel({width - 100, priceLabel_->bottom() + 5, 100, 15}, boldHelvetica(12),
-                             WareBLooks::hex("#e3809e"));
+                             hexColor("#e3809e"));
   addSubview(countLabel_);
   goCarBtn_ = std::make_shared<ui::Button>(ui::Rect{15, 5.5, 43, 43});
   goCarBtn_->setBackgroundImage(ui::Image::named(kCartButtonImage));

@@ -1,6 +1,7 @@
 #include "Classes/Flower/FlowerCategoryView.h"
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/Font.h"
 
 namespace mirevo {
@@ -32,7 +33,7 @@ FlowerCategoryView::Layout FlowerCategoryView::layoutFor(double width, size_t co
 FlowerCategoryView::FlowerCategoryView() : FlowerCategoryView(ui::Rect{}) {}
 
 FlowerCategoryView::FlowerCategoryView(const ui::Rect& frame)
-    : ui::View(frame), borderColor(SettlementLooks::hex(kDefaultColour)), titleColor(borderColor) {
+    : ui::View(frame), borderColor(hexColor(kDefaultColour)), titleColor(borderColor) {
   setBackgroundColor(ui::Color::whiteColor());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Flower/FlowerMainViewController.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/NotificationCenter.h"
 
 namespace mirevo {
@@ -13,7 +14,7 @@ void FlowerCategoryViewController::viewDidLoad() {
 }
 
 void FlowerCategoryViewController::setViewInfo() {
-  const double s = SettlementLooks::screenWidth() / 320;
+  const double s = screenWidth() / 320;
   // The container's view lies under the status and navigation bars; the
   // list starts below them, or its first categories could not be reached.
   const double top = 64;

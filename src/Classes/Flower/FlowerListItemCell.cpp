@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace mirevo {
@@ -25,7 +27,7 @@ FlowerListItemCell::Title FlowerListItemCell::splitTitle(std::string_view title)
 double FlowerListItemCell::adaptiveHeightWithText(const std::string& words) {
   const double h =
       ui::TextMetrics::boundingSize(words, ui::Font::systemFont(14), {kWordsWidth, 1000}).height;
-  const double s = SettlementLooks::widthScale();
+  const double s = widthScale();
   return h <= 20 * s ? kBaseHeight * s : kBaseHeight * s + h - 20;
 }
 
@@ -41,7 +43,7 @@ FlowerListItemCell::FlowerListItemCell(const std::string& reuseIdentifier)
 }
 
 void FlowerListItemCell::build() {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   auto band = std::make_shared<ui::View>(ui::Rect{0, 0, w, 10});
   band->setBackgroundColor(ui::Color::whiteColor());
   contentView()->addSubview(band);
@@ -50,7 +52,7 @@ void FlowerListItemCell::build() {
   card->layer().cornerRadius = 5;
   card->clipsToBounds = true;
   card->layer().borderWidth = 1;
-  card->layer().borderColor = SettlementLooks::hex("#CCCCCC");
+  card->layer().borderColor = hexColor("#CCCCCC");
   contentView()->addSubview(card);
   picture = std::make_shared<ui::ImageView>(ui::Rect{5, 5, 290, 260});
   card->addSubview(picture);
@@ -58,7 +60,7 @@ void FlowerListItemCell::build() {
   card->addSubview(nameLabel);
   wordsLabel = std::make_shared<ui::AttributedLabel>(ui::Rect{5, nameLabel->frame().maxY() + 5, kWordsWidth, 0});
   wordsLabel->setFont(ui::Font::systemFont(14));
-  wordsLabel->setTextColor(SettlementLooks::hex("#7f735a"));
+  wordsLabel->setTextColor(hexColor("#7f735a"));
   wordsLabel->setNumberOfLines(0);
   card->addSubview(wordsLabel);
   priceLabel = SettlementLooks::label({10, 0, 100, 20}, 18, "#ff5757");
@@ -68,7 +70,7 @@ void FlowerListItemCell::build() {
   lookButton->setTitle("去看看");
   lookButton->setTitleColor(ui::Color::whiteColor());
   lookButton->titleLabel()->setFont(ui::Font::systemFont(18));
-  lookButton->setBackgroundColor(SettlementLooks::hex("#ff5757"));
+  lookButton->setBackgroundColor(hexColor("#ff5757"));
   lookButton->layer().cornerRadius = 5;
   card->addSubview(lookButton);
   tapArea = std::make_shared<ui::Button>();
@@ -87,7 +89,7 @@ void FlowerListItemCell::showDataWithFlowerItemModel(const FlowerListItemModel& 
   if (!contentView()->viewWithTag(kCardTag)) build();
   const Title title = splitTitle(item.title.value_or(""));
   const double height = adaptiveHeightWithText(title.words);
-  card->setFrame({10, 10, 300, height - 10 * SettlementLooks::widthScale()});
+  card->setFrame({10, 10, 300, height - 10 * widthScale()});
   nameLabel->setText(title.name);
   wordsLabel->setText(title.words);
   ui::Rect words = wordsLabel->frame();

@@ -7,6 +7,7 @@
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Store/StoreManager.h"
 #include "Classes/WareInfoB/WareInfoBVC.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -58,7 +59,7 @@ void FlowerListViewController::viewDidLoad() {
   currentStoreModel_.venderId = store.venderId;
   currentStoreModel_.storeId = store.storeId;
 
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   const double h = view()->bounds().height();
   addressView_ = FlowerListAddressView::make(ui::Rect{0, kTopOffset, w, kAddressBarHeight});
   addressView_->setAddress(AddressManager::sharedAddressManager().poiAddress);
@@ -140,7 +141,7 @@ void FlowerListViewController::bannerReplied(const std::vector<std::shared_ptr<F
     if (bannerView_) bannerView_->removeFromSuperview();
     std::vector<Json> pictures;
     for (const auto& banner : banners) pictures.push_back(Json{{"url", banner ? banner->url.value_or("") : ""}});
-    bannerView_ = std::make_shared<ScrLoop>(ui::Rect{0, 0, SettlementLooks::screenWidth(), kBannerHeight}, pictures);
+    bannerView_ = std::make_shared<ScrLoop>(ui::Rect{0, 0, screenWidth(), kBannerHeight}, pictures);
     bannerView_->delegate = std::static_pointer_cast<ScrLoopDelegate>(self<FlowerListViewController>());
     shownBanners_ = banners;
     tableView_->setTableHeaderView(bannerView_);
@@ -240,7 +241,7 @@ void FlowerListViewController::rightItemClick() {
   categoryButton_->setSelected(!categoryButton_->isSelected());
   if (!categoryView_) {
     categoryView_ = std::make_shared<FlowerCategoryView>(
-        ui::Rect{0, -kPanelHeight, SettlementLooks::screenWidth(), kPanelHeight});
+        ui::Rect{0, -kPanelHeight, screenWidth(), kPanelHeight});
     std::vector<std::string> titles{"全部"};
     for (const auto& category : categories_) titles.push_back(category ? category->title.value_or("") : "");
     categoryView_->setTitleItems(titles);

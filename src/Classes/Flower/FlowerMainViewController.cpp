@@ -3,6 +3,7 @@
 #include "Classes/Flower/FlowerCategoryViewController.h"
 #include "Classes/Flower/FlowerListViewController.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -29,7 +30,7 @@ std::optional<double> FlowerMainViewController::panOffset(double startOffset, do
 }
 
 double FlowerMainViewController::transformWithDirection(int) {
-  return -kOpenWidth * SettlementLooks::screenWidth() / 320;
+  return -kOpenWidth * screenWidth() / 320;
 }
 
 void FlowerMainViewController::viewDidLoad() {

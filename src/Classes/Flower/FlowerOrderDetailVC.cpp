@@ -9,6 +9,7 @@
 #include "Classes/Order/OrderInfoManager.h"
 #include "Classes/Order/OrderListRules.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/BarButtonItem.h"
 
 namespace mirevo {
@@ -77,7 +78,7 @@ void FlowerOrderDetailVC::initSubViews() {
 }
 
 void FlowerOrderDetailVC::layoutSubViews() {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   const OrderInfoModel empty;
   const OrderInfoModel& order = model ? *model : empty;
   scheduleView_->setFrame({0, 0, w, OrderScheduleView::kHeight});

@@ -9,6 +9,7 @@
 #include "Classes/Flower/FlowerSettleInputCell.h"
 #include "Classes/Flower/FlowerSettlePriceView.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "Common/codec/Utf8.h"
 
 namespace mirevo {
@@ -41,8 +42,8 @@ std::string format(const char* pattern, double value) {
 FlowerAddressCell::FlowerAddressCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
-  const double s = SettlementLooks::widthScale();
-  const double w = SettlementLooks::screenWidth();
+  const double s = widthScale();
+  const double w = screenWidth();
   setBackgroundView(picture({0, 0, w, kHeight}, "address frame"));
   contentView()->addSubview(picture({10, 10, 10 * s, 12 * s}, "location.png"));
   auto title = SettlementLooks::label({25 * s, 10, 250 * s, 15 * s}, 12, "#463417");
@@ -69,7 +70,7 @@ FlowerSectionInfoCell::FlowerSectionInfoCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
   setBackgroundColor(ui::Color::whiteColor());
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   icon_ = std::make_shared<ui::ImageView>(ui::Rect{15, 8, 10, 15});
   contentView()->addSubview(icon_);
   titleLabel_ = SettlementLooks::label({icon_->frame().maxX() + 5, 5, w - 155, 20}, 14, "#463417");
@@ -92,7 +93,7 @@ FlowerSettleInfoCell::FlowerSettleInfoCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
   setBackgroundColor(ui::Color::whiteColor());
-  const double s = SettlementLooks::widthScale();
+  const double s = widthScale();
   titleLabel = plainLabel({15 * s, 8, 150 * s, 20 * s}, 14);
   subTitleLabel = plainLabel({130 * s, 8, 165 * s, 20 * s}, 14, ui::TextAlignment::Right);
   numberLabel = plainLabel({140 * s, 8, 165 * s, 20 * s}, 14, ui::TextAlignment::Right);
@@ -136,7 +137,7 @@ void FlowerSettleInfoCell::setNumber(const std::string& number) {
 void FlowerSettleInfoCell::setArrowShow(bool show) {
   arrowShow_ = show;
   if (!show) return;
-  const double s = SettlementLooks::widthScale();
+  const double s = widthScale();
   ui::Rect frame = subTitleLabel->frame();
   frame.origin.x = 280 * s - frame.width();
   subTitleLabel->setFrame(frame);
@@ -155,7 +156,7 @@ void FlowerSettleInfoCell::setViewWithModel(const SettlementWareInfoModel& line)
 void FlowerSettleInfoCell::layoutSubviews() {
   ui::TableViewCell::layoutSubviews();
   if (numberLabel->isHidden()) return;
-  const double s = SettlementLooks::widthScale();
+  const double s = widthScale();
   arrowIcon->setHidden(true);
   numberLabel->setFrame({195 * s, numberLabel->frame().origin.y, 50 * s, numberLabel->frame().height()});
   subTitleLabel->setFrame({numberLabel->frame().maxX(), subTitleLabel->frame().origin.y, 60 * s,
@@ -209,7 +210,7 @@ FlowerSettleInputCell::FlowerSettleInputCell(const std::string& reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
   setBackgroundColor(ui::Color::whiteColor());
-  const double s = SettlementLooks::widthScale();
+  const double s = widthScale();
   titleLabel = plainLabel({15 * s, 10 * s, 110 * s, 20 * s}, 14);
   contentView()->addSubview(titleLabel);
   inputTextField = std::make_shared<ui::TextField>(ui::Rect{45 * s, 2 * s, 165 * s, 30 * s});
@@ -226,7 +227,7 @@ void FlowerSettleInputCell::setTitle(const std::string& title) {
   const double right = titleLabel->frame().maxX();
   ui::Rect field = inputTextField->frame();
   field.origin.x = right + 10;
-  field.size.width = SettlementLooks::screenWidth() - right - 20;
+  field.size.width = screenWidth() - right - 20;
   inputTextField->setFrame(field);
   inputTextField->accessibilityLabel = title;
 }

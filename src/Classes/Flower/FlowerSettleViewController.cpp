@@ -13,6 +13,8 @@
 #include "Common/CommonFunction.h"
 #include "Common/CommonUtilityTable.h"
 #include "Common/NQTToolbar.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
@@ -60,11 +62,11 @@ void FlowerSettleViewController::viewDidLoad() {
 }
 
 void FlowerSettleViewController::initView() {
-  const double w = SettlementLooks::screenWidth();
-  const double s = SettlementLooks::widthScale();
+  const double w = screenWidth();
+  const double s = widthScale();
   tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 0, w, view()->bounds().height()});
   tableView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
-  tableView_->separatorColor = SettlementLooks::hex("#E5DFD3");
+  tableView_->separatorColor = hexColor("#E5DFD3");
   tableView_->setBackgroundColor(ui::Color::clearColor());
   auto me = self<FlowerSettleViewController>();
   tableView_->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(me);
@@ -277,7 +279,7 @@ std::optional<double> FlowerSettleViewController::heightForHeaderInSection(ui::T
 }
 
 std::shared_ptr<ui::View> FlowerSettleViewController::viewForHeaderInSection(ui::TableView&, int) {
-  auto header = std::make_shared<ui::View>(ui::Rect{0, 0, SettlementLooks::screenWidth(), 10});
+  auto header = std::make_shared<ui::View>(ui::Rect{0, 0, screenWidth(), 10});
   header->setBackgroundColor(ui::Color::clearColor());
   return header;
 }

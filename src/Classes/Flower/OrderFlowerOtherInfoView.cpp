@@ -1,6 +1,7 @@
 #include "Classes/Flower/OrderFlowerOtherInfoView.h"
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace mirevo {
@@ -10,7 +11,7 @@ constexpr const char* kTextColour = "#463417";
 
 OrderFlowerOtherInfoView::OrderFlowerOtherInfoView(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::whiteColor());
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   addSubview(SettlementLooks::hairline({0, 0, w, 0.5}));
   auto title = SettlementLooks::label({10, 5, 200, 20}, 12, "#7f735a");
   title->setText("其他信息");

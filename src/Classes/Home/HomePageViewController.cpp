@@ -23,6 +23,7 @@
 #include "Classes/Takeaway/TakewayModel.h"
 #include "Classes/WareInfoB/WareInfoBVC.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/ImageView.h"
@@ -68,7 +69,7 @@ std::shared_ptr<Cell> reusableCell(ui::TableView& tableView, const char* identif
 
 HomePageViewController::HomePageViewController() {
   setUpTabRoot(*this, kTitle, "tabbar_index.png", "tabbar_index_selected.png");
-  widthScale = static_cast<float>(ui::Screen::main().bounds().width() / 320);
+  widthScale = home_rows::floatWidthScale();
   mainArr = Json::array({Json{{"name", "超市Ovra"}, {"pic", "supermarket.png"}, {"num", "26"}},
                          Json{{"name", "外卖Ovra"}, {"pic", "cate.png"}, {"num", "892"}},
                          Json{{"name", "鲜花Ovra"}, {"pic", "FreshFlowers.png"}, {"num", "43"}}});
@@ -664,7 +665,7 @@ std::shared_ptr<ui::TableViewCell> HomePageViewController::cellForRowAtIndexPath
   }
   if (!isDefault && indexPath.section == kGoodsSection) {
     auto cell = reusableCell<MainFourthCell>(tableView, kMainFourth);
-    cell->setBackgroundColor(home_rows::hex("#FAF7F2"));
+    cell->setBackgroundColor(hexColor("#FAF7F2"));
     cell->selectionStyle = ui::TableViewCellSelectionStyle::None;
     cell->delegate = std::static_pointer_cast<FourthSectionDelegate>(self<HomePageViewController>());
     const Json row = element.is_array() && indexPath.row < static_cast<int>(element.size())
@@ -698,7 +699,7 @@ std::optional<double> HomePageViewController::heightForFooterInSection(ui::Table
 std::shared_ptr<ui::View> HomePageViewController::viewForFooterInSection(ui::TableView& tableView, int section) {
   if (&tableView != table.get() || section != kGoodsSection) return nullptr;
   auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, ui::Screen::main().bounds().width(), 15 * widthScale});
-  footer->setBackgroundColor(home_rows::hex("#FAF7F2"));
+  footer->setBackgroundColor(hexColor("#FAF7F2"));
   return footer;
 }
 

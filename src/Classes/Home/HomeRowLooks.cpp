@@ -1,18 +1,14 @@
 #include "Classes/Home/HomeRowLooks.h"
 
 #include "Common/CommonUtilityTable.h"
+#include "Common/ScreenMetrics.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/ui/Screen.h"
 
 namespace mirevo::home_rows {
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-float widthScale() { return static_cast<float>(screenWidth() / 320); }
+float floatWidthScale() { return static_cast<float>(widthScale()); }
 double pixel() { return 1 / ui::Screen::main().scale(); }
-
-ui::Color hex(const char* text) {
-  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
-}
 
 std::string valueText(const Json& entry, const char* key) { return textOfValue(valueForKey(entry, key)); }
 
@@ -26,7 +22,7 @@ std::string goodsPrice(const Json& entry) { return "￥" + valueText(entry, "dre
 std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, double fontSize, const char* color) {
   auto label = std::make_shared<ui::Label>(frame);
   label->setFont(ui::Font::systemFont(fontSize));
-  label->setTextColor(hex(color));
+  label->setTextColor(hexColor(color));
   label->setBackgroundColor(ui::Color::clearColor());
   return label;
 }

@@ -13,13 +13,10 @@ inline constexpr const char* kTextColor = "#7f735a";
 inline constexpr const char* kRuleColor = "#e5ded2";
 inline constexpr const char* kExpressTag = "[Korvo快点] ";
 
-// The width scale of the home (screen width / 320, single precision where
-// the rows compute it so).
-float widthScale();
-double screenWidth();
+// The width scale as the rows compute it: in single precision.
+float floatWidthScale();
 // One device pixel.
 double pixel();
-ui::Color hex(const char* text);
 
 // A server value as the home shows it: "" for a missing key or null, a
 // text unchanged, any other value its text ("12.5" for the number 12.5).

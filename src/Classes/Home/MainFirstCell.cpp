@@ -1,6 +1,7 @@
 #include "Classes/Home/MainFirstCell.h"
 
 #include "Classes/Home/HomeRowLooks.h"
+#include "Common/ScreenMetrics.h"
 
 namespace mirevo {
 

@@ -1,6 +1,8 @@
 #include "Classes/Home/MainFourthCell.h"
 
 #include "Classes/Home/HomeRowLooks.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -42,7 +44,7 @@ MainFourthCell::MainFourthCell(const std::string& reuseIdentifier)
     tile->addSubview(picture);
     auto rule = std::make_shared<ui::View>(
         ui::Rect{pictureFrame.origin.x, pictureFrame.maxY(), pictureFrame.width(), pixel()});
-    rule->setBackgroundColor(hex(kRuleColor));
+    rule->setBackgroundColor(hexColor(kRuleColor));
     tile->addSubview(rule);
     auto name = rowLabel({10, pictureFrame.maxY() + 10, tileWidth - 20.0, 12}, 12, kTextColor);
     name->setLineBreakMode(ui::LineBreakMode::TruncateTail);

@@ -1,6 +1,8 @@
 #include "Classes/Home/MainSecondCell.h"
 
 #include "Classes/Home/HomeRowLooks.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/Label.h"
 
 namespace mirevo {
@@ -9,7 +11,7 @@ using namespace home_rows;
 
 MainSecondCell::MainSecondCell(const std::string& reuseIdentifier)
     : TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-  const double s = widthScale();
+  const double s = floatWidthScale();
   for (int i = 0; i < kChannels; ++i) {
     auto button = std::make_shared<ui::Button>(ui::Rect{s * (27 + 100 * i), s * 20, s * 60, s * 60});
     button->setBackgroundColor(ui::Color::clearColor());
@@ -26,7 +28,7 @@ MainSecondCell::MainSecondCell(const std::string& reuseIdentifier)
     contentView()->addSubview(name);
   }
   auto rule = std::make_shared<ui::View>(ui::Rect{0, s * 117 - pixel(), screenWidth(), pixel()});
-  rule->setBackgroundColor(hex(kRuleColor));
+  rule->setBackgroundColor(hexColor(kRuleColor));
   contentView()->addSubview(rule);
 }
 

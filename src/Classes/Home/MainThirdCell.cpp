@@ -3,6 +3,8 @@
 #include <string>
 
 #include "Classes/Home/HomeRowLooks.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
 
@@ -12,7 +14,7 @@ using namespace home_rows;
 
 MainThirdCell::MainThirdCell(const std::string& reuseIdentifier)
     : TableViewCell(ui::TableViewCellStyle::Default, reuseIdentifier) {
-  const double s = widthScale();
+  const double s = floatWidthScale();
   auto title = rowLabel({16, 10, 120, 12}, 11, kTextColor);
   title->setText(kTitle);
   contentView()->addSubview(title);
@@ -63,12 +65,12 @@ void MainThirdCell::drawRect(const ui::Rect&) {
   const double w = bounds().width();
   const double h = bounds().height();
   const double p = pixel();
-  context->setFillColor(hex("#f9f7f1"));
+  context->setFillColor(hexColor("#f9f7f1"));
   context->fillRect({0, 0, w, 30});
   context->setFillColor(ui::Color::whiteColor());
   context->fillRect({0, 30, w, 104});
   context->setLineWidth(p);
-  context->setStrokeColor(hex(kRuleColor));
+  context->setStrokeColor(hexColor(kRuleColor));
   context->beginPath();
   context->moveTo({0, 30});
   context->addLineTo({w, 30});

@@ -4,6 +4,7 @@
 
 #include "Classes/Address/AddressManager.h"
 #include "Classes/Home/FirstStartApp.h"
+#include "Classes/Home/HomeRowLooks.h"
 #include "Classes/Login/AccountManager.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/ui/ImageView.h"
@@ -18,10 +19,6 @@ using home_rows::kRuleColor;
 using home_rows::kTextColor;
 constexpr double kFontSize = 15;
 const ui::Rect kLineFrame{14, 27, 240, 30};
-
-ui::Color navColor(const char* text) {
-  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
-}
 
 }  // namespace
 
@@ -69,7 +66,7 @@ Nav::Nav(const ui::Rect& frame, Action logAction, Action addressAction, Action c
       addressAction_(std::move(addressAction)),
       changeAddressAction_(std::move(changeAddressAction)) {
   const double screenWidth = ui::Screen::main().bounds().width();
-  setBackgroundColor(navColor("#FBFAF6"));
+  setBackgroundColor(hexColor("#FBFAF6"));
 
   unLogView = std::make_shared<ui::View>(kLineFrame);
   unLogView->setBackgroundColor(ui::Color::clearColor());
@@ -97,14 +94,14 @@ Nav::Nav(const ui::Rect& frame, Action logAction, Action addressAction, Action c
   rightBtn->setBackgroundImage(ui::Image::named("homeNav_reg"));
   rightBtn->setTitle(std::string(kLoginButton));
   rightBtn->titleLabel()->setFont(ui::Font::systemFont(12));
-  rightBtn->setTitleColor(navColor(kTextColor));
+  rightBtn->setTitleColor(hexColor(kTextColor));
   rightBtn->addAction([action = logAction_](ui::Control&) { if (action) action(); },
                       ui::kControlEventTouchUpInside);
   addSubview(rightBtn);
 
   const double pixel = 1 / ui::Screen::main().scale();
   auto rule = std::make_shared<ui::View>(ui::Rect{0, frame.height() - pixel, screenWidth, pixel});
-  rule->setBackgroundColor(navColor(kRuleColor));
+  rule->setBackgroundColor(hexColor(kRuleColor));
   addSubview(rule);
 }
 
@@ -112,7 +109,7 @@ std::shared_ptr<ui::Button> Nav::makeLine(const ui::Rect& frame, const Action& a
   auto line = std::make_shared<ui::Button>(frame);
   line->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
   line->titleLabel()->setLineBreakMode(ui::LineBreakMode::TruncateMiddle);
-  line->setTitleColor(navColor(kTextColor));
+  line->setTitleColor(hexColor(kTextColor));
   line->contentHorizontalAlignment = ui::ContentHorizontalAlignment::Left;
   line->addAction([action](ui::Control&) { if (action) action(); }, ui::kControlEventTouchUpInside);
   return line;

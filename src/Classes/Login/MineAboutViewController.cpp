@@ -23,14 +23,13 @@ namespace {
 
 const ui::Color kLineColor = ui::Color::rgb255(232, 224, 211);
 
-ui::Color textColor() { return UIColorQZCategory::colorWithHex("#463417").value_or(ui::Color::blackColor()); }
 
 std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const std::string& text,
                                         std::optional<double> fontSize = std::nullopt) {
   auto label = std::make_shared<ui::Label>(frame);
   label->setText(text);
   label->setTextAlignment(ui::TextAlignment::Center);
-  label->setTextColor(textColor());
+  label->setTextColor(hexColor("#463417"));
   if (fontSize) label->setFont(ui::Font::systemFont(*fontSize));
   return label;
 }
@@ -86,7 +85,7 @@ void MineAboutViewController::viewDidLoad() {
   auto agreement = std::make_shared<ui::Button>(ui::Rect{-10, box->bottom() + 20, w + 20, 40});
   agreement->setBackgroundColor(ui::Color::whiteColor());
   agreement->setTitle("Mirevo用户协议");
-  agreement->setTitleColor(textColor());
+  agreement->setTitleColor(hexColor("#463417"));
   agreement->titleLabel()->setFont(ui::Font::systemFont(13));
   agreement->setTitleEdgeInsets({0, -w * 200 / 320, 0, 0});
   addBorder(*agreement);

@@ -34,7 +34,7 @@ void MineContactViewController::viewDidLoad() {
   invitationLabel_ = std::make_shared<ui::Label>(ui::Rect{15, 79, w - 30, labelHeight});
   invitationLabel_->setFont(labelFont);
   invitationLabel_->setNumberOfLines(0);
-  invitationLabel_->setTextColor(UIColorQZCategory::colorWithHex("#463417").value_or(ui::Color::blackColor()));
+  invitationLabel_->setTextColor(hexColor("#463417"));
   invitationLabel_->setText(kInvitation);
   view()->addSubview(invitationLabel_);
 

@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kCellIdentifier = "MyInfoCell";
 
-ui::Color hex(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
 
 std::shared_ptr<ui::ImageView> imageView(const ui::Rect& frame, const char* image) {
   auto view = std::make_shared<ui::ImageView>(frame);
@@ -39,7 +38,7 @@ MyInfoVC::MyInfoVC() {
 
 void MyInfoVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  view()->setBackgroundColor(hex("#f9f7f1"));
+  view()->setBackgroundColor(hexColor("#f9f7f1"));
   navigationItem()->setLeftBarButtonItem(nullptr);  // the tab's root has no way back
   const auto me = self<MyInfoVC>();
   const ui::Rect screen = ui::Screen::main().bounds();
@@ -73,7 +72,7 @@ void MyInfoVC::viewDidLoad() {
   bgScrollView->addSubview(tableView);
 
   loginOutBtn = std::make_shared<ui::Button>(ui::Rect{viewWidth / 2 - 140, tableView->bottom() + 20, 280, 44});
-  loginOutBtn->setBackgroundColor(hex("#FF5757"));
+  loginOutBtn->setBackgroundColor(hexColor("#FF5757"));
   loginOutBtn->setTitle("退出登录");
   loginOutBtn->setTitleColor(ui::Color::whiteColor());
   loginOutBtn->titleLabel()->setFont(ui::Font::named("Helvetica-Bold", 15));
@@ -177,7 +176,7 @@ void MyInfoVC::fillCell(ui::TableViewCell& cell, int row) {
                                kIcons[row]));
   auto title = std::make_shared<ui::Label>(ui::Rect{40, 12, 200, 16});
   title->setBackgroundColor(ui::Color::clearColor());
-  title->setTextColor(hex("#463417"));
+  title->setTextColor(hexColor("#463417"));
   title->setFont(ui::Font::systemFont(14));
   title->setText(tableArray[row]);
   content.addSubview(title);
@@ -185,7 +184,7 @@ void MyInfoVC::fillCell(ui::TableViewCell& cell, int row) {
   const bool last = static_cast<size_t>(row) + 1 == tableArray.size();
   const double lineStart = last ? 0 : 15;
   auto line = std::make_shared<ui::View>(ui::Rect{lineStart, 39.5, viewWidth - lineStart, 0.5});
-  line->setBackgroundColor(hex("#e5ded2"));
+  line->setBackgroundColor(hexColor("#e5ded2"));
   content.addSubview(line);
   content.addSubview(imageView({w - 15 * u, 12.5, 8, 15}, "arrow.png"));
 

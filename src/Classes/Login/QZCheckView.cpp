@@ -1,6 +1,7 @@
 #include "Classes/Login/QZCheckView.h"
 
 #include "Classes/Login/LoginView/LoginFormParts.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -18,7 +19,7 @@ std::shared_ptr<QZCheckView> QZCheckView::make(const ui::Rect& frame) {
 }
 
 QZCheckView::QZCheckView(const ui::Rect& frame) : BaseUIView(frame) {
-  const double s = login_form::scale();
+  const double s = widthScale();
   const double w = frame.width();
   const double h = frame.height();
 

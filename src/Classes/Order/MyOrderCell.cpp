@@ -1,13 +1,15 @@
 #include "Classes/Order/MyOrderCell.h"
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 
 namespace mirevo {
 
 MyOrderCell::MyOrderCell() {
   setBackgroundColor(ui::Color::clearColor());
   selectionStyle = ui::TableViewCellSelectionStyle::None;
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   auto card = std::make_shared<ui::View>(ui::Rect{0, 0, w, 105});
   card->setBackgroundColor(ui::Color::whiteColor());
   contentView()->addSubview(card);
@@ -15,7 +17,7 @@ MyOrderCell::MyOrderCell() {
   contentView()->addSubview(SettlementLooks::hairline({0, 104.5, w, 0.5}));
   productImgView = std::make_shared<ui::ImageView>(ui::Rect{17, 17, 55, 55});
   productImgView->layer().cornerRadius = 2;
-  productImgView->layer().borderColor = SettlementLooks::hex("#e5ded2");
+  productImgView->layer().borderColor = hexColor("#e5ded2");
   productImgView->layer().borderWidth = 0;
   productImgView->contentMode = ui::ContentMode::ScaleAspectFill;
   productImgView->clipsToBounds = true;
@@ -28,7 +30,7 @@ MyOrderCell::MyOrderCell() {
   stateView = std::make_shared<OrderStateLineView>(ui::Rect{79, 63, w - 180, 40});
   card->addSubview(stateView);
   gotoPayBtn = std::make_shared<ui::Button>(ui::Rect{w - 60, 8, 50, 28});
-  gotoPayBtn->setBackgroundColor(SettlementLooks::hex("#804355"));
+  gotoPayBtn->setBackgroundColor(hexColor("#804355"));
   gotoPayBtn->layer().cornerRadius = 5;
   gotoPayBtn->layer().setMasksToBounds(true);
   gotoPayBtn->setTitle("去支付");

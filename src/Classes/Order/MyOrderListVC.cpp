@@ -9,6 +9,7 @@
 #include "Classes/Order/MyOrderDetailVC.h"
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Takeaway/FoodsOrderDetailVC.h"
+#include "Common/ScreenMetrics.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -24,7 +25,7 @@ void MyOrderListVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
   view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
   navigationItem()->setLeftBarButtonItem(nullptr);
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   tableView_ = std::make_shared<ui::TableView>(ui::Rect{0, 10, w, view()->height() - 50});
   tableView_->setBackgroundColor(ui::Color::clearColor());
   tableView_->separatorStyle = ui::TableViewCellSeparatorStyle::None;
@@ -32,7 +33,7 @@ void MyOrderListVC::viewDidLoad() {
   tableView_->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(me);
   tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
   view()->addSubview(tableView_);
-  tipsLabel_ = SettlementLooks::label({0, SettlementLooks::screenHeight() / 2 - 30, w, 30}, 14,
+  tipsLabel_ = SettlementLooks::label({0, screenHeight() / 2 - 30, w, 30}, 14,
                                       "#7f735a", ui::TextAlignment::Center);
   tipsLabel_->setHidden(true);
   view()->addSubview(tipsLabel_);

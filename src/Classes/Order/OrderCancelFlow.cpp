@@ -5,6 +5,7 @@
 #include "Classes/App/BaseViewController.h"
 #include "Classes/Order/OrderInfoManager.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 
 namespace mirevo {
@@ -44,7 +45,7 @@ void OrderCancelFlow::send() {
 
 std::shared_ptr<ui::Button> makeOrderPayButton() {
   auto button = std::make_shared<ui::Button>(ui::Rect{0, 0, 50, 28});
-  button->setBackgroundColor(SettlementLooks::hex("#804355"));
+  button->setBackgroundColor(hexColor("#804355"));
   button->layer().cornerRadius = 5;
   button->layer().setMasksToBounds(true);
   button->setTitle("去支付");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace mirevo {
@@ -22,7 +23,7 @@ OrderDetailAddressView::OrderDetailAddressView(const ui::Rect& frame) : ui::View
 }
 
 void OrderDetailAddressView::setViewWithModel(const OrderInfoModel& model) {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   nameLabel_->setText(model.customerName);
   const double nameWidth =
       ui::TextMetrics::boundingSize(model.customerName, nameLabel_->font(), {120, 20}).width;

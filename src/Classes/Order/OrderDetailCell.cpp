@@ -1,6 +1,7 @@
 #include "Classes/Order/OrderDetailCell.h"
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/codec/UriEscaping.h"
 
 namespace mirevo {
@@ -37,7 +38,7 @@ OrderDetailCell::OrderDetailCell(ui::TableViewCellStyle style, const std::string
   addSubview(arrow);
 
   line_ = std::make_shared<ui::View>(ui::Rect{10, 79.5, width() - 20, 0.5});
-  line_->setBackgroundColor(SettlementLooks::hex("#efefef"));
+  line_->setBackgroundColor(hexColor("#efefef"));
   addSubview(line_);
 }
 

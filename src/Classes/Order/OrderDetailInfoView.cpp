@@ -2,6 +2,8 @@
 
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/PhoneNumber.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Utf8.h"
@@ -10,17 +12,17 @@ namespace mirevo {
 
 OrderDetailInfoView::OrderDetailInfoView(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::whiteColor());
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   const char* captions[] = {"订单号码:", "订单时间:", "客服电话:"};
   orderIdLabel_ = SettlementLooks::label({85, 10, w - 95, 20}, 14, "#463417");
   orderTimeLabel_ = SettlementLooks::label({85, 35, w - 95, 20}, 14, "#463417");
   mobileLabel_ = std::make_shared<ui::AttributedLabel>(ui::Rect{85, 60, w - 95, 20});
   mobileLabel_->setBackgroundColor(ui::Color::clearColor());
   mobileLabel_->setFont(ui::Font::systemFont(14));
-  mobileLabel_->setTextColor(SettlementLooks::hex("#463417"));
+  mobileLabel_->setTextColor(hexColor("#463417"));
   mobileLabel_->setHighlightedTextColor(ui::Color::whiteColor());
   ui::TextAttributes pressed;
-  pressed.foregroundColor = SettlementLooks::hex("#463417");
+  pressed.foregroundColor = hexColor("#463417");
   mobileLabel_->setActiveLinkAttributes(pressed);
   mobileLabel_->userInteractionEnabled = true;
   auto tap = std::make_shared<ui::TapGestureRecognizer>();

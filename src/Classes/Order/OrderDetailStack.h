@@ -6,6 +6,7 @@
 
 #include "Classes/Order/OrderDetailBlocks.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/ScrollView.h"
 
 namespace mirevo {
@@ -46,7 +47,7 @@ struct OrderDetailStack {
   // Fills the blocks and stacks them; the content ends 10 below the cancel
   // bar, whose place counts also while it is hidden.
   void layout(ui::ScrollView& scroll, const OrderInfoModel& order) {
-    const double w = SettlementLooks::screenWidth();
+    const double w = screenWidth();
     state->setViewWithModel(order);
     state->setFrame({0, 0, w, OrderStatePathView::kHeight});
     address->setViewWithModel(order);

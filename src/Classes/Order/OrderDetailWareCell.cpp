@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 
 namespace mirevo {
 
 OrderDetailWareCell::OrderDetailWareCell()
     : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   wareInfoLabel = SettlementLooks::label({10, 10, w - 125, 24}, 14, "#463417");
   wareNumLabel = SettlementLooks::label({wareInfoLabel->right() + 10, 10, 30, 24}, 14, "#463417");
   warePriceLabel = SettlementLooks::label({wareNumLabel->right(), 10, 65, 24}, 14, "#463417",

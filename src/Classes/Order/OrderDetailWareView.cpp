@@ -2,6 +2,7 @@
 
 #include "Classes/Order/OrderDetailWareCell.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -34,7 +35,7 @@ class OrderDetailWareView::Source : public ui::TableViewDataSource, public ui::T
 OrderDetailWareView::OrderDetailWareView(const ui::Rect& frame)
     : ui::View(frame), source_(std::make_shared<Source>(wareList)) {
   setBackgroundColor(ui::Color::whiteColor());
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   headView_ = std::make_shared<ui::View>(ui::Rect{0, 0, w, kHeadHeight});
   headView_->setBackgroundColor(ui::Color::whiteColor());
   headView_->addSubview(SettlementLooks::hairline({0, 0, w, 0.5}, "o2o_splitline_h.png"));
@@ -60,7 +61,7 @@ OrderDetailWareView::OrderDetailWareView(const ui::Rect& frame)
 void OrderDetailWareView::setViewWithWareList(const WareList& list) {
   wareList = list;
   wareTable_->setFrame(
-      {0, 0, SettlementLooks::screenWidth(), static_cast<double>(getTableHeight())});
+      {0, 0, screenWidth(), static_cast<double>(getTableHeight())});
   wareTable_->reloadData();
 }
 

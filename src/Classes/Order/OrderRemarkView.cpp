@@ -1,6 +1,7 @@
 #include "Classes/Order/OrderRemarkView.h"
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace mirevo {
@@ -8,7 +9,7 @@ namespace mirevo {
 OrderRemarkView::OrderRemarkView(const ui::Rect& frame) : ui::View(frame) {
   setBackgroundColor(ui::Color::whiteColor());
   clipsToBounds = true;
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   auto title = SettlementLooks::label({10, 10, 70, 20}, 14, "#463417");
   title->setText("备注:");
   title->tag = kTitleTag;
@@ -22,7 +23,7 @@ OrderRemarkView::OrderRemarkView(const ui::Rect& frame) : ui::View(frame) {
 }
 
 void OrderRemarkView::setViewWithModel(const OrderInfoModel& model) {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   _orderRemarkLabel->setText(model.remark);
   const double labelHeight =
       ui::TextMetrics::boundingSize(model.remark, _orderRemarkLabel->font(), {w - 95, 1e9}).height;
@@ -35,7 +36,7 @@ void OrderRemarkView::setViewWithModel(const OrderInfoModel& model) {
 
 void OrderRemarkView::layoutSubviews() {
   if (auto title = viewWithTag(kTitleTag)) title->setCenter({title->center().x, height() / 2});
-  bottomLine_->setFrame({0, height() - 0.5, SettlementLooks::screenWidth(), 0.5});
+  bottomLine_->setFrame({0, height() - 0.5, screenWidth(), 0.5});
 }
 
 }  // namespace mirevo

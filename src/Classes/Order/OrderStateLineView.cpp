@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 
 namespace mirevo {
 namespace {
@@ -19,7 +20,7 @@ std::shared_ptr<ui::Label> caption(const ui::Rect& frame, ui::TextAlignment alig
   auto label = std::make_shared<ui::Label>(frame);
   label->setBackgroundColor(ui::Color::clearColor());
   label->setFont(ui::Font::boldSystemFont(12));
-  label->setTextColor(SettlementLooks::hex(kColour));
+  label->setTextColor(hexColor(kColour));
   label->setTextAlignment(alignment);
   return label;
 }

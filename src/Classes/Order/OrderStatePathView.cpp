@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 
 namespace mirevo {
 namespace {
@@ -16,14 +18,14 @@ void show(const std::shared_ptr<ui::ImageView>& view, const char* picture) {
 }  // namespace
 
 OrderStatePathView::OrderStatePathView(const ui::Rect& frame, int32_t curTrack) : ui::View(frame) {
-  setBackgroundColor(SettlementLooks::hex(kBackground));
+  setBackgroundColor(hexColor(kBackground));
   if (curTrack < 0) {
     buildCancelLayout(curTrack);
   } else {
     buildSteps();
   }
   addSubview(
-      SettlementLooks::hairline({0, 99.5, SettlementLooks::screenWidth(), 0.5}, "o2o_splitline_h"));
+      SettlementLooks::hairline({0, 99.5, screenWidth(), 0.5}, "o2o_splitline_h"));
 }
 
 std::shared_ptr<ui::ImageView> OrderStatePathView::addImage(const ui::Rect& frame) {
@@ -39,7 +41,7 @@ std::shared_ptr<ui::Label> OrderStatePathView::addCaption(const ui::Rect& frame)
 }
 
 void OrderStatePathView::buildCancelLayout(int32_t curTrack) {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   cancelImgView = addImage({w / 2 - 35, 15, 70, 50});
   cancelImgView->contentMode = ui::ContentMode::ScaleAspectFit;
   submitLabel = addCaption({w / 2 - 70, 70, 140, 20});
@@ -76,7 +78,7 @@ void OrderStatePathView::buildSteps() {
 }
 
 OrderStatePathView::OrderStatePathView(const ui::Rect& frame) : ui::View(frame) {
-  setBackgroundColor(SettlementLooks::hex(kBackground));
+  setBackgroundColor(hexColor(kBackground));
   struct Step {
     const char* caption;
     const char* picture;

@@ -3,6 +3,7 @@
 #include "Classes/Settlement/OrderConfirmLooks.h"
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 
 namespace mirevo {
 
@@ -25,7 +26,7 @@ CouponCell::CouponCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kR
   lblQuota_ = std::make_shared<ui::Label>(ui::Rect{70, 10, 120, 20});
   for (const auto& label : {std::static_pointer_cast<ui::Label>(lblDiscount_), lblQuota_}) {
     label->setFont(ui::Font::boldSystemFont(14));
-    label->setTextColor(SettlementLooks::hex("#db2929"));
+    label->setTextColor(hexColor("#db2929"));
     label->setBackgroundColor(ui::Color::clearColor());
     viewContent_->addSubview(label);
   }
@@ -33,7 +34,7 @@ CouponCell::CouponCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kR
   lblScope_ = QZWareTitleLabel::titleLabel();
   lblScope_->setFrame({80, 38, 180, 20});
   lblScope_->setFont(ui::Font::systemFont(14));
-  lblScope_->setTextColor(SettlementLooks::hex("#a0978d"));
+  lblScope_->setTextColor(hexColor("#a0978d"));
   lblScope_->setNumberOfLines(0);
   viewContent_->addSubview(lblScope_);
   viewContent_->addSubview(OrderConfirmLooks::sizedLabel({15, 56}, 14, "#a0978d", "有效期:"));

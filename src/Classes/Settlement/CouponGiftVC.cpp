@@ -7,6 +7,7 @@
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonUtilityTable.h"
 #include "Common/NetworkCommon/NetworkAPI.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -22,7 +23,7 @@ CouponGiftVC::~CouponGiftVC() {
 
 void CouponGiftVC::viewDidLoad() {
   OrderSubViewController::viewDidLoad();
-  view()->setBackgroundColor(SettlementLooks::hex("#eaeaea"));
+  view()->setBackgroundColor(hexColor("#eaeaea"));
   UIViewControllerBarItem::createBackBarItemWithTitle(*this, kTitle);
   giftItems_.clear();
   contentView_->setFrame(view()->bounds());
@@ -51,7 +52,7 @@ void CouponGiftVC::buildBar() {
   bar->addSubview(caption);
   lblTotalDiscount_ = std::make_shared<QZPriceLabel>(ui::Rect{72, 15, 100, 20});
   lblTotalDiscount_->setFont(ui::Font::named("Helvetica Neue Condensed", 18));
-  lblTotalDiscount_->setTextColor(SettlementLooks::hex("#db2929"));
+  lblTotalDiscount_->setTextColor(hexColor("#db2929"));
   lblTotalDiscount_->setBackgroundColor(ui::Color::clearColor());
   OrderConfirmLooks::showAmount(*lblTotalDiscount_, "0.00");
   bar->addSubview(lblTotalDiscount_);
@@ -151,7 +152,7 @@ std::vector<std::shared_ptr<GiftGridView>> CouponGiftVC::tiles() const {
 
 std::shared_ptr<ui::View> CouponGiftVC::separatorViewOfSection(int64_t) {
   auto line = std::make_shared<ui::View>(ui::Rect{0, 0, ui::Screen::main().bounds().width(), 0.5});
-  line->setBackgroundColor(SettlementLooks::hex("#f4f4f4"));
+  line->setBackgroundColor(hexColor("#f4f4f4"));
   return line;
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/Settlement/OrderConfirmRequests.h"
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -97,7 +98,7 @@ void CouponGiftView::build() {
   viewUseInfo_->addSubview(lblDescription_);
   lblTotalDiscount_ = std::make_shared<QZPriceLabel>(ui::Rect{134, 12, 60, 20});
   lblTotalDiscount_->setFont(ui::Font::boldSystemFont(14));
-  lblTotalDiscount_->setTextColor(SettlementLooks::hex("#666666"));
+  lblTotalDiscount_->setTextColor(hexColor("#666666"));
   viewUseInfo_->addSubview(lblTotalDiscount_);
   addSubview(viewUseInfo_);
   didFinishResponse = [weak = weakSelf<CouponGiftView>()](NetworkController&, const std::shared_ptr<QZRequestSetup>& setup,
@@ -119,7 +120,7 @@ void CouponGiftView::fetchData() {
 
 void CouponGiftView::setCanUseNum(int64_t count) {
   lblCanUseNum_->setText(std::to_string(count) + "可用");
-  lblCanUseNum_->setTextColor(SettlementLooks::hex(count >= 1 ? "#f43d40" : "#bcbcbc"));
+  lblCanUseNum_->setTextColor(hexColor(count >= 1 ? "#f43d40" : "#bcbcbc"));
 }
 
 void CouponGiftView::handleReply(const QZRequestSetup& setup, const std::optional<Json>& components) {

@@ -4,6 +4,7 @@
 #include "Classes/Settlement/OrderConfirmLooks.h"
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 
 namespace mirevo {
 
@@ -29,7 +30,7 @@ void GiftGridView::build() {
   addSubview(OrderConfirmLooks::sizedLabel({38, 39}, 12, "#888888", "余额:"));
   lblLeaveMoney_ = std::make_shared<QZPriceLabel>(ui::Rect{80, 39, 80, 17});
   lblLeaveMoney_->setFont(ui::Font::boldSystemFont(12));
-  lblLeaveMoney_->setTextColor(SettlementLooks::hex("#888888"));
+  lblLeaveMoney_->setTextColor(hexColor("#888888"));
   lblLeaveMoney_->setBackgroundColor(ui::Color::clearColor());
   addSubview(lblLeaveMoney_);
   addSubview(OrderConfirmLooks::sizedLabel({38, 55}, 12, "#888888", "有效期限:"));

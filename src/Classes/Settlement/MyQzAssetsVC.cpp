@@ -5,6 +5,7 @@
 #include "Classes/Settlement/OrderConfirmLooks.h"
 #include "Classes/Settlement/QZBeanView.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/Screen.h"
 
 namespace mirevo {
@@ -16,7 +17,7 @@ MyQzAssetsVC::~MyQzAssetsVC() {
 }
 
 void MyQzAssetsVC::viewDidLoad() {
-  view()->setBackgroundColor(SettlementLooks::hex("#f8f8f8"));
+  view()->setBackgroundColor(hexColor("#f8f8f8"));
   UIViewControllerBarItem::createBackBarItemWithTitle(*this, kTitle);
   setupUI();
 }
@@ -61,7 +62,7 @@ std::shared_ptr<ui::View> MyQzAssetsVC::contentViewSectionAtIndex(QZContentView&
 
 std::shared_ptr<ui::View> MyQzAssetsVC::separatorViewOfSection(int64_t) {
   auto band = std::make_shared<ui::View>(ui::Rect{0, 0, ui::Screen::main().bounds().width(), 10});
-  band->setBackgroundColor(SettlementLooks::hex("#f4f4f4"));
+  band->setBackgroundColor(hexColor("#f4f4f4"));
   return band;
 }
 

@@ -7,6 +7,7 @@
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonUtilityTable.h"
 #include "Common/NetworkCommon/NetworkAPI.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -26,8 +27,8 @@ std::shared_ptr<ui::Button> tabButton(const ui::Rect& frame, const char* title) 
   button->setFrame(frame);
   button->setTitle(std::string(title));
   button->titleLabel()->setFont(ui::Font::systemFont(12));
-  button->setTitleColor(SettlementLooks::hex("#888888"));
-  button->setTitleColor(SettlementLooks::hex("#f43d40"), ui::kControlStateSelected);
+  button->setTitleColor(hexColor("#888888"));
+  button->setTitleColor(hexColor("#f43d40"), ui::kControlStateSelected);
   return button;
 }
 
@@ -49,7 +50,7 @@ NewCouponVC::~NewCouponVC() {
 
 void NewCouponVC::viewDidLoad() {
   OrderSubViewController::viewDidLoad();
-  view()->setBackgroundColor(SettlementLooks::hex("#eaeaea"));
+  view()->setBackgroundColor(hexColor("#eaeaea"));
   UIViewControllerBarItem::createBackBarItemWithTitle(*this, kTitle);
   // The view starts under the bars; its content starts below them.
   if (commonUtilityTable.systemVersionTimesTen() >= 70) {
@@ -92,7 +93,7 @@ void NewCouponVC::buildTabHeader() {
   header->addSubview(divider);
   view()->addSubview(header);
   seledTabIndicator_ = std::make_shared<ui::View>(ui::Rect{0, kTabHeight, 160, 1});
-  seledTabIndicator_->setBackgroundColor(SettlementLooks::hex("#ec504e"));
+  seledTabIndicator_->setBackgroundColor(hexColor("#ec504e"));
   view()->addSubview(seledTabIndicator_);
 }
 

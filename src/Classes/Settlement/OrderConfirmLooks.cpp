@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 
 namespace mirevo {
 
@@ -51,7 +52,7 @@ std::shared_ptr<ui::View> OrderConfirmLooks::sectionFooter(double width) {
 
 std::shared_ptr<ui::View> OrderConfirmLooks::rowLine(double y) {
   auto view = std::make_shared<ui::View>(ui::Rect{10, y, 310, 0.5});
-  view->setBackgroundColor(SettlementLooks::hex("#f4f4f4"));
+  view->setBackgroundColor(hexColor("#f4f4f4"));
   return view;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Settlement/OrderConfirmLooks.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/Screen.h"
 
 namespace mirevo {
@@ -17,14 +18,14 @@ void OrderInfoCheckoutBar::build() {
   setBackgroundColor(ui::Color::withPatternImage(ui::Image::named("com_fixedbar_bg")));
   auto caption = SettlementLooks::label({10, 20, 90, 20}, 15, "#555555");
   caption->setFont(ui::Font::boldSystemFont(15));
-  caption->setShadowColor(SettlementLooks::hex("#ffffff"));
+  caption->setShadowColor(hexColor("#ffffff"));
   caption->setShadowOffset({0, 1});
   caption->setText("应付总金额");
   addSubview(caption);
   lblPrice_ = std::make_shared<QZPriceLabel>(ui::Rect{94, 20, 100, 20});
   lblPrice_->setFont(ui::Font::boldSystemFont(15));
-  lblPrice_->setTextColor(SettlementLooks::hex("#db2929"));
-  lblPrice_->setShadowColor(SettlementLooks::hex("#ffffff"));
+  lblPrice_->setTextColor(hexColor("#db2929"));
+  lblPrice_->setShadowColor(hexColor("#ffffff"));
   lblPrice_->setShadowOffset({0, 1});
   lblPrice_->setBackgroundColor(ui::Color::clearColor());
   addSubview(lblPrice_);
@@ -35,7 +36,7 @@ void OrderInfoCheckoutBar::build() {
   btnCheckout_->setTitle(std::string(kSubmitTitle));
   btnCheckout_->setTitleColor(ui::Color::whiteColor());
   btnCheckout_->titleLabel()->setFont(ui::Font::boldSystemFont(15));
-  btnCheckout_->setTitleShadowColor(SettlementLooks::hex("#4f0808"));
+  btnCheckout_->setTitleShadowColor(hexColor("#4f0808"));
   btnCheckout_->titleLabel()->setShadowOffset({0, 1});
   btnCheckout_->addAction(
       [weak = weakSelf<OrderInfoCheckoutBar>()](ui::Control&) {

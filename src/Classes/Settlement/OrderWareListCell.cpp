@@ -2,6 +2,7 @@
 
 #include "Classes/Settlement/OrderConfirmLooks.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 
 namespace mirevo {
 
@@ -22,7 +23,7 @@ OrderWareListCell::OrderWareListCell() : ui::TableViewCell(ui::TableViewCellStyl
   contentView()->addSubview(priceCaption);
   lblPrice_ = std::make_shared<QZPriceLabel>(ui::Rect{255, 50, 100, 13});
   lblPrice_->setFont(ui::Font::systemFont(13));
-  lblPrice_->setTextColor(SettlementLooks::hex("#f43d40"));
+  lblPrice_->setTextColor(hexColor("#f43d40"));
   lblPrice_->setBackgroundColor(ui::Color::clearColor());
   contentView()->addSubview(lblPrice_);
   contentView()->addSubview(OrderConfirmLooks::rowLine(80));

@@ -6,6 +6,7 @@
 #include "Classes/Settlement/OrderWareListCell.h"
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
@@ -22,7 +23,7 @@ std::shared_ptr<ui::Label> totalsLabel(const ui::Rect& frame, const char* colour
   auto label = bold ? std::make_shared<QZPriceLabel>(frame) : std::make_shared<ui::Label>(frame);
   label->setBackgroundColor(ui::Color::clearColor());
   label->setFont(bold ? ui::Font::boldSystemFont(13) : ui::Font::systemFont(13));
-  label->setTextColor(SettlementLooks::hex(colour));
+  label->setTextColor(hexColor(colour));
   return label;
 }
 
@@ -84,7 +85,7 @@ void OrderWareListVC::viewDidLoad() {
     view()->addSubview(chkOneHour_);
     chkOneHour_->setFrame({9, 9, 200, 30});
     chkOneHour_->titleLabel()->setFont(ui::Font::systemFont(14));
-    chkOneHour_->titleLabel()->setTextColor(SettlementLooks::hex("#333333"));
+    chkOneHour_->titleLabel()->setTextColor(hexColor("#333333"));
     chkOneHour_->setChecked(settlementModel_->selectOneHour);
     boxListener_ = std::make_shared<QZCheckBoxDelegate>();
     boxListener_->checkView = [weak = std::weak_ptr<OrderWareListVC>(me)](QZCheckBox&, bool checked) {

@@ -4,6 +4,7 @@
 
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextMetrics.h"
 
@@ -16,7 +17,7 @@ std::shared_ptr<PersonalInfoView> PersonalInfoView::initWithFrame(const ui::Rect
 }
 
 void PersonalInfoView::build() {
-  setBackgroundColor(SettlementLooks::hex("#f6f6f6"));
+  setBackgroundColor(hexColor("#f6f6f6"));
   auto icon = std::make_shared<ui::ImageView>(ui::Rect{12, 28, 42, 48});
   icon->setImage(ui::Image::named("settlement_address_icon"));
   addSubview(icon);

@@ -5,6 +5,7 @@
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Settlement/SettlementModel.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextMetrics.h"
@@ -54,7 +55,7 @@ void QZBeanView::build() {
   addSubview(chkUseBean_);
   chkUseBean_->setFrame({220, 6, 200, 30});
   chkUseBean_->titleLabel()->setFont(ui::Font::systemFont(14));
-  chkUseBean_->titleLabel()->setTextColor(SettlementLooks::hex("#666666"));
+  chkUseBean_->titleLabel()->setTextColor(hexColor("#666666"));
   boxListener_ = std::make_shared<QZCheckBoxDelegate>();
   boxListener_->checkView = [weak = weakSelf<QZBeanView>()](QZCheckBox&, bool checked) {
     if (auto row = weak.lock()) row->boxChanged(checked);
@@ -66,7 +67,7 @@ void QZBeanView::build() {
   addSubview(lblMoneyTitle_);
   priceLabel_ = std::make_shared<QZPriceLabel>(ui::Rect{148, 52, 60, 20});
   priceLabel_->setFont(ui::Font::boldSystemFont(14));
-  priceLabel_->setTextColor(SettlementLooks::hex("#666666"));
+  priceLabel_->setTextColor(hexColor("#666666"));
   addSubview(priceLabel_);
   didFinishResponse = [weak = weakSelf<QZBeanView>()](NetworkController&, const std::shared_ptr<QZRequestSetup>& setup,
                                                       const std::optional<Json>& components,

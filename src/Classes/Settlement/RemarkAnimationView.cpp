@@ -2,6 +2,7 @@
 
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Settlement/SettlementRules.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
 
@@ -38,17 +39,17 @@ RemarkAnimationView::RemarkAnimationView(const ui::Rect& frame)
   addSubview(closeButton);
   addSubview(SettlementLooks::hairline({0, 39.5, w, 0.5}));
   remarkTextView = std::make_shared<ui::TextView>(ui::Rect{20, 55, w - 40, 105});
-  remarkTextView->setBackgroundColor(SettlementLooks::hex("#f9f7f1"));
+  remarkTextView->setBackgroundColor(hexColor("#f9f7f1"));
   remarkTextView->setPlaceholder(kPlaceholder);
   remarkTextView->setFont(ui::Font::systemFont(14));
-  remarkTextView->layer().borderColor = SettlementLooks::hex("#e5ded2");
+  remarkTextView->layer().borderColor = hexColor("#e5ded2");
   remarkTextView->layer().borderWidth = 1;
   remarkTextView->traits.returnKeyType = ui::ReturnKeyType::Done;
   remarkTextView->accessibilityLabel = "备注";
   remarkTextView->setDelegate(textDelegate_);
   addSubview(remarkTextView);
   confirmButton = std::make_shared<ui::Button>(ui::Rect{0, h - 45, w, 45});
-  confirmButton->setBackgroundColor(SettlementLooks::hex("#ff5757"));
+  confirmButton->setBackgroundColor(hexColor("#ff5757"));
   confirmButton->setTitle("保存");
   confirmButton->setTitleColor(ui::Color::whiteColor());
   confirmButton->titleLabel()->setFont(ui::Font::systemFont(20));

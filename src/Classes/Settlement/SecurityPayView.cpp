@@ -2,6 +2,7 @@
 
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/ImageView.h"
 
 namespace mirevo {
@@ -73,7 +74,7 @@ void SecurityPayView::clearPassword() {
 void SecurityPayView::setRedText() {
   const auto frame = inputFrame();
   if (!frame) return;
-  frame->layer().borderColor = SettlementLooks::hex("#ca0606");
+  frame->layer().borderColor = hexColor("#ca0606");
   frame->layer().borderWidth = 1;
 }
 

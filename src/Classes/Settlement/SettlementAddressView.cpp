@@ -4,6 +4,7 @@
 
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Common/CommonFunction.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextMetrics.h"
@@ -44,7 +45,7 @@ void SettlementAddressView::setViewWithModel(const std::shared_ptr<SettlementAdd
 }
 
 void SettlementAddressView::fillAddress(const SettlementAddressModel& model) {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   iconImageView_ = std::make_shared<ui::ImageView>(ui::Rect{10, 15, 10, 12});
   iconImageView_->setImage(ui::Image::named("location.png"));
   titleLabel_ = SettlementLooks::label({25, 10, 200, 20}, 12, "#7f735a");
@@ -68,7 +69,7 @@ void SettlementAddressView::fillAddress(const SettlementAddressModel& model) {
 }
 
 void SettlementAddressView::fillPrompt() {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   bgView_->setFrame({0, 0, w, kPromptHeight});
   auto prompt = SettlementLooks::label({(w - 200) / 2, (kPromptHeight - 30) / 2, 200, 30}, 14, "#463417");
   prompt->setText(kPrompt);

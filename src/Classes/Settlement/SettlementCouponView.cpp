@@ -1,6 +1,7 @@
 #include "Classes/Settlement/SettlementCouponView.h"
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/NotificationCenter.h"
 
 namespace mirevo {
@@ -18,7 +19,7 @@ SettlementCouponView::SettlementCouponView() : SettlementCouponView(ui::Rect{}) 
 SettlementCouponView::SettlementCouponView(const ui::Rect& frame)
     : ui::View(frame), fieldDelegate_(std::make_shared<FieldDelegate>()) {
   setBackgroundColor(ui::Color::whiteColor());
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   couponTextField = std::make_shared<ui::TextField>(ui::Rect{10, 10, w - 100, 24});
   couponTextField->setPlaceholder(kPlaceholder);
   couponTextField->setFont(ui::Font::systemFont(14));

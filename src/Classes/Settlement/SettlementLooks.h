@@ -13,12 +13,6 @@ namespace mirevo {
 // Looks the checkout blocks share: laid out in points from the main
 // screen's width, hairline images between rows, "#rrggbb" colours.
 struct SettlementLooks {
-  static double screenWidth();
-  static double screenHeight();
-  // What the 320-point layouts are multiplied by on this screen.
-  static double widthScale();
-  // The colour of a "#rrggbb" text (black for a malformed one).
-  static ui::Color hex(const char* text);
   // The 0.5-point separator picture over `frame`.
   static std::shared_ptr<ui::ImageView> hairline(const ui::Rect& frame,
                                                  const char* picture = "o2o_splitline_h.png");

@@ -2,6 +2,7 @@
 
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Settlement/SettlementRules.h"
+#include "Common/ScreenMetrics.h"
 
 namespace mirevo {
 
@@ -21,7 +22,7 @@ SettlementRemarkView::SettlementRemarkView() : SettlementRemarkView(ui::Rect{}) 
 SettlementRemarkView::SettlementRemarkView(const ui::Rect& frame)
     : ui::View(frame), fieldDelegate_(std::make_shared<FieldDelegate>()) {
   setBackgroundColor(ui::Color::whiteColor());
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   auto title = SettlementLooks::label({10, 10, 60, 24}, 14, "#463417");
   title->setText("订单备注");
   addSubview(title);

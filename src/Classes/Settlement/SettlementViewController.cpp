@@ -12,6 +12,8 @@
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 #include "Classes/Store/StoreManager.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BasicAnimation.h"
@@ -46,7 +48,7 @@ void SettlementViewController::viewDidLoad() {
   setTitle(kTitle);
   view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
   net_ = std::make_shared<BrisaNetWork>();
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   scrollView_ = std::make_shared<ui::ScrollView>(ui::Rect{0, 0, w, view()->bounds().height()});
   scrollView_->autoresizingMask = ui::kFlexibleWidth | ui::kFlexibleHeight;
   scrollViewOriginHeight_ = scrollView_->frame().height();
@@ -173,7 +175,7 @@ void SettlementViewController::initSubViews() {
   if (submitButton_) return;
   submitButton_ = std::make_shared<ui::Button>();
   submitButton_->setTitle(kSubmitTitle);
-  submitButton_->setTitleColor(SettlementLooks::hex("#ffffff"));
+  submitButton_->setTitleColor(hexColor("#ffffff"));
   const ui::EdgeInsets caps{7, 7, 7, 7};
   submitButton_->setBackgroundImage(ui::Image::named("settlement_button.png").resizable(caps), ui::kControlStateNormal);
   submitButton_->setBackgroundImage(ui::Image::named("settlement_button-press.png").resizable(caps),
@@ -200,7 +202,7 @@ void SettlementViewController::layoutSubViews() {
 }
 
 void SettlementViewController::stackBlocks() {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   addressView_->setFrame({0, 10, w, static_cast<double>(addressView_->getViewHeight())});
   wareView_->setFrame({0, addressView_->bottom() + 10, w, static_cast<double>(wareView_->getTableHeight())});
   remarkView_->setFrame({0, wareView_->bottom() + 10, w, 44});
@@ -289,7 +291,7 @@ void SettlementViewController::remarkButtonClicked(const std::string& index) {
 }
 
 void SettlementViewController::showRemarkAnimation() {
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   view()->addSubview(shadowView_);
   auto editor = remarkAnimationView_;
   editor->setTransform(ui::AffineTransform::identity());
@@ -332,7 +334,7 @@ void SettlementViewController::removeRemarkAnimation() {
   remarkAnimationView_->remarkTextView->resignFirstResponder();
   auto editor = remarkAnimationView_;
   auto shadow = shadowView_;
-  const double h = SettlementLooks::screenHeight();
+  const double h = screenHeight();
   ui::View::animate(
       0.4,
       [editor, h] {

@@ -4,13 +4,14 @@
 
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Settlement/SettlementRules.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/NotificationCenter.h"
 
 namespace mirevo {
 
 SettlementWareCell::SettlementWareCell() : ui::TableViewCell(ui::TableViewCellStyle::Default, kReuseIdentifier) {
   selectionStyle = ui::TableViewCellSelectionStyle::None;
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   wareInfoLabel = SettlementLooks::label({10, 10, w - 155, 24}, 14, "#463417");
   wareNumLabel = SettlementLooks::label({wareInfoLabel->right() + 10, 10, 30, 24}, 14, "#463417");
   warePriceLabel = SettlementLooks::label({wareNumLabel->right(), 10, 65, 24}, 14, "#463417", ui::TextAlignment::Right);

@@ -2,6 +2,7 @@
 
 #include "Classes/Settlement/SettlementLooks.h"
 #include "Classes/Settlement/SettlementWareCell.h"
+#include "Common/ScreenMetrics.h"
 
 namespace mirevo {
 
@@ -30,7 +31,7 @@ SettlementWareTableView::SettlementWareTableView() : SettlementWareTableView(ui:
 SettlementWareTableView::SettlementWareTableView(const ui::Rect& frame)
     : ui::View(frame), source_(std::make_shared<Source>(wareList)) {
   setBackgroundColor(ui::Color::whiteColor());
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   headView_ = std::make_shared<ui::View>(ui::Rect{0, 0, w, kHeaderHeight});
   headView_->setBackgroundColor(ui::Color::whiteColor());
   auto icon = std::make_shared<ui::ImageView>(ui::Rect{10, 9, 10, 12});
@@ -54,7 +55,7 @@ SettlementWareTableView::SettlementWareTableView(const ui::Rect& frame)
 
 void SettlementWareTableView::setViewWithWareList(const SettlementWareList& list) {
   wareList = list;
-  table_->setFrame({0, 0, SettlementLooks::screenWidth(), static_cast<double>(getTableHeight())});
+  table_->setFrame({0, 0, screenWidth(), static_cast<double>(getTableHeight())});
   table_->reloadData();
 }
 

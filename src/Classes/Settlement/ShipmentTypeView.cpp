@@ -3,6 +3,7 @@
 #include "Classes/Settlement/OrderConfirmLooks.h"
 #include "Classes/Settlement/OrderWareListVC.h"
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/NavigationController.h"
 
 namespace mirevo {
@@ -74,7 +75,7 @@ void ShipmentTypeView::buildAmountArea() {
     *row.amount = std::make_shared<QZPriceLabel>(ui::Rect{226, y, 80, 20});
     (*row.amount)->setTextAlignment(ui::TextAlignment::Right);
     (*row.amount)->setFont(ui::Font::named("Helvetica Neue", 14));
-    (*row.amount)->setTextColor(SettlementLooks::hex("#f43d40"));
+    (*row.amount)->setTextColor(hexColor("#f43d40"));
     bottomView_->addSubview(*row.amount);
     y += 30;
   }

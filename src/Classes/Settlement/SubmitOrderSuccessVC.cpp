@@ -1,6 +1,7 @@
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 
 #include "Classes/Settlement/SettlementLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
@@ -10,7 +11,7 @@ void SubmitOrderSuccessVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setTitle(kTitle);
   view()->setBackgroundColor(ui::Color::rgb255(248, 248, 248));
-  const double w = SettlementLooks::screenWidth();
+  const double w = screenWidth();
   successImgView_ = std::make_shared<ui::ImageView>(ui::Rect{w / 2 - 45, 140, 90, 90});
   successImgView_->setImage(ui::Image::named("order_submit_succeed.png"));
   view()->addSubview(successImgView_);

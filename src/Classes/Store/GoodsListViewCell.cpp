@@ -1,15 +1,13 @@
 #include "Classes/Store/GoodsListViewCell.h"
 
 #include "Classes/Store/GoodsListRules.h"
+#include "Common/ScreenMetrics.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/ui/Screen.h"
 
 namespace mirevo {
 namespace {
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-
-ui::Color hex(const char* text) { return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor()); }
 
 }  // namespace
 
@@ -24,14 +22,14 @@ GoodsListViewCell::GoodsListViewCell(const ui::Rect& frame) : ui::CollectionView
   goodsNumBgView = std::make_shared<ui::ImageView>(ui::Image::named("supermarket_choose"));
   goodsNumBgView->setHidden(true);
   line_ = std::make_shared<ui::View>();
-  line_->setBackgroundColor(hex("#e5ded2"));
+  line_->setBackgroundColor(hexColor("#e5ded2"));
   goodsNameLable = std::make_shared<ui::Label>();
   goodsNameLable->setFont(ui::Font::systemFont(12));
   goodsNameLable->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-  goodsNameLable->setTextColor(hex("#7F735A"));
+  goodsNameLable->setTextColor(hexColor("#7F735A"));
   priceLable = std::make_shared<ui::Label>();
   priceLable->setFont(ui::Font::systemFont(12));
-  priceLable->setTextColor(hex("#ff5757"));
+  priceLable->setTextColor(hexColor("#ff5757"));
   add2CatBtn = std::make_shared<ui::Button>();
   add2CatBtn->setImage(ui::Image::named(kAddImage), ui::kControlStateNormal);
   add2CatBtn->setImage(ui::Image::named("supermarket_o2o_butn_add_red_pressed"), ui::kControlStateHighlighted);

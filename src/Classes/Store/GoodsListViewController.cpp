@@ -22,10 +22,6 @@ namespace {
 
 constexpr const char* kLoginGoneNotification = "noneLogin";
 
-ui::Color listColor(const char* text) {
-  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
-}
-
 // The pink button of the cart bar and the empty view.
 std::shared_ptr<ui::Button> barButton(const std::string& title, const ui::Rect& frame) {
   auto button = std::make_shared<ui::Button>(frame);
@@ -105,7 +101,7 @@ void GoodsListViewController::buildCartBar() {
   totalPriceLabel_->setTextColor(ui::Color::whiteColor());
   itemCountLabel_ = std::make_shared<ui::Label>(ui::Rect{12, 24, 200, 20});
   itemCountLabel_->setFont(ui::Font::systemFont(12));
-  itemCountLabel_->setTextColor(listColor("#e3809e"));
+  itemCountLabel_->setTextColor(hexColor("#e3809e"));
   auto goCart = barButton(kGoCartTitle, {width - 109, 8, 99, 36});
   goCart->addTarget(self(), &GoodsListViewController::goCartAction, ui::kControlEventTouchUpInside);
   cartBar_->addSubview(totalPriceLabel_);

@@ -21,7 +21,7 @@ GoodsTypeCell::GoodsTypeCell(const ui::Rect& frame) : ui::CollectionViewCell(fra
   titleLabel->setFont(ui::Font::systemFont(15));
   detailLable = std::make_shared<ui::Label>(ui::Rect{});
   detailLable->setFont(ui::Font::systemFont(12));
-  detailLable->setTextColor(UIColorQZCategory::colorWithHex("#5a5a5a").value_or(ui::Color::grayColor()));
+  detailLable->setTextColor(hexColor("#5a5a5a", ui::Color::grayColor()));
   detailLable->setNumberOfLines(0);
   detailLable->setLineBreakMode(ui::LineBreakMode::CharWrap);
   for (const auto& part : {std::static_pointer_cast<ui::View>(imageView), std::static_pointer_cast<ui::View>(titleLabel),

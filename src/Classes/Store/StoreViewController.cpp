@@ -107,7 +107,7 @@ StoreViewController::~StoreViewController() {
 
 void StoreViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
-  view()->setBackgroundColor(UIColorQZCategory::colorWithHex("#f8f8f8").value_or(ui::Color::whiteColor()));
+  view()->setBackgroundColor(hexColor("#f8f8f8", ui::Color::whiteColor()));
   // Two: the store record and the popular goods may be fetched at once.
   queue_ = std::make_shared<sys::OperationQueue>("StoreViewController", 2);
   auto me = self<StoreViewController>();

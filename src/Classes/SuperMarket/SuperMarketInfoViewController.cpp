@@ -11,13 +11,6 @@
 #include "platform/ui/Screen.h"
 
 namespace mirevo {
-namespace {
-
-ui::Color hex(const std::string& text) {
-  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::whiteColor());
-}
-
-}  // namespace
 
 std::shared_ptr<SuperMarketInfoViewController> SuperMarketInfoViewController::self() {
   return std::static_pointer_cast<SuperMarketInfoViewController>(shared_from_this());
@@ -191,8 +184,8 @@ std::shared_ptr<ui::TableViewCell> SuperMarketInfoViewController::cellForRowAtIn
   if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= goodsTypes_.size()) return cell;
   const auto& type = *goodsTypes_[static_cast<size_t>(indexPath.row)];
   const auto [panel, tags] = catalogueColors(static_cast<size_t>(indexPath.row));
-  cell->catalogueBgView->setBackgroundColor(hex(panel));
-  cell->subcatalogueLableColor = hex(tags);
+  cell->catalogueBgView->setBackgroundColor(hexColor(panel, ui::Color::whiteColor()));
+  cell->subcatalogueLableColor = hexColor(tags, ui::Color::whiteColor());
   const Json& icon = type.iconUrls.is_array() && !type.iconUrls.empty() ? type.iconUrls.front() : Json();
   cell->catalogueTypeView->setImageWithURL(textOfValue(icon));
   cell->catalogueTypeLable->setText(type.cateName.value_or(""));

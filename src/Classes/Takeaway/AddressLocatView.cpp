@@ -2,6 +2,7 @@
 
 #include "Classes/Address/AddressManager.h"
 #include "Classes/Takeaway/TakeawayLooks.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace mirevo {
@@ -15,13 +16,13 @@ std::shared_ptr<AddressLocatView> AddressLocatView::initWithFrame(const ui::Rect
 }
 
 void AddressLocatView::build() {
-  setBackgroundColor(takeaway_looks::hex("#ffffff"));
+  setBackgroundColor(hexColor("#ffffff"));
   icon_ = std::make_shared<ui::ImageView>(ui::Rect{0, 12, 10, 12});
   icon_->setImage(ui::Image::named("location"));
   label_ = takeaway_looks::label({0, 12, 0, 13}, 12, "#7f735a");
   label_->setFont(ui::Font::named("Helvetica-Bold", 12));
   auto line = std::make_shared<ui::View>(ui::Rect{0, bounds().height() - 0.5, bounds().width(), 0.5});
-  line->setBackgroundColor(takeaway_looks::hex("#e5ded2"));
+  line->setBackgroundColor(hexColor("#e5ded2"));
   addSubview(icon_);
   addSubview(label_);
   addSubview(line);

@@ -9,6 +9,7 @@
 #include "Classes/Takeaway/TakeawayClicks.h"
 #include "Classes/Takeaway/TakeawayLooks.h"
 #include "Common/CommonFunction.h"
+#include "Common/ScreenMetrics.h"
 #include "Common/WaitDialog.h"
 #include "platform/sys/TimeZone.h"
 #include "platform/ui/Keyboard.h"
@@ -26,7 +27,6 @@ constexpr int kInputSection = 2;
 constexpr int kFeeSection = 3;
 constexpr double kBarsHeight = 64;
 
-double pickerScale() { return ui::Screen::main().bounds().width() / 320; }
 
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -145,7 +145,7 @@ void ChooseEatTimeViewController::getLastUserAddress() {
 
 void ChooseEatTimeViewController::buildTable() {
   const auto screen = ui::Screen::main().bounds();
-  const double s = pickerScale();
+  const double s = widthScale();
   tableHeight_ = screen.height() - kBarsHeight;
   table_ = std::make_shared<ui::TableView>(ui::Rect{0, kBarsHeight, view()->bounds().width(), tableHeight_},
                                            ui::TableViewStyle::Grouped);
@@ -283,7 +283,7 @@ std::optional<double> ChooseEatTimeViewController::heightForFooterInSection(ui::
 
 std::shared_ptr<ui::View> ChooseEatTimeViewController::viewForHeaderInSection(ui::TableView&, int section) {
   if (section != kDishSection) return nullptr;
-  const double s = pickerScale();
+  const double s = widthScale();
   auto header = std::make_shared<ui::View>(ui::Rect{0, 0, ui::Screen::main().bounds().width(), 20});
   header->setBackgroundColor(ui::Color::whiteColor());
   auto icon = std::make_shared<ui::ImageView>(ui::Rect{15, 10, 10 * s, 12 * s});

@@ -5,6 +5,7 @@
 #include "Classes/Takeaway/FoodCatagoryModel.h"
 #include "Classes/Takeaway/TakeawayLooks.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/Screen.h"
 
 namespace mirevo {
@@ -12,7 +13,6 @@ namespace mirevo {
 namespace {
 
 constexpr double kMenuWidth = 100;
-double screenWidth() { return ui::Screen::main().bounds().width(); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "Classes/Takeaway/TakeawayLooks.h"
 #include "Classes/Takeaway/TakewayFinderRules.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace mirevo {
@@ -25,11 +26,11 @@ std::shared_ptr<TakeCategoryView> TakeCategoryView::initWithFrame(const ui::Rect
 
 void TakeCategoryView::build() {
   const double w = bounds().width();
-  setBackgroundColor(takeaway_looks::hex("#ffffff"));
+  setBackgroundColor(hexColor("#ffffff"));
   auto header = std::make_shared<ui::View>(ui::Rect{0, 0, w, 63});
-  header->setBackgroundColor(takeaway_looks::hex("#fcfaf7"));
+  header->setBackgroundColor(hexColor("#fcfaf7"));
   auto line = std::make_shared<ui::View>(ui::Rect{0, 63, w, 0.5});
-  line->setBackgroundColor(takeaway_looks::hex("#e5ded2"));
+  line->setBackgroundColor(hexColor("#e5ded2"));
   titleLabel_ = std::make_shared<ui::Label>(ui::Rect{0, 32, 0, 16});
   titleLabel_->setBackgroundColor(ui::Color::clearColor());
   titleLabel_->setFont(ui::Font::named("HelveticaNeue-CondensedBlack", 16));
@@ -63,8 +64,8 @@ void TakeCategoryView::showCategories(const Json& list) {
     button->setBackgroundImage(ui::Image::named("biaoqian_pressed"), ui::kControlStateHighlighted);
     button->setTitle(textOfValue(valueForKey(categories[i], "name")));
     button->titleLabel()->setFont(ui::Font::systemFont(13));
-    button->setTitleColor(takeaway_looks::hex(i == 0 ? kChosenColour : kPlainColour), ui::kControlStateNormal);
-    button->setTitleColor(takeaway_looks::hex(kChosenColour), ui::kControlStateHighlighted);
+    button->setTitleColor(hexColor(i == 0 ? kChosenColour : kPlainColour), ui::kControlStateNormal);
+    button->setTitleColor(hexColor(kChosenColour), ui::kControlStateHighlighted);
     button->addTarget(self<TakeCategoryView>(), &TakeCategoryView::changeCategory, ui::kControlEventTouchUpInside);
     addSubview(button);
     buttons_.push_back(button);
@@ -72,8 +73,8 @@ void TakeCategoryView::showCategories(const Json& list) {
 }
 
 void TakeCategoryView::changeCategory(ui::Button& tapped) {
-  for (const auto& button : buttons_) button->setTitleColor(takeaway_looks::hex(kPlainColour), ui::kControlStateNormal);
-  tapped.setTitleColor(takeaway_looks::hex(kChosenColour), ui::kControlStateNormal);
+  for (const auto& button : buttons_) button->setTitleColor(hexColor(kPlainColour), ui::kControlStateNormal);
+  tapped.setTitleColor(hexColor(kChosenColour), ui::kControlStateNormal);
   const int index = tapped.tag - kButtonTagBase;
   if (index < 0 || static_cast<size_t>(index) >= categories.size()) return;
   const auto id = static_cast<int32_t>(integerOfValue(valueForKey(categories[static_cast<size_t>(index)], "restaurantCatagoryID")));

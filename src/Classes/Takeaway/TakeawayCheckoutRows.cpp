@@ -3,14 +3,13 @@
 #include <cstdio>
 
 #include "Classes/Takeaway/TakeawayLooks.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/ui/Screen.h"
 
 namespace mirevo {
 
 namespace {
 
-double screenWidth() { return ui::Screen::main().bounds().width(); }
-double rowScale() { return screenWidth() / 320; }
 
 std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, ui::TextAlignment alignment = ui::TextAlignment::Left) {
   return takeaway_looks::label(frame, 14, "#000000", alignment);
@@ -40,7 +39,7 @@ std::shared_ptr<OrderAddressCell> OrderAddressCell::make() {
 }
 
 void OrderAddressCell::build() {
-  const double s = rowScale();
+  const double s = widthScale();
   auto frame = std::make_shared<ui::ImageView>(ui::Rect{0, 10, screenWidth(), 88});
   frame->setImage(ui::Image::named("address frame"));
   contentView()->addSubview(frame);
@@ -70,7 +69,7 @@ std::shared_ptr<OderInfoCell> OderInfoCell::make() {
 }
 
 void OderInfoCell::build() {
-  const double s = rowScale();
+  const double s = widthScale();
   nameLabel = rowLabel({15 * s, 8, 175 * s, 20 * s});
   numLabel = rowLabel({220 * s, 8, 30 * s, 20 * s});
   priceLabel = rowLabel({screenWidth() - 75 * s, 8, 60 * s, 20 * s}, ui::TextAlignment::Right);
@@ -94,7 +93,7 @@ std::shared_ptr<OrderInputCell> OrderInputCell::make() {
 }
 
 void OrderInputCell::build() {
-  const double s = rowScale();
+  const double s = widthScale();
   nameLabel = rowLabel({15 * s, 8, 110 * s, 20 * s});
   valueTextField = std::make_shared<ui::TextField>(ui::Rect{120 * s, 8, 165 * s, 20 * s});
   valueTextField->setFont(ui::Font::systemFont(14));
@@ -116,7 +115,7 @@ std::shared_ptr<OrderSumCell> OrderSumCell::make() {
 }
 
 void OrderSumCell::build() {
-  const double s = rowScale();
+  const double s = widthScale();
   nameLabel = rowLabel({15 * s, 5 * s, 110 * s, 20 * s});
   valueLabel = rowLabel({screenWidth() - 180 * s, 5 * s, 165 * s, 20 * s}, ui::TextAlignment::Right);
   contentView()->addSubview(nameLabel);

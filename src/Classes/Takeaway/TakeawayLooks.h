@@ -10,8 +10,6 @@ namespace mirevo::takeaway_looks {
 
 // The takeaway screens' page colour, RGB(249, 247, 241).
 ui::Color pageColor();
-// A colour of the "#rrggbb" form.
-ui::Color hex(std::string_view text);
 // A clear label in the system font.
 std::shared_ptr<ui::Label> label(const ui::Rect& frame, double fontSize, std::string_view hexColor,
                                  ui::TextAlignment alignment = ui::TextAlignment::Left);

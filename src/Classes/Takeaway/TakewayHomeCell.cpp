@@ -3,6 +3,7 @@
 #include "Classes/Takeaway/TakeawayLooks.h"
 #include "Classes/Takeaway/TakewayFinderRules.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/UIColorQZCategory.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
@@ -35,7 +36,7 @@ void TakewayHomeCell::build() {
   arrow->setImage(ui::Image::named("arrow"));
   contentView()->addSubview(arrow);
   auto line = std::make_shared<ui::View>(ui::Rect{15, height - 0.5, w - 15, 0.5});
-  line->setBackgroundColor(takeaway_looks::hex("#e5ded2"));
+  line->setBackgroundColor(hexColor("#e5ded2"));
   contentView()->addSubview(line);
 }
 

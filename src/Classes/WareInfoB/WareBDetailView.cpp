@@ -2,6 +2,7 @@
 
 #include "Classes/WareInfoB/WareBLooks.h"
 #include "Classes/WareInfoB/WareBRules.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/UIViewQZCategory.h"
 
 namespace mirevo {
@@ -9,7 +10,7 @@ namespace {
 
 using Geometry = UIViewQZCategory;
 
-ui::Color red() { return WareBLooks::hex("#ff5757"); }
+ui::Color red() { return hexColor("#ff5757"); }
 ui::Font priceFont() { return ui::Font::named("Helvetica Neue", 19); }
 
 }  // namespace
@@ -28,7 +29,7 @@ WareBDetailView::WareBDetailView(const ui::Rect& frame) : QZContentItem(frame) {
   wareTitle_->setNumberOfLines(0);
   wareTitle_->setShadowColor(ui::Color::whiteColor());
   wareTitle_->setShadowOffset({0, 1});
-  wareTitle_->setTextColor(WareBLooks::hex("#463417"));
+  wareTitle_->setTextColor(hexColor("#463417"));
   wareTitle_->setFont(ui::Font::systemFont(15));
   addSubview(wareTitle_);
 
@@ -36,7 +37,7 @@ WareBDetailView::WareBDetailView(const ui::Rect& frame) : QZContentItem(frame) {
   bottomView_->clipsToBounds = true;
   addSubview(bottomView_);
 
-  jianLabel_ = WareBLooks::label({9, 0, w - 18, 20}, ui::Font::systemFont(12), WareBLooks::hex("#7f735a"), true);
+  jianLabel_ = WareBLooks::label({9, 0, w - 18, 20}, ui::Font::systemFont(12), hexColor("#7f735a"), true);
   jianLabel_->setNumberOfLines(0);
   jianLabel_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
   bottomView_->addSubview(jianLabel_);
@@ -79,12 +80,12 @@ void WareBDetailView::setWithModel(const ProductModel& model) {
 
   if (model.isInStock()) {
     stockInfo_->setText(kInStock);
-    stockInfo_->setTextColor(WareBLooks::hex("#7f735a"));
+    stockInfo_->setTextColor(hexColor("#7f735a"));
     wareInfoView_->goCarBtn()->setBackgroundColor(ui::Color::rgb255(234, 82, 84));
   } else {
     stockInfo_->setText(kOutOfStock);
     stockInfo_->setTextColor(red());
-    wareInfoView_->goCarBtn()->setBackgroundColor(WareBLooks::hex("#999999"));
+    wareInfoView_->goCarBtn()->setBackgroundColor(hexColor("#999999"));
   }
 
   if (const auto price = headerPriceText(model.price)) {

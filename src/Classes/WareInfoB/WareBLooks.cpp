@@ -5,13 +5,6 @@
 
 namespace mirevo {
 
-double WareBLooks::screenWidth() { return ui::Screen::main().bounds().width(); }
-double WareBLooks::screenHeight() { return ui::Screen::main().bounds().height(); }
-
-ui::Color WareBLooks::hex(const char* text) {
-  return UIColorQZCategory::colorWithHex(text).value_or(ui::Color::blackColor());
-}
-
 std::shared_ptr<ui::Label> WareBLooks::label(const ui::Rect& frame, const ui::Font& font, const ui::Color& color,
                                              bool whiteShadow) {
   auto label = std::make_shared<ui::Label>(frame);

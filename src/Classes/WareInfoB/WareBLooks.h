@@ -10,10 +10,6 @@ namespace mirevo {
 
 // Looks the product page's sections share.
 struct WareBLooks {
-  static double screenWidth();
-  static double screenHeight();
-  // The colour of a "#rrggbb" text (black for a malformed one).
-  static ui::Color hex(const char* text);
   // A clear label; with `whiteShadow`, a white shadow one point below.
   static std::shared_ptr<ui::Label> label(const ui::Rect& frame, const ui::Font& font, const ui::Color& color,
                                           bool whiteShadow = false);

@@ -16,6 +16,7 @@
 #include "Classes/WareInfoB/WareBRules.h"
 #include "Classes/WareInfoB/WareRecommendView.h"
 #include "Common/CommonUtilityTable.h"
+#include "Common/ScreenMetrics.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
 #include "platform/ui/NavigationController.h"
@@ -33,8 +34,8 @@ WareInfoBVC::~WareInfoBVC() {
 void WareInfoBVC::viewDidLoad() {
   BaseViewController::viewDidLoad();
   const auto me = self<WareInfoBVC>();
-  const double width = WareBLooks::screenWidth();
-  const double screenHeight = WareBLooks::screenHeight();
+  const double width = screenWidth();
+  const double height = screenHeight();
   if (auto stack = navigationController()) stack->setNavigationBarHidden(false, false);
   setTitle(kTitle);
 
@@ -64,7 +65,7 @@ void WareInfoBVC::viewDidLoad() {
   cartBar_->setStoreId(storeId);
   const double lift = commonUtilityTable.systemVersionTimesTen() > 69 ? 64 : 0;
   const double barHeight = ShoppingCartBarView::myHeight();
-  cartBar_->setFrame({0, screenHeight - 20 - 44 - barHeight + lift, cartBar_->width(), barHeight});
+  cartBar_->setFrame({0, height - 20 - 44 - barHeight + lift, cartBar_->width(), barHeight});
   // The bar keeps to the bottom edge when the view is fitted under the
   // navigation bar.
   cartBar_->autoresizingMask = ui::kFlexibleTopMargin;

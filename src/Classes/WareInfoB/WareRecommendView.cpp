@@ -9,6 +9,8 @@
 #include "Classes/WareInfoB/WareSectionOwner.h"
 #include "Common/JsonWriter.h"
 #include "Common/NetworkCommon/QZNetService.h"
+#include "Common/ScreenMetrics.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/UIViewViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -16,7 +18,6 @@
 namespace mirevo {
 namespace {
 
-double recommendScale() { return WareBLooks::screenWidth() / 320; }
 
 std::string priceText(double price) {
   char text[400];  // room for the largest double in fixed notation
@@ -45,7 +46,7 @@ PopularGoodsList recommendableGoods(const PopularGoodsList& items, const std::op
 std::shared_ptr<WareRecommendView> WareRecommendView::initWithVenderId(const std::optional<std::string>& venderId,
                                                                        const std::optional<std::string>& shopId,
                                                                        const std::optional<std::string>& storeId) {
-  const double width = WareBLooks::screenWidth();
+  const double width = screenWidth();
   auto section = std::make_shared<WareRecommendView>(ui::Rect{0, 0, width, width * 230 / 320});
   section->venderId_ = venderId;
   section->shopId_ = shopId;
@@ -55,15 +56,15 @@ std::shared_ptr<WareRecommendView> WareRecommendView::initWithVenderId(const std
 
 WareRecommendView::WareRecommendView(const ui::Rect& frame) : BaseUIView(frame) {
   bgImageView_ =
-      std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * recommendScale()});
+      std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * widthScale()});
   bgImageView_->autoresizingMask = ui::kFlexibleHeight;
-  bgImageView_->setBackgroundColor(WareBLooks::hex("#f9f7f1"));
+  bgImageView_->setBackgroundColor(hexColor("#f9f7f1"));
   addSubview(bgImageView_);
-  titleLabel_ = WareBLooks::label({15, 13, 180, 20}, ui::Font::systemFont(15), WareBLooks::hex("#7f735a"));
+  titleLabel_ = WareBLooks::label({15, 13, 180, 20}, ui::Font::systemFont(15), hexColor("#7f735a"));
   titleLabel_->setText(kTitle);
   addSubview(titleLabel_);
   backgroundScroll_ = std::make_shared<ui::ScrollView>(
-      ui::Rect{0, titleLabel_->bottom() + 10, WareBLooks::screenWidth(), 180 * recommendScale()});
+      ui::Rect{0, titleLabel_->bottom() + 10, screenWidth(), 180 * widthScale()});
   backgroundScroll_->setBackgroundColor(ui::Color::clearColor());
   addSubview(backgroundScroll_);
 }
@@ -134,17 +135,17 @@ void WareRecommendView::received(const sys::Result<Json>& outcome, bool takeOffW
 }
 
 void WareRecommendView::loadData() {
-  const double s = recommendScale();
+  const double s = widthScale();
   for (const auto& subview : std::vector(backgroundScroll_->subviews())) subview->removeFromSuperview();
   goodsArray_ = recommendableGoods(goodsArray_, skuId);
   const size_t shown = std::min(goodsArray_.size(), kMaxShown);
   const double rowHeight = backgroundScroll_->height();
   backgroundScroll_->setContentSize({static_cast<double>(shown) * 120 * s, rowHeight});
-  const ui::Color line = WareBLooks::hex("#e5ded2");
+  const ui::Color line = hexColor("#e5ded2");
   for (size_t i = 0; i < shown; ++i) {
     const auto& item = *goodsArray_[i];
     auto cell = std::make_shared<ui::View>(ui::Rect{static_cast<double>(i) * 120 * s + 5, 0, 120 * s, rowHeight});
-    cell->setBackgroundColor(WareBLooks::hex("#f9f7f1"));
+    cell->setBackgroundColor(hexColor("#f9f7f1"));
     cell->tag = kCellTag + static_cast<int>(i);
 
     auto card = std::make_shared<ui::View>(ui::Rect{5, 0, 110 * s, 180 * s});
@@ -163,14 +164,14 @@ void WareRecommendView::loadData() {
     card->addSubview(separator);
 
     auto name = WareBLooks::label({4, separator->bottom(), 100 * s, 40}, ui::Font::systemFont(14.12),
-                                  WareBLooks::hex("#7f735a"));
+                                  hexColor("#7f735a"));
     name->setNumberOfLines(2);
     name->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     name->setText(item.warename.value_or(""));
     card->addSubview(name);
 
     auto price = WareBLooks::label({name->left(), name->bottom(), 80 * s, 14}, ui::Font::systemFont(14),
-                                   WareBLooks::hex("#ff5757"));
+                                   hexColor("#ff5757"));
     price->setText(priceText(item.dredisprice));
     card->addSubview(price);
     card->setFrame({card->left(), card->top(), card->width(), price->bottom() + 5});

@@ -3,6 +3,7 @@
 #include "Classes/WareInfoB/WareBLooks.h"
 #include "Classes/WareInfoB/WareBRules.h"
 #include "Classes/WareInfoB/WareSectionOwner.h"
+#include "Common/UIColorQZCategory.h"
 #include "Common/UIViewQZCategory.h"
 #include "platform/ui/ImageView.h"
 
@@ -42,7 +43,7 @@ WareSpecView::WareSpecView(const ui::Rect& frame) : QZContentItem(frame) {
   line->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
   addSubview(line);
 
-  auto spec = WareBLooks::label({9, 57, 80, 20}, ui::Font::systemFont(12), WareBLooks::hex("#444a4d"), true);
+  auto spec = WareBLooks::label({9, 57, 80, 20}, ui::Font::systemFont(12), hexColor("#444a4d"), true);
   spec->setText("规格：");
   addSubview(spec);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Classes/Login/LoginView/TimeReduce.h"
+#include "Common/ScreenMetrics.h"
 #include "Common/UIColorQZCategory.h"
 #include "Common/codec/Utf8.h"
 #include "platform/ui/AlertView.h"
@@ -17,10 +18,8 @@ const ui::Color kCodeRed = ui::Color::rgb255(236, 105, 99);
 
 }  // namespace
 
-double scale() { return ui::Screen::main().bounds().width() / 320; }
-
 std::shared_ptr<ui::ImageView> inputRow(double y, int tag, double fieldWidth) {
-  const double s = scale();
+  const double s = widthScale();
   auto row = std::make_shared<ui::ImageView>(ui::Rect{20 * s, y, 230 * s, 29 * s});
   row->setImage(ui::Image::named("log on.png"));
   row->userInteractionEnabled = true;
@@ -35,7 +34,7 @@ std::shared_ptr<LogInTextField> rowField(const ui::ImageView& row) {
 }
 
 GetCode addGetCodeButton(ui::ImageView& row) {
-  const double s = scale();
+  const double s = widthScale();
   GetCode made;
   made.button = std::make_shared<ui::Button>(ui::Rect{row.width() - 82 * s, 2 * s, 80 * s, 25 * s});
   made.button->layer().borderWidth = 1;
@@ -71,7 +70,7 @@ void placeTurned(ui::View& panel, const ui::Rect& frame, double angle) {
 std::shared_ptr<ui::View> addBackdrop(ui::View& overlay) {
   auto backdrop = std::make_shared<ui::View>(overlay.bounds());
   backdrop->setBackgroundColor(UIColorQZCategory::copyWithAlpha(
-      UIColorQZCategory::colorWithHex("#50212f").value_or(ui::Color::blackColor()), 0.92));
+      hexColor("#50212f"), 0.92));
   backdrop->userInteractionEnabled = true;
   overlay.addSubview(backdrop);
   return backdrop;

@@ -2,6 +2,7 @@
 
 #include "Classes/Login/LoginView/LoginFormParts.h"
 
+#include "Common/ScreenMetrics.h"
 #include "Common/codec/Utf8.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
@@ -15,7 +16,6 @@ const ui::Color kTitleBrown = ui::Color::rgb255(140, 34, 27);
 const ui::Color kConfirmRed = ui::Color::rgb255(236, 105, 99);
 const ui::Color kHintBrown = ui::Color::rgb255(127, 117, 90);
 
-using login_form::scale;
 
 size_t unitsOf(const std::string& text) { return codec::utf16Units(text).size(); }
 
@@ -51,7 +51,7 @@ std::shared_ptr<TwoTypeLoginView> TwoTypeLoginView::make(const ui::Rect& frame, 
 }
 
 TwoTypeLoginView::TwoTypeLoginView(const ui::Rect& frame, bool isQZ) : BaseUIView(frame), isQZLogin(isQZ) {
-  const double s = scale();
+  const double s = widthScale();
   const double w = frame.width();
   const double h = frame.height();
 
