@@ -47,8 +47,8 @@ void AddressCell::build() {
   mobileLabel_ =
       AddressLooks::label({nameLabel_->right() + 10, 20, AddressLooks::scaled(80), 13}, 12, text);
   card_->addSubview(mobileLabel_);
-  groupLabel_ = AddressLooks::label({0, 20, AddressLooks::scaled(70), 13}, 12,
-                                    hexColor("#8b3952"), ui::TextAlignment::Right);
+  groupLabel_ = AddressLooks::label({0, 20, AddressLooks::scaled(70), 13}, 12, hexColor("#8b3952"),
+                                    ui::TextAlignment::Right);
   card_->addSubview(groupLabel_);
   addressLabel_ = AddressLooks::label({nameLeft, kAddressTop, 0, 0}, 12, text);
   addressLabel_->setNumberOfLines(0);

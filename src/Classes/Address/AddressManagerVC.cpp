@@ -85,10 +85,8 @@ void AddressManagerVC::buildImportHeader() {
   band->userInteractionEnabled = false;
   const double line = AddressLooks::hairline();
   band->addSubview(AddressLooks::line({0, 0, width, line}, hexColor("#e5ded2")));
-  band->addSubview(
-      AddressLooks::line({0, kHeaderBand - line, width, line}, hexColor("#e5ded2")));
-  auto title =
-      AddressLooks::label({15, 0, width - 30, kHeaderBand}, 12, hexColor("#463417"));
+  band->addSubview(AddressLooks::line({0, kHeaderBand - line, width, line}, hexColor("#e5ded2")));
+  auto title = AddressLooks::label({15, 0, width - 30, kHeaderBand}, 12, hexColor("#463417"));
   title->setText(kImportHeaderTitle);
   band->addSubview(title);
   header->addSubview(band);

@@ -133,8 +133,7 @@ std::shared_ptr<ui::TextField> NewAddressVC::makeField(int row, int tag, const c
   field->setTextColor(hexColor(kFormTextColor));
   field->setPlaceholder(placeholder);
   field->traits.returnKeyType = returnKey;
-  auto title =
-      AddressLooks::label({0, 0, labelWidth, kRowHeight}, 12, hexColor(kFormTextColor));
+  auto title = AddressLooks::label({0, 0, labelWidth, kRowHeight}, 12, hexColor(kFormTextColor));
   title->setText(label);
   field->setLeftView(title);
   field->leftViewMode = ui::TextFieldViewMode::Always;
@@ -175,8 +174,8 @@ void NewAddressVC::addInputAddressView() {
   // The region row: its label, the chosen text, an arrow and, over it, the
   // button that opens the panel.
   const double regionTop = 2 * kRowHeight;
-  auto regionTitle = AddressLooks::label({kFieldInset, regionTop, 65, kRowHeight}, 12,
-                                         hexColor(kFormTextColor));
+  auto regionTitle =
+      AddressLooks::label({kFieldInset, regionTop, 65, kRowHeight}, 12, hexColor(kFormTextColor));
   regionTitle->setText("所在城区：");
   panel->addSubview(regionTitle);
   provinceLabel_ = AddressLooks::label(

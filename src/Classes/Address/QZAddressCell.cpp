@@ -36,8 +36,7 @@ QZAddressCell::QZAddressCell(std::string reuseIdentifier)
       AddressLooks::label({32, 36, AddressLooks::scaled(250), 0}, 12, ui::Color::white(0.6));
   addressLabel_->setNumberOfLines(0);
   card_->addSubview(addressLabel_);
-  separator_ =
-      AddressLooks::line({0, kMinimumCard - 0.5, width, 0.5}, hexColor("#e5ded2"));
+  separator_ = AddressLooks::line({0, kMinimumCard - 0.5, width, 0.5}, hexColor("#e5ded2"));
   card_->addSubview(separator_);
 }
 

@@ -65,8 +65,7 @@ void SendAddressView::build() {
   table_->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(self<SendAddressView>());
   table_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self<SendAddressView>()));
   backView_->addSubview(table_);
-  backView_->addSubview(
-      AddressLooks::line({0, table_->bottom() - 1, side, 1}, hexColor(kLine)));
+  backView_->addSubview(AddressLooks::line({0, table_->bottom() - 1, side, 1}, hexColor(kLine)));
   auto add = std::make_shared<ui::Button>(ui::Rect{0, table_->bottom(), side, w(45)});
   add->setTitle("新建收货地址");
   add->setTitleColor(hexColor("#8b3582"));
@@ -192,8 +191,7 @@ void SendAddressView::fillCell(ui::TableViewCell& cell, int row) {
     address->setText(SendAddressRows::text(data, "fullAddress"));
   }
   content->addSubview(address);
-  content->addSubview(
-      AddressLooks::line({39, w(70) - 1, windowWidth - 39, 1}, hexColor(kLine)));
+  content->addSubview(AddressLooks::line({39, w(70) - 1, windowWidth - 39, 1}, hexColor(kLine)));
 }
 
 void SendAddressView::didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath indexPath) {

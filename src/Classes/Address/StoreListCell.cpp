@@ -18,8 +18,8 @@ constexpr double kFitWidth = 150;
 
 StoreListCell::StoreListCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier)) {
-  separator_ = AddressLooks::line({kRightMargin, 0, 0, AddressLooks::hairline()},
-                                  hexColor("#e5ded2"));
+  separator_ =
+      AddressLooks::line({kRightMargin, 0, 0, AddressLooks::hairline()}, hexColor("#e5ded2"));
   contentView()->addSubview(separator_);
   icon_ = std::make_shared<ui::ImageView>(
       ui::Rect{15, 14.5, AddressLooks::scaled(16), AddressLooks::scaled(17)});

@@ -26,7 +26,6 @@ namespace {
 
 constexpr const char* kDismissNotification = "notificationDismissShopCar";
 
-
 std::shared_ptr<ui::AlertView> confirmation(const std::string& message, int tag,
                                             const std::shared_ptr<ui::AlertViewDelegate>& delegate) {
   auto alert = ui::AlertView::make("", message, delegate, std::string("确定"), {"取消"});
@@ -376,7 +375,9 @@ int ShoppingCarVC::numberOfRowsInSection(ui::TableView&, int section) {
   return static_cast<int>(popInfoArray_[static_cast<size_t>(section)]->productsArray.size());
 }
 
-std::optional<double> ShoppingCarVC::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) { return 90 * widthScale(); }
+std::optional<double> ShoppingCarVC::heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) {
+  return 90 * widthScale();
+}
 
 std::shared_ptr<ui::TableViewCell> ShoppingCarVC::cellForRowAtIndexPath(ui::TableView& table,
                                                                         ui::IndexPath indexPath) {

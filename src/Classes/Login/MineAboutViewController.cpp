@@ -23,7 +23,6 @@ namespace {
 
 const ui::Color kLineColor = ui::Color::rgb255(232, 224, 211);
 
-
 std::shared_ptr<ui::Label> centredLabel(const ui::Rect& frame, const std::string& text,
                                         std::optional<double> fontSize = std::nullopt) {
   auto label = std::make_shared<ui::Label>(frame);

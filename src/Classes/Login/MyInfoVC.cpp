@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kCellIdentifier = "MyInfoCell";
 
-
 std::shared_ptr<ui::ImageView> imageView(const ui::Rect& frame, const char* image) {
   auto view = std::make_shared<ui::ImageView>(frame);
   view->setImage(ui::Image::named(image));

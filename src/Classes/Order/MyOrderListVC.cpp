@@ -33,8 +33,8 @@ void MyOrderListVC::viewDidLoad() {
   tableView_->dataSource = std::static_pointer_cast<ui::TableViewDataSource>(me);
   tableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(me));
   view()->addSubview(tableView_);
-  tipsLabel_ = SettlementLooks::label({0, screenHeight() / 2 - 30, w, 30}, 14,
-                                      "#7f735a", ui::TextAlignment::Center);
+  tipsLabel_ = SettlementLooks::label({0, screenHeight() / 2 - 30, w, 30}, 14, "#7f735a",
+                                      ui::TextAlignment::Center);
   tipsLabel_->setHidden(true);
   view()->addSubview(tipsLabel_);
   std::weak_ptr<MyOrderListVC> weak = me;

@@ -60,8 +60,7 @@ OrderDetailWareView::OrderDetailWareView(const ui::Rect& frame)
 
 void OrderDetailWareView::setViewWithWareList(const WareList& list) {
   wareList = list;
-  wareTable_->setFrame(
-      {0, 0, screenWidth(), static_cast<double>(getTableHeight())});
+  wareTable_->setFrame({0, 0, screenWidth(), static_cast<double>(getTableHeight())});
   wareTable_->reloadData();
 }
 

@@ -24,8 +24,7 @@ OrderStatePathView::OrderStatePathView(const ui::Rect& frame, int32_t curTrack) 
   } else {
     buildSteps();
   }
-  addSubview(
-      SettlementLooks::hairline({0, 99.5, screenWidth(), 0.5}, "o2o_splitline_h"));
+  addSubview(SettlementLooks::hairline({0, 99.5, screenWidth(), 0.5}, "o2o_splitline_h"));
 }
 
 std::shared_ptr<ui::ImageView> OrderStatePathView::addImage(const ui::Rect& frame) {

@@ -27,7 +27,6 @@ constexpr int kInputSection = 2;
 constexpr int kFeeSection = 3;
 constexpr double kBarsHeight = 64;
 
-
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 std::shared_ptr<ui::View> splitFooter() {

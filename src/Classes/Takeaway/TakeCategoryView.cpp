@@ -73,7 +73,8 @@ void TakeCategoryView::showCategories(const Json& list) {
 }
 
 void TakeCategoryView::changeCategory(ui::Button& tapped) {
-  for (const auto& button : buttons_) button->setTitleColor(hexColor(kPlainColour), ui::kControlStateNormal);
+  for (const auto& button : buttons_)
+    button->setTitleColor(hexColor(kPlainColour), ui::kControlStateNormal);
   tapped.setTitleColor(hexColor(kChosenColour), ui::kControlStateNormal);
   const int index = tapped.tag - kButtonTagBase;
   if (index < 0 || static_cast<size_t>(index) >= categories.size()) return;

@@ -10,7 +10,6 @@ namespace mirevo {
 
 namespace {
 
-
 std::shared_ptr<ui::Label> rowLabel(const ui::Rect& frame, ui::TextAlignment alignment = ui::TextAlignment::Left) {
   return takeaway_looks::label(frame, 14, "#000000", alignment);
 }

@@ -37,7 +37,8 @@ WareBDetailView::WareBDetailView(const ui::Rect& frame) : QZContentItem(frame) {
   bottomView_->clipsToBounds = true;
   addSubview(bottomView_);
 
-  jianLabel_ = WareBLooks::label({9, 0, w - 18, 20}, ui::Font::systemFont(12), hexColor("#7f735a"), true);
+  jianLabel_ =
+      WareBLooks::label({9, 0, w - 18, 20}, ui::Font::systemFont(12), hexColor("#7f735a"), true);
   jianLabel_->setNumberOfLines(0);
   jianLabel_->setLineBreakMode(ui::LineBreakMode::TruncateTail);
   bottomView_->addSubview(jianLabel_);

@@ -18,7 +18,6 @@
 namespace mirevo {
 namespace {
 
-
 std::string priceText(double price) {
   char text[400];  // room for the largest double in fixed notation
   std::snprintf(text, sizeof text, "¥ %0.2f", price);
@@ -55,8 +54,7 @@ std::shared_ptr<WareRecommendView> WareRecommendView::initWithVenderId(const std
 }
 
 WareRecommendView::WareRecommendView(const ui::Rect& frame) : BaseUIView(frame) {
-  bgImageView_ =
-      std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * widthScale()});
+  bgImageView_ = std::make_shared<ui::ImageView>(ui::Rect{0, 0, frame.width(), 230 * widthScale()});
   bgImageView_->autoresizingMask = ui::kFlexibleHeight;
   bgImageView_->setBackgroundColor(hexColor("#f9f7f1"));
   addSubview(bgImageView_);
@@ -163,15 +161,15 @@ void WareRecommendView::loadData() {
     separator->setBackgroundColor(line);
     card->addSubview(separator);
 
-    auto name = WareBLooks::label({4, separator->bottom(), 100 * s, 40}, ui::Font::systemFont(14.12),
-                                  hexColor("#7f735a"));
+    auto name = WareBLooks::label({4, separator->bottom(), 100 * s, 40},
+                                  ui::Font::systemFont(14.12), hexColor("#7f735a"));
     name->setNumberOfLines(2);
     name->setLineBreakMode(ui::LineBreakMode::TruncateTail);
     name->setText(item.warename.value_or(""));
     card->addSubview(name);
 
-    auto price = WareBLooks::label({name->left(), name->bottom(), 80 * s, 14}, ui::Font::systemFont(14),
-                                   hexColor("#ff5757"));
+    auto price = WareBLooks::label({name->left(), name->bottom(), 80 * s, 14},
+                                   ui::Font::systemFont(14), hexColor("#ff5757"));
     price->setText(priceText(item.dredisprice));
     card->addSubview(price);
     card->setFrame({card->left(), card->top(), card->width(), price->bottom() + 5});

@@ -43,7 +43,8 @@ WareSpecView::WareSpecView(const ui::Rect& frame) : QZContentItem(frame) {
   line->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
   addSubview(line);
 
-  auto spec = WareBLooks::label({9, 57, 80, 20}, ui::Font::systemFont(12), hexColor("#444a4d"), true);
+  auto spec =
+      WareBLooks::label({9, 57, 80, 20}, ui::Font::systemFont(12), hexColor("#444a4d"), true);
   spec->setText("规格：");
   addSubview(spec);
 

@@ -69,8 +69,7 @@ void placeTurned(ui::View& panel, const ui::Rect& frame, double angle) {
 
 std::shared_ptr<ui::View> addBackdrop(ui::View& overlay) {
   auto backdrop = std::make_shared<ui::View>(overlay.bounds());
-  backdrop->setBackgroundColor(UIColorQZCategory::copyWithAlpha(
-      hexColor("#50212f"), 0.92));
+  backdrop->setBackgroundColor(UIColorQZCategory::copyWithAlpha(hexColor("#50212f"), 0.92));
   backdrop->userInteractionEnabled = true;
   overlay.addSubview(backdrop);
   return backdrop;

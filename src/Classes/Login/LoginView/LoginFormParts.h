@@ -17,7 +17,6 @@ namespace login_form {
 
 inline constexpr const char* kGetCodeTitle = "获取验证码";
 
-
 // A row of the form: the background image "log on.png" at (20, y), 230 by
 // 29, taking touches, with its field (`tag`, `fieldWidth` wide) 10 points in.
 std::shared_ptr<ui::ImageView> inputRow(double y, int tag, double fieldWidth);

@@ -1,7 +1,6 @@
 #include "Classes/Login/LoginView/TwoTypeLoginView.h"
 
 #include "Classes/Login/LoginView/LoginFormParts.h"
-
 #include "Common/ScreenMetrics.h"
 #include "Common/codec/Utf8.h"
 #include "platform/ui/AlertView.h"
@@ -15,7 +14,6 @@ namespace {
 const ui::Color kTitleBrown = ui::Color::rgb255(140, 34, 27);
 const ui::Color kConfirmRed = ui::Color::rgb255(236, 105, 99);
 const ui::Color kHintBrown = ui::Color::rgb255(127, 117, 90);
-
 
 size_t unitsOf(const std::string& text) { return codec::utf16Units(text).size(); }
 
