@@ -92,7 +92,10 @@ test-tsan: build-tsan
 test-fuzz: build-fuzz
 	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(FUZZ) -j $(JOBS) --output-on-failure
 
-test: test-release test-asan test-tsan test-fuzz
+# Each test run overlaps the next build, which compiles at the lowest priority
+# (scripts/test-all.sh says how); the parts one by one: the four targets above.
+test:
+	@MAKE="$(MAKE)" bash scripts/test-all.sh
 
 # Every benchmark of the release build, one after the other, so none of them
 # measures another's load.
