@@ -92,8 +92,9 @@ test-tsan: build-tsan
 test-fuzz: build-fuzz
 	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(FUZZ) -j $(JOBS) --output-on-failure
 
-# Each test run overlaps the next build, which compiles at the lowest priority
-# (scripts/test-all.sh says how); the parts one by one: the four targets above.
+# The release tests run while the ASan+UBSan build compiles behind them at the
+# lowest priority (scripts/test-all.sh says why); the four targets above run
+# the parts one by one.
 test:
 	@MAKE="$(MAKE)" bash scripts/test-all.sh
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Every build and every test run of `make test`, each test run overlapping the
-# next build. The tests mostly wait on the loopback peers and the clock, and
-# keep two or three cores busy; the next build compiles behind them at the
-# lowest priority, so it takes only the cores the tests leave idle. A build's
-# output goes to build/logs/<build>.log and is shown when it fails.
+# Every build and every test run of `make test`. The release tests mostly wait
+# on the loopback peers and the clock and keep about two cores busy, so the
+# ASan+UBSan build compiles behind them at the lowest priority, taking only
+# the cores they leave idle. The sanitizer tests keep six cores busy, so the
+# phases after them run one by one. The build behind goes to
+# build/logs/<build>.log, shown when it fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 logs=build/logs
@@ -41,10 +42,7 @@ start_behind build-asan build-asan
 echo "== test-release done at ${SECONDS} s"
 finish_behind
 
-start_behind build-tsan-fuzz build-tsan build-fuzz
-"$make" --no-print-directory test-asan || exit 1
-echo "== test-asan done at ${SECONDS} s"
-finish_behind
-
-"$make" --no-print-directory test-tsan test-fuzz || exit 1
-echo "== test-tsan and test-fuzz done at ${SECONDS} s"
+for phase in test-asan test-tsan test-fuzz; do
+  "$make" --no-print-directory "$phase" || exit 1
+  echo "== $phase done at ${SECONDS} s"
+done

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -140,6 +141,13 @@ std::shared_ptr<const LoopbackServer::ReplyFilter> currentReplyFilter() {
   return replyFilter;
 }
 
+// The written reply's afterSent: a request is answered and written on one
+// server thread, and the library reports the write through its logger.
+std::function<void()>& afterSentOnThisThread() {
+  thread_local std::function<void()> afterSent;
+  return afterSent;
+}
+
 }  // namespace
 
 void LoopbackServer::setReplyFilter(ReplyFilter filter) {
@@ -201,6 +209,9 @@ struct LoopbackServer::Impl {
     // Headers and body leave in separate writes; without this the body waits
     // for the client's delayed acknowledgement of the headers.
     server->set_tcp_nodelay(true);
+    server->set_logger([](const httplib::Request&, const httplib::Response&) {
+      if (auto afterSent = std::exchange(afterSentOnThisThread(), nullptr)) afterSent();
+    });
     port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
     listener.widenBacklog();
@@ -275,7 +286,8 @@ struct LoopbackServer::Impl {
     const auto filter = currentReplyFilter();
     Reply reply = filter ? (*filter)(recorded, answer) : answer();
     if (reply.delay.count() > 0 && !pause(reply.delay)) return;
-    write(reply, req, res);
+    afterSentOnThisThread() = std::move(reply.afterSent);
+    write(std::move(reply), req, res);
   }
 
   void write(Reply reply, const httplib::Request& req, httplib::Response& res) {

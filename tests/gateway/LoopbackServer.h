@@ -54,6 +54,9 @@ struct Reply {
   // Send the body in pieces of this size with `pieceDelay` between them.
   size_t pieceSize = 0;
   std::chrono::milliseconds pieceDelay{0};
+  // Runs on the server thread once the reply has been written, or its writing
+  // has failed: a reply held back for this one goes from here.
+  std::function<void()> afterSent;
 
   static Reply json(std::string body, int status = 200);
   static Reply text(std::string body, int status = 200);

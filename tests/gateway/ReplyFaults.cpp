@@ -119,6 +119,10 @@ ReplyFaults::ReplyFaults(uint64_t seed, double rate) : seed_(seed), rate_(rate) 
 
 ReplyFaults::~ReplyFaults() {
   LoopbackServer::setReplyFilter(nullptr);
+  {
+    std::lock_guard lock(anchor_->mutex);
+    anchor_->faults = nullptr;
+  }
   releaseAll();
   // Server threads still inside the filter leave it before it goes.
   std::unique_lock lock(mutex_);
@@ -196,7 +200,8 @@ Reply ReplyFaults::filter(const RecordedRequest& request, const std::function<Re
       wait(lock, *hold);
       holds_.erase(hold);
       if (fault == ReplyFault::Reordered) {
-        // Let the later reply that freed this one reach the client first.
+        // The later reply that freed this one is written; give the client a
+        // moment to read it first.
         lock.unlock();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         lock.lock();
@@ -206,14 +211,36 @@ Reply ReplyFaults::filter(const RecordedRequest& request, const std::function<Re
   requests_[index].fault = fault;
   requests_[index].answered = true;
   requests_[index].requestsAtReply = requests_.size();
-  // A reordered reply waiting for this operation follows this one.
-  for (auto& hold : holds_) {
-    if (hold.reordered && hold.operation == operation && hold.index < index) hold.released = true;
-  }
+  // A reordered reply waiting for this operation follows this one once it
+  // is written: released any earlier, it could reach the client first.
+  const bool freesReordered = holdsReorderedBefore(operation, index);
   --inProgress_;
   lock.unlock();
   changed_.notify_all();
-  return spoil(std::move(reply), fault);
+  Reply sent = spoil(std::move(reply), fault);
+  if (freesReordered) {
+    sent.afterSent = [anchor = anchor_, operation, index] {
+      std::lock_guard anchorLock(anchor->mutex);
+      if (anchor->faults) anchor->faults->releaseReorderedBefore(operation, index);
+    };
+  }
+  return sent;
+}
+
+bool ReplyFaults::holdsReorderedBefore(const std::string& operation, size_t index) const {
+  return std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) {
+    return hold.reordered && !hold.released && hold.operation == operation && hold.index < index;
+  });
+}
+
+void ReplyFaults::releaseReorderedBefore(const std::string& operation, size_t index) {
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& hold : holds_) {
+      if (hold.reordered && hold.operation == operation && hold.index < index) hold.released = true;
+    }
+  }
+  changed_.notify_all();
 }
 
 }  // namespace mirevo::testing

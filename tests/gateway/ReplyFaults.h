@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -95,8 +96,18 @@ class ReplyFaults {
     bool released = false;
   };
 
+  // Lets a written reply reach these faults only while they live.
+  struct Anchor {
+    explicit Anchor(ReplyFaults* owner) : faults(owner) {}
+    std::mutex mutex;
+    ReplyFaults* faults;
+  };
+
   Reply filter(const RecordedRequest& request, const std::function<Reply()>& answer);
   void wait(std::unique_lock<std::mutex>& lock, Hold& hold);
+  bool holdsReorderedBefore(const std::string& operation, size_t index) const;
+  // The reordered replies of `operation` held for a reply after them go.
+  void releaseReorderedBefore(const std::string& operation, size_t index);
 
   const uint64_t seed_;
   const double rate_;
@@ -108,6 +119,7 @@ class ReplyFaults {
   std::vector<FaultedRequest> requests_;
   std::list<Hold> holds_;
   size_t inProgress_ = 0;
+  const std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>(this);
 };
 
 }  // namespace mirevo::testing

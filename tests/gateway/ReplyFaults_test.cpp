@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -99,7 +100,13 @@ TEST_F(SpoiledExchange, EachSpoilingReachesTheClientAsItsKindSays) {
 }
 
 TEST_F(SpoiledExchange, ALateReplyWaitsForTheTestersStepsAndAReorderedOneForTheNextReply) {
-  server.handle("/slow", [](const RecordedRequest& request) { return Reply::json(request.target); });
+  // The later reply takes a while to leave the server: the one held for it
+  // must still come after it.
+  server.handle("/slow", [](const RecordedRequest& request) {
+    Reply reply = Reply::json(request.target);
+    if (request.target.ends_with("second")) reply.delay = std::chrono::milliseconds(300);
+    return reply;
+  });
   {
     ReplyFaults faults(seedDeciding("/slow", 1, {ReplyFault::Late}), 1);
     faults.setStep(1);
