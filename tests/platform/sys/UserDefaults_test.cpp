@@ -120,6 +120,9 @@ TEST(UserDefaults, FailedWriteKeepsTheValueAndSynchronizeRetries) {
   EXPECT_EQ(d.stringForKey("k"), "v");
   EXPECT_FALSE(d.flush());
   EXPECT_FALSE(d.synchronize());
+  // The retry synchronize handed over fails as well; once it has, no write
+  // is in flight to fail after the folder is mended.
+  EXPECT_FALSE(d.flush());
 
   fs::remove(blocker);
   fs::create_directory(blocker);
