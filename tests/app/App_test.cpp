@@ -384,15 +384,17 @@ TEST_F(ApplicationRoad, BadArgumentsAndCommandsBehindAnAlertAreRefused) {
   for (const auto& b : bad) script.emplace_back(b.line);
   script.push_back(std::string(200, 'x'));
   script.emplace_back("alert 确认");
+  // The home's first loading may still cover the screen, as a person would see.
+  script.emplace_back("advance 2");
   script.emplace_back("tab 1");
   runScript(app, script);
   std::vector<std::string> lines = answers(app.output);
   std::erase_if(lines, [](const std::string& line) { return line.starts_with("tap: "); });
-  ASSERT_GE(lines.size(), std::size(bad) + 3) << app.output;
+  ASSERT_GE(lines.size(), std::size(bad) + 4) << app.output;
   for (size_t i = 0; i < std::size(bad); ++i) EXPECT_EQ(lines[i], bad[i].answer) << bad[i].line;
   EXPECT_EQ(lines[std::size(bad)], "error: unknown command " + std::string(80, 'x') + "… (try help)");
   EXPECT_EQ(lines[std::size(bad) + 1], "ok") << "alert 确认";
-  EXPECT_EQ(lines[std::size(bad) + 2], "ok") << "tab 1, the alert gone";
+  EXPECT_EQ(lines[std::size(bad) + 3], "ok") << "tab 1, the alert gone";
 }
 
 TEST(Application, PlainHttpPeerElsewhereIsRefusedAtStartUp) {
