@@ -5,7 +5,6 @@
 #include "Common/ScreenMetrics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace mirevo {

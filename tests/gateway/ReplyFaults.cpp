@@ -229,7 +229,7 @@ Reply ReplyFaults::filter(const RecordedRequest& request, const std::function<Re
 
 bool ReplyFaults::holdsReorderedBefore(const std::string& operation, size_t index) const {
   return std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) {
-    return hold.reordered && !hold.released && hold.operation == operation && hold.index < index;
+    return !hold.released && hold.reorderedBefore(operation, index);
   });
 }
 
@@ -237,7 +237,7 @@ void ReplyFaults::releaseReorderedBefore(const std::string& operation, size_t in
   {
     std::lock_guard lock(mutex_);
     for (auto& hold : holds_) {
-      if (hold.reordered && hold.operation == operation && hold.index < index) hold.released = true;
+      if (hold.reorderedBefore(operation, index)) hold.released = true;
     }
   }
   changed_.notify_all();

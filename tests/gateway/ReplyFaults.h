@@ -94,6 +94,11 @@ class ReplyFaults {
     uint64_t dueStep;
     bool reordered;
     bool released = false;
+
+    // Reordered, and waiting for a reply of `op` to a request after `after`.
+    bool reorderedBefore(const std::string& op, size_t after) const {
+      return reordered && operation == op && index < after;
+    }
   };
 
   // Lets a written reply reach these faults only while they live.

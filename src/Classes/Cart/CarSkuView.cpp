@@ -5,7 +5,6 @@
 #include "Common/CommonUtilityTable.h"
 #include "Common/ScreenMetrics.h"
 #include "Common/UIColorQZCategory.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace mirevo {

@@ -3,7 +3,6 @@
 #include "Common/ScreenMetrics.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Screen.h"
 
 namespace mirevo {
 

@@ -6,7 +6,6 @@
 #include "Classes/Takeaway/TakeawayLooks.h"
 #include "Common/CommonUtilityTable.h"
 #include "Common/ScreenMetrics.h"
-#include "platform/ui/Screen.h"
 
 namespace mirevo {
 

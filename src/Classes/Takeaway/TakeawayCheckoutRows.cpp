@@ -4,7 +4,6 @@
 
 #include "Classes/Takeaway/TakeawayLooks.h"
 #include "Common/ScreenMetrics.h"
-#include "platform/ui/Screen.h"
 
 namespace mirevo {
 

@@ -1,7 +1,6 @@
 #include "Classes/WareInfoB/WareBLooks.h"
 
 #include "Common/UIColorQZCategory.h"
-#include "platform/ui/Screen.h"
 
 namespace mirevo {
 

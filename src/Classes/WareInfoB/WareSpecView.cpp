@@ -43,10 +43,10 @@ WareSpecView::WareSpecView(const ui::Rect& frame) : QZContentItem(frame) {
   line->setBackgroundColor(ui::Color::rgb255(239, 239, 239));
   addSubview(line);
 
-  auto spec =
+  auto variantCaption =
       WareBLooks::label({9, 57, 80, 20}, ui::Font::systemFont(12), hexColor("#444a4d"), true);
-  spec->setText("规格：");
-  addSubview(spec);
+  variantCaption->setText("规格：");
+  addSubview(variantCaption);
 
   contentView_ = std::make_shared<ui::View>(ui::Rect{0, kContentTop, 320, 100});
   addSubview(contentView_);
