@@ -16,8 +16,9 @@ endfunction()
 
 # mirevo_test(<target> [RECURSE] LIBS t...)
 # One GoogleTest executable from every *_test.cpp in the current folder (and,
-# with RECURSE, in every folder below it); CTest runs each test case in its
-# own process.
+# with RECURSE, in every folder below it). CTest runs each test case in its
+# own process; in the sanitizer builds, where a process takes about half a
+# second to start and end, each suite's cases share one.
 function(mirevo_test target)
   cmake_parse_arguments(A "RECURSE" "" "LIBS" ${ARGN})
   if(A_RECURSE)
@@ -27,8 +28,27 @@ function(mirevo_test target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${A_LIBS} mirevo_test_support GTest::gmock)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 120)
+  if(MIREVO_SANITIZE OR MIREVO_TSAN)
+    mirevo_suite_tests(${target})
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()
+
+# mirevo_suite_tests(<target>)
+# One CTest test per GoogleTest suite of <target>, listed when CTest starts
+# (cmake/SuiteTests.cmake), so that new suites need no new configuration.
+function(mirevo_suite_tests target)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(SUITE_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])
+set(SUITE_TARGET ${target})
+set(SUITE_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(SUITE_TIMEOUT 600)
+include([==[${CMAKE_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # mirevo_fuzz(<name> SOURCE f.cpp LIBS t...)

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
+  # The faster linker, used when present.
+  lld
   libcurl4-openssl-dev libssl-dev openssl
   nlohmann-json3-dev
   nettle-dev libgmp-dev
