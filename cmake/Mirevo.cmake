@@ -17,8 +17,8 @@ endfunction()
 # mirevo_test(<target> [RECURSE] LIBS t...)
 # One GoogleTest executable from every *_test.cpp in the current folder (and,
 # with RECURSE, in every folder below it). CTest runs each test case in its
-# own process; in the sanitizer builds, where a process takes about half a
-# second to start and end, each suite's cases share one.
+# own process; in the ASan+UBSan build, where a process of the application's
+# tests takes about half a second to start and end, each suite's cases share one.
 function(mirevo_test target)
   cmake_parse_arguments(A "RECURSE" "" "LIBS" ${ARGN})
   if(A_RECURSE)
@@ -28,7 +28,7 @@ function(mirevo_test target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${A_LIBS} mirevo_test_support GTest::gmock)
-  if(MIREVO_SANITIZE OR MIREVO_TSAN)
+  if(MIREVO_SANITIZE)
     mirevo_suite_tests(${target})
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -1,5 +1,5 @@
-# Included by CTest as it starts, once for each test executable of a
-# sanitizer build: adds one test per GoogleTest suite, named
+# Included by CTest as it starts, once for each test executable of the
+# ASan+UBSan build: adds one test per GoogleTest suite, named
 # "<executable>:<suite>", which runs the suite's cases in one process.
 # Expects SUITE_EXECUTABLE, SUITE_TARGET, SUITE_DIR and SUITE_TIMEOUT.
 # Run as a script (cmake -DLISTING_FILE=<saved --gtest_list_tests> -P) it

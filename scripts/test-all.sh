@@ -2,9 +2,9 @@
 # Every build and every test run of `make test`. The release tests mostly wait
 # on the loopback peers and the clock and keep about two cores busy, so the
 # ASan+UBSan build compiles behind them at the lowest priority, taking only
-# the cores they leave idle. The sanitizer tests keep six cores busy, so the
-# phases after them run one by one. The build behind goes to
-# build/logs/<build>.log, shown when it fails.
+# the cores they leave idle. The phases after them run one by one: building
+# behind the sanitizer tests slowed them more than it saved. The build behind
+# goes to build/logs/<build>.log, shown when it fails.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 logs=build/logs
