@@ -104,12 +104,18 @@ TEST_F(MapPickerTest, TheModeGivesTheButtonItsTitle) {
 
 TEST_F(MapPickerTest, TheMapCentresOnTheAddressAndTheButtonWaitsForItsFirstReport) {
   signIn();
+  // Held on the wire: a reply that came back while the push settled would
+  // enable the button before it could be read.
+  peers.productGateway.hold("local/getLL");
   open(AddressMapVC::kAdd);
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("local/getLL") == 1; }));
+  driver.settle();
   EXPECT_FALSE(picker->hereiamBtn()->isEnabled())
       << "nothing to confirm before the map reports a point";
-  ASSERT_TRUE(answered("local/getLL"));
   const auto call = calls("local/getLL").front();
   EXPECT_EQ(call.body, (Json{{"city", ""}, {"address", "朝阳区国贸大厦A座1201"}}));
+  peers.productGateway.release("local/getLL");
+  ASSERT_TRUE(waitFor([&] { return picker->hasUpdateUserLocation; }));
   driver.settle();
   const auto region = picker->mapView->region();
   EXPECT_DOUBLE_EQ(region.center.latitude, sample::kGuomaoLatitude);
