@@ -108,7 +108,7 @@ TEST_F(MapPickerTest, TheMapCentresOnTheAddressAndTheButtonWaitsForItsFirstRepor
   // enable the button before it could be read.
   peers.productGateway.hold("local/getLL");
   open(AddressMapVC::kAdd);
-  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("local/getLL") == 1; }));
+  ASSERT_TRUE(repliesWaiting("local/getLL", 1));
   driver.settle();
   EXPECT_FALSE(picker->hereiamBtn()->isEnabled())
       << "nothing to confirm before the map reports a point";

@@ -90,6 +90,10 @@ class AddressScreenTest : public ShellTest {
     settleNetwork();
     return arrived;
   }
+  // Waits until `count` replies of `operation` are held on the wire.
+  bool repliesWaiting(const std::string& operation, size_t count) {
+    return waitFor([&] { return peers.productGateway.waitingReplies(operation) == count; });
+  }
 
   // The click records the collector received.
   std::vector<Json> clicks() const {

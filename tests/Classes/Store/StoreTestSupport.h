@@ -45,10 +45,6 @@ class StoreScreenTest : public AddressScreenTest {
     settleNetwork();
     driver.advance(1);
   }
-  // Waits until `count` replies of `operation` are held on the wire.
-  bool repliesWaiting(const std::string& operation, size_t count) {
-    return waitFor([&] { return peers.productGateway.waitingReplies(operation) == count; });
-  }
   // Waits for the next reply after `count` calls of `operation`, and a
   // moment for the screens to draw it.
   bool answeredAfter(const std::string& operation, size_t count) {
