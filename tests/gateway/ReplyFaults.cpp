@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/sys/Json.h"
+#include "tests/support/HeldRequests.h"
 
 namespace mirevo::testing {
 namespace {
@@ -167,6 +168,7 @@ std::vector<FaultedRequest> ReplyFaults::requests() const {
 }
 
 void ReplyFaults::wait(std::unique_lock<std::mutex>& lock, Hold& hold) {
+  const HeldRequests::Scope held;
   const auto deadline = std::chrono::steady_clock::now() + kLongestHold;
   changed_.wait_until(lock, deadline, [&] { return hold.released || !holding_ || step_ >= hold.dueStep; });
   hold.released = true;

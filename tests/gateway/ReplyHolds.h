@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "tests/support/HeldRequests.h"
+
 namespace mirevo::testing {
 
 // Replies a test keeps on the wire until it lets them go, by operation: the
@@ -46,6 +48,7 @@ class ReplyHolds {
   void waitWhileHeld(const std::string& operation) {
     std::unique_lock lock(mutex_);
     if (stopping_ || !held_.contains(operation)) return;
+    const HeldRequests::Scope held;
     ++waiting_[operation];
     changed_.wait(lock, [&] { return stopping_ || !held_.contains(operation); });
     --waiting_[operation];

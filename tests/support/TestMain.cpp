@@ -9,6 +9,7 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
 #include "platform/sys/Singleton.h"
+#include "tests/support/HeldRequests.h"
 #include "tests/support/TemporaryDirectory.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   setenv("no_proxy", "127.0.0.1,localhost,::1", 1);
   setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
   ::testing::InitGoogleTest(&argc, argv);
+  mirevo::testing::HeldRequests::installLink();
   ::testing::UnitTest::GetInstance()->listeners().Append(new mirevo::testing::CleanPlatform);
   return RUN_ALL_TESTS();
 }

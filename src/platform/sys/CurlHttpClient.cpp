@@ -8,6 +8,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "platform/sys/Activity.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/Settings.h"
@@ -250,13 +251,14 @@ std::optional<HttpCookie> fromCookieLine(std::string_view line) {
 // What the caller waits for: the completion and progress callbacks. Touched
 // only under its own lock, and the callbacks run outside it, on the main loop.
 struct CurlHttpClient::Call {
-  Call(HttpRequestId callId, Completion done, Progress up, Progress down)
+  Call(HttpRequestId callId, Completion done, Progress up, Progress down, Activity::Token activity)
       : id(callId),
         reportsUpload(static_cast<bool>(up)),
         reportsDownload(static_cast<bool>(down)),
         completion(std::move(done)),
         uploadProgress(std::move(up)),
-        downloadProgress(std::move(down)) {}
+        downloadProgress(std::move(down)),
+        onTheWire(std::move(activity)) {}
 
   bool isFinished() {
     std::lock_guard lock(mutex);
@@ -265,6 +267,9 @@ struct CurlHttpClient::Call {
 
   void deliver(const HttpResult& result) {
     Completion done;
+    // Counts until the completion has run, so that whatever it starts is
+    // under way before the transfer stops counting.
+    Activity::Token activity;
     {
       std::lock_guard lock(mutex);
       if (finished) return;
@@ -272,6 +277,7 @@ struct CurlHttpClient::Call {
       done = std::move(completion);
       uploadProgress = nullptr;
       downloadProgress = nullptr;
+      activity = std::move(onTheWire);
     }
     if (done) done(result);
   }
@@ -280,12 +286,14 @@ struct CurlHttpClient::Call {
     Completion done;
     Progress up;
     Progress down;
+    Activity::Token activity;
     {
       std::lock_guard lock(mutex);
       finished = true;
       done = std::move(completion);
       up = std::move(uploadProgress);
       down = std::move(downloadProgress);
+      activity = std::move(onTheWire);
     }
     // What the callbacks captured goes here, outside the lock.
   }
@@ -310,6 +318,7 @@ struct CurlHttpClient::Call {
   Completion completion;
   Progress uploadProgress;
   Progress downloadProgress;
+  Activity::Token onTheWire;
 };
 
 // ---------------------------------------------------------------- Transfer
@@ -729,7 +738,8 @@ void CurlHttpClient::post(const std::shared_ptr<Call>& call, HttpResult result) 
 HttpRequestId CurlHttpClient::send(HttpRequest request, Completion completion) {
   const HttpRequestId id = nextId_++;
   auto call = std::make_shared<Call>(id, std::move(completion), std::move(request.uploadProgress),
-                                     std::move(request.downloadProgress));
+                                     std::move(request.downloadProgress),
+                                     Activity::shared().begin(Activity::Kind::Transfer, operationOf(request.url)));
   {
     std::lock_guard lock(registry_->mutex);
     registry_->calls.emplace(id, call);
@@ -776,6 +786,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 }
 
 HttpResult CurlHttpClient::sendSync(const HttpRequest& request) {
+  const auto onTheWire = Activity::shared().begin(Activity::Kind::Transfer, operationOf(request.url));
   if (auto error = validate(request)) return *error;
   if (Log::debugEnabled()) Log::debug(kCurlHttpClientComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) return *cached;

@@ -33,9 +33,10 @@ DispatchQueue& DispatchQueue::global() {
 }
 
 void DispatchQueue::async(std::function<void()> task) {
+  auto queued = Activity::shared().begin(Activity::Kind::QueueTask, "the queue " + name_);
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    tasks_.push_back({std::move(task), std::move(queued)});
   }
   wake_.notify_one();
 }
@@ -75,8 +76,9 @@ void DispatchQueue::work() {
     tasks_.pop_front();
     ++busy_;
     lock.unlock();
-    task();
-    task = nullptr;
+    task.work();
+    task.work = nullptr;
+    task.queued.end();
     lock.lock();
     --busy_;
     if (tasks_.empty() && busy_ == 0) idle_.notify_all();

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/Activity.h"
+
 namespace mirevo::sys {
 
 // A queue of work on threads of its own: serial (one worker, FIFO) or
@@ -41,7 +43,11 @@ class DispatchQueue {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
-  std::deque<std::function<void()>> tasks_;
+  struct Task {
+    std::function<void()> work;
+    Activity::Token queued;  // from `async` until the work has run
+  };
+  std::deque<Task> tasks_;
   size_t busy_ = 0;
   bool stopping_ = false;
   std::vector<std::thread> threads_;

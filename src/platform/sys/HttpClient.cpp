@@ -48,7 +48,50 @@ void registerReset(SharedClient& slot) {
   });
 }
 
+// %XX decoded; anything malformed kept as it stands.
+std::string percentDecoded(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto hex = [](char c) -> int {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i] == '+' ? ' ' : text[i]);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string operationOf(std::string_view url) {
+  const auto schemeEnd = url.find("://");
+  std::string_view rest = schemeEnd == std::string_view::npos ? url : url.substr(schemeEnd + 3);
+  const auto pathStart = rest.find_first_of("/?#");
+  const std::string_view host = rest.substr(0, pathStart);
+  rest = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
+  rest = rest.substr(0, rest.find('#'));
+  const auto queryStart = rest.find('?');
+  std::string_view path = rest.substr(0, queryStart);
+  if (queryStart != std::string_view::npos) {
+    std::string_view query = rest.substr(queryStart + 1);
+    while (!query.empty()) {
+      const auto amp = query.find('&');
+      const std::string_view pair = query.substr(0, amp);
+      if (pair.starts_with("functionId=") && pair.size() > 11) return percentDecoded(pair.substr(11));
+      query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    }
+  }
+  while (path.starts_with('/')) path.remove_prefix(1);
+  if (!path.empty()) return percentDecoded(path);
+  return std::string(host);
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -29,6 +29,12 @@ enum HttpErrorCode : int {
 
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
+// What a request asks for, for a person reading what still runs: the
+// operation its address names ("…/client?functionId=order%2Flistn" gives
+// "order/listn"), else its path without the leading "/" ("local/getLL"),
+// else its host. Never the rest of the query, which may carry secrets.
+std::string operationOf(std::string_view url);
+
 // Header names compare in any case.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // The first field named `name`, in any case.

@@ -29,8 +29,10 @@ std::shared_ptr<Operation> OperationQueue::addOperation(std::function<void()> bo
 }
 
 std::shared_ptr<Operation> OperationQueue::addOperation(std::shared_ptr<Operation> operation) {
+  auto queued = Activity::shared().begin(Activity::Kind::QueueTask, "the queue " + name_);
   {
     std::lock_guard lock(mutex_);
+    operation->queued_ = std::move(queued);
     pending_.push_back(operation);
   }
   wake_.notify_one();
@@ -38,10 +40,12 @@ std::shared_ptr<Operation> OperationQueue::addOperation(std::shared_ptr<Operatio
 }
 
 void OperationQueue::cancelAllOperations() {
+  std::vector<Activity::Token> dropped;
   std::lock_guard lock(mutex_);
   for (auto& op : pending_) {
     op->cancel();
     op->finished_ = true;
+    dropped.push_back(std::move(op->queued_));
   }
   pending_.clear();
   for (auto& op : running_) op->cancel();
@@ -72,6 +76,10 @@ void OperationQueue::work() {
     lock.lock();
     std::erase(running_, op);
     if (pending_.empty() && running_.empty()) idle_.notify_all();
+    auto ran = std::move(op->queued_);
+    lock.unlock();
+    ran.end();
+    lock.lock();
   }
 }
 

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sys/Activity.h"
+
 namespace mirevo::sys {
 
 // One unit of work of an operation queue. A cancelled operation that has not
@@ -26,6 +28,8 @@ class Operation {
   std::function<void(const Operation&)> body_;
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> finished_{false};
+  // From being added until it has run or been dropped (queue's lock).
+  Activity::Token queued_;
 };
 
 // A named queue of operations with a limit on how many run at once.

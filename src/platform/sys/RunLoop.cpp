@@ -104,6 +104,22 @@ std::optional<Nanos> RunLoop::nextEligibleFireTime() const {
   return std::nullopt;
 }
 
+std::optional<Nanos> RunLoop::nextOneShotFireTime() const {
+  for (const auto& [key, timer] : timers_) {
+    if (!timer->repeats() && canFire(*timer)) return key.first;
+  }
+  return std::nullopt;
+}
+
+bool RunLoop::hasReadyWork() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (!tasks_.empty()) return true;
+  }
+  const auto next = nextEligibleFireTime();
+  return next && *next <= now();
+}
+
 void RunLoop::fireTimer(const std::shared_ptr<Timer>& timer) {
   unschedule(timer.get());
   if (timer->repeats()) {
@@ -237,6 +253,29 @@ void RunLoop::stop() {
   wake_.notify_all();
 }
 
+bool RunLoop::isStopRequested() const {
+  std::lock_guard lock(mutex_);
+  return stopRequested_;
+}
+
+void RunLoop::wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
+}
+
+void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  auto wakeAt = deadline;
+  if (!virtual_) {
+    if (auto next = nextEligibleFireTime()) wakeAt = std::min(wakeAt, realStart_ + *next);
+  }
+  wake_.wait_until(lock, wakeAt, [this] { return stopRequested_ || woken_ || !tasks_.empty(); });
+  woken_ = false;
+}
+
 bool RunLoop::runUntil(const std::function<bool()>& condition, Seconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);
@@ -255,7 +294,8 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, Seconds timeout) 
     // A short slice, so a condition made true by another thread without a
     // posted task is still noticed.
     wakeAt = std::min(wakeAt, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
-    wake_.wait_until(lock, wakeAt, [this] { return stopRequested_ || !tasks_.empty(); });
+    wake_.wait_until(lock, wakeAt, [this] { return stopRequested_ || woken_ || !tasks_.empty(); });
+    woken_ = false;
   }
 }
 
@@ -284,10 +324,13 @@ void RunLoop::resetForTesting() {
   timers_.clear();
   for (auto& [key, timer] : timers) timer->valid_ = false;
   delayedCalls_.clear();
+  // Dropped outside the lock: what a task holds may post or wake as it goes.
+  std::deque<std::function<void()>> dropped;
   {
     std::lock_guard lock(mutex_);
-    tasks_.clear();
+    dropped.swap(tasks_);
     stopRequested_ = false;
+    woken_ = false;
     mainThread_ = std::this_thread::get_id();
     stats_ = {};
   }

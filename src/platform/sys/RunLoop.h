@@ -103,12 +103,28 @@ class RunLoop {
   // --- running
   void run();   // until stop()
   void stop();  // thread-safe
+  // Thread-safe: ends a `waitForWork` in progress, so a change made away from
+  // the loop (a transfer or a queue task ended) is looked at without delay.
+  void wake();
+  // A stop was asked for and not yet taken by `run`.
+  bool isStopRequested() const;
   // Runs posted tasks and due timers until none is left; never waits.
   size_t runUntilIdle();
   // Runs the loop until `condition` holds, `timeout` of real time passes or
   // a stop is requested (which the enclosing `run` then takes); returns the
   // condition's last value.
   bool runUntil(const std::function<bool()>& condition, Seconds timeout = Seconds(10));
+  // Blocks until a task is posted, `wake` or `stop` is called, the next timer
+  // falls due (real clock) or `deadline` passes; runs nothing itself.
+  void waitForWork(std::chrono::steady_clock::time_point deadline);
+
+  // --- what is still to come (main thread)
+  // A posted task waits, or a timer that may fire in the current mode is due.
+  bool hasReadyWork() const;
+  // When the next timer that may fire in the current mode falls due, of all
+  // of them or of the one-shot ones only.
+  std::optional<Nanos> nextFireTime() const { return nextEligibleFireTime(); }
+  std::optional<Nanos> nextOneShotFireTime() const;
 
   // --- measurement
   TaskStats taskStats() const;
@@ -142,6 +158,7 @@ class RunLoop {
   std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
   bool stopRequested_ = false;
+  bool woken_ = false;
 
   std::thread::id mainThread_;
   RunLoopMode mode_ = RunLoopMode::Default;

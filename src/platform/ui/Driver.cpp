@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Rest.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TableView.h"
@@ -572,13 +573,12 @@ bool Driver::followLink(const std::string& text) {
 
 // ---------------------------------------------------------------- time and screen
 
-void Driver::settle() {
-  auto& loop = sys::RunLoop::main();
-  for (int round = 0; round < 100; ++round) {
-    const size_t ran = loop.runUntilIdle();
-    DisplayCycle::shared().flush();
-    if (ran == 0 && !DisplayCycle::shared().isScheduled()) break;
-  }
+void Driver::settle() { Rest::settle(); }
+
+bool Driver::waitForRest(double limit) { return Rest::waitForRest(sys::Seconds(limit)); }
+
+bool Driver::waitFor(const std::function<bool()>& condition, double limit) {
+  return Rest::waitUntil(condition, sys::Seconds(limit));
 }
 
 void Driver::advance(double seconds) {

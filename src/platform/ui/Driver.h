@@ -127,6 +127,12 @@ class Driver {
   // --- time and screen
   void advance(double seconds);
   void settle();
+  // Lets the application come to rest (see `Rest`), or `condition` hold,
+  // for up to `limit` seconds of real time: a generous limit that only a
+  // failure reaches. Whether it did.
+  static constexpr double kGenerousLimit = 30;
+  bool waitForRest(double limit = kGenerousLimit);
+  bool waitFor(const std::function<bool()>& condition, double limit = kGenerousLimit);
   // Lets the scroll views on screen come to rest (a deceleration, a page
   // turning, an animated scroll), for up to `limit` seconds of the loop's
   // clock: a person's next move comes after what the last one set going.

@@ -1,0 +1,83 @@
+#include "platform/sys/Activity.h"
+
+#include <utility>
+
+#include "platform/sys/RunLoop.h"
+
+namespace mirevo::sys {
+
+Activity::Token& Activity::Token::operator=(Token&& other) noexcept {
+  if (this != &other) {
+    end();
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+void Activity::Token::end() {
+  if (const uint64_t id = std::exchange(id_, 0)) Activity::shared().end(id);
+}
+
+Activity& Activity::shared() {
+  // Lives for the whole process: queue workers may end their tasks at exit.
+  static Activity* activity = new Activity();
+  return *activity;
+}
+
+Activity::Token Activity::begin(Kind kind, std::string label) {
+  std::lock_guard lock(mutex_);
+  const uint64_t id = nextId_++;
+  running_.emplace(id, Entry{kind, std::move(label)});
+  return Token(id);
+}
+
+void Activity::end(uint64_t id) {
+  {
+    std::lock_guard lock(mutex_);
+    running_.erase(id);
+  }
+  changed();
+}
+
+size_t Activity::count(Kind kind) const {
+  std::lock_guard lock(mutex_);
+  size_t n = 0;
+  for (const auto& [id, entry] : running_) n += entry.kind == kind ? 1 : 0;
+  return n;
+}
+
+std::vector<std::string> Activity::labels(Kind kind) const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& [id, entry] : running_) {
+    if (entry.kind == kind) out.push_back(entry.label);
+  }
+  return out;
+}
+
+void Activity::setHeldRequestsLink(std::function<size_t()> link) {
+  {
+    std::lock_guard lock(mutex_);
+    heldLink_ = std::move(link);
+  }
+  changed();
+}
+
+size_t Activity::heldRequests() const {
+  std::function<size_t()> link;
+  {
+    std::lock_guard lock(mutex_);
+    link = heldLink_;
+  }
+  return link ? link() : 0;
+}
+
+size_t Activity::unheldTransfers() const {
+  const size_t transfers = count(Kind::Transfer);
+  const size_t held = heldRequests();
+  return transfers > held ? transfers - held : 0;
+}
+
+void Activity::changed() { RunLoop::main().wake(); }
+
+}  // namespace mirevo::sys

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace mirevo::sys {
+
+// Work the stand-in does for the application away from the main loop: a
+// transfer on the wire, a task waiting or running on a dispatch or operation
+// queue. It is counted from its start to its end so that the application,
+// its prompt and its tests can tell when everything they set going has come
+// to rest, and every end wakes the main loop so a wait notices at once.
+class Activity {
+ public:
+  enum class Kind { Transfer, QueueTask };
+
+  // Counts one piece of work until it is ended or destroyed. Move-only.
+  class Token {
+   public:
+    Token() = default;
+    ~Token() { end(); }
+    Token(Token&& other) noexcept : id_(other.id_) { other.id_ = 0; }
+    Token& operator=(Token&& other) noexcept;
+    Token(const Token&) = delete;
+    Token& operator=(const Token&) = delete;
+
+    // Any thread; ending twice does nothing.
+    void end();
+    bool isRunning() const { return id_ != 0; }
+
+   private:
+    friend class Activity;
+    explicit Token(uint64_t id) : id_(id) {}
+    uint64_t id_ = 0;
+  };
+
+  static Activity& shared();
+
+  // Any thread. `label` says what runs, for a person ("order/listn",
+  // "the queue com.qz.opqueue.qta").
+  Token begin(Kind kind, std::string label);
+
+  size_t count(Kind kind) const;
+  // The labels of what runs of that kind, in the order it began.
+  std::vector<std::string> labels(Kind kind) const;
+
+  // Requests that a test's peers hold back on purpose: they stay on the
+  // wire until the test lets them go, so a wait for rest does not wait for
+  // them. The link answers how many are held now; without one, none are.
+  // Whoever holds or releases one calls `changed()`.
+  void setHeldRequestsLink(std::function<size_t()> link);
+  size_t heldRequests() const;
+  // Transfers on the wire beyond those a peer holds on purpose.
+  size_t unheldTransfers() const;
+
+  // Something that bears on rest changed away from the main loop: wakes it.
+  static void changed();
+
+ private:
+  struct Entry {
+    Kind kind;
+    std::string label;
+  };
+  void end(uint64_t id);
+
+  mutable std::mutex mutex_;
+  std::map<uint64_t, Entry> running_;
+  uint64_t nextId_ = 1;
+  std::function<size_t()> heldLink_;
+};
+
+}  // namespace mirevo::sys
