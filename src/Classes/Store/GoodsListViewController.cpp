@@ -112,13 +112,8 @@ void GoodsListViewController::buildCartBar() {
 
 void GoodsListViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  // Goods already shown stay: asking for the current page again would
-  // append it a second time. The cart may have changed meanwhile.
-  if (resultArray.empty()) {
-    receiveSearchResult();
-  } else {
-    getShopCutInfo();
-  }
+  // The cart may have changed meanwhile.
+  if (!searchAgainIfNeeded()) getShopCutInfo();
   if (auto stack = navigationController()) stack->setNavigationBarHidden(false, false);
   auto& center = sys::NotificationCenter::defaultCenter();
   std::weak_ptr<GoodsListViewController> weak = self();
@@ -131,6 +126,23 @@ void GoodsListViewController::viewWillAppear(bool animated) {
 void GoodsListViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
   netObserver_.reset();
+}
+
+bool GoodsListViewController::searchAgainIfNeeded() {
+  // The list no longer answers the search the bar shows: the first page
+  // of that search replaces it.
+  if (lastSearchFailed_) {
+    currentPage = 1;
+    receiveSearchResult();
+    return true;
+  }
+  // Goods already shown stay: asking for the current page again would
+  // append it a second time.
+  if (resultArray.empty()) {
+    receiveSearchResult();
+    return true;
+  }
+  return false;
 }
 
 void GoodsListViewController::receiveSearchResult() {
@@ -185,6 +197,7 @@ void GoodsListViewController::searchEnded(int64_t generation, int64_t page, bool
   }
   stopLoading();
   const GoodsReply read = readGoodsReply(reply);
+  lastSearchFailed_ = read.kind == GoodsReplyKind::Refused || read.kind == GoodsReplyKind::Failed;
   switch (read.kind) {
     case GoodsReplyKind::Goods:
       setViewInfo(read, page);
@@ -280,11 +293,7 @@ void GoodsListViewController::netWorkChange(const sys::Notification& notificatio
   }
   outNetView_->setHidden(true);
   if (outNetView_->canShow()) return;
-  if (resultArray.empty()) {
-    receiveSearchResult();
-  } else {
-    getShopCutInfo();
-  }
+  if (!searchAgainIfNeeded()) getShopCutInfo();
 }
 
 void GoodsListViewController::addGoods2ShopCat(ui::Button& sender) {

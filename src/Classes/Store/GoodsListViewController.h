@@ -97,6 +97,9 @@ class GoodsListViewController : public BaseViewController,
   void buildCollection(double top);
   void buildCartBar();
   void searchEnded(int64_t generation, int64_t page, bool category, const std::optional<Json>& reply);
+  // On appearance and network return: searches again when the last search
+  // failed or nothing is shown; false when the list stands.
+  bool searchAgainIfNeeded();
   void showAdd2ShopCutView();
   void setShopCutInfo();
   std::shared_ptr<GoodsListViewController> self();
@@ -115,6 +118,9 @@ class GoodsListViewController : public BaseViewController,
   sys::ScopedObserver categoryObserver_;
   sys::ScopedObserver netObserver_;
   int64_t searchGeneration_ = 0;
+  // The newest search's reply was a failure or a refusal: the list shown
+  // may belong to another sort or category than the bar's.
+  bool lastSearchFailed_ = false;
   int64_t cartGeneration_ = 0;
   // Products whose add runs: their buttons ignore taps meanwhile.
   std::set<std::string> adding_;

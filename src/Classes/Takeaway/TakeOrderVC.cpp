@@ -148,7 +148,12 @@ void TakeOrderVC::resetSelection() {
 void TakeOrderVC::showMenu(const std::optional<sys::Error>& error, const std::optional<std::string>& message,
                            const std::optional<Json>& payload) {
   if (error || !payload || !payload->is_array() || payload->empty()) {
-    if (!message) outNetView_->show();
+    if (!message) {
+      outNetView_->show();
+      // A screen opened while offline never hears the loss itself: its
+      // failed load stands for it, so the next return loads the menu.
+      isOutNet_ = true;
+    }
     showFailMessage(message);
   } else {
     outNetView_->setHidden(true);

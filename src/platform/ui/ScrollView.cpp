@@ -77,6 +77,9 @@ void ScrollView::setContentSize(Size size) {
   observers_->willChange("contentSize", old);
   contentSize_ = size;
   observers_->didChange("contentSize", old, size);
+  // Content at rest beyond a range that shrank (a list refilled with fewer
+  // rows) comes back into it, so no blank space is left in view.
+  if (size.width < old.width || size.height < old.height) settleIntoRangeAtRest();
   setNeedsLayout();
 }
 
@@ -94,15 +97,18 @@ void ScrollView::setContentInset(EdgeInsets insets) {
   // list spring back). A finger or a running scroll decides for itself.
   const bool shrank = insets.top < old.top || insets.left < old.left || insets.bottom < old.bottom ||
                       insets.right < old.right;
-  if (shrank && !dragging_ && !decelerating_ && !animating_) {
-    const Point settled = clamp(contentOffset());
-    if (settled != contentOffset()) {
-      Rect b = bounds();
-      b.origin = settled;
-      setBounds(b);
-    }
-  }
+  if (shrank) settleIntoRangeAtRest();
   setNeedsLayout();
+}
+
+void ScrollView::settleIntoRangeAtRest() {
+  // A finger or a running scroll decides for itself.
+  if (dragging_ || decelerating_ || animating_) return;
+  const Point settled = clamp(contentOffset());
+  if (settled == contentOffset()) return;
+  Rect b = bounds();
+  b.origin = settled;
+  setBounds(b);
 }
 
 Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }

@@ -40,8 +40,10 @@ class ScrollViewDelegate {
 // 0.099 s at the fast one, kept within the edges). The deceleration takes
 // 0.5 s on the run loop's clock, slowing down after a flick and starting
 // back gently when pulled past an edge; insets changed meanwhile move the
-// resting place with them. While the finger is down and
-// until the scroll has come to rest the run loop is in its tracking mode.
+// resting place with them. Content or insets that shrink while it rests
+// bring an offset left outside the range back into it. While the finger is
+// down and until the scroll has come to rest the run loop is in its
+// tracking mode.
 // Observable key paths: "contentOffset", "contentSize", "contentInset".
 class ScrollView : public View {
  public:
@@ -107,6 +109,9 @@ class ScrollView : public View {
   void handlePan(PanGestureRecognizer& pan);
   void endDrag(Point velocity);
   Point clamp(Point p) const;
+  // Brings an offset left outside the range back into it, unless a finger
+  // holds the content or a scroll runs.
+  void settleIntoRangeAtRest();
   // Whether the content (with its insets) is larger than the view along the
   // axis, or bounces there anyway.
   bool canScrollHorizontally() const;

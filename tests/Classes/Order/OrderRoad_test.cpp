@@ -178,12 +178,15 @@ TEST_F(OrderRoad, ListDetailAndCancelFromASignInOnTheTab) {
   EXPECT_EQ(shown(), detail) << "the screen stays";
 
   // Back, once "取消成功" has gone: the list reloads from its first page.
+  // It was left further down than that page reaches, so it comes to rest
+  // at the page's end, which asks for the next page once more.
   driver.advance(2);
   ASSERT_TRUE(driver.goBack()) << driver.lastError();
   ASSERT_TRUE(answered("order/listn", 4));
+  EXPECT_EQ(startIndexes()[3], 0);
+  ASSERT_TRUE(waitFor([&] { return list()->dataArray().size() == 14u; }));
   driver.advance(1);
-  EXPECT_EQ(startIndexes().back(), 0);
-  ASSERT_EQ(list()->dataArray().size(), 10u);
+  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 10, 20, 0, 10}));
   EXPECT_EQ(built(rowOf(sample::kCancellableOrderId))->stateView->tipsLabel->text(),
             "订单状态: 已取消");
 }

@@ -170,6 +170,35 @@ TEST_F(SearchRoad, EntryScreenSearchesKeepsTheHistoryAndClearsIt) {
   EXPECT_TRUE(driver.findByText(SearchCell::kNoHistoryText));
 }
 
+// Paged to its end and then sorted again, the list holds one page: it shows
+// that page down to the bottom of the screen, not blank space past its end.
+TEST_F(SearchRoad, AListPagedFarAndSortedAgainShowsRowsDownToItsBottom) {
+  auto screen = openSearch();
+  ASSERT_TRUE(screen);
+  search(*screen, "0");
+  auto found = results();
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(shows(*found, 10));
+  ASSERT_EQ(found->currentTotal, 14) << "two pages of goods whose names hold a 0";
+  scrollToEnd(*found);
+  ASSERT_TRUE(shows(*found, 14));
+  const auto table = found->tableView();
+  ASSERT_TRUE(driver.scroll(table, {0, 2000})) << driver.lastError();
+  driver.advance(1);
+  const double farDown = table->contentOffset().y;
+  ASSERT_DOUBLE_EQ(farDown, table->maximumContentOffset().y);
+
+  ASSERT_TRUE(driver.tapText("按价格")) << driver.lastError();
+  ASSERT_TRUE(shows(*found, 10));
+  ASSERT_GT(farDown, table->maximumContentOffset().y) << "the new list ends above where the old one was left";
+  EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumContentOffset().y);
+  const auto rows = table->indexPathsForVisibleRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().row, 9) << "the last row shows";
+  EXPECT_GE(table->rectForRowAtIndexPath(rows.back()).maxY(), table->contentOffset().y + table->bounds().height())
+      << "rows reach the bottom of the list";
+}
+
 TEST_F(SearchRoad, AStoredHistoryThatIsNoListOfTextsReadsAsEmpty) {
   sys::UserDefaults::standardUserDefaults().setObject(kSearchHistoryKey, Json::array({"牛奶", 7}));
   auto screen = openSearch();

@@ -11,13 +11,15 @@
 #include "Classes/WareInfoB/WareInfoBVC.h"
 #include "Common/CartAnimation.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
+#include "tests/gateway/sample/GoodsCatalogue.h"
 
 namespace mirevo::testing {
 namespace {
 
 class StoreDecisions : public StoreScreenTest {
  protected:
-  std::shared_ptr<GoodsListMainViewController> openFruits() {
+  // The fruits of the sample supermarket, pushed; their search on the way.
+  std::shared_ptr<GoodsListMainViewController> pushFruits() {
     auto list = std::make_shared<GoodsListMainViewController>();
     list->searchType = 1;
     list->searchTitle = "新鲜水果";
@@ -26,9 +28,35 @@ class StoreDecisions : public StoreScreenTest {
     list->shopId = sample::kSupermarketShopId;
     list->storeId = sample::kSupermarketStoreId;
     push(list);
+    return list;
+  }
+  std::shared_ptr<GoodsListMainViewController> openFruits() {
+    auto list = pushFruits();
     EXPECT_TRUE(answered("searchmrv/searchByCatInShop4O2O"));
     loadingEnds();
     return list;
+  }
+  // Waits until a search has brought goods (only that opens paging) and the
+  // cart bar's query that follows it has ended.
+  bool goodsArrived(const GoodsListViewController& grid) {
+    return waitFor([&] { return !grid.isBlock; }, 10) &&
+           waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); }, 10);
+  }
+  // The sample store's fruits in the order of `sortType`, as their ids.
+  static std::vector<std::string> fruitsSortedBy(std::string_view sortType) {
+    std::vector<const CatalogueGoods*> fruits;
+    for (const auto* goods : goodsSoldAt(sample::kSupermarketStoreId)) {
+      if (inCategory(*goods, 201)) fruits.push_back(goods);
+    }
+    sortGoods(fruits, sortType);
+    std::vector<std::string> ids;
+    for (const auto* goods : fruits) ids.emplace_back(goods->skuId);
+    return ids;
+  }
+  static std::vector<std::string> shownIds(const GoodsListViewController& grid) {
+    std::vector<std::string> ids;
+    for (const auto& goods : grid.resultArray) ids.push_back(goods->wareIdText().value_or("?"));
+    return ids;
   }
   static Reply goodsReply(const char* id, std::chrono::milliseconds delay) {
     Reply reply = ProductGatewayServer::envelope(
@@ -150,6 +178,61 @@ TEST_F(StoreDecisions, TheGridAsksAgainAfterALossOnlyOnceTheNetworkIsBack) {
     homeStack()->popToRootViewControllerAnimated(false);
     settleNetwork();
     driver.advance(2);
+  }
+}
+
+// A sort tapped offline fails with the old list still shown under the new
+// sort: once the grid can search again, it asks for the sort's first page.
+TEST_F(StoreDecisions, AfterASortThatFailedOfflineTheListFollowsTheBarAgain) {
+  struct Case {
+    const char* name;
+    bool coveredWhileTheNetworkReturns;  // so the grid only sees it when it appears again
+  };
+  const Case cases[] = {
+      {"the network returns", false},
+      {"the grid appears again", true},
+  };
+  const std::string search = "searchmrv/searchByCatInShop4O2O";
+  const auto byDistance = fruitsSortedBy(kSortByDistance);
+  const auto fruits = fruitsSortedBy(kSortByPriceAscending);
+  ASSERT_EQ(fruits.size(), 13u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto grid = pushFruits()->grid();
+    ASSERT_TRUE(goodsArrived(*grid));
+    ASSERT_EQ(shownIds(*grid), std::vector<std::string>(byDistance.begin(), byDistance.begin() + 10));
+
+    ASSERT_EQ(run("network off"), "ok");
+    const size_t sent = calls(search).size();
+    ASSERT_EQ(run("tap 按价格"), "ok");
+    ASSERT_TRUE(waitFor([&] { return message() == BaseViewController::kDefaultFailMessage; }, 10));
+    EXPECT_EQ(grid->currentOrderType, kSortByPriceAscending);
+    EXPECT_EQ(grid->resultArray.size(), 10u) << "the failure leaves the list";
+    driver.advance(3);
+
+    if (c.coveredWhileTheNetworkReturns) push(std::make_shared<ui::ViewController>());
+    ASSERT_EQ(run("network wifi"), "ok");
+    if (c.coveredWhileTheNetworkReturns) {
+      homeStack()->popViewControllerAnimated(false);
+      driver.settle();
+    }
+    ASSERT_TRUE(goodsArrived(*grid)) << "page 1 of the sort is asked for";
+    ASSERT_GT(calls(search).size(), sent);
+    EXPECT_EQ(bodies(search).back().value("sortType", ""), kSortByPriceAscending);
+    EXPECT_EQ(bodies(search).back().value("page", 0), 1);
+    EXPECT_EQ(shownIds(*grid), std::vector<std::string>(fruits.begin(), fruits.begin() + 10));
+
+    // Paging goes on to the last fruit, each shown once.
+    driver.advance(1);
+    ASSERT_TRUE(driver.scroll(grid->collectionView(), {0, 700})) << driver.lastError();
+    ASSERT_TRUE(waitFor([&] { return grid->resultArray.size() == fruits.size() && !grid->isBlock; }, 10));
+    EXPECT_EQ(bodies(search).back().value("page", 0), 2);
+    EXPECT_EQ(shownIds(*grid), fruits);
+    EXPECT_EQ(grid->sortState().orderType, grid->currentOrderType);
+
+    ASSERT_TRUE(waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); }, 10));
+    homeStack()->popToRootViewControllerAnimated(false);
+    driver.settle();
   }
 }
 

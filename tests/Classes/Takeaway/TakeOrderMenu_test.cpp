@@ -192,6 +192,32 @@ TEST_F(TakeawayMenu, TablesFollowTheMenuWhileANetworkReturnReloadsIt) {
   EXPECT_TRUE(driver.findByText("汤羹8"));
 }
 
+// Opened while the device is offline, the screen never hears the loss
+// itself: its failed load alone must make the next return reload it.
+TEST_F(TakeawayMenu, AMenuOpenedOfflineLoadsWhenTheNetworkReturns) {
+  ASSERT_EQ(run("network off"), "ok");
+  auto menu = std::make_shared<TakeOrderVC>();
+  menu->takewayModel = restaurant(sample::kLongMenuRestaurantId, "北京烤鸭店");
+  push(menu);
+  const auto noNetworkPage = [&] {
+    auto page = driver.find<OutNetBgView>();
+    return page && ui::Driver::isVisible(*page);
+  };
+  ASSERT_TRUE(waitFor([&] { return noNetworkPage() && message() == "网络异常，请检查网络设置"; }, 10));
+  EXPECT_TRUE(menu->foodCatagoryArray.empty());
+  EXPECT_TRUE(calls("ovrameishi/address/foodlist").empty()) << "nothing leaves an offline device";
+
+  ASSERT_EQ(run("network wifi"), "ok");
+  ASSERT_TRUE(waitFor([&] { return menu->foodCatagoryArray.size() == 3; }, 10)) << "the menu is asked again";
+  driver.advance(1);
+  EXPECT_FALSE(noNetworkPage());
+  EXPECT_EQ(menu->menuTableView->numberOfRowsInSection(0), 3);
+  EXPECT_FALSE(menu->menuTableView->visibleCells().empty());
+  ASSERT_EQ(menu->foodTableView->numberOfSections(), 3);
+  EXPECT_FALSE(menu->foodTableView->visibleCells().empty());
+  EXPECT_TRUE(driver.findByText(textOfValue(menu->foodCatagoryArray[0]->foodItems.at(0)->name)));
+}
+
 TEST_F(TakeawayMenu, TwoQuickCheckoutTapsOpenOneCheckout) {
   auto menu = openMenu(sample::kOpenRestaurantId);
   ASSERT_EQ(run("tap %plus.png 0"), "ok");

@@ -216,6 +216,63 @@ TEST_F(PinnedListTest, AnInsetThatShrinksUnderTheFingerLeavesTheOffsetToTheRelea
   EXPECT_EQ(list->contentOffset(), (Point{0, 0}));
 }
 
+// A list refilled with less content while it rests: the offset comes back
+// into the new range, and the delegate hears the move.
+TEST_F(ScrollViewTest, ContentThatShrinksAtRestBringsTheOffsetBackIntoRange) {
+  struct Case {
+    const char* name;
+    Size before;
+    Point offset;
+    Size after;
+    Point expected;
+  };
+  const Case cases[] = {
+      {"past the new end", {320, 1300}, {0, 796}, {320, 900}, {0, 900 - 504}},
+      {"inside the new range", {320, 1300}, {0, 300}, {320, 900}, {0, 300}},
+      {"shorter than the view", {320, 1300}, {0, 796}, {320, 200}, {0, 0}},
+      {"growing content", {320, 1300}, {0, 796}, {320, 3000}, {0, 796}},
+      {"narrower content", {960, 504}, {640, 0}, {480, 504}, {480 - 320, 0}},
+  };
+  auto list = std::make_shared<ScrollView>(Rect{0, 64, 320, 504});
+  rootView()->addSubview(list);
+  list->setDelegate(recorder);
+  for (const auto& c : cases) {
+    list->setContentSize(c.before);
+    list->setContentOffset(c.offset);
+    const int scrolls = recorder->scrolls;
+    list->setContentSize(c.after);
+    EXPECT_EQ(list->contentOffset(), c.expected) << c.name << ": " << toString(list->contentOffset());
+    EXPECT_EQ(recorder->scrolls - scrolls, c.offset == c.expected ? 0 : 1) << c.name;
+  }
+}
+
+TEST_F(ScrollViewTest, ContentThatShrinksWhileItMovesLeavesTheOffsetToTheMove) {
+  auto list = std::make_shared<ScrollView>(Rect{0, 64, 320, 504});
+  list->setContentSize({320, 1300});
+  rootView()->addSubview(list);
+
+  // Under the finger: the finger holds it; the release brings it back.
+  list->setContentOffset({0, 796});
+  ASSERT_TRUE(driver.drag(list, {160, 200}, {160, 300}));
+  const Point held = list->contentOffset();
+  EXPECT_EQ(held, (Point{0, 696}));
+  list->setContentSize({320, 900});
+  EXPECT_EQ(list->contentOffset(), held) << "the finger holds the content";
+  ASSERT_TRUE(driver.release());
+  driver.advance(1);
+  EXPECT_EQ(list->contentOffset(), (Point{0, 900 - 504}));
+
+  // A running scroll goes on as it was sent.
+  list->setContentSize({320, 1300});
+  list->setContentOffset({0, 0});
+  list->setContentOffset({0, 796}, true);
+  driver.advance(0.1);
+  const Point moving = list->contentOffset();
+  list->setContentSize({320, 900});
+  EXPECT_TRUE(list->isScrollAnimating());
+  EXPECT_EQ(list->contentOffset(), moving);
+}
+
 TEST_F(ScrollViewTest, ScrollingCancelsTheTouchOfAButtonInside) {
   std::vector<std::string> events;
   auto b = std::make_shared<Button>(Rect{0, 0, 320, 150});
