@@ -127,6 +127,7 @@ void WareInfoBVC::fetchWareData() {
     dao_ = std::make_shared<ProductDetailDAO>();
     dao_->delegate = std::static_pointer_cast<ProductDetailDAODelegate>(self<WareInfoBVC>());
   }
+  dao_->loadingLook = loadingLook();
   dao_->fetchDetailsWithWareId(*wareId, storeId);
   initStoreData();
 }

@@ -23,6 +23,7 @@
 #include "Common/CartAnimation.h"
 #include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
+#include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/ProductService.h"
@@ -61,6 +62,17 @@ class ProductRoad : public StoreScreenTest {
     driver.advance(WareInfoBVC::kFetchDelay);
     EXPECT_TRUE(answered("product/info", calls("product/info").size()));
     loadingEnds();
+    return page;
+  }
+  // A product page of the sample supermarket pushed, its detail requested.
+  std::shared_ptr<WareInfoBVC> pushProduct(const std::string& wareId) {
+    auto page = std::make_shared<WareInfoBVC>();
+    page->wareId = wareId;
+    page->storeId = sample::kSupermarketStoreId;
+    page->venderId = sample::kSupermarketVenderId;
+    page->shopId = sample::kSupermarketShopId;
+    push(page);
+    driver.advance(WareInfoBVC::kFetchDelay);
     return page;
   }
   std::shared_ptr<WareInfoBVC> page() const { return std::dynamic_pointer_cast<WareInfoBVC>(top()); }
@@ -515,6 +527,45 @@ TEST_F(ProductRoad, ALoginFromThePageReturnsToTheRootAndSaysSo) {
   driver.advance(1);
   EXPECT_TRUE(told);
   EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
+}
+
+// A detail that fails after the user has gone on from the page ends nothing
+// of the screen now shown: the failure's message waits under that screen's
+// look, which stays until that screen ends it; then the message goes.
+TEST_F(ProductRoad, ALateFailedDetailLeavesTheLookOfTheScreenPushedOverThePage) {
+  Reply cutOff = Reply::json("{}");
+  cutOff.dropAfterBytes = 0;
+  struct Case {
+    const char* what;
+    std::string wareId;
+    std::optional<Reply> reply;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"refused", "999999", std::nullopt, "失败"},
+      {"connection failure", "100005", cutOff, "网络不给力~"},
+  };
+  auto& gateway = peers.productGateway;
+  const auto& dialog = WaitDialog::sharedWaitDialog();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.reply) gateway.answerRaw("product/info", *c.reply);
+    gateway.hold("product/info");
+    auto product = pushProduct(c.wareId);
+    ASSERT_TRUE(repliesWaiting("product/info", 1));
+    auto next = std::make_shared<ScreenWithItsOwnLook>();
+    push(next);
+    ASSERT_TRUE(loadingShown());
+    gateway.release("product/info");
+    ASSERT_TRUE(waitFor([&] { return dialog.HUDialog() && dialog.HUDialog()->labelText() == c.title; }, 10));
+    driver.advance(3);
+    EXPECT_TRUE(dialog.isLoading()) << "the next screen's look still holds the dialog";
+    next->stopLoading();
+    driver.advance(3);
+    EXPECT_FALSE(dialog.HUDialog()) << "its end lets the message go";
+    homeStack()->popToRootViewControllerAnimated(false);
+    driver.settle();
+  }
 }
 
 }  // namespace
