@@ -487,18 +487,20 @@ TEST_F(ProductRoad, EachPageHearsOnlyItsOwnCount) {
   EXPECT_EQ(second->header()->wareInfoView()->wareCount(), 0);
 }
 
-TEST_F(ProductRoad, QuickTapsAddOnceButEachTapIsRecorded) {
+// The second of two quick taps finds the button disabled: one add, and one
+// click recorded.
+TEST_F(ProductRoad, QuickTapsAddOnceAndRecordOnlyTheTapThatAdds) {
   signIn();
   auto product = openProduct("100005");
   // The first add is still running at the second tap, however fast the machine.
   peers.productGateway.delay("cart/addItem", std::chrono::milliseconds(300));
   const auto add = product->header()->wareInfoView()->goCarBtn();
   ASSERT_TRUE(driver.tap(add));
-  ASSERT_TRUE(driver.tap(add));
+  EXPECT_FALSE(driver.tap(add));
   ASSERT_TRUE(answered("cart/addItem"));
   settleNetwork();
   EXPECT_EQ(calls("cart/addItem").size(), 1u);
-  EXPECT_TRUE(waitFor([&] { return clicksOf("changeShopCartCount").size() == 2; }));
+  EXPECT_TRUE(waitFor([&] { return clicksOf("changeShopCartCount").size() == 1; }));
 }
 
 TEST_F(ProductRoad, AnEmptyRecommendationLeavesThePageForGood) {
@@ -565,6 +567,31 @@ TEST_F(ProductRoad, ALateFailedDetailLeavesTheLookOfTheScreenPushedOverThePage) 
     EXPECT_FALSE(dialog.HUDialog()) << "its end lets the message go";
     homeStack()->popToRootViewControllerAnimated(false);
     driver.settle();
+  }
+}
+
+// While an add runs the header's "加入购物车" takes no tap, and shows it by
+// being disabled; the add's end, whatever it brought, enables it again.
+TEST_F(ProductRoad, TheAddButtonIsDisabledWhileItsAddRuns) {
+  signIn();
+  auto product = pushProduct("100005");
+  ASSERT_TRUE(waitFor([&] { return product->wareModel && !WaitDialog::sharedWaitDialog().isLoading(); }, 10));
+  driver.advance(1);
+  const auto add = product->header()->wareInfoView()->goCarBtn();
+  for (const auto& end : addEnds()) {
+    SCOPED_TRACE(end.what);
+    const size_t asked = holdAdds(end);
+    ASSERT_TRUE(driver.tap(add)) << driver.lastError();
+    ASSERT_TRUE(repliesWaiting("cart/addItem", 1));
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_FALSE(driver.tap(add)) << "a tap meanwhile finds it disabled";
+    releaseAdds();
+    ASSERT_TRUE(waitFor([&] { return add->isEnabled(); }, 10)) << "the add's end enables it";
+    EXPECT_EQ(calls("cart/addItem").size(), asked + 1);
+    EXPECT_EQ(alertMessage(), end.reply ? "库存不足" : "") << "a refusal says why";
+    if (driver.alert()) {
+      EXPECT_EQ(run("alert 确定"), "ok");
+    }
   }
 }
 
