@@ -99,6 +99,9 @@ class GoodsListViewController : public BaseViewController,
   void searchEnded(int64_t generation, int64_t page, bool category, const std::optional<Json>& reply);
   void showAdd2ShopCutView();
   void setShopCutInfo();
+  // Whether an add of the product runs; its button is disabled meanwhile.
+  bool addRuns(const GoodsByKeywordModel& record) const;
+  void showAddsRunning();
   std::shared_ptr<GoodsListViewController> self();
 
   std::shared_ptr<BrisaNetWork> network_;
@@ -116,7 +119,7 @@ class GoodsListViewController : public BaseViewController,
   sys::ScopedObserver netObserver_;
   int64_t searchGeneration_ = 0;
   int64_t cartGeneration_ = 0;
-  // Products whose add runs: their buttons ignore taps meanwhile.
+  // Products whose add runs: their buttons are disabled meanwhile.
   std::set<std::string> adding_;
 };
 
