@@ -49,6 +49,7 @@ std::string WaitDialog::defaultLoadingText() {
 
 void WaitDialog::showLook(const Look& look) {
   ++currentLook_;
+  if (look.loading) loadingLook_ = currentLook_;
   sys::RunLoop::main().cancelPerform(this, kHideKey);
   const ui::Rect frame = look.frame.value_or(look.loading ? loadingFrame() : messageFrame());
   if (!HUDialog_) {
@@ -156,12 +157,13 @@ void WaitDialog::showFailDialogWithTitle(const std::optional<std::string>& title
 void WaitDialog::endLoading() { hide(); }
 
 void WaitDialog::endLoadingLook(uint64_t look) {
-  if (look != currentLook_ || !HUDialog_ || HUDialog_->mode() != Mode::Indeterminate) return;
+  if (look == 0 || look != loadingLook_) return;
   hide();
 }
 
 void WaitDialog::hide() {
   if (!HUDialog_ || networkHandle_) return;
+  loadingLook_ = 0;
   if (HUDialog_->mode() == Mode::CustomView) {
     startCountdown();  // the message stays about a second, then fades
   } else {
@@ -232,6 +234,7 @@ void WaitDialog::hudWasHidden(ui::ProgressOverlay& overlay) {
   if (networkHandle_ || !HUDialog_->window()) return;
   HUDialog_->removeFromSuperview();
   HUDialog_.reset();
+  loadingLook_ = 0;
 }
 
 }  // namespace mirevo

@@ -76,8 +76,9 @@ class WaitDialog : public ui::ProgressOverlayDelegate, public std::enable_shared
 
   // Each look shown gets the next number: this is the newest look's.
   uint64_t currentLook() const { return currentLook_; }
-  // Ends the loading look numbered `look` while it is the look shown; a
-  // later look, or one a request owns, stays.
+  // Ends the loading look numbered `look` while it is the loading look up,
+  // as `endLoading` would: a message shown over it meanwhile then goes in
+  // its turn. A later loading look, or one a request owns, stays.
   void endLoadingLook(uint64_t look);
 
   // The overlay's loading flag; off when there is no overlay.
@@ -138,6 +139,9 @@ class WaitDialog : public ui::ProgressOverlayDelegate, public std::enable_shared
   std::function<void()> selector_;
   bool canCancel_ = false;
   uint64_t currentLook_ = 0;
+  // The number of the loading look up now (a message may wait over it); 0
+  // once it has ended.
+  uint64_t loadingLook_ = 0;
 };
 
 }  // namespace mirevo

@@ -368,6 +368,30 @@ TEST_F(WaitDialogTest, MessageDuringLoadingWaitsForTheLoadingToEnd) {
   EXPECT_FALSE(overlay());
 }
 
+// A numbered loading look ends only by its own number; a message that came
+// over it waits for that end and then goes like any other.
+TEST_F(WaitDialogTest, ANumberedLookEndsByItsOwnNumberAndTheMessageOverItThenGoes) {
+  dialog().startLoading();
+  const uint64_t earlier = dialog().currentLook();
+  dialog().startLoading();
+  const uint64_t later = dialog().currentLook();
+  driver.advance(0.3);
+  dialog().endLoadingLook(earlier);
+  driver.advance(1);
+  EXPECT_TRUE(dialog().isLoading()) << "a later look stays";
+
+  dialog().showFailDialogWithMsg("网络故障");
+  driver.advance(5);
+  EXPECT_TRUE(driver.findByText("网络故障")) << "the message waits for the look beneath";
+  dialog().endLoadingLook(earlier);
+  driver.advance(5);
+  EXPECT_TRUE(shown()) << "nor does an earlier number end it";
+  dialog().endLoadingLook(later);
+  driver.advance(1.0 + 0.01 + 0.9);
+  EXPECT_FALSE(overlay()) << "the message has gone";
+  EXPECT_FALSE(dialog().isLoading());
+}
+
 TEST_F(WaitDialogTest, SecondMessageReplacesTheFirstAndGoesWhenTheFirstWouldHave) {
   dialog().showFailDialogWithTitle("网络故障", "请稍后再试");
   driver.advance(0.5);

@@ -51,8 +51,10 @@ void BaseViewController::startLoading(const std::optional<std::string>& message)
   loadingLook_ = dialog.currentLook();
 }
 
+// Only the screen's own look: a reply or a disappearance that comes after
+// the user has gone on must leave the look of the screen now shown.
 void BaseViewController::stopLoading() {
-  WaitDialog::sharedWaitDialog().endLoading();
+  WaitDialog::sharedWaitDialog().endLoadingLook(loadingLook_);
   loadingLook_ = 0;  // nothing left for the destructor to end
 }
 

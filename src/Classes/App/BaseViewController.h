@@ -32,7 +32,10 @@ class BaseViewController : public ui::ViewController, public ui::GestureRecogniz
   void didReceiveMemoryWarning() override;
 
   void startLoading(const std::optional<std::string>& message);
+  // Ends the loading look this screen started last, and no other.
   void stopLoading();
+  // The number of that look (`WaitDialog::currentLook`); 0 when none is up.
+  uint64_t loadingLook() const { return loadingLook_; }
   // The failure dialog with the message, or the network text without one.
   void showFailMessage(const std::optional<std::string>& message);
 

@@ -64,7 +64,7 @@ void ShoppingCartBarView::addToCartAction(Block callback) {
     alert(kOutOfStock);
     return;
   }
-  adding_ = true;
+  setAdding(true);
   const auto& address = AddressManager::sharedAddressManager();
   cart().addShopCarWithSkuModel(
       SKUModel::make(jsonOfText(wareModel->wareId), std::string("1")), nullptr, false, address.longitude,
@@ -73,7 +73,7 @@ void ShoppingCartBarView::addToCartAction(Block callback) {
                                                const std::optional<ShopCarLines>&) {
         auto bar = weak.lock();
         if (!bar) return;
-        bar->adding_ = false;
+        bar->setAdding(false);
         if (success) {
           bar->updateNumberAndPrice();
           bar->addToCartAnimation();
@@ -82,6 +82,11 @@ void ShoppingCartBarView::addToCartAction(Block callback) {
         }
         if (bar->addCartBlock) bar->addCartBlock(success);
       });
+}
+
+void ShoppingCartBarView::setAdding(bool adding) {
+  adding_ = adding;
+  if (addingChanged) addingChanged(adding);
 }
 
 void ShoppingCartBarView::deleSkuIdFromCartAction(Block callback) {

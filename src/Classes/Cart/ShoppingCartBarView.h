@@ -19,7 +19,9 @@ class ShopCarDataManager;
 // total, the add and remove of one piece of the product shown, the picture
 // flying into the cart after an add, and the way to the cart screen. It
 // shows the cart client's totals and asks for no login itself. One add
-// runs at a time: a tap meanwhile sends nothing and calls nothing back.
+// runs at a time: a tap meanwhile sends nothing and calls nothing back, and
+// `addingChanged` tells the page when an add starts and ends, so that its
+// add button can show it.
 class ShoppingCartBarView : public BaseUIView {
  public:
   using Block = std::function<void(bool success)>;
@@ -42,6 +44,9 @@ class ShoppingCartBarView : public BaseUIView {
   int64_t storeType = 0;
   Block addCartBlock;
   Block deleteBlock;
+  // Told true when an add goes out and false when it has ended, however it
+  // ended; may be empty.
+  std::function<void(bool adding)> addingChanged;
 
   void setWareModel(std::shared_ptr<ProductModel> model) { wareModel = std::move(model); }
   void setStoreId(std::optional<std::string> id) { storeId = std::move(id); }
@@ -65,6 +70,7 @@ class ShoppingCartBarView : public BaseUIView {
 
  private:
   ShopCarDataManager& cart() const;
+  void setAdding(bool adding);
 
   std::shared_ptr<ui::Button> goCarBtn_;
   std::shared_ptr<ui::Label> priceLabel_;

@@ -139,7 +139,9 @@ void UserManager::checkLogin() {
 // ---------------------------------------------------------------- logins
 
 void UserManager::loginSdkWithModel(const std::shared_ptr<UserModel>& model, const std::string& authCode) {
-  WaitDialog::sharedWaitDialog().startLoading(std::nullopt);
+  auto& dialog = WaitDialog::sharedWaitDialog();
+  dialog.startLoading(std::nullopt);
+  loginLook_ = dialog.currentLook();
   loginedUserModel = model;
   loginService_->loginWithAccount(model ? model->userName.value_or("") : "",
                                   model ? model->password.value_or("") : "", authCode, encryptKey);
@@ -261,14 +263,20 @@ void UserManager::loadUserInfoFinish(std::function<void()> done) {
 
 // ---------------------------------------------------------------- the library's callbacks
 
+// Only the login's own look: the user may have closed the overlay and gone
+// on to a screen whose look must stay.
+void UserManager::endLoginLook() {
+  WaitDialog::sharedWaitDialog().endLoadingLook(loginLook_);
+  loginLook_ = 0;
+}
+
 void UserManager::endLoginWithMessage(const std::string& message) {
-  auto& dialog = WaitDialog::sharedWaitDialog();
-  dialog.endLoading();
-  dialog.showFailDialogWithMsg(message.empty() ? kLoginFailed : message);
+  endLoginLook();
+  WaitDialog::sharedWaitDialog().showFailDialogWithMsg(message.empty() ? kLoginFailed : message);
 }
 
 void UserManager::onVerificationSuccess() {
-  WaitDialog::sharedWaitDialog().endLoading();
+  endLoginLook();
   loginSuccess();
 }
 

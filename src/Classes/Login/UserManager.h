@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -201,7 +202,9 @@ class UserManager : public VQLoginVerificationProtocol,
  private:
   static VQLoginCustomInfo makeCustomInfo();
   std::string ticketPin() const;
-  // Ends the login's loading dialog and shows why it failed.
+  // Ends the loading look the password login showed, and no other.
+  void endLoginLook();
+  // Ends the login's loading look and shows why it failed.
   void endLoginWithMessage(const std::string& message);
   void keepCaptcha(const std::string& key, const VQLoginBytes& picData);
 
@@ -209,6 +212,8 @@ class UserManager : public VQLoginVerificationProtocol,
   std::shared_ptr<VQLoginClientService> loginService_;
   sys::UndoManager undoManager_;
   std::shared_ptr<QZNetwork> userInfoNetwork_;
+  // The number of the loading look of the password login running; 0 for none.
+  uint64_t loginLook_ = 0;
 
   // The older operations' clients, made on first use.
   QZNetwork& legacyNetwork();

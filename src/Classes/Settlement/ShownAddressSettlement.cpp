@@ -16,20 +16,26 @@ bool ShownAddressSettlement::holdsOrder(const std::function<void()>& settleAgain
     phase_ = Phase::Settling;
     if (settleAgain) settleAgain();
   }
-  WaitDialog::sharedWaitDialog().startLoading(std::nullopt);
-  showsLoading_ = true;
+  auto& dialog = WaitDialog::sharedWaitDialog();
+  dialog.startLoading(std::nullopt);
+  loadingLook_ = dialog.currentLook();
   return true;
 }
+
+void ShownAddressSettlement::endLoading() {
+  if (loadingLook_ == 0) return;
+  WaitDialog::sharedWaitDialog().endLoadingLook(loadingLook_);
+  loadingLook_ = 0;
+}
+
+void ShownAddressSettlement::checkoutHidden() { endLoading(); }
 
 SettlementRules::SettlementReply ShownAddressSettlement::judge(SettlementRules::SettlementReply reply,
                                                               const SettlementInfoModel* settlement) {
   using SettlementRules::ReplyKind;
   if (phase_ == Phase::Settled) return reply;
   // The wait ends with the reply, whatever it says.
-  if (showsLoading_) {
-    WaitDialog::sharedWaitDialog().endLoading();
-    showsLoading_ = false;
-  }
+  endLoading();
   const int64_t settledId = settlement && settlement->addressModel ? settlement->addressModel->addressID : 0;
   answered_ = reply.kind == ReplyKind::Accepted && settledId == shownId_;
   phase_ = answered_ ? Phase::Settling : Phase::Failed;

@@ -33,15 +33,19 @@ class ShownAddressSettlement {
   // Whether the checkout took the settlement it judged last; only a taken
   // one lets the order go.
   void settlementTaken(bool taken);
-  // The checkout has left the screen, and its loading look with it.
-  void checkoutHidden() { showsLoading_ = false; }
+  // The checkout has left the screen: its loading look goes with it.
+  void checkoutHidden();
 
  private:
+  void endLoading();
+
   Phase phase_ = Phase::Settled;
   int64_t shownId_ = 0;
   // A settlement for the address shown has come and waits to be taken.
   bool answered_ = false;
-  bool showsLoading_ = false;
+  // The number of the loading look a held tap showed; 0 for none. Only
+  // that look is ended here, never one a screen shown since has started.
+  uint64_t loadingLook_ = 0;
 };
 
 }  // namespace mirevo

@@ -312,6 +312,7 @@ void GoodsListViewController::addGoods2ShopCat(ui::Button& sender) {
   const auto wareId = record->wareIdText();
   if (!wareId || adding_.contains(*wareId)) return;
   adding_.insert(*wareId);
+  showAddsRunning();
   const auto& address = AddressManager::sharedAddressManager();
   std::weak_ptr<GoodsListViewController> weak = self();
   ShopCarDataManager::sharedShopCarDataManager().addShopCarWithSkuModel(
@@ -320,6 +321,7 @@ void GoodsListViewController::addGoods2ShopCat(ui::Button& sender) {
         auto grid = weak.lock();
         if (!grid) return;
         grid->adding_.erase(*wareId);
+        grid->showAddsRunning();
         if (!success) {
           grid->showFailMessage(message);
           return;
@@ -329,6 +331,20 @@ void GoodsListViewController::addGoods2ShopCat(ui::Button& sender) {
         CartAnimation::addtoCartAnimation(grid->view(), record->imageText(), 100, 300);
       });
   uploadClick(storeClick("addGoods2ShopCat", ""));
+}
+
+bool GoodsListViewController::addRuns(const GoodsByKeywordModel& record) const {
+  const auto wareId = record.wareIdText();
+  return wareId && adding_.contains(*wareId);
+}
+
+void GoodsListViewController::showAddsRunning() {
+  for (const auto& shown : collection_->visibleCells()) {
+    const auto cell = std::dynamic_pointer_cast<GoodsListViewCell>(shown);
+    const auto at = cell ? collection_->indexPathForCell(*cell) : std::nullopt;
+    if (!at || at->row < 0 || static_cast<size_t>(at->row) >= resultArray.size()) continue;
+    cell->add2CatBtn->setEnabled(!addRuns(*resultArray[static_cast<size_t>(at->row)]));
+  }
 }
 
 void GoodsListViewController::showAdd2ShopCutView() {
@@ -383,6 +399,7 @@ std::shared_ptr<ui::CollectionViewCell> GoodsListViewController::cellForItemAtIn
   cell->add2CatBtn->removeTarget(nullptr, ui::kControlEventTouchUpInside);
   cell->add2CatBtn->addTarget(self(), &GoodsListViewController::addGoods2ShopCat, ui::kControlEventTouchUpInside);
   cell->showRecord(*resultArray[static_cast<size_t>(indexPath.row)]);
+  cell->add2CatBtn->setEnabled(!addRuns(*resultArray[static_cast<size_t>(indexPath.row)]));
   return cell;
 }
 

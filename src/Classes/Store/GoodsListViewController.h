@@ -102,6 +102,9 @@ class GoodsListViewController : public BaseViewController,
   bool searchAgainIfNeeded();
   void showAdd2ShopCutView();
   void setShopCutInfo();
+  // Whether an add of the product runs; its button is disabled meanwhile.
+  bool addRuns(const GoodsByKeywordModel& record) const;
+  void showAddsRunning();
   std::shared_ptr<GoodsListViewController> self();
 
   std::shared_ptr<BrisaNetWork> network_;
@@ -122,7 +125,7 @@ class GoodsListViewController : public BaseViewController,
   // may belong to another sort or category than the bar's.
   bool lastSearchFailed_ = false;
   int64_t cartGeneration_ = 0;
-  // Products whose add runs: their buttons ignore taps meanwhile.
+  // Products whose add runs: their buttons are disabled meanwhile.
   std::set<std::string> adding_;
 };
 

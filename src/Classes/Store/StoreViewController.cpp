@@ -309,8 +309,11 @@ void StoreViewController::configHotGoods(ui::View& row, int rowIndex) {
     auto add = imageButton({card->width() - 36, name->bottom(), 28, 28}, "store_goods_add_cart_default",
                            "store_goods_add_cart_pressed", ui::kControlStateHighlighted);
     add->setHidden(true);
+    add->setEnabled(!adding_);
     add->addTarget(me, &StoreViewController::addShoppingCarBtnClicked, ui::kControlEventTouchUpInside);
     card->addSubview(add);
+    std::erase_if(addButtons_, [](const auto& kept) { return kept.expired(); });
+    addButtons_.push_back(add);
     row.addSubview(card);
   }
 }
@@ -366,7 +369,7 @@ void StoreViewController::addShoppingCarBtnClicked(ui::Button& sender) {
   const auto card = sender.superview();
   const auto item = card ? goodsAt(card->tag - kCardTag) : nullptr;
   if (!item || adding_) return;
-  adding_ = true;
+  setAdding(true);
   const auto& address = AddressManager::sharedAddressManager();
   ShopCarDataManager::sharedShopCarDataManager().addShopCarWithSkuModel(
       SKUModel::make(jsonOfText(item->wareid), std::string("1")), nullptr, false, address.longitude,
@@ -374,9 +377,16 @@ void StoreViewController::addShoppingCarBtnClicked(ui::Button& sender) {
       [weak = weakSelf<StoreViewController>()](bool success, const std::string&, const auto&) {
         auto screen = weak.lock();
         if (!screen) return;
-        screen->adding_ = false;
+        screen->setAdding(false);
         if (success) screen->receiveShopCarNum();
       });
+}
+
+void StoreViewController::setAdding(bool adding) {
+  adding_ = adding;
+  for (const auto& kept : addButtons_) {
+    if (const auto add = kept.lock()) add->setEnabled(!adding);
+  }
 }
 
 void StoreViewController::clickedShopCar() {

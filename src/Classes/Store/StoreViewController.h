@@ -113,6 +113,8 @@ class StoreViewController : public ui::ViewController,
   double addActionBar(ui::View& header, double top);
   void configHotGoods(ui::View& row, int rowIndex);
   std::shared_ptr<PopularGoodsModel> goodsAt(int position) const;
+  // One add runs at a time: meanwhile every card's add button is disabled.
+  void setAdding(bool adding);
 
   std::shared_ptr<NearStoreModel> store_;
   std::shared_ptr<StoreInfoModel> storeInfo_;
@@ -124,6 +126,7 @@ class StoreViewController : public ui::ViewController,
   std::shared_ptr<ShopCarView> shopCarView_;
   sys::ScopedObserver categoryObserver_;
   bool adding_ = false;
+  std::vector<std::weak_ptr<ui::Button>> addButtons_;  // of the cards built so far
 };
 
 }  // namespace mirevo

@@ -55,18 +55,19 @@ void ProductDetailDAO::productInfoFinished(const sys::Result<Json>& outcome) {
   // The page is not called on a failure, so the failure message that takes
   // the place of its loading dialog also ends that loading: a message set
   // while loading waits for the loading's end, and would otherwise cover the
-  // page for good.
-  const auto showFailure = [&dialog](const std::string& title, const std::string& detail) {
+  // page for good. Only the page's look: the user may have gone on to a
+  // screen whose own look must stay.
+  const auto showFailure = [this, &dialog](const std::string& title, const std::string& detail) {
     dialog.showFailDialogWithTitle(title, detail);
-    dialog.endLoading();
+    dialog.endLoadingLook(loadingLook);
   };
   if (!outcome.ok() && commonUtilityTable.isConnectionFailureOrTimeout(outcome.error())) {
     showFailure(localized(kNoNetworkTitle), localized(kNoNetworkDetail));
     return;
   }
   if (!outcome.ok() || !commonUtilityTable.isDictionary(*outcome)) {
-    // Nothing to say about it, but the loading dialog must not stay up.
-    dialog.hide();
+    // Nothing to say about it, but the page's loading look must not stay up.
+    dialog.endLoadingLook(loadingLook);
     return;
   }
   const BrisaEnvelope envelope = readBrisaEnvelope(&*outcome);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,9 @@ class ProductDetailDAO : public std::enable_shared_from_this<ProductDetailDAO> {
 
   std::optional<std::string> wareId;
   std::weak_ptr<ProductDetailDAODelegate> delegate;
+  // The number of the loading look the page shows while the detail is out
+  // (`WaitDialog::currentLook`); a failure ends that look and no other.
+  uint64_t loadingLook = 0;
 
   // Sends nothing for an id without content (blanks only).
   void fetchDetailsWithWareId(const std::string& wareId, const std::optional<std::string>& storeId);

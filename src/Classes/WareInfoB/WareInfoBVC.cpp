@@ -63,6 +63,11 @@ void WareInfoBVC::viewDidLoad() {
   cartBar_ = ShoppingCartBarView::init();
   cartBar_->setStoreType(storetype);
   cartBar_->setStoreId(storeId);
+  // The header's add button takes no tap while the bar's add runs.
+  cartBar_->addingChanged = [weak = std::weak_ptr<WareInfoBVC>(me)](bool adding) {
+    const auto page = weak.lock();
+    if (const auto detail = page ? page->header() : nullptr) detail->wareInfoView()->goCarBtn()->setEnabled(!adding);
+  };
   const double lift = commonUtilityTable.systemVersionTimesTen() > 69 ? 64 : 0;
   const double barHeight = ShoppingCartBarView::myHeight();
   cartBar_->setFrame({0, height - 20 - 44 - barHeight + lift, cartBar_->width(), barHeight});
@@ -127,6 +132,7 @@ void WareInfoBVC::fetchWareData() {
     dao_ = std::make_shared<ProductDetailDAO>();
     dao_->delegate = std::static_pointer_cast<ProductDetailDAODelegate>(self<WareInfoBVC>());
   }
+  dao_->loadingLook = loadingLook();
   dao_->fetchDetailsWithWareId(*wareId, storeId);
   initStoreData();
 }

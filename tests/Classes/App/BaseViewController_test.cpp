@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +222,46 @@ TEST_F(BaseScreenTest, AFreedScreenEndsTheLoadingLookItStartedAndNoOther) {
   later->stopLoading();
   driver.advance(2);
   EXPECT_FALSE(dialog.isLoading());
+}
+
+// Each way a screen ends its loading look (its reply, its disappearance, a
+// memory warning) ends that look, never the look of the screen pushed over
+// it meanwhile.
+TEST_F(BaseScreenTest, AScreenEndsOnlyTheLoadingLookItStarted) {
+  auto& dialog = WaitDialog::sharedWaitDialog();
+  struct Case {
+    const char* way;
+    std::function<void(BaseViewController&)> end;
+  };
+  const Case cases[] = {
+      {"its reply", [](BaseViewController& screen) { screen.stopLoading(); }},
+      {"its disappearance", [](BaseViewController& screen) { screen.viewWillDisappear(false); }},
+      {"a memory warning", [](BaseViewController& screen) { screen.didReceiveMemoryWarning(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    auto first = std::make_shared<ScreenWithItsOwnLook>();
+    home()->pushViewController(first, false);
+    driver.settle();
+    ASSERT_TRUE(dialog.isLoading());
+    c.end(*first);
+    driver.advance(2);
+    EXPECT_FALSE(dialog.isLoading()) << "its own look ends";
+
+    first->startLoading(std::nullopt);
+    auto next = std::make_shared<ScreenWithItsOwnLook>();
+    home()->pushViewController(next, false);
+    driver.settle();
+    EXPECT_TRUE(dialog.isLoading()) << "the pushed screen's look is up";
+    c.end(*first);
+    driver.advance(2);
+    EXPECT_TRUE(dialog.isLoading()) << "the pushed screen's look stays";
+    next->stopLoading();
+    driver.advance(2);
+    EXPECT_FALSE(dialog.isLoading());
+    home()->popToRootViewControllerAnimated(false);
+    driver.settle();
+  }
 }
 
 TEST_F(BaseScreenTest, SwipeBackMayBeginUnlessTheStackHoldsOneScreen) {

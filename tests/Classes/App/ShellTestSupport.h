@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Classes/App/AppDelegate.h"
+#include "Classes/App/BaseViewController.h"
 #include "Classes/App/LaunchViewController.h"
 #include "platform/sys/AppPaths.h"
 #include "platform/sys/Reachability.h"
@@ -25,6 +26,16 @@
 #include "tests/gateway/StatsCollectorServer.h"
 
 namespace mirevo::testing {
+
+// A screen that shows a loading look of its own as soon as it loads, as the
+// screen the user goes on to does while its first request runs.
+class ScreenWithItsOwnLook : public BaseViewController {
+ public:
+  void viewDidLoad() override {
+    BaseViewController::viewDidLoad();
+    startLoading(std::nullopt);
+  }
+};
 
 // The pictures the shell's start-up and tab bar show.
 inline void registerShellImages() {

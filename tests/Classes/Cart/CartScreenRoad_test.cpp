@@ -148,6 +148,29 @@ TEST_F(CartScreenRoad, ALostNetworkOverAFilledCartShowsNoPageAndItsReturnReloads
   EXPECT_EQ(cart->countLabel()->text(), "已选2件商品");
 }
 
+// A cart load answered after the user has gone on ends nothing of the
+// screen now shown: that screen's look stays until it ends it itself.
+TEST_F(CartScreenRoad, ALateLoadLeavesTheLookOfTheScreenPushedOverTheCart) {
+  seedCart({line("100001", 2, true)});
+  peers.productGateway.hold("cart/query");
+  auto cart = std::make_shared<ShoppingCarVC>();
+  cart->storeId = sample::kSupermarketStoreId;
+  push(cart);
+  ASSERT_TRUE(repliesWaiting("cart/query", 1));
+  EXPECT_TRUE(loadingShown()) << "the cart's own look";
+
+  auto next = std::make_shared<ScreenWithItsOwnLook>();
+  push(next);
+  EXPECT_TRUE(loadingShown()) << "the cart leaving takes only its own look";
+  peers.productGateway.release("cart/query");
+  ASSERT_TRUE(waitFor([&] { return !cart->groups().empty(); }, 10)) << "the cart's reply has been taken";
+  driver.advance(1);
+  EXPECT_TRUE(loadingShown()) << "the late reply leaves the next screen's look";
+  next->stopLoading();
+  driver.advance(1);
+  EXPECT_FALSE(loadingShown());
+}
+
 TEST_F(CartScreenRoad, AnEmptyCartAsksALoggedOutUserToLogInAndGoShoppingLeadsHome) {
   // Opened from the Mine tab, so that going shopping has a tab to change.
   ASSERT_TRUE(driver.switchTab(2)) << driver.lastError();

@@ -3,6 +3,8 @@
 // labels it shows from the cart client.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Classes/Cart/ShopCarDataManager.h"
 #include "Classes/Cart/ShoppingCartBarView.h"
 #include "platform/ui/AlertPanel.h"
@@ -85,6 +87,28 @@ TEST_F(CartBar, OneAddAtATime) {
   EXPECT_EQ(bar->priceLabel()->text(), "￥12.90");
   bar->addToCartAction(counting());
   ASSERT_TRUE(waitFor([&] { return calls == 2; })) << "a finished add lets the next one go";
+}
+
+// The page disables its add button on these words: each add that goes out
+// is told to start and to end, accepted or failed; a refused tap starts none.
+TEST_F(CartBar, TellsWhenEachAddStartsAndEndsHoweverItEnds) {
+  std::vector<bool> told;
+  bar->addingChanged = [&told](bool adding) { told.push_back(adding); };
+  bar->addToCartAction(counting());
+  EXPECT_TRUE(driver.tapAlertButton("确定"));
+  EXPECT_TRUE(told.empty()) << "without a detail nothing goes out";
+
+  bar->setWareModel(product("33"));
+  bar->addToCartAction(counting());
+  EXPECT_EQ(told, std::vector<bool>{true});
+  ASSERT_TRUE(waitFor([&] { return calls == 1; }));
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+
+  gateway.answer("cart/addItem", nullptr, "1", "库存不足");
+  bar->addToCartAction(counting());
+  ASSERT_TRUE(waitFor([&] { return calls == 2; }));
+  EXPECT_FALSE(lastFlag);
+  EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(CartBar, RemovesOnePieceByTheKeptCount) {

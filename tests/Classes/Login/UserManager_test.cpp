@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -286,6 +287,38 @@ TEST_F(UserManagerTest, FailedLoginsEndTheDialogWithAMessage) {
     EXPECT_FALSE(user.isLogged);
     EXPECT_EQ(user.getUserEnPin(), std::nullopt);
     driver.advance(3);
+  }
+}
+
+// A login's end, failed or accepted, ends the login's own look, never one
+// a screen shown since has started.
+TEST_F(UserManagerTest, ALoginsEndLeavesTheLookOfAScreenShownSince) {
+  auto& user = UserManager::sharedUserManager();
+  auto& dialog = WaitDialog::sharedWaitDialog();
+  Heard loginHeard(kUserLoginNotification);
+  struct Case {
+    const char* what;
+    const char* password;
+    std::function<bool()> ended;
+  };
+  const Case cases[] = {
+      {"failed", "wrong", [&] { return driver.findByText("账号或密码错误") != nullptr; }},
+      {"accepted", "s3cret", [&] { return loginHeard.count == 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto typed = std::make_shared<UserModel>();
+    typed->userName = "alice";
+    typed->password = c.password;
+    user.loginSdkWithModel(typed, "");
+    dialog.startLoading(std::nullopt);
+    const uint64_t screenLook = dialog.currentLook();
+    ASSERT_TRUE(waitFor(c.ended));
+    driver.advance(3);
+    EXPECT_TRUE(dialog.isLoading()) << "the screen's look stays";
+    dialog.endLoadingLook(screenLook);
+    driver.advance(3);
+    EXPECT_FALSE(dialog.isLoading());
   }
 }
 

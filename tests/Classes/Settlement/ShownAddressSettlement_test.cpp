@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Common/WaitDialog.h"
 
 namespace mirevo {
@@ -62,6 +64,35 @@ TEST(ShownAddressSettlement, OnlyATakenSettlementOfTheAddressShownLetsTheOrderGo
     EXPECT_EQ(wait.holdsOrder(settleAgain), c.next == Phase::Failed);
     EXPECT_EQ(sent, c.next == Phase::Failed ? 1 : 0) << "a failed one is asked for again";
     wait.checkoutHidden();
+  }
+}
+
+// The wait's look is the checkout's own: its reply and the checkout leaving
+// end that look, never one another screen showed after it.
+TEST(ShownAddressSettlement, TheReplyAndLeavingEndOnlyItsOwnLook) {
+  auto& dialog = WaitDialog::sharedWaitDialog();
+  struct Case {
+    const char* way;
+    std::function<void(ShownAddressSettlement&)> end;
+  };
+  const Case cases[] = {
+      {"the reply", [](ShownAddressSettlement& wait) { wait.judge({ReplyKind::NoReply, "", Json()}, nullptr); }},
+      {"the checkout leaving", [](ShownAddressSettlement& wait) { wait.checkoutHidden(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    ShownAddressSettlement wait;
+    wait.addressChanged(7);
+    ASSERT_TRUE(wait.holdsOrder(nullptr));
+    c.end(wait);
+    EXPECT_FALSE(dialog.isLoading()) << "its own look ends";
+
+    wait.addressChanged(7);
+    ASSERT_TRUE(wait.holdsOrder(nullptr));
+    dialog.startLoading(std::nullopt);  // the look of a screen shown since
+    c.end(wait);
+    EXPECT_TRUE(dialog.isLoading()) << "a later look stays";
+    dialog.endLoading();
   }
 }
 

@@ -4,6 +4,9 @@
 // button; and its rules as tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "Classes/Store/CategoryVC.h"
 #include "Classes/Store/SearchResultVC.h"
 #include "Classes/Store/StoreSlideVC.h"
@@ -250,6 +253,40 @@ TEST_F(StoreHome, TheHiddenAddButtonStillAddsAndTheCountFollows) {
   EXPECT_EQ(body["skus"], Json::parse(R"([{"id":"100002","num":"1"}])"));
   EXPECT_EQ(body.value("storeId", ""), sample::kSupermarketStoreId);
   EXPECT_EQ(screen->shopCarView()->productNum()->text(), "1");
+}
+
+// One add runs at a time for the whole screen: while it runs every card's
+// add button is disabled, and its end, whatever it brought, enables them.
+TEST_F(StoreHome, AddButtonsAreDisabledWhileAnAddRuns) {
+  peers.world.locked([](Json& data) {
+    data["recommendations"][sample::kSupermarketVenderId] =
+        Json::array({Json{{"wareid", "100002"}, {"warename", "烟台苹果 5斤装"}, {"dredisprice", 29.9}},
+                     Json{{"wareid", "100001"}, {"warename", "香蕉"}, {"dredisprice", 9.9}}});
+  });
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  std::vector<std::shared_ptr<ui::Button>> adds;
+  for (int tag : {200, 201}) {
+    auto card = driver.findByTag(tag);
+    ASSERT_TRUE(card) << tag;
+    for (const auto& view : card->subviews()) {
+      if (auto button = std::dynamic_pointer_cast<ui::Button>(view)) adds.push_back(button);
+    }
+  }
+  ASSERT_EQ(adds.size(), 2u);
+  const auto allEnabled = [&] {
+    return std::all_of(adds.begin(), adds.end(), [](const auto& add) { return add->isEnabled(); });
+  };
+  for (const auto& end : addEnds()) {
+    SCOPED_TRACE(end.what);
+    const size_t asked = holdAdds(end);
+    screen->addShoppingCarBtnClicked(*adds[0]);
+    ASSERT_TRUE(repliesWaiting("cart/addItem", 1));
+    for (const auto& add : adds) EXPECT_FALSE(add->isEnabled());
+    releaseAdds();
+    EXPECT_TRUE(waitFor(allEnabled, 10)) << "the add's end enables them again";
+    EXPECT_EQ(calls("cart/addItem").size(), asked + 1);
+  }
 }
 
 TEST_F(StoreHome, LeavingDoesNotWaitForAFetchAndItsLateReplyIsDropped) {

@@ -11,6 +11,8 @@
 #include "Classes/SuperMarket/HomePageCatalogueCell.h"
 #include "Classes/SuperMarket/SuperMarketInfoViewController.h"
 #include "Common/ScrLoop.h"
+#include "Common/WaitDialog.h"
+#include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 
 namespace mirevo::testing {
@@ -185,6 +187,45 @@ TEST_F(StoreRoad, StoreHomeGoodsListPanelLoginGateAndCart) {
   EXPECT_EQ(cart->selectSkuNum, 0);
   EXPECT_EQ(run("tap 去结算"), "ok");
   EXPECT_EQ(alertMessage(), ShoppingCarVC::kNothingSelected);
+}
+
+// While a product's add runs its cell's add button is disabled, the other
+// products' buttons stay free; the add's end, whatever it brought, enables
+// the button again, in whichever cell the product shows by then.
+TEST_F(StoreRoad, AGoodsAddButtonIsDisabledWhileItsAddRuns) {
+  signIn();
+  auto store = std::make_shared<SuperMarketInfoViewController>();
+  store->strStoreID = sample::kSupermarketStoreId;
+  push(store);
+  ASSERT_TRUE(waitFor([&] { return store->goodsTypes().size() == 8; }, 10));
+  driver.advance(1);
+  EXPECT_EQ(run("tap 新鲜水果"), "ok");
+  ASSERT_TRUE(waitFor([&] { return list() && list()->grid()->resultArray.size() == 10; }, 10));
+  ASSERT_TRUE(waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); }, 10));
+  driver.advance(1);
+  auto grid = list()->grid();
+  const auto addOf = [&](int row) {
+    auto cell = std::dynamic_pointer_cast<GoodsListViewCell>(grid->collectionView()->cellForItemAtIndexPath({0, row}));
+    return cell ? cell->add2CatBtn : nullptr;
+  };
+  for (const auto& end : addEnds()) {
+    SCOPED_TRACE(end.what);
+    const size_t asked = holdAdds(end);
+    ASSERT_TRUE(driver.tap(addOf(0))) << driver.lastError();
+    ASSERT_TRUE(repliesWaiting("cart/addItem", 1));
+    EXPECT_FALSE(addOf(0)->isEnabled());
+    EXPECT_TRUE(addOf(1)->isEnabled()) << "another product's add stays free";
+    grid->collectionView()->reloadData();
+    driver.settle();
+    EXPECT_FALSE(addOf(0)->isEnabled()) << "and a redrawn cell shows it too";
+    releaseAdds();
+    EXPECT_TRUE(waitFor([&] { return addOf(0) && addOf(0)->isEnabled(); }, 10)) << "the add's end enables it";
+    EXPECT_EQ(calls("cart/addItem").size(), asked + 1);
+    // An accepted add reads the cart again under the loading look; a
+    // refused one shows its message: both go before the next tap.
+    ASSERT_TRUE(waitFor([] { return !loadingShown(); }, 10));
+    driver.advance(3);
+  }
 }
 
 TEST_F(StoreRoad, KeywordSearchesFromTheStoreHomeAndTheContainerBox) {

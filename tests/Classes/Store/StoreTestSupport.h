@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,30 @@ class StoreScreenTest : public AddressScreenTest {
     settleNetwork();
     driver.advance(1);
   }
+  // The ends an add to the cart can come to: accepted by the sample world,
+  // or refused with a message.
+  struct AddEnd {
+    const char* what;
+    std::optional<Reply> reply;  // none: the sample world's answer
+  };
+  static std::vector<AddEnd> addEnds() {
+    return {{"accepted", std::nullopt}, {"refused", ProductGatewayServer::envelope("1", "库存不足", nullptr)}};
+  }
+  // Keeps the next adds on the wire until `releaseAdds`, to end as `end`
+  // says; gives the number of adds sent so far.
+  size_t holdAdds(const AddEnd& end) {
+    auto& gateway = peers.productGateway;
+    if (!sampleAdd_) sampleAdd_ = gateway.handlerOf("cart/addItem");
+    if (end.reply) {
+      gateway.answerRaw("cart/addItem", *end.reply);
+    } else {
+      gateway.on("cart/addItem", sampleAdd_);
+    }
+    gateway.hold("cart/addItem");
+    return calls("cart/addItem").size();
+  }
+  void releaseAdds() { peers.productGateway.release("cart/addItem"); }
+
   // Waits for the next reply after `count` calls of `operation`, and a
   // moment for the screens to draw it.
   bool answeredAfter(const std::string& operation, size_t count) {
@@ -52,6 +77,8 @@ class StoreScreenTest : public AddressScreenTest {
     driver.advance(1);
     return ok;
   }
+ private:
+  ProductGatewayServer::Handler sampleAdd_;
 };
 
 }  // namespace mirevo::testing

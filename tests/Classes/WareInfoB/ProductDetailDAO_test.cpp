@@ -80,6 +80,7 @@ TEST_F(DetailFetch, AReplyThatIsNoDictionaryClosesTheLoadingDialog) {
   for (const char* body : {"[1,2]", "not json"}) {
     gateway.answerRaw("product/info", Reply::json(body));
     WaitDialog::sharedWaitDialog().startLoading(std::nullopt);
+    dao->loadingLook = WaitDialog::sharedWaitDialog().currentLook();  // the page's look
     dao->fetchDetailsWithWareId("100001", std::string("1001"));
     EXPECT_TRUE(waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); })) << body;
     EXPECT_NE(dialogTitle(), "失败") << body;

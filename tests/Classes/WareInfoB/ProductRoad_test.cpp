@@ -23,6 +23,7 @@
 #include "Common/CartAnimation.h"
 #include "Common/UIColorQZCategory.h"
 #include "Common/WaitDialog.h"
+#include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/ProductService.h"
@@ -61,6 +62,17 @@ class ProductRoad : public StoreScreenTest {
     driver.advance(WareInfoBVC::kFetchDelay);
     EXPECT_TRUE(answered("product/info", calls("product/info").size()));
     loadingEnds();
+    return page;
+  }
+  // A product page of the sample supermarket pushed, its detail requested.
+  std::shared_ptr<WareInfoBVC> pushProduct(const std::string& wareId) {
+    auto page = std::make_shared<WareInfoBVC>();
+    page->wareId = wareId;
+    page->storeId = sample::kSupermarketStoreId;
+    page->venderId = sample::kSupermarketVenderId;
+    page->shopId = sample::kSupermarketShopId;
+    push(page);
+    driver.advance(WareInfoBVC::kFetchDelay);
     return page;
   }
   std::shared_ptr<WareInfoBVC> page() const { return std::dynamic_pointer_cast<WareInfoBVC>(top()); }
@@ -475,18 +487,20 @@ TEST_F(ProductRoad, EachPageHearsOnlyItsOwnCount) {
   EXPECT_EQ(second->header()->wareInfoView()->wareCount(), 0);
 }
 
-TEST_F(ProductRoad, QuickTapsAddOnceButEachTapIsRecorded) {
+// The second of two quick taps finds the button disabled: one add, and one
+// click recorded.
+TEST_F(ProductRoad, QuickTapsAddOnceAndRecordOnlyTheTapThatAdds) {
   signIn();
   auto product = openProduct("100005");
   // The first add is still running at the second tap, however fast the machine.
   peers.productGateway.delay("cart/addItem", std::chrono::milliseconds(300));
   const auto add = product->header()->wareInfoView()->goCarBtn();
   ASSERT_TRUE(driver.tap(add));
-  ASSERT_TRUE(driver.tap(add));
+  EXPECT_FALSE(driver.tap(add));
   ASSERT_TRUE(answered("cart/addItem"));
   settleNetwork();
   EXPECT_EQ(calls("cart/addItem").size(), 1u);
-  EXPECT_TRUE(waitFor([&] { return clicksOf("changeShopCartCount").size() == 2; }));
+  EXPECT_TRUE(waitFor([&] { return clicksOf("changeShopCartCount").size() == 1; }));
 }
 
 TEST_F(ProductRoad, AnEmptyRecommendationLeavesThePageForGood) {
@@ -515,6 +529,70 @@ TEST_F(ProductRoad, ALoginFromThePageReturnsToTheRootAndSaysSo) {
   driver.advance(1);
   EXPECT_TRUE(told);
   EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
+}
+
+// A detail that fails after the user has gone on from the page ends nothing
+// of the screen now shown: the failure's message waits under that screen's
+// look, which stays until that screen ends it; then the message goes.
+TEST_F(ProductRoad, ALateFailedDetailLeavesTheLookOfTheScreenPushedOverThePage) {
+  Reply cutOff = Reply::json("{}");
+  cutOff.dropAfterBytes = 0;
+  struct Case {
+    const char* what;
+    std::string wareId;
+    std::optional<Reply> reply;
+    std::string title;
+  };
+  const Case cases[] = {
+      {"refused", "999999", std::nullopt, "失败"},
+      {"connection failure", "100005", cutOff, "网络不给力~"},
+  };
+  auto& gateway = peers.productGateway;
+  const auto& dialog = WaitDialog::sharedWaitDialog();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.reply) gateway.answerRaw("product/info", *c.reply);
+    gateway.hold("product/info");
+    auto product = pushProduct(c.wareId);
+    ASSERT_TRUE(repliesWaiting("product/info", 1));
+    auto next = std::make_shared<ScreenWithItsOwnLook>();
+    push(next);
+    ASSERT_TRUE(loadingShown());
+    gateway.release("product/info");
+    ASSERT_TRUE(waitFor([&] { return dialog.HUDialog() && dialog.HUDialog()->labelText() == c.title; }, 10));
+    driver.advance(3);
+    EXPECT_TRUE(dialog.isLoading()) << "the next screen's look still holds the dialog";
+    next->stopLoading();
+    driver.advance(3);
+    EXPECT_FALSE(dialog.HUDialog()) << "its end lets the message go";
+    homeStack()->popToRootViewControllerAnimated(false);
+    driver.settle();
+  }
+}
+
+// While an add runs the header's "加入购物车" takes no tap, and shows it by
+// being disabled; the add's end, whatever it brought, enables it again.
+TEST_F(ProductRoad, TheAddButtonIsDisabledWhileItsAddRuns) {
+  signIn();
+  auto product = pushProduct("100005");
+  ASSERT_TRUE(waitFor([&] { return product->wareModel && !WaitDialog::sharedWaitDialog().isLoading(); }, 10));
+  driver.advance(1);
+  const auto add = product->header()->wareInfoView()->goCarBtn();
+  for (const auto& end : addEnds()) {
+    SCOPED_TRACE(end.what);
+    const size_t asked = holdAdds(end);
+    ASSERT_TRUE(driver.tap(add)) << driver.lastError();
+    ASSERT_TRUE(repliesWaiting("cart/addItem", 1));
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_FALSE(driver.tap(add)) << "a tap meanwhile finds it disabled";
+    releaseAdds();
+    ASSERT_TRUE(waitFor([&] { return add->isEnabled(); }, 10)) << "the add's end enables it";
+    EXPECT_EQ(calls("cart/addItem").size(), asked + 1);
+    EXPECT_EQ(alertMessage(), end.reply ? "库存不足" : "") << "a refusal says why";
+    if (driver.alert()) {
+      EXPECT_EQ(run("alert 确定"), "ok");
+    }
+  }
 }
 
 }  // namespace
