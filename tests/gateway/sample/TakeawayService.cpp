@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
@@ -313,7 +314,7 @@ class TakeawayService {
                  {"discount", 0},
                  {"shouldpay", cents("Subtotal") + cents("DeliveryCost") + cents("PackagingCost")},
                  {"servicePhone", sample::kTakeawayServicePhone},
-                 {"dateSubmit", body["DeliveryTime"].get<std::string>() + ":00"},
+                 {"dateSubmit", server_clock::secondText(server_clock::now())},
                  {"orderProductList", products}};
       Json& orders = world["orders"];
       if (!orders.is_object()) orders = Json::object();
