@@ -232,7 +232,7 @@ class StoreService {
       for (const auto& item : items) {
         Json* line = find(item);
         if (operation == "cart/addItem") {
-          if (!findGoods(item.id)->inStock) return refuse("库存不足:失败:10001");
+          if (!findGoods(item.id)->inStock) return refuse("库存不足");
           if (line) {
             (*line)["num"] = line->value("num", 0LL) + item.num;
           } else {
@@ -243,7 +243,7 @@ class StoreService {
         } else if (!line) {
           return refuse("购物车中没有该商品");
         } else if (operation == "cart/changeItemNum") {
-          if (item.num > line->value("num", 0LL) && !findGoods(item.id)->inStock) return refuse("库存不足:失败:10001");
+          if (item.num > line->value("num", 0LL) && !findGoods(item.id)->inStock) return refuse("库存不足");
           (*line)["num"] = item.num;
         } else if (operation == "cart/checkItem" || operation == "cart/uncheckItem") {
           (*line)["checkType"] = operation == "cart/checkItem" ? "1" : "0";
