@@ -64,10 +64,12 @@ class StoreService {
     for (int i = 1; i <= kStoreBanners; ++i) {
       peers_.pictures.addPage(bannerPage(i), "Ovra超市 促销活动" + std::to_string(i), "店内精选商品限时优惠。");
     }
-    // The store pages name the store beside the body, the flower channel in it.
+    // The store pages name the store beside the body, the flower channel in
+    // it. A page opened before any store was entered names none: it gets the
+    // supermarket, the store that serves the sample city.
     gateway.on("zone/getStore", [](const GatewayCall& call) {
-      const SampleStore* store =
-          sampleStore(call.field("storeId").value_or(field(call.body.value_or(Json()), "storeId")));
+      const std::string named = call.field("storeId").value_or(field(call.body.value_or(Json()), "storeId"));
+      const SampleStore* store = sampleStore(named.empty() ? kSupermarketStoreId : named);
       if (!store) return refuse("门店不存在");
       return success(storeRecord(*store));
     });
