@@ -2,12 +2,15 @@
 // in the run's data folder, prints one "MIREVO_<NAME>=<value>" line per
 // setting the application needs to reach them (and the world's own), a few
 // "sample:" lines for the user and then "ready" on standard output, and
-// serves until SIGINT or SIGTERM.
+// serves until SIGINT or SIGTERM, writing an access-log line for each
+// request answered to standard output (which `make run` keeps in
+// gateway.log).
 #include <pthread.h>
 #include <signal.h>
 
 #include <iostream>
 
+#include "tests/gateway/AccessLog.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/SamplePeers.h"
 #include "tests/gateway/sample/WorldKeeper.h"
@@ -42,6 +45,8 @@ int main() {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
+    // Made first, so that it notes every request until the peers have gone.
+    const AccessLog accessLog(std::cout);
     SamplePeers peers;
     peers.productGateway.setCrashReportListener([](const std::string& report) {
       std::cout << "crash report received:\n" << report << "\n" << std::flush;

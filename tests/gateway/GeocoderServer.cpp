@@ -28,6 +28,7 @@ const Spot kSpots[] = {
 }  // namespace
 
 GeocoderServer::GeocoderServer() {
+  server_.setName("geocoder");
   server_.handle(kPath, [this](const RecordedRequest& request) { return serve(request); });
 }
 

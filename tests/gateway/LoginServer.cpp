@@ -358,6 +358,7 @@ LoginServer::LoginServer() : tls_(std::make_unique<Tls>()) {
   caFile_ = tls_->certificate.certificatePath().string();
   server_ = std::make_unique<LoopbackServer>(
       LoopbackServer::Tls{tls_->certificate.certificatePath(), tls_->certificate.keyPath()});
+  server_->setName("login");
   server_->handle(kLoginPath, [this](const RecordedRequest& r) { return answer(r, true); });
   server_->handle(kLoginReportPath, [this](const RecordedRequest& r) { return answer(r, false); });
   server_->handle(kOnlineReportPath, [this](const RecordedRequest& r) { return answer(r, false); });

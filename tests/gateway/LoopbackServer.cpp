@@ -19,6 +19,7 @@
 
 #include "platform/sys/Settings.h"
 #include "tests/gateway/CallRecorder.h"
+#include "tests/gateway/ServerClock.h"
 
 namespace mirevo::testing {
 namespace {
@@ -135,10 +136,23 @@ namespace {
 
 std::mutex replyFilterMutex;
 std::shared_ptr<const LoopbackServer::ReplyFilter> replyFilter;
+std::shared_ptr<const LoopbackServer::AccessListener> accessListener;
 
 std::shared_ptr<const LoopbackServer::ReplyFilter> currentReplyFilter() {
   std::lock_guard lock(replyFilterMutex);
   return replyFilter;
+}
+
+std::shared_ptr<const LoopbackServer::AccessListener> currentAccessListener() {
+  std::lock_guard lock(replyFilterMutex);
+  return accessListener;
+}
+
+// What a request asks for, as an access log names it: the function id of a
+// gateway request, else its path. Nothing else of the query goes out.
+std::string operationOf(const RecordedRequest& request) {
+  const auto functionId = request.queryValue("functionId");
+  return functionId && !functionId->empty() ? *functionId : request.path;
 }
 
 // The written reply's afterSent: a request is answered and written on one
@@ -155,6 +169,11 @@ void LoopbackServer::setReplyFilter(ReplyFilter filter) {
   replyFilter = filter ? std::make_shared<const ReplyFilter>(std::move(filter)) : nullptr;
 }
 
+void LoopbackServer::setAccessListener(AccessListener listener) {
+  std::lock_guard lock(replyFilterMutex);
+  accessListener = listener ? std::make_shared<const AccessListener>(std::move(listener)) : nullptr;
+}
+
 struct LoopbackServer::Impl {
   std::unique_ptr<httplib::Server> server;
   bool tls = false;
@@ -167,6 +186,7 @@ struct LoopbackServer::Impl {
   bool stopping = false;
   std::map<std::string, Handler, std::less<>> handlers;
   Handler fallback;
+  std::string name;
   std::atomic<bool> recording{true};
   CallRecorder<RecordedRequest, &RecordedRequest::path> records;
   // The client ends of the connections requests came on: one per connection.
@@ -286,8 +306,20 @@ struct LoopbackServer::Impl {
     const auto filter = currentReplyFilter();
     Reply reply = filter ? (*filter)(recorded, answer) : answer();
     if (reply.delay.count() > 0 && !pause(reply.delay)) return;
+    note(recorded, reply.status);
     afterSentOnThisThread() = std::move(reply.afterSent);
     write(std::move(reply), req, res);
+  }
+
+  void note(const RecordedRequest& request, int status) {
+    const auto listener = currentAccessListener();
+    if (!listener) return;
+    std::string peer;
+    {
+      std::lock_guard lock(mutex);
+      peer = name.empty() ? "127.0.0.1:" + std::to_string(port) : name;
+    }
+    (*listener)(AccessEntry{server_clock::now(), std::move(peer), request.method, operationOf(request), status});
   }
 
   void write(Reply reply, const httplib::Request& req, httplib::Response& res) {
@@ -341,6 +373,11 @@ LoopbackServer::~LoopbackServer() { stop(); }
 void LoopbackServer::stop() { impl_->stop(); }
 
 int LoopbackServer::port() const { return impl_->port; }
+
+void LoopbackServer::setName(std::string name) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->name = std::move(name);
+}
 
 std::string LoopbackServer::baseUrl() const {
   return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);

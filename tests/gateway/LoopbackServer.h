@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,17 @@ struct RecordedRequest {
   std::optional<std::string> header(std::string_view name) const;  // any case
 };
 
+// What an access log notes of one answered request: when, which peer, the
+// method, the operation (the function id a gateway request names, else the
+// path) and the status; never the query or the body.
+struct AccessEntry {
+  int64_t at = 0;  // seconds since 1970, by the servers' clock
+  std::string peer;
+  std::string method;
+  std::string operation;
+  int status = 0;
+};
+
 // What the server answers.
 struct Reply {
   int status = 200;
@@ -73,6 +85,9 @@ class LoopbackServer {
   // given each request and the way to make its reply, it returns the reply to
   // send (it may hold it back, change it or spoil it). Runs on server threads.
   using ReplyFilter = std::function<Reply(const RecordedRequest&, const std::function<Reply()>& answer)>;
+  // Hears, on server threads, of every request any loopback server of the
+  // process answers, just before its reply is written.
+  using AccessListener = std::function<void(const AccessEntry&)>;
 
   struct Tls {
     std::filesystem::path certificate;
@@ -86,6 +101,8 @@ class LoopbackServer {
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
   int port() const;
+  // The peer's name in the access log ("127.0.0.1:<port>" until named).
+  void setName(std::string name);
   // "http://127.0.0.1:<port>" ("https" for TLS).
   std::string baseUrl() const;
   // The base address followed by `pathAndQuery`.
@@ -112,6 +129,8 @@ class LoopbackServer {
 
   // Installs (or, with an empty filter, removes) the filter of every server.
   static void setReplyFilter(ReplyFilter filter);
+  // Installs (or, with an empty one, removes) the access listener of every server.
+  static void setAccessListener(AccessListener listener);
 
   // Stops serving; delayed replies end at once. Also done by the destructor.
   void stop();

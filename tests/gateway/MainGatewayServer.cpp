@@ -42,6 +42,7 @@ size_t MainGatewayCall::count(std::string_view name) const {
 }
 
 MainGatewayServer::MainGatewayServer() {
+  server_.setName("main-gateway");
   server_.setRecording(false);  // the calls recorded below are the record
   server_.setFallback([this](const RecordedRequest& request) { return serve(request); });
   on("newUserInfo", [this](const MainGatewayCall& call) { return userInfo(call); });

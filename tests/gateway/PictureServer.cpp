@@ -23,6 +23,7 @@ void appendChunk(std::string& out, const char* type, const std::string& data) {
 }  // namespace
 
 PictureServer::PictureServer() : picture_(png(320, 160)) {
+  server_.setName("pictures");
   server_.setFallback([this](const RecordedRequest& request) { return answer(request); });
 }
 

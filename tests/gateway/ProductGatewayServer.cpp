@@ -35,6 +35,7 @@ bool isScaleText(const std::string& text) {
 std::optional<std::string> GatewayCall::field(std::string_view name) const { return exactFieldValue(fields, name); }
 
 ProductGatewayServer::ProductGatewayServer(std::string salt) : salt_(std::move(salt)) {
+  server_.setName("product-gateway");
   server_.setRecording(false);  // the calls recorded below are the record
   server_.setFallback([this](const RecordedRequest& request) { return serve(request); });
   answer("gw/saveToken", nullptr);

@@ -24,6 +24,7 @@ std::optional<std::string> PushCall::value(std::string_view key) const {
 }
 
 PushServer::PushServer() {
+  server_.setName("push");
   server_.setRecording(false);  // the calls recorded below are the record
   server_.handle(kPath, [this](const RecordedRequest& request) { return serve(request); });
 }

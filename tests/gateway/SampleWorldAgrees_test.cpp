@@ -16,6 +16,7 @@
 #include "tests/gateway/SampleOrderBodies.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/gateway/sample/TakeawayService.h"
 
 namespace mirevo::testing {
 namespace {
@@ -310,6 +311,39 @@ TEST_F(OneWorld, TheCategoryPanelListsEveryGoodsTypeAndEveryGoodsHasOne) {
       for (const auto& hit : found["searchResultVOList"]) listed = listed || idText(hit["skuId"]) == goods->skuId;
       EXPECT_TRUE(listed) << goods->name << " is found under its category";
     }
+  }
+}
+
+// The takeaway service keeps one list of restaurants: each in one category
+// with its spending per head, no category empty, whichever area asks; the
+// home's nearby restaurants are among them, named alike.
+TEST_F(OneWorld, TheTakeawayListHoldsEachRestaurantOnceUnderACategoryOfItsOwn) {
+  std::vector<std::string> areas{std::to_string(sample::kSingleAreaId)};
+  for (const int area : sample::kTakeawayAreaIds) areas.push_back(std::to_string(area));
+  std::map<std::string, std::string> listed;  // id -> name
+  for (const auto& area : areas) {
+    SCOPED_TRACE("area " + area);
+    const Json list = result("meishiovra/restaurant/getRestaurantList",
+                             Json{{"cityID", std::to_string(sample::kTakeawayCityId)}, {"areaID", area}});
+    std::set<std::string> seen;
+    for (const auto& category : list["restaurantCatagoryItems"]) {
+      const Json restaurants = category.value("restaurantItems", Json::array());
+      EXPECT_FALSE(restaurants.empty()) << category["name"] << " lists no restaurant";
+      for (const auto& restaurant : restaurants) {
+        const std::string id = idText(restaurant["restaurantID"]);
+        EXPECT_TRUE(seen.insert(id).second) << restaurant["name"] << " is listed twice";
+        EXPECT_TRUE(restaurant.contains("perCapitaConsumption")) << restaurant["name"] << " has no spending per head";
+        listed[id] = restaurant["name"];
+      }
+    }
+  }
+  const Json floor = result("address/getMrvFloorInformation",
+                            Json{{"floor", "1"}, {"latitude", "39.908823"}, {"longitude", "116.460556"}});
+  ASSERT_FALSE(floor["restaurantItems"].empty());
+  for (const auto& restaurant : floor["restaurantItems"]) {
+    const std::string id = idText(restaurant["restaurantID"]);
+    ASSERT_TRUE(listed.count(id)) << restaurant["name"] << " is on the home but not in the list";
+    EXPECT_EQ(listed[id], restaurant["name"]);
   }
 }
 

@@ -42,6 +42,7 @@ std::vector<Json> CollectorUpload::records() const {
 }
 
 StatsCollectorServer::StatsCollectorServer() {
+  server_.setName("statistics");
   server_.setRecording(false);  // the uploads recorded below are the record
   server_.handle(kPath, [this](const RecordedRequest& request) { return serve(request); });
 }

@@ -64,6 +64,7 @@ std::optional<std::vector<std::pair<std::string, std::string>>> WebCashierServer
 }
 
 WebCashierServer::WebCashierServer(SampleWorld& world, Signer sign) : world_(world), sign_(sign) {
+  server_.setName("cashier");
   server_.handle("/fenlo/web/pay",
                  [this](const RecordedRequest& request) { return page(request); });
   server_.handle("/fenlo/web/confirm",

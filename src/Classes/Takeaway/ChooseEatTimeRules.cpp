@@ -121,12 +121,21 @@ std::optional<PickerRange> pickerRange(const MealWindow& window, const MealClock
   return PickerRange{std::max(earliestPick(*start), firstStepAhead(clock, end)), *end};
 }
 
-std::optional<std::string> defaultDeliveryTime(const MealWindow& window, const MealClock& clock) {
+std::optional<int64_t> defaultDeliveryMoment(const MealWindow& window, const MealClock& clock) {
   const auto start = todayAt(window.start, clock);
   if (!start) return std::nullopt;
-  const int64_t chosen = std::max(*start, firstStepAhead(clock, todayAt(window.end, clock)));
-  return deliveryTimeText(chosen, clock.utcOffsetSeconds);
+  return std::max(*start, firstStepAhead(clock, todayAt(window.end, clock)));
 }
+
+std::optional<std::string> defaultDeliveryTime(const MealWindow& window, const MealClock& clock) {
+  const auto chosen = defaultDeliveryMoment(window, clock);
+  if (!chosen) return std::nullopt;
+  return deliveryTimeText(*chosen, clock.utcOffsetSeconds);
+}
+
+bool isGone(int64_t deliveryMoment, const MealClock& clock) { return deliveryMoment < clock.nowUtcSeconds; }
+
+int64_t minuteStart(int64_t utcSeconds) { return utcSeconds - floorMod(utcSeconds, 60); }
 
 std::string filterRemark(const std::string& text, bool composing, const std::string& inputLanguage) {
   std::string cleaned;

@@ -61,7 +61,13 @@ std::optional<PickerRange> pickerRange(const MealWindow& window, const MealClock
 // The default delivery time of a window: its start today, or the first
 // step from now when that is later (never past the end); none when the
 // start cannot be read.
+std::optional<int64_t> defaultDeliveryMoment(const MealWindow& window, const MealClock& clock);
 std::optional<std::string> defaultDeliveryTime(const MealWindow& window, const MealClock& clock);
+// A chosen meal time (the start of its minute) is gone once the clock has
+// passed it: the order must not carry it.
+bool isGone(int64_t deliveryMoment, const MealClock& clock);
+// The start of the minute a moment falls in.
+int64_t minuteStart(int64_t utcSeconds);
 
 // The remark after an edit: with "?" removed, a text of 21 or more UTF-16
 // units is cut to its first 20 (never inside a surrogate pair); the cut

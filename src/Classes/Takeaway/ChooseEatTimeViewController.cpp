@@ -114,15 +114,25 @@ void ChooseEatTimeViewController::analysisData() {
 }
 
 // A day whose windows are over takes no order, as a closed restaurant.
-void ChooseEatTimeViewController::chooseMealWindow() {
+void ChooseEatTimeViewController::chooseMealWindow(bool chooseTimeAgain) {
   const auto now = clock();
   window_ = eat_time::chosenWindow(orderDic, now);
   canNoOrder = eat_time::isClosed(orderDic) || !window_;
   const std::string key = window_ ? windowKeyOf(*window_) : std::string();
-  if (key != windowKey_ || orderDeliveryTime_.empty()) {
+  if (chooseTimeAgain || key != windowKey_ || !deliveryMoment_) {
     windowKey_ = key;
-    orderDeliveryTime_ = window_ ? eat_time::defaultDeliveryTime(*window_, now).value_or("") : std::string();
+    setDeliveryMoment(window_ ? eat_time::defaultDeliveryMoment(*window_, now) : std::nullopt);
   }
+}
+
+void ChooseEatTimeViewController::setDeliveryMoment(std::optional<int64_t> moment) {
+  deliveryMoment_ = moment;
+  orderDeliveryTime_ =
+      moment ? eat_time::deliveryTimeText(*moment, sys::TimeZone::device().offsetAt(*moment)) : std::string();
+}
+
+bool ChooseEatTimeViewController::mealTimeGone() const {
+  return deliveryMoment_ && eat_time::isGone(*deliveryMoment_, clock());
 }
 
 void ChooseEatTimeViewController::getLastUserAddress() {
@@ -326,7 +336,7 @@ void ChooseEatTimeViewController::createPickerView() {
 
 void ChooseEatTimeViewController::timeWasSelected(sys::WallTime picked) {
   const int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(picked.time_since_epoch()).count();
-  orderDeliveryTime_ = eat_time::deliveryTimeText(seconds, sys::TimeZone::device().offsetAt(seconds));
+  setDeliveryMoment(eat_time::minuteStart(seconds));
   reloadMealTimeRow();
 }
 
@@ -382,6 +392,16 @@ eat_time::OrderInputs ChooseEatTimeViewController::orderInputs() const {
 
 void ChooseEatTimeViewController::confirmDown() {
   if (canNoOrder || placed_) return;
+  // A checkout left open past its meal time shows the time the clock allows
+  // now (or that the day's windows are over) and sends nothing: the user
+  // sees what the next tap would send.
+  if (mealTimeGone()) {
+    chooseMealWindow(true);
+    refreshSubmitLook();
+    reloadMealTimeRow();
+    WaitDialog::sharedWaitDialog().showFailDialogWithMsg("请选择用餐时间");
+    return;
+  }
   const auto inputs = orderInputs();
   if (const auto failure = eat_time::validationFailure(inputs)) {
     WaitDialog::sharedWaitDialog().showFailDialogWithMsg(*failure);

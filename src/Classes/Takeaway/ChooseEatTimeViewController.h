@@ -77,7 +77,11 @@ class ChooseEatTimeViewController : public BaseViewController,
   using Handler = void (*)(ChooseEatTimeViewController&, const sys::Notification&);
   sys::ScopedObserver observe(const char* name, Handler handler);
   void analysisData();
-  void chooseMealWindow();
+  // Takes the window the clock allows now; the meal time is chosen afresh
+  // when the window changes, when none is chosen or when asked to.
+  void chooseMealWindow(bool chooseTimeAgain = false);
+  void setDeliveryMoment(std::optional<int64_t> moment);
+  bool mealTimeGone() const;
   void getLastUserAddress();
   void loadData();
   void buildTable();
@@ -105,6 +109,9 @@ class ChooseEatTimeViewController : public BaseViewController,
   std::optional<std::string> freightPrice_;
   std::optional<std::string> orderPrice_;
   std::string orderDeliveryTime_;
+  // The moment `orderDeliveryTime_` names, so that a submission can tell a
+  // time already gone.
+  std::optional<int64_t> deliveryMoment_;
   // The window the meal time is taken in (none once the day's are over);
   // only another window resets the chosen time.
   std::optional<eat_time::MealWindow> window_;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/Store/FreshViewController.h"
+#include "Classes/Store/StoreManager.h"
 #include "Classes/Takeaway/TakeOrderVC.h"
 #include "Classes/Takeaway/TakeWayHomeVC.h"
 #include "OpenableScreens.h"
@@ -83,6 +84,26 @@ TEST_F(MainScreen, TilesOpenTheFreshFoodHomeOrTheRestaurantFinder) {
     EXPECT_FALSE(homeStack()->isNavigationBarHidden()) << "the opened screen keeps its way back";
     backTo(screen);
     EXPECT_TRUE(homeStack()->isNavigationBarHidden());
+  }
+}
+
+// Opened before any store is entered, the fresh-food home names no store:
+// the world answers with the store that serves the sample place.
+TEST_F(MainScreen, TheStoreTilesLeadToAStoreTheWorldHolds) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(StoreManager::shareInstance().storeId, "") << "no store entered yet";
+  for (const int tag : {1100, 1101}) {
+    ASSERT_TRUE(driver.tap(driver.findByTag(tag))) << tag << ": " << driver.lastError();
+    auto fresh = std::dynamic_pointer_cast<FreshViewController>(top());
+    ASSERT_TRUE(fresh) << tag;
+    ASSERT_TRUE(waitFor([&] { return fresh->storeInfo() || !message().empty(); })) << tag;
+    EXPECT_EQ(message(), "") << tag;
+    ASSERT_TRUE(fresh->storeInfo()) << tag;
+    EXPECT_EQ(fresh->storeInfo()->storeId, sample::kSupermarketStoreId) << tag;
+    EXPECT_EQ(fresh->title(), sample::kSupermarketName) << tag;
+    EXPECT_TRUE(waitFor([&] { return !fresh->goodsTypes().empty(); })) << tag << ": its goods types show";
+    backTo(screen);
   }
 }
 

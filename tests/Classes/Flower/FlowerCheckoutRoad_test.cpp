@@ -16,6 +16,7 @@
 #include "platform/ui/WebView.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
+#include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/CheckoutService.h"
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/gateway/sample/OrderService.h"
@@ -25,6 +26,15 @@ namespace mirevo::testing {
 namespace {
 
 constexpr const char* kRoses = "60100001";  // 红玫瑰 11枝, 158.00
+
+// The date `days` after today by the shop's clock ("yyyy-MM-dd"), and the
+// day as its slot plan names it ("明天(06月19日)").
+std::string slotDate(int days) { return server_clock::dayText(server_clock::now() + days * 86400); }
+std::string slotDay(int days) {
+  static const char* const kNames[] = {"今天", "明天", "后天"};
+  const std::string date = slotDate(days);
+  return std::string(kNames[days]) + "(" + date.substr(5, 2) + "月" + date.substr(8, 2) + "日)";
+}
 
 class FlowerCheckoutRoad : public StoreScreenTest {
  protected:
@@ -136,12 +146,15 @@ class FlowerCheckoutRoad : public StoreScreenTest {
     fillOrder();
     typeInto(3, 2, "小明");
     typeInto(2, 1, "请在门口等");
+    placedAt_ = server_clock::now();
     ASSERT_TRUE(tapSubmit()) << driver.lastError();
     ASSERT_TRUE(answered("order/submitOrder"));
     ASSERT_TRUE(answered("webpay/pay/sign"));
     driver.advance(1);
     ASSERT_TRUE(std::dynamic_pointer_cast<WebViewController>(top()));
   }
+  // When `placeOrder` placed its order, by the clock.
+  int64_t placedAt_ = 0;
   std::shared_ptr<ui::NavigationController> ordersStack() const {
     return std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
   }
@@ -195,7 +208,7 @@ TEST_F(FlowerCheckoutRoad, FromTheCartToThePaidOrderOnTheWebCashier) {
 
   // 明天 14:00-18:00, kept when the row is drawn again.
   chooseSlot(1, 1);
-  EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), "明天(06月19日) 14:00-18:00");
+  EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), slotDay(1) + " 14:00-18:00");
   typeInto(3, 1, sample::kPhone);
   typeInto(3, 2, "小明");
   typeInto(2, 1, "请在门口等");
@@ -210,7 +223,7 @@ TEST_F(FlowerCheckoutRoad, FromTheCartToThePaidOrderOnTheWebCashier) {
   EXPECT_EQ(alertMessage(), "优惠码使用成功");
   EXPECT_EQ(run("alert 确定"), "ok");
   EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 153.00");
-  EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), "明天(06月19日) 14:00-18:00");
+  EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), slotDay(1) + " 14:00-18:00");
 
   // The order, its record, the signature and the cashier.
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
@@ -220,8 +233,8 @@ TEST_F(FlowerCheckoutRoad, FromTheCartToThePaidOrderOnTheWebCashier) {
   EXPECT_EQ(order[0].raw.method, "GET");
   const Json sent = *order[0].body;
   EXPECT_EQ(sent["orderBuyerRemark"], "订花人昵称:小明\n订花人电话:13912345678\n请在门口等");
-  EXPECT_EQ(sent["sendTime"], "2014-06-19 14:00:00");
-  EXPECT_EQ(sent["deliveryTime"], "2014-06-19 18:00:00");
+  EXPECT_EQ(sent["sendTime"], slotDate(1) + " 14:00:00");
+  EXPECT_EQ(sent["deliveryTime"], slotDate(1) + " 18:00:00");
   EXPECT_EQ(sent["onTime"], Json(1));
   EXPECT_EQ(sent["orderPayType"], Json(4));
   EXPECT_EQ(sent["discountCode"], "MRV10");
@@ -443,11 +456,11 @@ TEST_F(FlowerCheckoutRoad, EachPlanComesWholeFromOneReply) {
   auto screen = openCheckout();
   ASSERT_TRUE(screen);
   const auto& plan = screen->deliveryPlan();
-  ASSERT_EQ(plan.days, (std::vector<std::string>{"今天(06月18日)", "后天(06月20日)"}));
+  ASSERT_EQ(plan.days, (std::vector<std::string>{slotDay(0), slotDay(2)}));
   ASSERT_TRUE(FlowerSettleRules::slotAt(plan, 0, 0));
-  EXPECT_EQ(FlowerSettleRules::slotAt(plan, 0, 0)->promiseDate, "2014-06-19") << "the later day's slots";
+  EXPECT_EQ(FlowerSettleRules::slotAt(plan, 0, 0)->promiseDate, slotDate(1)) << "the later day's slots";
   chooseSlot(1, 2);
-  EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), "后天(06月20日) 18:00-21:00");
+  EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), slotDay(2) + " 18:00-21:00");
 
   // A reload whose plan is refused, then one that gets no reply: nothing to pick.
   for (const auto script : {PromiseScript::CodeOne, PromiseScript::NoReply}) {
@@ -461,7 +474,7 @@ TEST_F(FlowerCheckoutRoad, EachPlanComesWholeFromOneReply) {
     EXPECT_TRUE(screen->deliveryPlan().days.empty());
     EXPECT_TRUE(screen->deliveryPlan().slots.empty());
     chooseSlot(-1, -1);
-    EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), "后天(06月20日) 18:00-21:00")
+    EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), slotDay(2) + " 18:00-21:00")
         << "Done with nothing to take keeps the slot";
   }
 }
@@ -514,7 +527,9 @@ TEST_F(FlowerCheckoutRoad, ThePlacedOrderIsPaidAndCancelledFromItsDetail) {
   EXPECT_EQ(steps->stepLabels[1]->text(), "已付款");
   EXPECT_EQ(steps->stepImages[0]->image()->name(), "order_submit");
   EXPECT_EQ(steps->stepImages[1]->image()->name(), "order_un_pay");
-  EXPECT_EQ(detail->otherInfoView()->deliveryTimeLabel()->text(), "2014-06-19 14:00:00");
+  EXPECT_EQ(detail->otherInfoView()->deliveryTimeLabel()->text(), slotDate(1) + " 14:00:00");
+  EXPECT_EQ(detail->infoView()->orderTimeLabel()->text(), server_clock::secondText(placedAt_))
+      << "stamped when it was placed";
   EXPECT_EQ(detail->otherInfoView()->remarkLabel()->text(), "订花人昵称:小明\n订花人电话:13912345678\n请在门口等");
   EXPECT_GT(detail->otherInfoView()->height(), OrderFlowerOtherInfoView::kHeight) << "three remark lines";
   const std::shared_ptr<ui::View> blocks[] = {steps, detail->addressView(), detail->wareView(),

@@ -401,6 +401,39 @@ TEST_F(SearchRoad, FacadeKindsSendTheirOperationsAndOtherKindsSendNothing) {
   EXPECT_EQ(none->shopCarView()->productNum()->text(), "");
 }
 
+TEST_F(SearchRoad, EveryKindOfSearchShowsThePicturesOfItsHits) {
+  struct Case {
+    int32_t type;
+    const char* title;
+  };
+  const Case cases[] = {{kSearchByKeyword, "牛奶"},
+                        {kSearchByKeywordInStore, "苹果"},
+                        {kSearchByCategoryInStore, "全部商品"},
+                        {kSearchByCategoryOfVender, ""},
+                        {kSearchWithinAnHour, ""}};
+  for (const auto& c : cases) {
+    auto screen = std::make_shared<SearchResultVC>();
+    screen->searchType = c.type;
+    screen->searchTitle = c.title;
+    screen->venderId = sample::kSupermarketVenderId;
+    screen->catId = "201";
+    screen->shopId = sample::kSupermarketStoreId;
+    push(screen);
+    ASSERT_TRUE(waitFor([&] { return !screen->resultArray.empty() && !screen->isBlock; })) << c.type;
+    driver.advance(1);
+    const auto rows = driver.findAllOf<ResultCell>();
+    ASSERT_FALSE(rows.empty()) << c.type;
+    for (const auto& row : rows) {
+      const std::string picture = row->picture()->imageURL();
+      EXPECT_TRUE(picture.starts_with(peers.pictures.baseUrl())) << c.type << " " << picture;
+      if (picture.empty()) continue;
+      EXPECT_TRUE(waitFor([&] { return row->picture()->image().has_value(); })) << c.type << " shows no picture";
+    }
+    homeStack()->popViewControllerAnimated(false);
+    driver.settle();
+  }
+}
+
 TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
   // A keyword search still running when a category is chosen: its late
   // reply is dropped.

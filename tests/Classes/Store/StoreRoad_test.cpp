@@ -228,6 +228,32 @@ TEST_F(StoreRoad, AGoodsAddButtonIsDisabledWhileItsAddRuns) {
   }
 }
 
+TEST_F(StoreRoad, AGoodsOutOfStockIsRefusedInTheServersWords) {
+  signIn();
+  openStore();
+  // 新鲜水果 by price, highest first: the durian, out of stock, leads.
+  const size_t searched = calls("searchmrv/searchByCatInShop4O2O").size();
+  ASSERT_EQ(run("tap 新鲜水果"), "ok");
+  ASSERT_TRUE(waitFor([&] { return list() && calls("searchmrv/searchByCatInShop4O2O").size() == searched + 1; }));
+  auto grid = list()->grid();
+  for (const char* sort : {"sort_dredisprice_asc", "sort_dredisprice_desc"}) {
+    ASSERT_TRUE(waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); }));
+    driver.advance(1);
+    ASSERT_EQ(run("tap 按价格"), "ok");
+    ASSERT_TRUE(waitFor([&] { return lastSort() == sort && !WaitDialog::sharedWaitDialog().isLoading(); })) << sort;
+  }
+  driver.advance(1);
+  ASSERT_FALSE(grid->resultArray.empty());
+  ASSERT_EQ(grid->resultArray[0]->wareIdText(), "100007");
+
+  auto cell = std::dynamic_pointer_cast<GoodsListViewCell>(grid->collectionView()->cellForItemAtIndexPath({0, 0}));
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(driver.tap(cell->add2CatBtn)) << driver.lastError();
+  ASSERT_TRUE(waitFor([&] { return !message().empty(); })) << "no refusal shown";
+  EXPECT_EQ(message(), "库存不足");
+  EXPECT_FALSE(grid->resultArray[0]->bIncart);
+}
+
 TEST_F(StoreRoad, KeywordSearchesFromTheStoreHomeAndTheContainerBox) {
   auto store = openStore();
   EXPECT_EQ(run("tap %search"), "ok");

@@ -116,6 +116,73 @@ INSTANTIATE_TEST_SUITE_P(
                  ChooseEatTimeViewController::kClosedText, "", ""}),
     [](const ::testing::TestParamInfo<HourCase>& info) { return std::string(info.param.what); });
 
+// The checkout left open while the clock runs on: at submission the meal
+// time is chosen again, so a time already gone is never sent.
+struct LateCase {
+  const char* what;
+  int restaurant;
+  int openAt;        // minute of the day the checkout opens
+  const char* pick;  // the time picked then ("" keeps the default)
+  int submitAt;      // minute of the day of the first tap
+  const char* shown; // the meal-time row after it
+  bool gone;         // the first tap finds the time gone
+};
+
+void PrintTo(const LateCase& c, std::ostream* out) { *out << c.what; }
+
+class TakeawayCheckoutLeftOpen : public TakeawayCheckout, public ::testing::WithParamInterface<LateCase> {
+ protected:
+  int startMinute() const override { return GetParam().openAt; }
+  bool orderPlaced() const { return std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()) != nullptr; }
+};
+
+TEST_P(TakeawayCheckoutLeftOpen, SendsNoMealTimeAlreadyGone) {
+  const LateCase& c = GetParam();
+  auto checkout = openCheckout(c.restaurant);
+  if (*c.pick) {
+    ASSERT_EQ(run("row 2 0"), "ok");
+    ASSERT_EQ(run(std::string("date ") + c.pick), "ok");
+    ASSERT_EQ(run("tap Done"), "ok");
+    ASSERT_EQ(mealTime(), c.pick);
+  }
+  moveClockToNext(c.submitAt);
+  const size_t before = orders();
+
+  // Quick taps: a time still ahead goes once; a time gone goes not at all,
+  // and the row shows the meal time chosen afresh.
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  run("tap 提交订单");
+  if (c.gone) {
+    EXPECT_EQ(message(), "请选择用餐时间");
+    EXPECT_EQ(mealTime(), c.shown);
+    EXPECT_FALSE(checkout->submitButton()->isSelected()) << "no order under way";
+    EXPECT_FALSE(checkout->isSubmittingOrder);
+    if (checkout->canNoOrder) {
+      EXPECT_EQ(orders(), before);
+      return;
+    }
+    // The time shown now is the one the next tap sends.
+    driver.advance(3);
+    ASSERT_EQ(run("tap 提交订单"), "ok");
+  }
+  ASSERT_TRUE(waitFor([&] { return orderPlaced(); }, 10)) << message();
+  EXPECT_EQ(orders(), before + 1);
+  EXPECT_EQ(bodies("ovrameishi/order/create").back()["DeliveryTime"], today() + " " + c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClockRunsOn, TakeawayCheckoutLeftOpen,
+    ::testing::Values(
+        LateCase{"TheDefaultStillAhead", sample::kOpenRestaurantId, 9 * 60, "", 10 * 60 + 29, "10:30", false},
+        LateCase{"TheDefaultGone", sample::kOpenRestaurantId, 9 * 60, "", 10 * 60 + 31, "10:35", true},
+        LateCase{"APickStillAhead", sample::kOpenRestaurantId, 11 * 60 + 2, "12:30", 12 * 60 + 29, "12:30", false},
+        LateCase{"APickGone", sample::kOpenRestaurantId, 11 * 60 + 2, "12:30", 12 * 60 + 31, "12:35", true},
+        LateCase{"TheMorningOver", sample::kOpenRestaurantId, 9 * 60, "13:30", 14 * 60 + 10, "17:00", true},
+        LateCase{"TheAfternoonDefaultGone", sample::kEveningRestaurantId, 9 * 60, "", 17 * 60 + 2, "17:05", true},
+        LateCase{"TheDayOver", sample::kOpenRestaurantId, 15 * 60, "20:00", 21 * 60 + 30,
+                 ChooseEatTimeViewController::kClosedText, true}),
+    [](const ::testing::TestParamInfo<LateCase>& info) { return std::string(info.param.what); });
+
 // A device far east of UTC: the picker's wheel, its choice and the order
 // all read the device's time of day.
 class TakeawayCheckoutFarFromUtc : public TakeawayCheckout {

@@ -6,6 +6,7 @@
 
 #include "Classes/Login/LoginView/LoginView.h"
 #include "Classes/Login/LoginView/TwoTypeLoginView.h"
+#include "Classes/Order/MyOrderCell.h"
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 #include "Classes/Takeaway/FoodsOrderDetailVC.h"
 #include "platform/ui/Application.h"
@@ -13,6 +14,7 @@
 #include "Classes/Takeaway/TakeWayHomeVC.h"
 #include "platform/ui/PickerSheet.h"
 #include "tests/Classes/Takeaway/TakeawayTestSupport.h"
+#include "tests/gateway/ServerClock.h"
 
 namespace mirevo::testing {
 namespace {
@@ -143,6 +145,7 @@ TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCa
   ASSERT_EQ(run("return"), "ok");
 
   const size_t created = calls("ovrameishi/order/create").size();
+  const int64_t placedAt = server_clock::now();
   ASSERT_EQ(run("tap 提交订单"), "ok");
   ASSERT_TRUE(answeredAfter("ovrameishi/order/create", created));
   const auto call = calls("ovrameishi/order/create").back();
@@ -168,6 +171,8 @@ TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCa
   EXPECT_EQ(orders[0]["servicePhone"], sample::kTakeawayServicePhone);
   EXPECT_EQ(orders[0]["paymentType"], 1);
   EXPECT_EQ(orders[0]["remark"], "少放辣?");
+  const std::string placed = server_clock::secondText(placedAt);
+  EXPECT_EQ(orders[0]["dateSubmit"], placed) << "stamped when it was placed, not with its meal time";
 
   // The order list shows it first; its detail offers the service number to cancel by.
   driver.advance(3);  // the finish dialog fades
@@ -176,6 +181,7 @@ TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCa
   ASSERT_EQ(run("tab 1"), "ok") << driver.dump();
   ASSERT_TRUE(answered("order/listn"));
   driver.advance(1);
+  EXPECT_TRUE(driver.findByText(MyOrderCell::timeText(placed)));
   const size_t infos = calls("order/infon").size();
   ASSERT_EQ(run("row 0 0"), "ok");
   ASSERT_TRUE(answeredAfter("order/infon", infos));

@@ -142,6 +142,9 @@ class TakewayFinder : public TakeawayScreenTest {
 };
 
 TEST_F(TakewayFinder, OneServingAreaListsItsRestaurantsAtOnce) {
+  // A list that holds a restaurant twice, one without spending per head and
+  // an empty category: shown as sent.
+  useUnevenTakeawayList(peers);
   placeAt(sample::kSingleAreaLatitude, sample::kSingleAreaLongitude, "天安门", "北京东城区天安门");
   auto finder = openFinder();
   EXPECT_EQ(finder->type, 1);
@@ -195,6 +198,9 @@ TEST_F(TakewayFinder, WithoutCoordinatesItAsksNothingAndShowsThePlaceholder) {
 }
 
 TEST_F(TakewayFinder, TheChooserFiltersAndLeavesWithItsFinder) {
+  // A list that holds a restaurant twice, one without spending per head and
+  // an empty category: shown as sent.
+  useUnevenTakeawayList(peers);
   placeAt(sample::kSingleAreaLatitude, sample::kSingleAreaLongitude, "天安门", "");
   auto finder = openFinder();
   ASSERT_EQ(run("tap %shai"), "ok");

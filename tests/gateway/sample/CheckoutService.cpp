@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
@@ -328,7 +329,7 @@ class CheckoutService {
                  {"discount", cents(discount)},
                  {"shouldpay", cents(std::max(0.0, goods + kFreight - discount))},
                  {"servicePhone", "400-606-5500"},
-                 {"dateSubmit", "2014-06-18 10:00:00"},
+                 {"dateSubmit", server_clock::secondText(server_clock::now())},
                  {"orderProductList", products}};
       if (flower) {
         // Paid online: it waits for its payment, and its four steps start there.

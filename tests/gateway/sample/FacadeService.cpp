@@ -66,12 +66,15 @@ void serve(MainGatewayServer& gateway, const std::string& operation,
 
 // ---------------------------------------------------------------- goods and stores
 
+// A goods hit names each field both ways the older and newer readers take
+// them ("imageurl" and "imgUrl" alike).
 Json goodsHit(const CatalogueGoods& goods, const PictureServer& pictures) {
   return Json{{"wareid", goods.skuId},
               {"skuId", goods.skuId},
               {"warename", goods.name},
               {"skuName", goods.name},
               {"imageurl", pictures.url(picturePath(goods))},
+              {"imgUrl", pictures.url(picturePath(goods))},
               {"dredisprice", goods.price},
               {"wprice", marketPriceOf(goods)},
               {"aging", "1小时达"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/Replies.h"
 
@@ -59,6 +60,14 @@ Json slotsOfDay(int day) {
 }
 
 constexpr const char* kPromiseScriptKey = "flowerPromiseScript";
+
+// Today and the two days after it, by the shop's clock: the date and its
+// text ("明天(06月19日)").
+std::pair<std::string, std::string> promiseDay(int day) {
+  static const char* const kNames[] = {"今天", "明天", "后天"};
+  const std::string date = server_clock::dayText(server_clock::now() + int64_t{day} * 86400);
+  return {date, std::string(kNames[day]) + "(" + date.substr(5, 2) + "月" + date.substr(8, 2) + "日)"};
+}
 
 }  // namespace
 
@@ -169,15 +178,12 @@ void installFlowerService(SamplePeers& peers) {
     if (station != sample::kFlowerStoreId && station != sample::kSecondFlowerStoreId) {
       return ProductGatewayServer::envelope("1", "该门店不支持预约配送", nullptr);
     }
-    const char* const dates[][2] = {{"2014-06-18", "今天(06月18日)"}, {"2014-06-19", "明天(06月19日)"},
-                                    {"2014-06-20", "后天(06月20日)"}};
     Json days = Json::array();
     for (int day = 0; day < 3; ++day) {
-      days.push_back(Json{{"promiseDate", dates[day][0]},
-                          {"promiseDateText", dates[day][1]},
-                          {"promiseTimeRespItems", slotsOfDay(day)}});
+      const auto [date, text] = promiseDay(day);
+      days.push_back(Json{{"promiseDate", date}, {"promiseDateText", text}, {"promiseTimeRespItems", slotsOfDay(day)}});
     }
-    if (script == "DuplicateDay") days[1]["promiseDateText"] = dates[0][1];
+    if (script == "DuplicateDay") days[1]["promiseDateText"] = days[0]["promiseDateText"];
     return success(Json{{"promiseRespItems", days}});
   });
   gateway.on("webpay/pay/sign", [world](const GatewayCall& call) {

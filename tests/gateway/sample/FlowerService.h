@@ -15,9 +15,9 @@ extern const sys::Setting kWebCashierSignSecret;
 // vender's banners (two at the first load, three others at every later one,
 // each with its activity page), kinds of flowers, recommended list
 // ("name_花语" titles) and category lists over the catalogue's flowers,
-// three days of delivery slots, and "webpay/pay/sign" for the caller's
-// orders of the order book. Installed after the store service, whose
-// answers it passes on for every other store.
+// delivery slots for today and the two days after it by the servers' clock,
+// and "webpay/pay/sign" for the caller's orders of the order book. Installed
+// after the store service, whose answers it passes on for every other store.
 void installFlowerService(SamplePeers& peers);
 
 // The signature of the payment fields: lower-case hexadecimal HMAC-SHA256

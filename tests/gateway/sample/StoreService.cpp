@@ -64,10 +64,12 @@ class StoreService {
     for (int i = 1; i <= kStoreBanners; ++i) {
       peers_.pictures.addPage(bannerPage(i), "Ovra超市 促销活动" + std::to_string(i), "店内精选商品限时优惠。");
     }
-    // The store pages name the store beside the body, the flower channel in it.
+    // The store pages name the store beside the body, the flower channel in
+    // it. A page opened before any store was entered names none: it gets the
+    // supermarket, the store that serves the sample city.
     gateway.on("zone/getStore", [](const GatewayCall& call) {
-      const SampleStore* store =
-          sampleStore(call.field("storeId").value_or(field(call.body.value_or(Json()), "storeId")));
+      const std::string named = call.field("storeId").value_or(field(call.body.value_or(Json()), "storeId"));
+      const SampleStore* store = sampleStore(named.empty() ? kSupermarketStoreId : named);
       if (!store) return refuse("门店不存在");
       return success(storeRecord(*store));
     });
@@ -232,7 +234,7 @@ class StoreService {
       for (const auto& item : items) {
         Json* line = find(item);
         if (operation == "cart/addItem") {
-          if (!findGoods(item.id)->inStock) return refuse("库存不足:失败:10001");
+          if (!findGoods(item.id)->inStock) return refuse("库存不足");
           if (line) {
             (*line)["num"] = line->value("num", 0LL) + item.num;
           } else {
@@ -243,7 +245,7 @@ class StoreService {
         } else if (!line) {
           return refuse("购物车中没有该商品");
         } else if (operation == "cart/changeItemNum") {
-          if (item.num > line->value("num", 0LL) && !findGoods(item.id)->inStock) return refuse("库存不足:失败:10001");
+          if (item.num > line->value("num", 0LL) && !findGoods(item.id)->inStock) return refuse("库存不足");
           (*line)["num"] = item.num;
         } else if (operation == "cart/checkItem" || operation == "cart/uncheckItem") {
           (*line)["checkType"] = operation == "cart/checkItem" ? "1" : "0";

@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
@@ -16,6 +17,7 @@ using replies::refuse;
 using replies::success;
 
 constexpr const char* kTakeawayFaultsKey = "takeawayFaults";
+constexpr const char* kUnevenListKey = "takeawayUnevenList";
 constexpr long long kFirstTakeawayOrderId = 2147483648LL + 5000;
 
 // A dish served without a packaging box has no "packagingBoxID" at all.
@@ -96,19 +98,38 @@ Json restaurant(int id, const char* name, std::optional<int> perHead) {
   return dic;
 }
 
-Json restaurantList(long long cityId, long long areaId) {
+Json restaurantCategory(int id, const char* name, std::optional<Json> items) {
+  Json entry{{"name", name}, {"restaurantCatagoryID", id}};
+  if (items) entry["restaurantItems"] = *items;
+  return entry;
+}
+
+// The service's list: each restaurant in one category, with its spending
+// per head.
+Json restaurantCategories() {
+  return Json::array(
+      {restaurantCategory(1, "川湘菜",
+                          Json::array({restaurant(3001, "川味小馆", 35), restaurant(3006, "湘味坊", 42)})),
+       restaurantCategory(2, "粤菜", Json::array({restaurant(3002, "粤式茶餐厅", 60)})),
+       restaurantCategory(3, "日料", Json::array({restaurant(3003, "日式拉面", 45)})),
+       restaurantCategory(4, "点心", Json::array({restaurant(3005, "江南小笼包", 25)})),
+       restaurantCategory(5, "京菜", Json::array({restaurant(3004, "北京烤鸭店", 88)}))});
+}
+
+// The test-only variant: what a list may hold that the finder must show as
+// sent (a restaurant in two categories, one without spending per head, a
+// category without restaurants).
+Json unevenRestaurantCategories() {
   const Json duck = restaurant(3004, "北京烤鸭店", 88);
-  auto category = [](int id, const char* name, std::optional<Json> items) {
-    Json entry{{"name", name}, {"restaurantCatagoryID", id}};
-    if (items) entry["restaurantItems"] = *items;
-    return entry;
-  };
-  return Json{{"restaurantCatagoryItems",
-               Json::array({category(1, "川湘菜", Json::array({restaurant(3001, "川味小馆", 35), duck})),
-                            category(2, "粤菜", Json::array({restaurant(3002, "粤式茶餐厅", 60), duck})),
-                            category(3, "日料", Json::array({restaurant(3003, "日式拉面", std::nullopt)})),
-                            category(4, "点心", std::nullopt),
-                            category(5, "小吃", Json::array({restaurant(3005, "江南小笼包", 25)}))})},
+  return Json::array({restaurantCategory(1, "川湘菜", Json::array({restaurant(3001, "川味小馆", 35), duck})),
+                      restaurantCategory(2, "粤菜", Json::array({restaurant(3002, "粤式茶餐厅", 60), duck})),
+                      restaurantCategory(3, "日料", Json::array({restaurant(3003, "日式拉面", std::nullopt)})),
+                      restaurantCategory(4, "点心", std::nullopt),
+                      restaurantCategory(5, "小吃", Json::array({restaurant(3005, "江南小笼包", 25)}))});
+}
+
+Json restaurantList(long long cityId, long long areaId, bool uneven) {
+  return Json{{"restaurantCatagoryItems", uneven ? unevenRestaurantCategories() : restaurantCategories()},
               {"delayTime", 30},
               {"freightPrice", 5.5},
               {"cityId", cityId},
@@ -189,12 +210,16 @@ class TakeawayService {
     return Reply::json(body.dump());
   }
 
-  static Reply areas(const GatewayCall& call) {
+  bool unevenList() {
+    return peers_.world.locked([](Json& world) { return world.value(kUnevenListKey, false); });
+  }
+
+  Reply areas(const GatewayCall& call) {
     if (call.raw.method != "POST") return refuse("请用POST提交");
     const Json body = call.body.value_or(Json::object());
     if (body.value("coordType", "") != "2") return refuse("坐标类型有误");
     if (near(body, sample::kSingleAreaLatitude, sample::kSingleAreaLongitude)) {
-      return withDetail("restaurant", restaurantList(sample::kTakeawayCityId, sample::kSingleAreaId));
+      return withDetail("restaurant", restaurantList(sample::kTakeawayCityId, sample::kSingleAreaId, unevenList()));
     }
     // The service knows its areas by the place's name.
     if (body.value("address", "").find("国贸") == std::string::npos) return refuse("当前位置不在配送范围内");
@@ -205,12 +230,13 @@ class TakeawayService {
     return withDetail("address", Json{{"addressItems", items}, {"cityId", sample::kTakeawayCityId}});
   }
 
-  static Reply restaurants(const GatewayCall& call) {
+  Reply restaurants(const GatewayCall& call) {
     const Json body = call.body.value_or(Json::object());
     const std::string city = body.value("cityID", "");
     const std::string area = body.value("areaID", "");
     if (city.empty() || area.empty()) return refuse("区域有误");
-    return success(restaurantList(std::strtoll(city.c_str(), nullptr, 10), std::strtoll(area.c_str(), nullptr, 10)));
+    return success(restaurantList(std::strtoll(city.c_str(), nullptr, 10), std::strtoll(area.c_str(), nullptr, 10),
+                                  unevenList()));
   }
 
   static Reply foodList(const GatewayCall& call) {
@@ -313,7 +339,7 @@ class TakeawayService {
                  {"discount", 0},
                  {"shouldpay", cents("Subtotal") + cents("DeliveryCost") + cents("PackagingCost")},
                  {"servicePhone", sample::kTakeawayServicePhone},
-                 {"dateSubmit", body["DeliveryTime"].get<std::string>() + ":00"},
+                 {"dateSubmit", server_clock::secondText(server_clock::now())},
                  {"orderProductList", products}};
       Json& orders = world["orders"];
       if (!orders.is_object()) orders = Json::object();
@@ -329,6 +355,10 @@ class TakeawayService {
 }  // namespace
 
 void installTakeawayService(SamplePeers& peers) { TakeawayService(peers).install(); }
+
+void useUnevenTakeawayList(SamplePeers& peers) {
+  peers.world.locked([](Json& world) { world[kUnevenListKey] = true; });
+}
 
 void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault) {
   static const char* const kNames[] = {"code1", "empty", "nocode", "delay", "bare"};

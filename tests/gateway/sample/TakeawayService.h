@@ -28,6 +28,12 @@ enum class TakeawayFault {
 };
 void injectTakeawayFault(SamplePeers& peers, const std::string& operation, TakeawayFault fault);
 
+// A test-only variant of the restaurant lists, for the finder's tests of what
+// a list may hold: 北京烤鸭店 under both 川湘菜 and 粤菜 (so "全部餐厅" shows it
+// twice), 日式拉面 without spending per head, 点心 without restaurants, and
+// 小吃 (3005) in place of 京菜.
+void useUnevenTakeawayList(SamplePeers& peers);
+
 namespace sample {
 // 川味小馆: windows 10:30–14:00 and 17:00–21:00; its menu holds 宫保鸡丁
 // (12.5, also under 招牌), 米饭 (8, without a packaging box) and an empty
@@ -39,6 +45,7 @@ inline constexpr int kEveningRestaurantId = 3002;
 inline constexpr int kClosedRestaurantId = 3003;
 // 北京烤鸭店: a menu longer than the screen, three categories of eight dishes.
 inline constexpr int kLongMenuRestaurantId = 3004;
+// 湘味坊 (3006) serves the common menu in both windows, as 川味小馆 does.
 // 江南小笼包: an empty menu with a message.
 inline constexpr int kEmptyMenuRestaurantId = 3005;
 inline constexpr const char* kEmptyMenuMessage = "餐厅暂无菜品";
@@ -51,8 +58,8 @@ inline constexpr const char* kTakeawayAreaNames[] = {"国贸商城", "国贸大�
 inline constexpr double kSingleAreaLatitude = 39.915119;
 inline constexpr double kSingleAreaLongitude = 116.403963;
 inline constexpr int kSingleAreaId = 21;
-// The list's categories: 川湘菜 (1: 3001, 3004), 粤菜 (2: 3002, 3004),
-// 日料 (3: 3003, no spending per head), 点心 (4: no restaurants), 小吃 (5: 3005).
+// The list's categories, each restaurant in one: 川湘菜 (1: 3001, 3006),
+// 粤菜 (2: 3002), 日料 (3: 3003), 点心 (4: 3005), 京菜 (5: 3004).
 inline constexpr int kSpicyCategoryId = 1;
 }  // namespace sample
 
