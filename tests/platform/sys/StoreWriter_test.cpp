@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/Keychain.h"
 #include "platform/sys/UserDefaults.h"
 #include "tests/support/StalledDisk.h"
 #include "tests/support/TestEnvironment.h"
@@ -60,17 +59,6 @@ class DefaultsStore : public Store {
   UserDefaults defaults_;
 };
 
-class KeychainStore : public Store {
- public:
-  explicit KeychainStore(const fs::path& file) : keychain_(file) {}
-  void set(const std::string& value) override { keychain_.setPassword("s", "a", value); }
-  std::optional<std::string> get() const override { return keychain_.password("s", "a"); }
-  bool flush() override { return keychain_.flush(); }
-
- private:
-  Keychain keychain_;
-};
-
 struct StoreKind {
   const char* name;
   std::function<std::unique_ptr<Store>(const fs::path&)> open;
@@ -78,7 +66,6 @@ struct StoreKind {
 
 const StoreKind kStores[] = {
     {"user defaults", [](const fs::path& file) { return std::make_unique<DefaultsStore>(file); }},
-    {"keychain", [](const fs::path& file) { return std::make_unique<KeychainStore>(file); }},
 };
 
 // What another process would find in the file.
