@@ -20,6 +20,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Singleton.h"
+#include "platform/ui/Application.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/support/StalledDisk.h"
 
@@ -254,6 +255,18 @@ TEST_F(AccountManagerTest, WritesDoNotWaitForTheDiskAndLandInOrder) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(AccountManager::decodeRecord(rows[0]).at("pin"), "pin-0043");
   EXPECT_EQ(restart().pin(), "pin-0043");
+}
+
+// A phone may end a background application without warning: the account
+// handed over is on disk once the application is in the background.
+TEST_F(AccountManagerTest, EnteringTheBackgroundPutsTheAccountOnDisk) {
+  auto& account = AccountManager::shareInstance();
+  testing::StalledDisk slowDisk(std::chrono::milliseconds(50));
+  account.writeTable(phoneLogin());
+  ui::Application::sharedApplication().simulateEnterBackground();
+  const auto rows = RawTable().rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(AccountManager::decodeRecord(rows[0]).at("pin"), "pin-0042");
 }
 
 // A logout the store does not take: the running program is signed out, and

@@ -39,6 +39,20 @@ TEST(StoreWriter, WritesRunInOrderAndOneStillWaitingGivesWayToANewer) {
   EXPECT_EQ(written, (std::vector<int>{1, 3}));
 }
 
+// A flush with a limit gives up on a disk that hangs; the write goes on and
+// a later flush finds it done.
+TEST(StoreWriter, AFlushWithALimitGivesUpButTheWriteGoesOn) {
+  testing::StalledDisk hangingDisk(std::chrono::minutes(1));
+  bool written = false;  // by the writer, read after the last flush
+  StoreWriter writer;
+  writer.submit([&written] { return written = true; });
+  ASSERT_TRUE(hangingDisk.waitForWrites(1));
+  EXPECT_LT(testing::timeTaken([] { EXPECT_FALSE(StoreWriter::flushAll(50ms)); }), 30s);
+  hangingDisk.release();
+  EXPECT_TRUE(StoreWriter::flushAll(1min));
+  EXPECT_TRUE(written);
+}
+
 // One value of a store, whichever it is.
 class Store {
  public:
