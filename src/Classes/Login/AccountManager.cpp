@@ -1,6 +1,8 @@
 #include "Classes/Login/AccountManager.h"
 
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "Classes/Login/AccountDatabase.h"
 #include "Common/CommonUtilityTable.h"
@@ -9,6 +11,7 @@
 #include "platform/sys/AppPaths.h"
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
 #include "platform/sys/Uuid.h"
 
@@ -174,21 +177,41 @@ bool AccountManager::storeRecord(const std::filesystem::path& path, const std::s
   return true;
 }
 
-void AccountManager::commit(const Record& record, sys::StoreWriter::Write write) {
-  std::lock_guard lock(mutex_);
-  adoptRecordLocked(record);
-  writer_.submit(std::move(write));
-}
-
-void AccountManager::writeTable(const Record& record) {
+void AccountManager::writeTable(const Record& record, StoreReport report) {
   std::string blob = encodeRecord(record);
   // The record as the table gives it back at the next start.
-  const Record stored = decodeRecord(blob);
-  commit(stored, [path = databasePath(), blob = std::move(blob)] {
-    if (storeRecord(path, blob)) return true;
-    sys::Log::error(kAccountManagerComponent, "the account could not be stored");
-    return false;
+  Record stored = decodeRecord(blob);
+  std::lock_guard lock(mutex_);
+  const uint64_t change = ++changes_;
+  if (report) pendingReports_.push_back({change, std::move(report)});
+  writer_.submit([this, change, path = databasePath(), blob = std::move(blob), stored = std::move(stored)] {
+    const bool written = storeRecord(path, blob);
+    if (!written) sys::Log::error(kAccountManagerComponent, "the account could not be stored");
+    settle(change, written ? &stored : nullptr);
+    // A refused record has been reported as not standing and the previous
+    // account stays in the table: writing it later would sign someone in
+    // behind the writer's back.
+    return true;
   });
+}
+
+void AccountManager::settle(uint64_t change, const Record* stored) {
+  std::vector<std::pair<StoreReport, bool>> heard;
+  {
+    std::lock_guard lock(mutex_);
+    const bool stands = stored && change > lastLogout_;
+    if (stands) adoptRecordLocked(*stored);
+    // Writes run in order: an older change still waiting here was replaced
+    // before it was written.
+    while (!pendingReports_.empty() && pendingReports_.front().change <= change) {
+      auto& pending = pendingReports_.front();
+      heard.emplace_back(std::move(pending.report), pending.change == change && stands);
+      pendingReports_.pop_front();
+    }
+  }
+  for (auto& [report, stood] : heard) {
+    sys::MainQueue::async([report = std::move(report), stood = stood] { report(stood); });
+  }
 }
 
 void AccountManager::readTable() {
@@ -214,15 +237,23 @@ void AccountManager::adoptRecordLocked(const Record& record) {
 bool AccountManager::exitAccount() {
   Record loggedOut = userDataDic();
   for (const char* key : {"userName", "pin", "tel", "login", "qzPin", "isQzLogin"}) loggedOut[key] = "";
-  // The running program is signed out at once, whatever the store does.
-  commit(loggedOut, [path = databasePath(), blob = encodeRecord(loggedOut)] {
-    // A store that refuses the logged-out record still holds the signed-in
-    // one: without the stored account the next start is signed out.
-    if (storeRecord(path, blob) || AccountDatabase::remove(path)) return true;
-    sys::Log::error(kAccountManagerComponent,
-                    "the logged-out account could neither be stored nor removed");
-    return false;
-  });
+  {
+    // The running program is signed out at once, whatever the store does.
+    std::lock_guard lock(mutex_);
+    const uint64_t change = lastLogout_ = ++changes_;
+    adoptRecordLocked(loggedOut);
+    writer_.submit([this, change, path = databasePath(), blob = encodeRecord(loggedOut)] {
+      // A store that refuses the logged-out record still holds the signed-in
+      // one: without the stored account the next start is signed out.
+      const bool done = storeRecord(path, blob) || AccountDatabase::remove(path);
+      if (!done) {
+        sys::Log::error(kAccountManagerComponent,
+                        "the logged-out account could neither be stored nor removed");
+      }
+      settle(change, nullptr);
+      return done;
+    });
+  }
   if (const auto link = deliveryLink(); link.fallBackToDevicePosition) link.fallBackToDevicePosition();
   sys::NotificationCenter::defaultCenter().post("exitAccount");
   return tel().empty();

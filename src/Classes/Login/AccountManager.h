@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,10 +25,13 @@ namespace mirevo {
 // it. Written on the main thread; read from any (the request layer and the
 // statistics records read the pin). Readers answer from memory; the table is
 // written by a writer thread of the account, so no caller waits for the disk.
+// A written record becomes the account once it is stored; a logout at once.
 class AccountManager : public std::enable_shared_from_this<AccountManager> {
  public:
   using Record = std::map<std::string, std::string>;
   using ReplyBlock = std::function<void(const Json&)>;
+  // Hears whether a written record stands as the account.
+  using StoreReport = std::function<void(bool stands)>;
 
   // The delivery location as the account sees it. The address layer sits
   // above this one and links itself in when it is created.
@@ -69,11 +74,14 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
 
   void getUuid();
   void createTable();
-  // Takes `record` as the account at once, as the table gives it back, and
-  // hands over its storing as the only row, in one transaction (a crash
-  // midway leaves the previous record). A record the table does not take is
-  // logged and stored again with the next change or flush.
-  void writeTable(const Record& record);
+  // Hands over the storing of `record` as the only row, in one transaction
+  // (a crash midway leaves the previous record), and takes it as the
+  // account, as the table gives it back, once it is stored. `report` hears
+  // on the main thread whether it stands: not when the store refused it
+  // (logged; the previous account stays and the record is not tried again),
+  // when a newer record replaced it before it was written, or when a logout
+  // came after it.
+  void writeTable(const Record& record, StoreReport report = {});
   // Reads the stored record into the account, once the writes handed over
   // have run.
   void readTable();
@@ -83,8 +91,10 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
   // and posts "exitAccount". The running program is signed out whatever the
   // store does. Returns whether `tel` is empty.
   bool exitAccount();
-  // Waits until the account handed over last is stored; false when the
-  // store refused it. The account's end does the same.
+  // Waits until the writes handed over have run (their reports are then on
+  // their way to the main thread); false when the account held is not the
+  // stored one (a logout the store refused and whose removal failed). The
+  // account's end does the same.
   bool flush();
   // The first test of a reply: a dictionary.
   static bool checkRequestBack(const Json& reply);
@@ -110,18 +120,28 @@ class AccountManager : public std::enable_shared_from_this<AccountManager> {
     std::string userName;
     std::string qzPin;
   };
+  // A written record whose writer waits to hear whether it stands.
+  struct PendingReport {
+    uint64_t change;
+    StoreReport report;
+  };
   static bool storeRecord(const std::filesystem::path& path, const std::string& blob);
   // Takes `record` as the account: its keys into `userDataDic`, the flags
   // and texts from it.
   void adoptRecordLocked(const Record& record);
-  // Takes `record` as the account and hands `write` over, both in the order
-  // of the calls.
-  void commit(const Record& record, sys::StoreWriter::Write write);
+  // On the writer thread, once the write of `change` has run: takes
+  // `stored` (none when refused) as the account unless a logout came later,
+  // and tells the writers of `change` and of the older changes it replaced.
+  void settle(uint64_t change, const Record* stored);
   std::string derivedText(std::string Derived::*text) const;
 
   mutable std::mutex mutex_;
   Record userDataDic_;
   Derived derived_;
+  // Every change handed over is numbered, in order.
+  uint64_t changes_ = 0;
+  uint64_t lastLogout_ = 0;
+  std::deque<PendingReport> pendingReports_;
   std::shared_ptr<BrisaNetWork> brisaNetWork_;
   // Last: it finishes its writes before the rest goes.
   sys::StoreWriter writer_;

@@ -162,12 +162,13 @@ void QzLoginView::telLoginDown() {
   // The account takes the number as it was sent: the field stays editable meanwhile.
   send("login/bindMobilePin", bind_rules::bindParams(phone, *ticketPin, code),
        [phone](QzLoginView& self, const Json* reply) {
-         self.bindRunning_ = false;
          switch (rules::replyState(reply)) {
            case rules::ReplyState::None:
+             self.bindRunning_ = false;
              showMessage(rules::kNoReply);
              break;
            case rules::ReplyState::Refused:
+             self.bindRunning_ = false;
              showMessage(rules::bindRefusalMessage(*reply));
              break;
            case rules::ReplyState::Accepted:
@@ -181,16 +182,27 @@ void QzLoginView::finishBinding(const std::string& phone) {
   auto& account = AccountManager::shareInstance();
   // The account may have logged out meanwhile: a logged-in record without a pin is never written.
   if (account.pin().empty()) {
+    bindRunning_ = false;
     showMessage(rules::kSignInFailed);
     return;
   }
-  account.writeTable(bind_rules::boundRecord(account.userDataDic(), phone));
-  // For this run only: the stored record keeps its own "isQzLogin".
-  account.isQZLogin = true;
-  showMessage(rules::kSignedIn);
-  sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
-  goOut();
-  if (const Block done = telBlock) done();
+  // The binding stands only once its record is stored; it runs until then.
+  account.writeTable(bind_rules::boundRecord(account.userDataDic(), phone),
+                     [weak = weakSelf<QzLoginView>()](bool stands) {
+                       const auto self = weak.lock();
+                       if (!self) return;
+                       self->bindRunning_ = false;
+                       if (!stands) {
+                         showMessage(rules::kSignInFailed);
+                         return;
+                       }
+                       // For this run only: the stored record keeps its own "isQzLogin".
+                       AccountManager::shareInstance().isQZLogin = true;
+                       showMessage(rules::kSignedIn);
+                       sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
+                       self->goOut();
+                       if (const Block done = self->telBlock) done();
+                     });
 }
 
 }  // namespace mirevo

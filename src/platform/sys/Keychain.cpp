@@ -94,10 +94,15 @@ KeychainStatus Keychain::commitLocked(Items updated) {
   } catch (const Json::exception&) {
     return KeychainStatus::InvalidParameter;  // a service, account or tag that is not UTF-8
   }
-  items_ = std::move(updated);
+  // Written before the call returns, as the platform's keychain does: a
+  // caller that hears of success may count on the item after any crash.
   // Owner-only, whatever the umask says.
-  writer_.submitFile(*file_, std::move(text), kKeychainComponent,
-                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  if (!AppPaths::writeFileAtomically(*file_, text, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write)) {
+    Log::error(kKeychainComponent, "cannot write " + file_->string());
+    return KeychainStatus::IOError;
+  }
+  items_ = std::move(updated);
   return KeychainStatus::Success;
 }
 
@@ -162,7 +167,5 @@ KeychainStatus Keychain::deleteKey(const std::string& tag) {
   if (updated.keys.erase(tag) == 0) return KeychainStatus::ItemNotFound;
   return commitLocked(std::move(updated));
 }
-
-bool Keychain::flush() { return writer_.flush(); }
 
 }  // namespace mirevo::sys

@@ -7,21 +7,20 @@
 #include <string>
 #include <utility>
 
-#include "platform/sys/StoreWriter.h"
-
 namespace mirevo::sys {
 
-// Result codes in the platform's style. InvalidParameter: a name that the
-// store cannot hold (text that is not UTF-8).
-enum class KeychainStatus { Success, DuplicateItem, ItemNotFound, InvalidParameter };
+// Result codes in the platform's style. IOError: the file did not take the
+// change. InvalidParameter: a name that the store cannot hold (text that is
+// not UTF-8).
+enum class KeychainStatus { Success, DuplicateItem, ItemNotFound, IOError, InvalidParameter };
 
 // The keychain stand-in: generic-password items by service and account and
 // key items by tag, all in one file of mode 0600 in the private data folder.
 // Adding an item that exists fails, as on the platform. Values are arbitrary
-// bytes. Readers answer from memory; every change is rewritten to the file
-// atomically by a writer thread of the store, so no caller waits for the
-// disk. A change the disk refuses stays in memory and is written again with
-// the next change or flush. Thread-safe.
+// bytes. Readers answer from memory; a change is rewritten to the file
+// atomically before the call returns, as the platform's keychain call is
+// carried out, and one the file does not take is refused (IOError) and not
+// kept. Thread-safe.
 class Keychain {
  public:
   static Keychain& shared();
@@ -47,10 +46,6 @@ class Keychain {
   std::optional<std::string> key(const std::string& tag) const;
   KeychainStatus deleteKey(const std::string& tag);
 
-  // Waits until every change made so far is in the file; false when the
-  // newest could not be written. The store's end does the same.
-  bool flush();
-
   static constexpr const char* kFileName = "keychain.json";
 
  private:
@@ -68,8 +63,6 @@ class Keychain {
   mutable std::mutex mutex_;
   mutable std::optional<std::filesystem::path> file_;
   mutable std::optional<Items> items_;
-  // Last: it finishes its writes before the rest goes.
-  StoreWriter writer_;
 };
 
 }  // namespace mirevo::sys

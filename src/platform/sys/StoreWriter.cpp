@@ -84,14 +84,21 @@ bool StoreWriter::retryFailed() {
   return false;
 }
 
-bool StoreWriter::flush() {
+bool StoreWriter::flush() { return flushUntil(std::chrono::steady_clock::time_point::max()); }
+
+bool StoreWriter::flushUntil(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock lock(mutex_);
   if (failed_) {
     waiting_ = std::move(failed_);
     failed_ = nullptr;
     startLocked();
   }
-  idle_.wait(lock, [this] { return !running_; });
+  const auto idle = [this] { return !running_; };
+  if (deadline == std::chrono::steady_clock::time_point::max()) {
+    idle_.wait(lock, idle);
+  } else if (!idle_.wait_until(lock, deadline, idle)) {
+    return false;
+  }
   return !failed_;
 }
 
@@ -99,6 +106,18 @@ void StoreWriter::flushAll() {
   auto& r = writerRegistry();
   std::lock_guard lock(r.mutex);
   for (auto* writer : r.writers) writer->flush();
+}
+
+bool StoreWriter::flushAll(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  bool onDisk = true;
+  {
+    auto& r = writerRegistry();
+    std::lock_guard lock(r.mutex);
+    for (auto* writer : r.writers) onDisk = writer->flushUntil(deadline) && onDisk;
+  }
+  if (!onDisk) Log::error("StoreWriter", "a store's newest state is not on disk");
+  return onDisk;
 }
 
 void StoreWriter::setGateForTesting(std::function<void()> pass) {

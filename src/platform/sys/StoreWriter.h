@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
@@ -38,10 +39,14 @@ class StoreWriter {
   // Waits until every write handed over so far has run, trying a failed
   // newest one once more; true when the newest state is on disk.
   bool flush();
+  // The same, giving up at `deadline` (false then); the write goes on.
+  bool flushUntil(std::chrono::steady_clock::time_point deadline);
 
-  // Flushes every store of the process: at termination, so that nothing
-  // handed over is lost.
+  // Flushes every store of the process, so that nothing handed over is lost
+  // when it ends: without a limit, or giving up after `limit` (false then,
+  // and logged).
   static void flushAll();
+  static bool flushAll(std::chrono::milliseconds limit);
 
   // Runs before every write, on the writing thread: a test stalls or slows
   // the disk with it.

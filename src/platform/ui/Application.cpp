@@ -101,6 +101,8 @@ void Application::simulateEnterBackground() {
   state_ = ApplicationState::Background;
   if (auto d = delegate.lock()) d->applicationDidEnterBackground(*this);
   post(kApplicationDidEnterBackgroundNotification);
+  // A background application may be ended without warning.
+  sys::StoreWriter::flushAll(kStoreFlushLimit);
 }
 
 void Application::simulateEnterForeground() {
@@ -123,7 +125,7 @@ void Application::simulateTerminate() {
   if (auto d = delegate.lock()) d->applicationWillTerminate(*this);
   post(kApplicationWillTerminateNotification);
   // The process ends next: what the stores hold must reach the disk first.
-  sys::StoreWriter::flushAll();
+  sys::StoreWriter::flushAll(kStoreFlushLimit);
 }
 
 void Application::simulateDeviceToken(const std::string& tokenBytes) {

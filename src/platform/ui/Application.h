@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,12 @@ class Application : public Responder {
  public:
   static Application& sharedApplication();
 
+  // How long going to the background or ending waits for the stores'
+  // writes. The system ends an application that holds either hand-over for
+  // more than a few seconds: a disk that hangs must not take the application
+  // down with it, and what is still unwritten is lost either way.
+  static constexpr std::chrono::milliseconds kStoreFlushLimit{3000};
+
   std::weak_ptr<ApplicationDelegate> delegate;
 
   // --- windows
@@ -104,10 +111,14 @@ class Application : public Responder {
   void simulateLaunch(const Json& options = Json::object());
   void simulateBecomeActive();
   void simulateResignActive();
+  // Tells the delegate and the observers, then waits for the stores' writes
+  // (up to `kStoreFlushLimit`): the application may be ended in the
+  // background without warning.
   void simulateEnterBackground();
   void simulateEnterForeground();
   void simulateMemoryWarning();
-  // Tells the delegate and the observers, then waits for the stores' writes.
+  // Tells the delegate and the observers, then waits for the stores' writes
+  // (up to `kStoreFlushLimit`).
   void simulateTerminate();
   void simulateDeviceToken(const std::string& tokenBytes);
   void simulateRegistrationFailure(const sys::Error& error);

@@ -28,6 +28,7 @@ class AddressService : public ::testing::Test {
                                                 {"isQzLogin", "1"},
                                                 {"tel", ""},
                                                 {"userName", "u"}});
+    AccountManager::shareInstance().flush();
   }
 
   AddressManager& manager() { return AddressManager::sharedAddressManager(); }

@@ -45,6 +45,7 @@ class AddressScreenTest : public ShellTest {
                                                 {"login", "1"},
                                                 {"qzPin", maker ? sample::kMakerPin : ""},
                                                 {"isQzLogin", maker ? "1" : "0"}});
+    AccountManager::shareInstance().flush();
   }
 
   std::shared_ptr<ui::NavigationController> homeStack() const {

@@ -21,6 +21,7 @@ class Regions : public ::testing::Test {
   void SetUp() override {
     gateway.useAsProductGateway();
     AccountManager::shareInstance().writeTable({{"pin", "pin-9"}, {"login", "1"}});
+    AccountManager::shareInstance().flush();
   }
 
   AddressManager& manager() { return AddressManager::sharedAddressManager(); }

@@ -277,6 +277,7 @@ TEST_F(BaseScreenTest, SwipeBackMayBeginUnlessTheStackHoldsOneScreen) {
 TEST_F(BaseScreenTest, OrdersAndViewClicksReachTheCollector) {
   uploadEveryRecord();
   AccountManager::shareInstance().writeTable({{"pin", "pin-77"}});
+  AccountManager::shareInstance().flush();
   auto screen = std::make_shared<OrderDetailScreen>();
   home()->pushViewController(screen, false);
   driver.settle();

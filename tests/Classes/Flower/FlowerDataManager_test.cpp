@@ -205,6 +205,7 @@ TEST_F(FlowerService, ACategoryListReplacesARecommendedListStillLoading) {
 
 TEST_F(FlowerService, ThePaySignIsAGetForTheCallersOrderWhoseQueryNeverReachesTheLog) {
   AccountManager::shareInstance().writeTable({{"pin", kUserPin}, {"login", "1"}});
+  AccountManager::shareInstance().flush();
   peers.world.locked([](Json& world) {
     world["orders"][kUserPin] = Json::array({Json{{"orderId", 2147484648LL}, {"shouldpay", 12350}}});
   });

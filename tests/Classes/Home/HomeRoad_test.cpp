@@ -302,6 +302,7 @@ TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextC
                                               {"login", "1"},
                                               {"qzPin", ""},
                                               {"isQzLogin", "0"}});
+  AccountManager::shareInstance().flush();
   peers.productGateway.hold("addressmrv/getAddressList");
   ASSERT_TRUE(driver.switchTab(0)) << driver.lastError();
   driver.settle();

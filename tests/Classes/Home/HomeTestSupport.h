@@ -38,6 +38,7 @@ class HomeScreenTest : public ShellTest {
                                                 {"login", "1"},
                                                 {"qzPin", ""},
                                                 {"isQzLogin", "0"}});
+    AccountManager::shareInstance().flush();
   }
   // A start after the tutorial was seen, straight to the tab bar.
   void launchToHome() {

@@ -13,13 +13,17 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/Log.h"
 #include "platform/sys/NotificationCenter.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
+#include "platform/ui/Application.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/support/StalledDisk.h"
 
@@ -76,6 +80,21 @@ class AccountManagerTest : public ::testing::Test {
     AccountManager::setDeliveryContextLink({});
     AccountManager::setWriteStepHookForTesting(nullptr);
   }
+  static bool waitFor(const std::function<bool()>& condition) {
+    return sys::RunLoop::main().runUntil(condition, sys::Seconds(10));
+  }
+  // A report of whether a written record stands, heard on the main thread.
+  struct Outcome {
+    std::optional<bool> stands;
+    bool onMainThread = false;
+    std::function<void(bool)> report() {
+      return [this](bool stood) {
+        stands = stood;
+        onMainThread = sys::RunLoop::main().isMainThread();
+      };
+    }
+    bool heard() const { return stands.has_value(); }
+  };
 };
 
 TEST_F(AccountManagerTest, FirstStartIsLoggedOutWithEmptyEntries) {
@@ -153,8 +172,8 @@ TEST_F(AccountManagerTest, WriteRecreatesAMissingTableWithOneRow) {
   auto& account = AccountManager::shareInstance();
   RawTable().exec("drop table accountTable");
   account.writeTable(phoneLogin());
-  EXPECT_TRUE(account.isLogin);
   EXPECT_TRUE(account.flush());
+  EXPECT_TRUE(account.isLogin);
   EXPECT_EQ(RawTable().rows().size(), 1u);
 }
 
@@ -213,6 +232,7 @@ TEST_F(AccountManagerTest, ExitAccountLogsOutAndFallsBackToTheDevicePosition) {
   record["qzPin"] = "qz-1";
   record["isQzLogin"] = "1";
   account.writeTable(record);
+  ASSERT_TRUE(account.flush());
   ASSERT_TRUE(account.isLogin);
 
   EXPECT_TRUE(account.exitAccount());
@@ -244,16 +264,144 @@ TEST_F(AccountManagerTest, WritesDoNotWaitForTheDiskAndLandInOrder) {
               account.writeTable(second);
             }),
             std::chrono::milliseconds(1000));
-  EXPECT_TRUE(account.isLogin);
-  EXPECT_EQ(account.pin(), "pin-0043");
+  // The logout is taken at once; the records once they are stored.
+  EXPECT_FALSE(account.isLogin);
+  EXPECT_EQ(account.pin(), "");
   EXPECT_TRUE(RawTable().rows().empty());
 
   disk.release();
   EXPECT_TRUE(account.flush());
+  EXPECT_TRUE(account.isLogin);
+  EXPECT_EQ(account.pin(), "pin-0043");
   const auto rows = RawTable().rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(AccountManager::decodeRecord(rows[0]).at("pin"), "pin-0043");
   EXPECT_EQ(restart().pin(), "pin-0043");
+}
+
+// A record is the account only once the store holds it; the writer hears
+// on the main thread that it stands, and the main thread goes on meanwhile.
+TEST_F(AccountManagerTest, ARecordIsTheAccountOnlyOnceItIsStored) {
+  auto& account = AccountManager::shareInstance();
+  Outcome outcome;
+  {
+    testing::HeldAccountWrites held;
+    account.writeTable(phoneLogin(), outcome.report());
+    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    EXPECT_FALSE(account.isLogin);
+    EXPECT_EQ(account.pin(), "");
+    EXPECT_EQ(account.userDataDic().count("userName"), 0u);
+    EXPECT_FALSE(outcome.heard());
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+  }
+  EXPECT_TRUE(*outcome.stands);
+  EXPECT_TRUE(outcome.onMainThread);
+  EXPECT_TRUE(account.isLogin);
+  EXPECT_EQ(account.pin(), "pin-0042");
+  EXPECT_EQ(restart().pin(), "pin-0042");
+}
+
+// A record the store refuses is not taken, the writer hears so, and it is
+// not written later behind the writer's back: the previous account stays,
+// now and at the next start.
+TEST_F(AccountManagerTest, ARecordTheStoreRefusesLeavesThePreviousAccount) {
+  struct Case {
+    const char* what;
+    // Makes the store refuse; what it returns is kept until the write ends.
+    std::function<std::shared_ptr<void>()> refuse;
+  };
+  const Case cases[] = {
+      {"a table that became a view", [] {
+         testing::refuseAccountWrites(phoneLogin());
+         return std::shared_ptr<void>();
+       }},
+      {"another connection writing", [] {
+         auto writer = std::make_shared<RawTable>();
+         writer->exec("BEGIN IMMEDIATE");
+         return std::shared_ptr<void>(writer);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(AccountManager::databasePath());
+    auto& account = restart();
+    account.writeTable(phoneLogin());
+    ASSERT_TRUE(account.flush());
+    auto refusal = c.refuse();
+    Record other = phoneLogin();
+    other["pin"] = "pin-0043";
+    other["tel"] = other["userName"] = "13800002222";
+
+    Outcome outcome;
+    account.writeTable(other, outcome.report());
+    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+    refusal.reset();
+    EXPECT_FALSE(*outcome.stands);
+    EXPECT_TRUE(account.isLogin);
+    EXPECT_EQ(account.pin(), "pin-0042");
+    EXPECT_EQ(account.tel(), "13800001111");
+    account.flush();
+    EXPECT_EQ(account.pin(), "pin-0042");
+    EXPECT_EQ(restart().pin(), "pin-0042") << "the next start";
+  }
+}
+
+// The logout signs out at once; a sign-in handed over before it and stored
+// after it does not sign the user in again.
+TEST_F(AccountManagerTest, ALogoutWhileASignInWaitsForTheStoreWins) {
+  auto& account = AccountManager::shareInstance();
+  Outcome outcome;
+  {
+    testing::HeldAccountWrites held;
+    account.writeTable(phoneLogin(), outcome.report());
+    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    EXPECT_TRUE(account.exitAccount());
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+  }
+  EXPECT_FALSE(*outcome.stands);
+  EXPECT_FALSE(account.isLogin);
+  EXPECT_EQ(account.pin(), "");
+  EXPECT_TRUE(account.flush());
+  EXPECT_FALSE(restart().isLogin);
+}
+
+// A record still waiting when a newer one comes is never written; its
+// writer hears that it did not stand, and every writer hears once.
+TEST_F(AccountManagerTest, ARecordReplacedBeforeItIsWrittenDoesNotStand) {
+  auto& account = AccountManager::shareInstance();
+  std::vector<std::pair<std::string, bool>> heard;
+  const auto report = [&](std::string which) { return [&heard, which](bool stood) { heard.emplace_back(which, stood); }; };
+  const auto withPin = [](const std::string& pin) {
+    Record record = phoneLogin();
+    record["pin"] = pin;
+    return record;
+  };
+  {
+    testing::HeldAccountWrites held;
+    account.writeTable(withPin("pin-1"), report("written"));
+    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    account.writeTable(withPin("pin-2"), report("replaced"));
+    account.writeTable(withPin("pin-3"), report("newest"));
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return heard.size() == 3; }));
+  }
+  EXPECT_EQ(heard, (std::vector<std::pair<std::string, bool>>{{"written", true}, {"replaced", false}, {"newest", true}}));
+  EXPECT_EQ(account.pin(), "pin-3");
+  EXPECT_EQ(restart().pin(), "pin-3");
+}
+
+// A phone may end a background application without warning: the account
+// handed over is on disk once the application is in the background.
+TEST_F(AccountManagerTest, EnteringTheBackgroundPutsTheAccountOnDisk) {
+  auto& account = AccountManager::shareInstance();
+  testing::StalledDisk slowDisk(std::chrono::milliseconds(50));
+  account.writeTable(phoneLogin());
+  ui::Application::sharedApplication().simulateEnterBackground();
+  const auto rows = RawTable().rows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(AccountManager::decodeRecord(rows[0]).at("pin"), "pin-0042");
 }
 
 // A logout the store does not take: the running program is signed out, and
@@ -292,8 +440,8 @@ TEST_F(AccountManagerTest, ALogoutTheStoreRefusesStillSignsOutNowAndAtTheNextSta
     auto& account = restart();
     testing::Heard exited("exitAccount");
     account.writeTable(phoneLogin());
-    ASSERT_TRUE(account.isLogin);
     account.flush();
+    ASSERT_TRUE(account.isLogin);
     auto refusal = c.refuse();
     std::vector<std::string> errors;
     sys::Log::setSinkForTesting([&](sys::Log::Level level, const std::string& line) {

@@ -25,6 +25,7 @@ TEST(AccountPin, RequestsCarryThePinOfTheSignedInAccountOnly) {
 
   send();
   AccountManager::shareInstance().writeTable({{"pin", "pin-77"}, {"login", "1"}});
+  AccountManager::shareInstance().flush();
   send();
   AccountManager::shareInstance().exitAccount();
   send();

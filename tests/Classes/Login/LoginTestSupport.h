@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <string_view>
 
 #include "Classes/Login/AccountManager.h"
 #include "Common/WaitDialog.h"
@@ -33,6 +36,44 @@ inline bool loadingShown() {
   const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
   return overlay && overlay->window() && overlay->mode() == ui::ProgressOverlayMode::Indeterminate;
 }
+
+// Holds every write of the account inside its transaction until
+// `release()`, so a test sees what happens while the store has not answered.
+class HeldAccountWrites {
+ public:
+  HeldAccountWrites() {
+    AccountManager::setWriteStepHookForTesting([this](std::string_view step) {
+      if (step != "dropped") return;
+      std::unique_lock lock(mutex_);
+      ++reached_;
+      changed_.wait(lock, [this] { return released_; });
+    });
+  }
+  ~HeldAccountWrites() {
+    release();
+    AccountManager::shareInstance().flush();  // no write is left inside the hook
+    AccountManager::setWriteStepHookForTesting(nullptr);
+  }
+  HeldAccountWrites(const HeldAccountWrites&) = delete;
+  HeldAccountWrites& operator=(const HeldAccountWrites&) = delete;
+
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  // Whether `count` writes have reached the store; never waits.
+  bool reached(int count = 1) {
+    std::lock_guard lock(mutex_);
+    return reached_ >= count;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int reached_ = 0;
+  bool released_ = false;
+};
 
 // Makes the account store one that takes no write: its table becomes a
 // view showing `shown`, so every write fails inside its transaction while

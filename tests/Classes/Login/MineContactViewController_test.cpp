@@ -53,6 +53,7 @@ class FeedbackScreenTest : public ::testing::Test {
     record["pin"] = sample::kAccountPin;
     record["login"] = "1";
     AccountManager::shareInstance().writeTable(record);
+    AccountManager::shareInstance().flush();
   }
   const std::shared_ptr<ui::TextView>& area() const { return contact->textView(); }
   void type(const std::string& text) { ASSERT_TRUE(driver.type(area(), text)) << driver.lastError(); }

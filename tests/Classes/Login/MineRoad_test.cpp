@@ -222,6 +222,7 @@ TEST_F(MineRoadTest, ALogoutTheStoreRefusesStillSignsOutForGood) {
                                         {"tel", sample::kPhone},      {"login", "1"},
                                         {"qzPin", ""},                {"isQzLogin", "0"}};
   AccountManager::shareInstance().writeTable(signedIn);
+  AccountManager::shareInstance().flush();
   refuseAccountWrites(signedIn);
   ASSERT_NO_FATAL_FAILURE(openMineTab());
   ASSERT_TRUE(loggedInLookShowing(sample::kPhone));
@@ -261,6 +262,7 @@ TEST_F(MineRoadTest, LogoutLeavesTheMakerSessionForTheNextLaunch) {
   record["login"] = "1";
   record["userName"] = sample::kMakerAccount;
   AccountManager::shareInstance().writeTable(record);
+  AccountManager::shareInstance().flush();
   const auto remembered = UserManager::sharedUserManager().rememberedUserName();
 
   ASSERT_NO_FATAL_FAILURE(openMineTab());

@@ -45,6 +45,7 @@ class MineTabTest : public ::testing::Test {
     record["login"] = "1";
     record["userName"] = name;
     AccountManager::shareInstance().writeTable(record);
+    AccountManager::shareInstance().flush();
   }
   static bool waitFor(const std::function<bool()>& condition) {
     return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));

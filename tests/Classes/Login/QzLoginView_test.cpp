@@ -67,6 +67,7 @@ class BindOverlayTest : public ::testing::Test {
     record["userName"] = sample::kPhone;
     record["isQzLogin"] = "0";
     AccountManager::shareInstance().writeTable(record);
+    AccountManager::shareInstance().flush();
   }
   QzLoginView& overlay() { return QzLoginView::shareInstance(); }
   void present() {
@@ -289,6 +290,26 @@ TEST_F(BindOverlayTest, ARefusedBindingShowsItsMessageAndChangesNothing) {
   EXPECT_TRUE(shown());
   EXPECT_FALSE(AccountManager::shareInstance().isQZLogin);
   EXPECT_EQ(AccountManager::shareInstance().tel(), "");
+}
+
+// A binding stands only once the account's record is stored.
+TEST_F(BindOverlayTest, ABindingTheStoreRefusesSaysItFailedAndLeavesTheAccount) {
+  ASSERT_NO_FATAL_FAILURE(holdMakerTicket());
+  signedInByPhone();
+  present();
+  askForCode(sample::kPhone);
+  refuseAccountWrites(AccountManager::shareInstance().userDataDic());
+  confirm(sample::kSmsCode);
+  EXPECT_TRUE(waitForMessage("登录失败"));
+  EXPECT_EQ(signedIn.count, 0);
+  EXPECT_EQ(blockRuns, 0);
+  EXPECT_TRUE(shown());
+  auto& account = AccountManager::shareInstance();
+  EXPECT_TRUE(account.isLogin);
+  EXPECT_FALSE(account.isQZLogin);
+  EXPECT_EQ(account.tel(), "");
+  EXPECT_EQ(AccountManager().tel(), "") << "the next start";
+  EXPECT_EQ(driver.findByText("登录成功"), nullptr);
 }
 
 TEST_F(BindOverlayTest, WithTheProbeHostUnreachableNothingIsSent) {

@@ -148,6 +148,7 @@ TEST_F(UserManagerTest, ALogoutOfTheAccountLeavesTheSessionForTheNextStart) {
   store({"FreshTicket", true, true, 10, true, false});
   UserManager::sharedUserManager().checkSdkAutoLogin();
   AccountManager::shareInstance().writeTable({{"pin", "mrv_user01"}, {"login", "1"}, {"qzPin", "pin_alice"}});
+  AccountManager::shareInstance().flush();
   ASSERT_TRUE(AccountManager::shareInstance().exitAccount());
 
   sys::resetSingletonsForTesting();

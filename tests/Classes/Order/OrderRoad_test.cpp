@@ -320,6 +320,7 @@ TEST_F(OrderRoad, ALoggedOutAppearanceClearsTheRowsWithoutARequest) {
   ASSERT_EQ(list()->dataArray().size(), 10u);
   ASSERT_EQ(run("tab 0"), "ok");
   AccountManager::shareInstance().writeTable({{"login", "0"}, {"pin", ""}});
+  AccountManager::shareInstance().flush();
   const size_t before = calls("order/listn").size();
   ASSERT_EQ(run("tab 1"), "ok");
   driver.advance(1);

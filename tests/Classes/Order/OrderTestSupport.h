@@ -20,6 +20,7 @@ class OrderScreenTest : public StoreScreenTest {
                                                 {"login", "1"},
                                                 {"qzPin", ""},
                                                 {"isQzLogin", "0"}});
+    AccountManager::shareInstance().flush();
   }
   static std::string idText(long long id) { return std::to_string(id); }
   // The sample account's order of `id` as the world holds it now.

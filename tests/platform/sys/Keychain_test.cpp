@@ -13,6 +13,7 @@
 #include "platform/sys/Json.h"
 #include "platform/sys/Singleton.h"
 #include "tests/platform/sys/KillMidWrite.h"
+#include "tests/support/StalledDisk.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace mirevo::sys {
@@ -28,7 +29,6 @@ TEST(Keychain, ItemsSurviveARestartInAnOwnerOnlyFile) {
   ASSERT_EQ(k.addPassword("com.QZ.VQLoginService", "VQLoginA2", a2), KeychainStatus::Success);
   ASSERT_EQ(k.addPassword("com.QZ.VQLoginService", "VQLoginAccount", "user"), KeychainStatus::Success);
   ASSERT_EQ(k.addKey("rsa.public", std::string("\x30\x81\x9f\x00", 4)), KeychainStatus::Success);
-  ASSERT_TRUE(k.flush());
 
   struct stat st {};
   ASSERT_EQ(::stat(keychainFile().c_str(), &st), 0);
@@ -76,6 +76,59 @@ TEST(Keychain, OperationsAnswerLikeThePlatform) {
   EXPECT_EQ(k.deleteKey("t"), S::ItemNotFound);
 }
 
+// As the platform's keychain call does, a change is in the file when the
+// call returns, however slowly the other stores write.
+TEST(Keychain, AChangeIsInTheFileWhenTheCallReturns) {
+  testing::StalledDisk otherStoresHang(std::chrono::minutes(1));
+  auto& k = Keychain::shared();
+  ASSERT_EQ(k.setPassword("s", "a", "secret"), KeychainStatus::Success);
+  EXPECT_EQ(Keychain(keychainFile()).password("s", "a"), "secret");
+  ASSERT_EQ(k.deletePassword("s", "a"), KeychainStatus::Success);
+  EXPECT_EQ(Keychain(keychainFile()).password("s", "a"), std::nullopt);
+}
+
+// A change the file does not take is refused with an I/O status and leaves
+// the items as they were, in memory and in the file.
+TEST(Keychain, ChangeThatCannotBeWrittenIsNotKept) {
+  using S = KeychainStatus;
+  const auto folder = testing::testDataDirectory() / "items";
+  const auto moved = testing::testDataDirectory() / "items.kept";
+  Keychain k(folder / Keychain::kFileName);
+  ASSERT_EQ(k.addPassword("s", "kept", "before"), S::Success);
+  ASSERT_EQ(k.addKey("kept", "key-before"), S::Success);
+  // A regular file where the folder was: every write fails, the items stay loaded.
+  fs::rename(folder, moved);
+  std::ofstream(folder).put('x');
+
+  struct Change {
+    const char* what;
+    std::function<S()> run;
+  };
+  const Change changes[] = {
+      {"add", [&] { return k.addPassword("s", "new", "secret"); }},
+      {"update", [&] { return k.updatePassword("s", "kept", "after"); }},
+      {"set", [&] { return k.setPassword("s", "kept", "after"); }},
+      {"delete", [&] { return k.deletePassword("s", "kept"); }},
+      {"add a key", [&] { return k.addKey("new", "key"); }},
+      {"delete a key", [&] { return k.deleteKey("kept"); }},
+  };
+  for (const auto& change : changes) {
+    EXPECT_EQ(change.run(), S::IOError) << change.what;
+    EXPECT_EQ(k.password("s", "kept"), "before") << change.what;
+    EXPECT_EQ(k.password("s", "new"), std::nullopt) << change.what;
+    EXPECT_EQ(k.key("kept"), "key-before") << change.what;
+    EXPECT_EQ(k.key("new"), std::nullopt) << change.what;
+  }
+
+  fs::remove(folder);
+  fs::rename(moved, folder);
+  Keychain next(folder / Keychain::kFileName);
+  EXPECT_EQ(next.password("s", "kept"), "before");
+  EXPECT_EQ(next.password("s", "new"), std::nullopt);
+  EXPECT_EQ(next.key("kept"), "key-before");
+  EXPECT_EQ(next.key("new"), std::nullopt);
+}
+
 TEST(Keychain, DamagedFileStartsEmptyAndIsKeptAside) {
   std::ofstream(keychainFile()) << R"({"passwords":[{"service":"s","account":"a","data":"zz"}],"keys":[]})";
   auto& k = Keychain::shared();
@@ -104,7 +157,6 @@ TEST(Keychain, ConcurrentAddsOfOneItemLetExactlyOneWin) {
 // As with the defaults: a killed write leaves the old or the new items whole,
 // and the next open removes the temporary file, which held secrets.
 TEST(Keychain, CrashMidWriteLeavesCompleteItemsAndNoTemporaryFile) {
-  if (!testing::kForkedChildStartsThreads) GTEST_SKIP() << "the writer child cannot start its store's thread here";
   const auto file = keychainFile();
   const std::string payload(256 * 1024, 's');
   const auto secret = [&](long long generation) { return std::to_string(generation) + ":" + payload; };

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sys/Keychain.h"
 #include "platform/sys/UserDefaults.h"
 #include "tests/support/StalledDisk.h"
 #include "tests/support/TestEnvironment.h"
@@ -40,6 +39,20 @@ TEST(StoreWriter, WritesRunInOrderAndOneStillWaitingGivesWayToANewer) {
   EXPECT_EQ(written, (std::vector<int>{1, 3}));
 }
 
+// A flush with a limit gives up on a disk that hangs; the write goes on and
+// a later flush finds it done.
+TEST(StoreWriter, AFlushWithALimitGivesUpButTheWriteGoesOn) {
+  testing::StalledDisk hangingDisk(std::chrono::minutes(1));
+  bool written = false;  // by the writer, read after the last flush
+  StoreWriter writer;
+  writer.submit([&written] { return written = true; });
+  ASSERT_TRUE(hangingDisk.waitForWrites(1));
+  EXPECT_LT(testing::timeTaken([] { EXPECT_FALSE(StoreWriter::flushAll(50ms)); }), 30s);
+  hangingDisk.release();
+  EXPECT_TRUE(StoreWriter::flushAll(1min));
+  EXPECT_TRUE(written);
+}
+
 // One value of a store, whichever it is.
 class Store {
  public:
@@ -60,17 +73,6 @@ class DefaultsStore : public Store {
   UserDefaults defaults_;
 };
 
-class KeychainStore : public Store {
- public:
-  explicit KeychainStore(const fs::path& file) : keychain_(file) {}
-  void set(const std::string& value) override { keychain_.setPassword("s", "a", value); }
-  std::optional<std::string> get() const override { return keychain_.password("s", "a"); }
-  bool flush() override { return keychain_.flush(); }
-
- private:
-  Keychain keychain_;
-};
-
 struct StoreKind {
   const char* name;
   std::function<std::unique_ptr<Store>(const fs::path&)> open;
@@ -78,7 +80,6 @@ struct StoreKind {
 
 const StoreKind kStores[] = {
     {"user defaults", [](const fs::path& file) { return std::make_unique<DefaultsStore>(file); }},
-    {"keychain", [](const fs::path& file) { return std::make_unique<KeychainStore>(file); }},
 };
 
 // What another process would find in the file.

@@ -79,6 +79,37 @@ TEST(Application, TerminationWaitsForTheStoresWrites) {
   EXPECT_EQ(sys::Keychain(folder / sys::Keychain::kFileName).password("s", "a"), "secret");
 }
 
+// A phone may end a background application without warning: what the
+// stores were handed is on disk once the application is in the background.
+TEST(Application, EnteringTheBackgroundPutsTheStoresOnDisk) {
+  mirevo::testing::StalledDisk slowDisk(std::chrono::milliseconds(50));
+  sys::UserDefaults::standardUserDefaults().setString("k", "v");
+  Application::sharedApplication().simulateEnterBackground();
+  const auto folder = mirevo::testing::testDataDirectory();
+  EXPECT_EQ(sys::UserDefaults(folder / sys::UserDefaults::kFileName).stringForKey("k"), "v");
+}
+
+// The system ends an application that takes too long to go to the
+// background or to end: a disk that hangs holds it only up to a limit.
+TEST(Application, AHangingDiskHoldsTheBackgroundAndTheEndOnlyUpToALimit) {
+  const std::chrono::seconds hang(60);
+  mirevo::testing::StalledDisk hangingDisk(hang);
+  auto& app = Application::sharedApplication();
+  app.simulateLaunch();
+  struct Event {
+    const char* what;
+    std::function<void()> run;
+  };
+  const Event events[] = {
+      {"entering the background", [&] { app.simulateEnterBackground(); }},
+      {"the end", [&] { app.simulateTerminate(); }},
+  };
+  for (const auto& event : events) {
+    sys::UserDefaults::standardUserDefaults().setString("k", event.what);
+    EXPECT_LT(mirevo::testing::timeTaken(event.run), hang / 2) << event.what;
+  }
+}
+
 TEST(Application, OpenedAddressesAreRecorded) {
   auto& app = Application::sharedApplication();
   EXPECT_TRUE(app.openURL("tel://4006061234"));

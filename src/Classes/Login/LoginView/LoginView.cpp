@@ -257,12 +257,13 @@ void LoginView::telLoginDown() {
   telLoginRunning_ = true;
   // The account takes the number as it was sent: the field stays editable meanwhile.
   send("login/login", std::move(params), Json::object(), [phone](LoginView& self, const Json* reply) {
-    self.telLoginRunning_ = false;
     switch (rules::replyState(reply)) {
       case rules::ReplyState::None:
+        self.telLoginRunning_ = false;
         self.showMessage(rules::kNoReply);
         break;
       case rules::ReplyState::Refused:
+        self.telLoginRunning_ = false;
         self.showMessage(rules::kWrongCode);
         break;
       case rules::ReplyState::Accepted:
@@ -275,6 +276,7 @@ void LoginView::telLoginDown() {
 void LoginView::finishPhoneSignIn(const std::string& phone, const Json& reply) {
   const auto pin = rules::signedInPin(reply);
   if (!pin) {
+    telLoginRunning_ = false;
     showMessage(rules::kSignInFailed);
     return;
   }
@@ -285,12 +287,29 @@ void LoginView::finishPhoneSignIn(const std::string& phone, const Json& reply) {
   record["login"] = "1";
   record["pin"] = *pin;
   record["isQzLogin"] = "0";
-  account.writeTable(record);
-  showMessage(rules::kSignedIn);
-  sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
-  goOut();
-  emptyFields(kPhoneFieldTag, kCodeFieldTag);
-  if (const Block done = telBlock) done();
+  storeSignIn(record, &LoginView::telLoginRunning_, [](LoginView& self) {
+    self.emptyFields(kPhoneFieldTag, kCodeFieldTag);
+    if (const Block done = self.telBlock) done();
+  });
+}
+
+void LoginView::storeSignIn(const AccountManager::Record& record, bool LoginView::*running,
+                            std::function<void(LoginView&)> finish) {
+  // A sign-in stands only once its record is stored; it runs until then.
+  AccountManager::shareInstance().writeTable(
+      record, [weak = weakSelf<LoginView>(), running, finish = std::move(finish)](bool stands) {
+        const auto self = weak.lock();
+        if (!self) return;
+        (*self).*running = false;
+        if (!stands) {
+          self->showMessage(rules::kSignInFailed);
+          return;
+        }
+        self->showMessage(rules::kSignedIn);
+        sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
+        self->goOut();
+        finish(*self);
+      });
 }
 
 // ---------------------------------------------------------------- maker account
@@ -331,12 +350,13 @@ void LoginView::getQZSuccess() {
   addDeviceFields(params);
   bindRunning_ = true;
   send("login/autoBind", std::move(params), Json::object(), [name = sentMakerName_](LoginView& self, const Json* reply) {
-    self.bindRunning_ = false;
     switch (rules::replyState(reply)) {
       case rules::ReplyState::None:
+        self.bindRunning_ = false;
         self.showMessage(rules::kNoReply);
         break;
       case rules::ReplyState::Refused:
+        self.bindRunning_ = false;
         self.showMessage(rules::bindRefusalMessage(*reply));
         self.emptyFields(kMakerNameFieldTag, kMakerPasswordFieldTag);
         break;
@@ -351,6 +371,7 @@ void LoginView::finishMakerSignIn(const std::string& makerName, const Json& repl
   const auto pin = rules::signedInPin(reply);
   const auto ticketPin = UserManager::sharedUserManager().getUserPin();
   if (!pin || !ticketPin) {
+    bindRunning_ = false;
     showMessage(rules::kSignInFailed);
     return;
   }
@@ -362,13 +383,11 @@ void LoginView::finishMakerSignIn(const std::string& makerName, const Json& repl
   record["pin"] = *pin;
   record["qzPin"] = *ticketPin;
   record["isQzLogin"] = "1";
-  account.writeTable(record);
-  showMessage(rules::kSignedIn);
-  sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
-  goOut();
-  back->showPhoneForm(false);
-  if (const Block done = qzBlock) done();
-  emptyFields(kMakerNameFieldTag, kMakerPasswordFieldTag);
+  storeSignIn(record, &LoginView::bindRunning_, [](LoginView& self) {
+    self.back->showPhoneForm(false);
+    if (const Block done = self.qzBlock) done();
+    self.emptyFields(kMakerNameFieldTag, kMakerPasswordFieldTag);
+  });
 }
 
 void LoginView::getQZFail(const sys::Notification& notification) {

@@ -7,6 +7,7 @@
 
 #include "Classes/App/BaseUIView.h"
 #include "Classes/App/WebViewController.h"
+#include "Classes/Login/AccountManager.h"
 #include "Classes/Login/LoginView/BackView.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "platform/sys/NotificationCenter.h"
@@ -97,6 +98,12 @@ class LoginView : public BaseUIView, public BackViewDelegate, public WebViewDele
   void observeLogins();
   void finishPhoneSignIn(const std::string& phone, const Json& reply);
   void finishMakerSignIn(const std::string& makerName, const Json& reply);
+  // Writes the account of a sign-in whose guard is `running`. Once the store
+  // has answered, the guard clears; a record that stands is announced
+  // ("登录成功", "LoginSuccess", the overlay flies out) and `finish` runs,
+  // one that does not says "登录失败".
+  void storeSignIn(const AccountManager::Record& record, bool LoginView::*running,
+                   std::function<void(LoginView&)> finish);
   // Whether a maker-account sign-in is under way: the library's login or
   // the binding.
   bool makerSignInRunning() const;

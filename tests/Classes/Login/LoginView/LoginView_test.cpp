@@ -455,6 +455,7 @@ TEST_F(LoginViewTest, ARefusedBindingSaysWhyEmptiesTheMakerFieldsAndLeavesTheAcc
   };
   Heard signedIn(kLoginSuccessNotification);
   AccountManager::shareInstance().writeTable({{"pin", "earlier"}, {"login", ""}});
+  AccountManager::shareInstance().flush();
   present();
   flipToMakerForm();
   for (const auto& c : cases) {
@@ -531,6 +532,93 @@ TEST_F(LoginViewTest, ASecondTapOnTheMakerFormWhileItsSignInRunsSendsNothing) {
   ASSERT_TRUE(waitFor([&] { return calls.size() == 1; }));
   EXPECT_EQ(peers.login.messages(LoginServer::kLoginPath).size(), 1u);
   EXPECT_EQ(sent("login/autoBind"), 1u);
+}
+
+// ---------------------------------------------------------------- storing the account
+
+// Both ways of signing in, each from the shown overlay to the tap that
+// signs in.
+class StoredSignInTest : public LoginViewTest {
+ protected:
+  struct Flow {
+    const char* name;
+    void (StoredSignInTest::*signIn)();
+    int typedTag;  // a field the flow fills, and its text
+    const char* typed;
+    const char* callback;
+  };
+  void byPhone() {
+    type(kPhoneFieldTag, sample::kPhone);
+    tap("获取验证码");
+    // The countdown starts once the code is on its way.
+    ASSERT_TRUE(waitFor([&] { return !phoneForm().getCodeBtn->isEnabled(); }));
+    signInByPhone("", sample::kSmsCode);
+  }
+  void asMaker() {
+    flipToMakerForm();
+    signInAsMaker(sample::kMakerAccount, sample::kMakerPassword);
+  }
+  void emptyAllFields() {
+    for (int tag : {kPhoneFieldTag, kCodeFieldTag, kMakerNameFieldTag, kMakerPasswordFieldTag}) field(tag)->setText("");
+  }
+
+  const Flow flows[2] = {
+      {"phone", &StoredSignInTest::byPhone, kPhoneFieldTag, sample::kPhone, "tel"},
+      {"maker account", &StoredSignInTest::asMaker, kMakerNameFieldTag, sample::kMakerAccount, "qz"},
+  };
+};
+
+// The screen goes on while the account is stored, and the sign-in is
+// announced only once it is.
+TEST_F(StoredSignInTest, ASignInIsAnnouncedOnlyOnceItsRecordIsStored) {
+  for (const auto& flow : flows) {
+    SCOPED_TRACE(flow.name);
+    calls.clear();
+    Heard signedIn(kLoginSuccessNotification);
+    HeldAccountWrites held;
+    present();
+    (this->*flow.signIn)();
+    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    EXPECT_EQ(signedIn.count, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(AccountManager::shareInstance().isLogin);
+    EXPECT_EQ(driver.findByText("登录成功"), nullptr);
+    EXPECT_TRUE(shown());
+
+    held.release();
+    ASSERT_TRUE(waitFor([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, std::vector<std::string>{flow.callback});
+    EXPECT_EQ(signedIn.count, 1);
+    EXPECT_TRUE(AccountManager::shareInstance().isLogin);
+    EXPECT_TRUE(driver.findByText("登录成功"));
+    AccountManager::shareInstance().exitAccount();  // the next flow starts signed out
+    clearMessage();
+  }
+}
+
+// A sign-in stands only once its record is stored: one the store refuses is
+// reported as failed, and the user stays signed out, now and at the next start.
+TEST_F(StoredSignInTest, ASignInTheStoreRefusesSaysItFailedAndLeavesTheUserSignedOut) {
+  Heard signedIn(kLoginSuccessNotification);
+  refuseAccountWrites({{"pin", ""}, {"tel", ""}, {"login", ""}});
+  for (const auto& flow : flows) {
+    SCOPED_TRACE(flow.name);
+    emptyAllFields();
+    present();
+    (this->*flow.signIn)();
+    EXPECT_TRUE(waitForMessage("登录失败"));
+    EXPECT_EQ(signedIn.count, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(AccountManager::shareInstance().isLogin);
+    EXPECT_EQ(AccountManager::shareInstance().userDataDic().count("userName"), 0u) << "nothing half-taken";
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(field(flow.typedTag)->text(), flow.typed) << "the typed text stays";
+    EXPECT_FALSE(AccountManager().isLogin) << "the next start";
+    clearMessage();
+    overlay().goOut();
+    driver.advance(0.5);
+  }
+  EXPECT_EQ(driver.findByText("登录成功"), nullptr);
 }
 
 // ---------------------------------------------------------------- agreement and the rest
