@@ -25,7 +25,8 @@ using Printer = std::weak_ptr<ConsolePrinter>;
 std::shared_ptr<ui::NavigationController> shownStack() {
   const auto app = AppDelegate::shared();
   const auto tabs = app ? app->tabbarController : nullptr;
-  return tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+  return tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController())
+              : nullptr;
 }
 
 // Opens the in-app web page on the shown tab, as its openers do: "cashier"
@@ -34,7 +35,8 @@ std::optional<std::string> openWebPage(const std::string& arguments) {
   std::istringstream in(arguments);
   std::string url, use, more;
   in >> url >> use >> more;
-  if (url.empty() || !more.empty() || !(use.empty() || use == "cashier" || use == "agreement")) return std::nullopt;
+  if (url.empty() || !more.empty() || !(use.empty() || use == "cashier" || use == "agreement"))
+    return std::nullopt;
   const auto stack = shownStack();
   if (!stack) return "error: web: no tab is shown yet";
   auto page = std::make_shared<WebViewController>();
@@ -62,13 +64,15 @@ std::string showLogin(const Printer& printer) {
   const auto stack = shownStack();
   if (!stack || !stack->topViewController()) return "error: login: no tab is shown yet";
   const auto screen = stack->topViewController();
-  LoginView::shareInstance().addSelfToVC(
-      screen, saying(printer, "login: signed in by phone"), saying(printer, "login: signed in with the maker account"),
-      [printer, weak = std::weak_ptr(screen)] {
-        if (const auto shown = weak.lock()) {
-          QzLoginView::shareInstance().addSelfToVC(shown, saying(printer, "bind: signed in by binding"));
-        }
-      });
+  LoginView::shareInstance().addSelfToVC(screen, saying(printer, "login: signed in by phone"),
+                                         saying(printer, "login: signed in with the maker account"),
+                                         [printer, weak = std::weak_ptr(screen)] {
+                                           if (const auto shown = weak.lock()) {
+                                             QzLoginView::shareInstance().addSelfToVC(
+                                                 shown,
+                                                 saying(printer, "bind: signed in by binding"));
+                                           }
+                                         });
   return "ok";
 }
 
@@ -77,15 +81,18 @@ std::string showLogin(const Printer& printer) {
 std::string showBind(const Printer& printer) {
   const auto stack = shownStack();
   if (!stack || !stack->topViewController()) return "error: bind: no tab is shown yet";
-  QzLoginView::shareInstance().addSelfToVC(stack->topViewController(), saying(printer, "bind: signed in by binding"));
+  QzLoginView::shareInstance().addSelfToVC(stack->topViewController(),
+                                           saying(printer, "bind: signed in by binding"));
   return "ok";
 }
+
+using Reply = std::optional<std::string>;
 
 struct Entry {
   ui::ConsoleCommand command;
   // Takes the line after the name (trimmed); none for an argument it cannot
   // use. Empty for `quit`, which the prompt carries out itself.
-  std::optional<std::string> (*run)(const Printer& printer, const std::string& arguments);
+  Reply (*run)(const Printer& printer, const std::string& arguments) = nullptr;
   bool takesArguments = false;
   // Moves the navigation, which a finger cannot reach behind an alert.
   bool navigates = false;
@@ -93,32 +100,45 @@ struct Entry {
 
 const std::vector<Entry>& entries() {
   static const std::vector<Entry> list{
-      {{"peers", "peers", "the addresses of the peers the application talks to"},
-       [](const Printer&, const std::string&) -> std::optional<std::string> { return ApplicationCommands::peers(); }},
-      {{"web", "web <url> [cashier|agreement]", "opens the in-app web page"},
-       [](const Printer&, const std::string& arguments) { return openWebPage(arguments); }, true, true},
-      {{"login", "login", "shows the login overlay over the shown screen"},
-       [](const Printer& printer, const std::string&) -> std::optional<std::string> { return showLogin(printer); }},
-      {{"bind", "bind", "shows the bind-phone overlay over the shown screen"},
-       [](const Printer& printer, const std::string&) -> std::optional<std::string> { return showBind(printer); }},
-      {{"about", "about", "opens the About screen"},
-       [](const Printer&, const std::string&) -> std::optional<std::string> { return openAbout(shownStack()); },
-       false, true},
-      {{"mine", "mine", "opens the earlier Mine screen"},
-       [](const Printer&, const std::string&) -> std::optional<std::string> { return openEarlierMine(shownStack()); },
-       false, true},
-      {{"store", "store <storeId>", "opens the supermarket store home"},
-       [](const Printer&, const std::string& arguments) -> std::optional<std::string> {
+      {.command = {"peers", "peers", "the addresses of the peers the application talks to"},
+       .run = [](const Printer&, const std::string&) -> Reply {
+         return ApplicationCommands::peers();
+       }},
+      {.command = {"web", "web <url> [cashier|agreement]", "opens the in-app web page"},
+       .run = [](const Printer&, const std::string& arguments) { return openWebPage(arguments); },
+       .takesArguments = true,
+       .navigates = true},
+      {.command = {"login", "login", "shows the login overlay over the shown screen"},
+       .run = [](const Printer& printer, const std::string&) -> Reply {
+         return showLogin(printer);
+       }},
+      {.command = {"bind", "bind", "shows the bind-phone overlay over the shown screen"},
+       .run = [](const Printer& printer, const std::string&) -> Reply {
+         return showBind(printer);
+       }},
+      {.command = {"about", "about", "opens the About screen"},
+       .run = [](const Printer&, const std::string&) -> Reply { return openAbout(shownStack()); },
+       .navigates = true},
+      {.command = {"mine", "mine", "opens the earlier Mine screen"},
+       .run = [](const Printer&, const std::string&) -> Reply {
+         return openEarlierMine(shownStack());
+       },
+       .navigates = true},
+      {.command = {"store", "store <storeId>", "opens the supermarket store home"},
+       .run = [](const Printer&, const std::string& arguments) -> Reply {
          return openStore(arguments, shownStack());
        },
-       true, true},
-      {{"open", openUsage(), "pushes a screen that nothing in the application opens"},
-       [](const Printer&, const std::string& arguments) -> std::optional<std::string> {
+       .takesArguments = true,
+       .navigates = true},
+      {.command = {"open", openUsage(), "pushes a screen that nothing in the application opens"},
+       .run = [](const Printer&, const std::string& arguments) -> Reply {
          return openScreen(arguments, shownStack());
        },
-       true, true},
-      {{"quit", "quit", "stops the application; so do Ctrl-C and SIGTERM at any moment, and the end of input"},
-       nullptr},
+       .takesArguments = true,
+       .navigates = true},
+      {.command = {"quit", "quit",
+                   "stops the application; so do Ctrl-C and SIGTERM at any moment, and the end of "
+                   "input"}},
   };
   return list;
 }
@@ -134,7 +154,8 @@ std::vector<ui::ConsoleCommand> ApplicationCommands::list() {
   return commands;
 }
 
-std::optional<std::string> ApplicationCommands::run(const std::string& name, const std::string& arguments) {
+std::optional<std::string> ApplicationCommands::run(const std::string& name,
+                                                    const std::string& arguments) {
   for (const auto& entry : entries()) {
     if (entry.command.name != name || !entry.run) continue;
     if (entry.navigates) {
@@ -153,14 +174,16 @@ std::string ApplicationCommands::peers() {
     const std::string_view line(*entry);
     const auto equals = line.find('=');
     const auto name = line.substr(0, equals);
-    if (equals == std::string_view::npos || !name.starts_with("MIREVO_") || !name.ends_with("_URL")) continue;
+    if (equals == std::string_view::npos || !name.starts_with("MIREVO_") || !name.ends_with("_URL"))
+      continue;
     shown.emplace(name.substr(7));
     text += "\n  " + std::string(name.substr(7)) + " = " + std::string(line.substr(equals + 1));
   }
   for (const auto* setting : sys::Setting::all()) {
     const auto name = setting->name();
-    const bool listed = name.ends_with("_URL") || name.ends_with("_HOST") || name.ends_with("_APP_ID") ||
-                        name.ends_with("_DELAY") || name.ends_with("_SERVICE");
+    const bool listed = name.ends_with("_URL") || name.ends_with("_HOST") ||
+                        name.ends_with("_APP_ID") || name.ends_with("_DELAY") ||
+                        name.ends_with("_SERVICE");
     // An empty value is an unset one whose default is built from another
     // setting listed here (the main gateway's address from its host).
     if (const auto value = setting->value(); listed && !value.empty() && !shown.contains(name)) {

@@ -18,7 +18,10 @@ std::string trimmed(const std::string& line) {
 }  // namespace
 
 Prompt::Prompt(ui::Driver& driver, std::shared_ptr<ConsolePrinter> printer, double restLimit)
-    : driver_(driver), printer_(std::move(printer)), commands_(driver, printer_), restLimit_(restLimit) {
+    : driver_(driver),
+      printer_(std::move(printer)),
+      commands_(driver, printer_),
+      restLimit_(restLimit) {
   const std::weak_ptr<ConsolePrinter> weak = printer_;
   const auto report = [weak](const std::string& line) {
     if (const auto printer = weak.lock()) printer->report(line);
@@ -49,7 +52,8 @@ bool Prompt::run(const std::string& input) {
   const std::string arguments = trimmed(line.substr(name.size()));
   if (name == "quit" && arguments.empty()) return false;
   if (name == "quit" || name == "help") {
-    printer_->reply(arguments.empty() ? ui::DriverConsole::help(ApplicationCommands::list()) : "error: " + name);
+    printer_->reply(arguments.empty() ? ui::DriverConsole::help(ApplicationCommands::list())
+                                      : "error: " + name);
   } else if (auto answer = commands_.run(name, arguments)) {
     printer_->reply(*answer);
   } else {
@@ -61,7 +65,8 @@ bool Prompt::run(const std::string& input) {
 }
 
 void Prompt::waitForRest() {
-  if (ui::Rest::waitForRest(sys::Seconds(restLimit_)) || sys::RunLoop::main().isStopRequested()) return;
+  if (ui::Rest::waitForRest(sys::Seconds(restLimit_)) || sys::RunLoop::main().isStopRequested())
+    return;
   std::string running;
   for (const auto& line : ui::Rest::whatRuns()) running += (running.empty() ? "" : "; ") + line;
   // Rest may come in the moment the limit passes.

@@ -23,7 +23,8 @@ class Prompt {
  public:
   static constexpr double kRestLimit = 10;
 
-  Prompt(ui::Driver& driver, std::shared_ptr<ConsolePrinter> printer, double restLimit = kRestLimit);
+  Prompt(ui::Driver& driver, std::shared_ptr<ConsolePrinter> printer,
+         double restLimit = kRestLimit);
   ~Prompt();
   Prompt(const Prompt&) = delete;
   Prompt& operator=(const Prompt&) = delete;

@@ -4,17 +4,18 @@
 // stops it, and so do Ctrl-C and SIGTERM at any moment, and the end of input
 // once the lines before it have run (at once when it comes during the last
 // one).
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 #include "ApplicationCommands.h"
+#include "Classes/App/AppDelegate.h"
 #include "ConsoleInput.h"
 #include "ConsolePrinter.h"
 #include "Prompt.h"
-#include "Classes/App/AppDelegate.h"
 #include "platform/sys/PeerAddresses.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
@@ -57,7 +58,8 @@ int main() {
 
   // A terminal echoes what is typed at it, ending the prompt's line.
   const bool echoes = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
-  const auto printer = std::make_shared<mirevo::console::ConsolePrinter>(std::cout, std::cerr, echoes);
+  const auto printer =
+      std::make_shared<mirevo::console::ConsolePrinter>(std::cout, std::cerr, echoes);
   printer->reply(mirevo::console::ApplicationCommands::peers());
   mirevo::ui::Driver driver;
   {
@@ -68,7 +70,8 @@ int main() {
     application.delegate = delegate;
     application.simulateLaunch();
     prompt.start();
-    mirevo::console::ConsoleInput::start(STDIN_FILENO, [&prompt](const std::string& line) { return prompt.run(line); });
+    mirevo::console::ConsoleInput::start(
+        STDIN_FILENO, [&prompt](const std::string& line) { return prompt.run(line); });
 
     loop.run();
     application.simulateTerminate();

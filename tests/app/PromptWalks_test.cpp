@@ -79,7 +79,8 @@ class InProcessApplication {
   SamplePeers peers_;
   std::ostringstream out_;
   std::ostringstream log_;
-  std::shared_ptr<console::ConsolePrinter> printer_ = std::make_shared<console::ConsolePrinter>(out_, log_, false);
+  std::shared_ptr<console::ConsolePrinter> printer_ =
+      std::make_shared<console::ConsolePrinter>(out_, log_, false);
   ui::Driver driver_;
   std::shared_ptr<AppDelegate> delegate_;
   std::unique_ptr<console::Prompt> prompt_;
@@ -136,7 +137,8 @@ TEST_P(PromptWalks, RunTheSamePipedAsTypedSlowly) {
     at = all.find(text, at);
     ASSERT_NE(at, std::string::npos) << text << " is missing, or out of order:\n" << all;
   }
-  for (const auto& text : c.arrivedAt) EXPECT_NE(piped.back().shown.find(text), std::string::npos) << text << "\n" << all;
+  for (const auto& text : c.arrivedAt)
+    EXPECT_NE(piped.back().shown.find(text), std::string::npos) << text << "\n" << all;
 }
 
 // Signs in through the login overlay in front, by the sample phone and code.
@@ -144,34 +146,38 @@ std::vector<std::string> signingIn() {
   return {"type #5666 13912345678", "tap 获取验证码", "type #5667 246810", "tap 确认"};
 }
 
-std::vector<std::string> operator+(std::vector<std::string> first, const std::vector<std::string>& then) {
+std::vector<std::string> operator+(std::vector<std::string> first,
+                                   const std::vector<std::string>& then) {
   first.insert(first.end(), then.begin(), then.end());
   return first;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, PromptWalks,
-    ::testing::Values(
-        WalkCase{"SignInWithACodeCorrected",
-                 {"tab 2", "tap @登录", "type #5666 13912345678", "tap 获取验证码", "type #5667 000000", "tap 确认",
-                  "clear #5667", "type #5667 246810", "tap 确认", "dump"},
-                 {"<MyInfoVC>", "\"13912345678\"", "退出登录"},
-                 {"toast: 验证码输入有误", "toast: 登录成功"}},
-        WalkCase{"StoreToProductToThreeAdds",
-                 std::vector<std::string>{"login"} + signingIn() +
-                     std::vector<std::string>{"store 2001", "tap 新鲜水果", "item 0 1", "tap 加入购物车",
-                                              "tap 加入购物车", "tap 加入购物车", "dump"},
-                 {"<WareInfoBVC>", "共3件商品"},
-                 {"toast: 登录成功", "tap: Button \"加入购物车\"", "tap: Button \"加入购物车\"",
-                  "tap: Button \"加入购物车\""}},
-        WalkCase{"TakeawayFinderToAMenu",
-                 {"tap %cate", "row 0 0", "row 0 0", "dump"},
-                 {"<TakeOrderVC>", "川味小馆", "宫保鸡丁", "去结算"},
-                 {"tap: Button %cate", "select row: TakewayHomeCell", "select row: TakewayHomeCell"}},
-        WalkCase{"OrdersTabToAnOrdersDetail",
-                 std::vector<std::string>{"tab 1"} + signingIn() + std::vector<std::string>{"row 0 0", "dump"},
-                 {"<MyOrderDetailVC>", "订单详情", "订单号码:"},
-                 {"toast: 登录成功", "select row: MyOrderCell"}}),
+    ::testing::Values(WalkCase{"SignInWithACodeCorrected",
+                               {"tab 2", "tap @登录", "type #5666 13912345678", "tap 获取验证码",
+                                "type #5667 000000", "tap 确认", "clear #5667", "type #5667 246810",
+                                "tap 确认", "dump"},
+                               {"<MyInfoVC>", "\"13912345678\"", "退出登录"},
+                               {"toast: 验证码输入有误", "toast: 登录成功"}},
+                      WalkCase{"StoreToProductToThreeAdds",
+                               std::vector<std::string>{"login"} + signingIn() +
+                                   std::vector<std::string>{
+                                       "store 2001", "tap 新鲜水果", "item 0 1", "tap 加入购物车",
+                                       "tap 加入购物车", "tap 加入购物车", "dump"},
+                               {"<WareInfoBVC>", "共3件商品"},
+                               {"toast: 登录成功", "tap: Button \"加入购物车\"",
+                                "tap: Button \"加入购物车\"", "tap: Button \"加入购物车\""}},
+                      WalkCase{"TakeawayFinderToAMenu",
+                               {"tap %cate", "row 0 0", "row 0 0", "dump"},
+                               {"<TakeOrderVC>", "川味小馆", "宫保鸡丁", "去结算"},
+                               {"tap: Button %cate", "select row: TakewayHomeCell",
+                                "select row: TakewayHomeCell"}},
+                      WalkCase{"OrdersTabToAnOrdersDetail",
+                               std::vector<std::string>{"tab 1"} + signingIn() +
+                                   std::vector<std::string>{"row 0 0", "dump"},
+                               {"<MyOrderDetailVC>", "订单详情", "订单号码:"},
+                               {"toast: 登录成功", "select row: MyOrderCell"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,7 +21,8 @@ class PromptTest : public ::testing::Test {
  protected:
   std::ostringstream out;
   std::ostringstream log;
-  std::shared_ptr<console::ConsolePrinter> printer = std::make_shared<console::ConsolePrinter>(out, log, false);
+  std::shared_ptr<console::ConsolePrinter> printer =
+      std::make_shared<console::ConsolePrinter>(out, log, false);
   ui::Driver driver;
 };
 
