@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintingLines,
 // The log writes from any thread while the main loop prints: every line
 // reaches the terminal whole.
 TEST(ConsolePrinter, LinesFromTwoThreadsNeverShareALine) {
-  constexpr int kLines = 300;
+  constexpr int kLines = 3000;
   Terminal terminal;
   ConsolePrinter printer(terminal.shown, terminal.shown, false);
   std::thread logging([&] {

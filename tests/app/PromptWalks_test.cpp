@@ -52,7 +52,9 @@ class InProcessApplication {
     auto& application = ui::Application::sharedApplication();
     application.delegate = delegate_;
     application.simulateLaunch();
-    prompt_ = std::make_unique<console::Prompt>(driver_, printer_);
+    // Only a failure waits as long as the limit: a slow machine never shows
+    // "still waiting" where a fast one does not.
+    prompt_ = std::make_unique<console::Prompt>(driver_, printer_, ui::Driver::kGenerousLimit);
     prompt_->start();
   }
   // The next run starts on a clean platform, as a new process would.
@@ -136,9 +138,11 @@ TEST_P(PromptWalks, RunTheSamePipedAsTypedSlowly) {
   for (const auto& text : c.onTheWay) {
     at = all.find(text, at);
     ASSERT_NE(at, std::string::npos) << text << " is missing, or out of order:\n" << all;
+    at += text.size();
   }
-  for (const auto& text : c.arrivedAt)
+  for (const auto& text : c.arrivedAt) {
     EXPECT_NE(piped.back().shown.find(text), std::string::npos) << text << "\n" << all;
+  }
 }
 
 // Signs in through the login overlay in front, by the sample phone and code.
