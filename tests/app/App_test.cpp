@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Prompt.h"
 #include "platform/sys/PeerAddresses.h"
 #include "platform/ui/DriverConsole.h"
 #include "tests/gateway/sample/SamplePeers.h"
@@ -29,6 +31,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+
+// Only a failure waits this long: a sanitizer build on a loaded machine takes
+// several seconds to load and reach its first prompt, and every line waits
+// for the application to come to rest.
+constexpr auto kGenerousLimit = 60s;
 
 // The application in a child process, its standard input and output piped.
 class AppProcess {
@@ -77,14 +84,28 @@ class AppProcess {
     input_ = -1;
   }
   void signal(int number) { ::kill(pid_, number); }
+  // Whether the application has read all that was sent to it.
+  bool inputIsRead() const {
+    int unread = 0;
+    return ::ioctl(input_, FIONREAD, &unread) == 0 && unread == 0;
+  }
+  // Reads what the application writes until `condition` holds, within a
+  // generous limit.
+  bool waitUntil(const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + kGenerousLimit;
+    while (!condition()) {
+      if (Clock::now() >= deadline) return false;
+      readSome(1ms);
+    }
+    return true;
+  }
 
-  // Reads what the application writes until `text` shows or `timeout` passes.
-  // The default is generous: a sanitizer build on a loaded machine takes
-  // several seconds to load and reach its first prompt, and only a failure
-  // waits that long.
-  bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = 30s) {
+  // Reads what the application writes until `text` shows (at `from` of the
+  // output or after) or `timeout` passes.
+  bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = kGenerousLimit,
+                     size_t from = 0) {
     const auto deadline = Clock::now() + timeout;
-    while (output.find(text) == std::string::npos) {
+    while (output.find(text, from) == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left <= 0ms || !readSome(left)) return false;
     }
@@ -92,7 +113,7 @@ class AppProcess {
   }
 
   // The exit status once the process has ended within `timeout`.
-  std::optional<int> waitForExit(std::chrono::milliseconds timeout) {
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout = kGenerousLimit) {
     const auto deadline = Clock::now() + timeout;
     while (Clock::now() < deadline) {
       int status = 0;
@@ -137,19 +158,54 @@ struct StopCase {
 
 void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
-class StoppingTheApplication : public ::testing::TestWithParam<StopCase> {};
+// What the application runs with against the sample world's peers, as
+// `make run` starts it.
+std::vector<std::string> environmentOf(const SamplePeers& peers) {
+  std::vector<std::string> entries;
+  for (const auto& [name, value] : peers.applicationSettings()) entries.push_back("MIREVO_" + name + "=" + value);
+  return entries;
+}
 
-TEST_P(StoppingTheApplication, StopsPromptlyDuringALongWait) {
-  AppProcess app;
+void skipTheTutorial() {
+  std::filesystem::create_directories(testDataDirectory() / "Documents");
+  std::ofstream(testDataDirectory() / "Documents" / "vb.txt") << "";
+}
+
+// Well before a line's own limit of waiting for rest would end a wait.
+constexpr auto kPromptly = std::chrono::duration_cast<std::chrono::milliseconds>(
+    std::chrono::duration<double>(console::Prompt::kRestLimit / 2));
+
+class StoppingTheApplication : public ::testing::TestWithParam<StopCase> {
+ protected:
+  size_t heldReplies() const {
+    size_t held = 0;
+    for (const auto& operation : peers.productGateway.operations()) {
+      held += peers.productGateway.waitingReplies(operation);
+    }
+    return held;
+  }
+
+  SamplePeers peers;
+};
+
+// A line waits for the replies it asked for; the store's peer keeps them
+// back, and the application is stopped meanwhile.
+TEST_P(StoppingTheApplication, StopsPromptlyWhileALineWaitsForItsReplies) {
+  skipTheTutorial();
+  AppProcess app(environmentOf(peers));
   ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
-  app.send("advance 3600");
-  // The wait has begun: nothing answers it for a while.
-  EXPECT_FALSE(app.waitForOutput("ok", 300ms));
+  for (const auto& operation : peers.productGateway.operations()) peers.productGateway.hold(operation);
+  const size_t sent = app.output.size();
+  app.send("store 2001");
+  ASSERT_TRUE(app.waitForOutput("ok\n", kGenerousLimit, sent)) << app.output;
+  ASSERT_TRUE(app.waitUntil([&] { return heldReplies() > 0; }))
+      << "the store asked for nothing:\n" << app.output;
   GetParam().stop(app);
-  const auto status = app.waitForExit(5s);
+  const auto status = app.waitForExit(kPromptly);
   ASSERT_TRUE(status.has_value()) << "still running after " << GetParam().name << ":\n" << app.output;
   EXPECT_TRUE(exitedNormally(status)) << app.output;
   EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos) << app.output;
+  EXPECT_EQ(app.output.find("still waiting"), std::string::npos) << app.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -163,6 +219,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  app.signal(SIGINT);
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// An hour's wait ends at once at an interrupt.
+TEST(Application, AnInterruptCutsAnAdvanceShort) {
+  AppProcess app;
+  ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
+  app.send("advance 3600");
+  ASSERT_TRUE(app.waitUntil([&] { return app.inputIsRead(); })) << app.output;
+  app.signal(SIGINT);
+  const auto status = app.waitForExit(kPromptly);
+  ASSERT_TRUE(status.has_value()) << "still running:\n" << app.output;
+  EXPECT_TRUE(exitedNormally(status)) << app.output;
+  EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos) << app.output;
+}
 
 std::string readme() {
   std::ifstream readmeFile(MIREVO_README_PATH);
@@ -178,7 +247,7 @@ TEST(Application, QuitStopsOnceTheLinesBeforeItHaveRun) {
   ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
   const auto start = Clock::now();
   app.send("advance 1\nquit\nfly");
-  const auto status = app.waitForExit(10s);
+  const auto status = app.waitForExit();
   ASSERT_TRUE(status.has_value()) << app.output;
   EXPECT_TRUE(exitedNormally(status)) << app.output;
   EXPECT_GE(Clock::now() - start, 1s);
@@ -191,7 +260,7 @@ TEST(Application, HelpListsEveryCommandOnceAsTheReadmeDoes) {
   ASSERT_TRUE(app.waitForOutput("> "));
   app.send("  help ");
   app.closeInput();
-  ASSERT_TRUE(exitedNormally(app.waitForExit(5s)));
+  ASSERT_TRUE(exitedNormally(app.waitForExit()));
 
   const auto start = app.output.find("commands, one a line:\n");
   ASSERT_NE(start, std::string::npos) << app.output;
@@ -221,8 +290,7 @@ TEST(Application, HelpListsEveryCommandOnceAsTheReadmeDoes) {
 }
 
 TEST(Application, OpenPushesTheScreensNothingElseOpens) {
-  std::filesystem::create_directories(testDataDirectory() / "Documents");
-  std::ofstream(testDataDirectory() / "Documents" / "vb.txt") << "";
+  skipTheTutorial();
   AppProcess app;
   ASSERT_TRUE(app.waitForOutput("> "));
   app.send("open Nothing");
@@ -237,12 +305,11 @@ TEST(Application, OpenPushesTheScreensNothingElseOpens) {
   app.send("dump");
   ASSERT_TRUE(app.waitForOutput("<OrderListViewController>")) << app.output;
   app.closeInput();
-  ASSERT_TRUE(exitedNormally(app.waitForExit(5s)));
+  ASSERT_TRUE(exitedNormally(app.waitForExit()));
 }
 
 TEST(Application, OpenShowsTheTwoEarlierHomes) {
-  std::filesystem::create_directories(testDataDirectory() / "Documents");
-  std::ofstream(testDataDirectory() / "Documents" / "vb.txt") << "";
+  skipTheTutorial();
   AppProcess app;
   ASSERT_TRUE(app.waitForOutput("> "));
   app.send("open MainViewController");
@@ -254,21 +321,18 @@ TEST(Application, OpenShowsTheTwoEarlierHomes) {
   app.send("dump");
   ASSERT_TRUE(app.waitForOutput("门店列")) << app.output;
   app.closeInput();
-  ASSERT_TRUE(exitedNormally(app.waitForExit(5s)));
+  ASSERT_TRUE(exitedNormally(app.waitForExit()));
 }
 
 // The application against the sample world's peers, as `make run` starts
 // it, fed one script on its standard input at once.
 class ApplicationRoad : public ::testing::Test {
  protected:
-  std::vector<std::string> environment() const {
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : peers.applicationSettings()) entries.push_back("MIREVO_" + name + "=" + value);
-    return entries;
-  }
+  std::vector<std::string> environment() const { return environmentOf(peers); }
   // Runs the lines as one piped script and returns once the application has
   // ended by itself at the end of its input.
-  void runScript(AppProcess& app, const std::vector<std::string>& lines, std::chrono::milliseconds timeout = 20s) {
+  void runScript(AppProcess& app, const std::vector<std::string>& lines,
+                 std::chrono::milliseconds timeout = kGenerousLimit) {
     std::string script;
     for (const auto& line : lines) script += (script.empty() ? "" : "\n") + line;
     app.send(script);
@@ -290,23 +354,17 @@ class ApplicationRoad : public ::testing::Test {
     }
     return lines;
   }
-  static void skipTheTutorial() {
-    std::filesystem::create_directories(testDataDirectory() / "Documents");
-    std::ofstream(testDataDirectory() / "Documents" / "vb.txt") << "";
-  }
-
   SamplePeers peers;
 };
 
 // A piped script is carried out as the same lines typed slowly: each line
-// once the one before has ended, a page turn included, and the end of the
+// once the application has come to rest after the one before (a page turn,
+// the tab bar and the home's first loading included), and the end of the
 // input after the last line's wait.
 TEST_F(ApplicationRoad, TheFirstStartWalkRunsFromAPipe) {
   AppProcess app(environment());
   ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
-  const auto start = Clock::now();
-  runScript(app, {"scroll 320 0", "scroll 320 0", "tap @learn_start", "advance 1", "dump"});
-  EXPECT_GE(Clock::now() - start, 1s);
+  runScript(app, {"scroll 320 0", "scroll 320 0", "tap @learn_start", "dump"});
   const auto lines = answers(app.output);
   ASSERT_GE(lines.size(), 7u) << app.output;
   EXPECT_TRUE(lines[0].starts_with("scroll: ")) << app.output;
@@ -315,7 +373,9 @@ TEST_F(ApplicationRoad, TheFirstStartWalkRunsFromAPipe) {
   EXPECT_EQ(lines[3], "ok") << app.output;
   EXPECT_TRUE(lines[4].starts_with("tap: ")) << app.output;
   EXPECT_EQ(lines[5], "ok") << app.output;
-  EXPECT_EQ(lines[6], "ok") << app.output;
+  EXPECT_EQ(lines[6], "Window (0, 0, 320, 568) [key]") << app.output;
+  EXPECT_NE(app.output.find("<HomePageViewController>", app.output.rfind("\nok\n")), std::string::npos)
+      << app.output;
   EXPECT_NE(app.output.find("TabBar", app.output.rfind("\nok\n")), std::string::npos) << app.output;
   EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos);
 }
@@ -342,16 +402,24 @@ TEST_F(ApplicationRoad, PassingMessagesAndAlertsArePrintedAsTheyShow) {
   AppProcess app(environment());
   ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
   // The home's loading, then a failure message, cover the screen for a
-  // moment: a person waits for them, as the script does.
-  runScript(app, {"advance 2", "login", "tap 获取验证码", "advance 2", "type #5666 13912345677", "clear #5666",
-                  "type #5666 13912345678", "dump", "tap 获取验证码", "advance 2", "type #5667 000000", "tap 确认",
-                  "advance 2",
-                  "push {\"aps\":{\"alert\":\"到货了\"}}", "alert 确认"});
+  // moment: each line waits for them, as a person does.
+  runScript(app, {"login", "tap 获取验证码", "type #5666 13912345677", "clear #5666", "type #5666 13912345678", "dump",
+                  "tap 获取验证码", "type #5667 000000", "tap 确认", "push {\"aps\":{\"alert\":\"到货了\"}}",
+                  "alert 确认"});
   EXPECT_NE(app.output.find("toast: 没有填手机号\n"), std::string::npos) << app.output;
   EXPECT_NE(app.output.find("\"13912345678\""), std::string::npos) << app.output;
   EXPECT_EQ(app.output.find("13912345677"), std::string::npos) << "the wrong number stayed:\n" << app.output;
   EXPECT_NE(app.output.find("toast: 验证码输入有误\n"), std::string::npos) << app.output;
   EXPECT_NE(app.output.find("alert: 消息推送: 到货了 [确认]\n"), std::string::npos) << app.output;
+  // The log's lines (the notification's arrival among them) start lines of
+  // their own, never after the prompt or inside a reply.
+  EXPECT_NE(app.output.find("\n[info] AppDelegate: remote notification received\n"), std::string::npos)
+      << app.output;
+  std::istringstream shown(app.output);
+  for (std::string line; std::getline(shown, line);) {
+    const auto logged = std::min(line.find("[info] "), line.find("[error] "));
+    EXPECT_TRUE(logged == 0 || logged == std::string::npos) << line;
+  }
 }
 
 struct BadLine {
@@ -384,23 +452,21 @@ TEST_F(ApplicationRoad, BadArgumentsAndCommandsBehindAnAlertAreRefused) {
   for (const auto& b : bad) script.emplace_back(b.line);
   script.push_back(std::string(200, 'x'));
   script.emplace_back("alert 确认");
-  // The home's first loading may still cover the screen, as a person would see.
-  script.emplace_back("advance 2");
   script.emplace_back("tab 1");
   runScript(app, script);
   std::vector<std::string> lines = answers(app.output);
   std::erase_if(lines, [](const std::string& line) { return line.starts_with("tap: "); });
-  ASSERT_GE(lines.size(), std::size(bad) + 4) << app.output;
+  ASSERT_GE(lines.size(), std::size(bad) + 3) << app.output;
   for (size_t i = 0; i < std::size(bad); ++i) EXPECT_EQ(lines[i], bad[i].answer) << bad[i].line;
   EXPECT_EQ(lines[std::size(bad)], "error: unknown command " + std::string(80, 'x') + "… (try help)");
   EXPECT_EQ(lines[std::size(bad) + 1], "ok") << "alert 确认";
-  EXPECT_EQ(lines[std::size(bad) + 3], "ok") << "tab 1, the alert gone";
+  EXPECT_EQ(lines[std::size(bad) + 2], "ok") << "tab 1, the alert gone";
 }
 
 TEST(Application, PlainHttpPeerElsewhereIsRefusedAtStartUp) {
   if (!sys::PeerAddresses::kEnforced) GTEST_SKIP() << "debug builds may reach a development peer";
   AppProcess app({"MIREVO_PUSH_SERVICE_URL=http://push.example.com"});
-  const auto status = app.waitForExit(5s);
+  const auto status = app.waitForExit();
   ASSERT_TRUE(status.has_value());
   ASSERT_TRUE(WIFEXITED(*status));
   EXPECT_EQ(WEXITSTATUS(*status), 2);

@@ -137,7 +137,7 @@ std::string Log::redact(std::string_view text) {
   return out;
 }
 
-void Log::setSinkForTesting(Sink sink) {
+void Log::setSink(Sink sink) {
   auto& s = state();
   std::unique_lock lock(s.mutex);
   s.sink = std::move(sink);

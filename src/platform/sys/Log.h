@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace mirevo::sys {
 
@@ -25,7 +26,11 @@ class Log {
   static std::string redact(std::string_view text);
 
   // Replaces the sink (standard error by default); an empty sink restores it.
-  static void setSinkForTesting(Sink sink);
+  // Once this returns, the old sink runs nowhere any more. The application
+  // installs its terminal's printer, so a log line never shares a line with
+  // what the prompt prints.
+  static void setSink(Sink sink);
+  static void setSinkForTesting(Sink sink) { setSink(std::move(sink)); }
 
  private:
   static void write(Level level, std::string_view component, std::string_view message);

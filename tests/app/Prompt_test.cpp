@@ -1,0 +1,82 @@
+#include "Prompt.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "ConsolePrinter.h"
+#include "platform/sys/DispatchQueue.h"
+#include "platform/sys/Log.h"
+#include "platform/ui/Driver.h"
+
+namespace mirevo::testing {
+namespace {
+
+// A prompt with no application behind it, printing as into a pipe.
+class PromptTest : public ::testing::Test {
+ protected:
+  std::ostringstream out;
+  std::ostringstream log;
+  std::shared_ptr<console::ConsolePrinter> printer =
+      std::make_shared<console::ConsolePrinter>(out, log, false);
+  ui::Driver driver;
+};
+
+// Past its limit the prompt says what keeps the application from rest, and
+// takes the next line.
+TEST_F(PromptTest, PastItsLimitSaysWhatStillRunsAndGoesOn) {
+  console::Prompt prompt(driver, printer, 0.2);
+  std::promise<void> release;
+  auto queue = sys::DispatchQueue::serial("com.mirevo.test.stuck");
+  queue->async([released = release.get_future().share()] { released.wait(); });
+  EXPECT_TRUE(prompt.run("keyboard en-US"));
+  EXPECT_EQ(out.str(), "ok\nstill waiting: 1 task (the queue com.mirevo.test.stuck)\n> ");
+
+  release.set_value();
+  queue->drain();
+  out.str("");
+  EXPECT_TRUE(prompt.run("keyboard en-US"));
+  EXPECT_EQ(out.str(), "ok\n> ");
+}
+
+// The application's own commands answer as the screen's do: a bad argument
+// gets the usage line.
+TEST_F(PromptTest, ApplicationCommandsAnswerBadArgumentsWithTheirUsage) {
+  console::Prompt prompt(driver, printer);
+  const std::pair<const char*, const char*> lines[] = {
+      {"peers now", "error: peers"},
+      {"quit now", "error: quit"},
+      {"help me", "error: help"},
+      {"about now", "error: about"},
+      {"web", "error: web <url> [cashier|agreement]"},
+      {"web http://127.0.0.1:1/ pay", "error: web <url> [cashier|agreement]"},
+      {"store 20x1", "error: store <storeId>"},
+      {"login", "error: login: no tab is shown yet"},
+  };
+  for (const auto& [line, answer] : lines) {
+    out.str("");
+    EXPECT_TRUE(prompt.run(line));
+    EXPECT_EQ(out.str(), std::string(answer) + "\n> ") << line;
+  }
+  EXPECT_FALSE(prompt.run(" quit "));
+}
+
+// While the prompt lives, the application's log goes through its printer.
+TEST_F(PromptTest, RoutesTheLogThroughThePrinterWhileItLives) {
+  {
+    console::Prompt prompt(driver, printer);
+    prompt.start();
+    std::thread([] { sys::Log::error("picture", "no such file"); }).join();
+    EXPECT_EQ(log.str(), "[error] picture: no such file\n");
+    EXPECT_TRUE(out.str().ends_with("> \n> ")) << out.str();
+  }
+  sys::Log::error("picture", "after the prompt");
+  EXPECT_EQ(log.str(), "[error] picture: no such file\n");
+}
+
+}  // namespace
+}  // namespace mirevo::testing
