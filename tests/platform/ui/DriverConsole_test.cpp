@@ -270,7 +270,7 @@ TEST_F(InputConsoleTest, SwipeOpensTheDeleteButtonOfARow) {
   rootView()->addSubview(table);
   EXPECT_EQ(console.run("swipe 0 1"), "ok");
   EXPECT_EQ(table->swipedRow(), (IndexPath{0, 1}));
-  EXPECT_EQ(console.run("tap Delete"), "ok");
+  EXPECT_EQ(console.run("tap 删除"), "ok");
   EXPECT_EQ(committed, 1);
   EXPECT_EQ(console.run("swipe x"), "error: swipe <section> <row>");
 }
