@@ -367,7 +367,7 @@ TextInput* Driver::editedInput(const std::shared_ptr<View>& field, const std::st
 bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
   TextInput* input = editedInput(field, "type");
   if (!input) return false;
-  for (char32_t c : utf8::decode(text)) input->insertText(utf8::encode(c));
+  for (const auto& key : utf8::keys(text)) input->insertText(key);
   settle();
   return true;
 }

@@ -93,7 +93,8 @@ class Driver {
   // positive y scrolls down the content) and lets go without speed.
   bool scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point velocity = {});
 
-  // --- typing (the view is tapped first when it is not being edited)
+  // --- typing (the view is tapped first when it is not being edited); each
+  // whole character is one key (see utf8::keys)
   bool type(const std::shared_ptr<View>& field, const std::string& text);
   bool compose(const std::shared_ptr<View>& field, const std::string& marked);
   bool deleteBackward(const std::shared_ptr<View>& field, int count = 1);

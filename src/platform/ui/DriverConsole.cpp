@@ -430,7 +430,8 @@ const std::vector<Entry>& entries() {
         "touches the middle of what shows the text (the n-th from the top, from 0, when it shows more than once), "
         "has the tag or the accessibility name, or shows the picture; says which view took the touch"},
        runTap, true},
-      {{"type", "type <#tag|@name> <text>", "types into a field, after what it holds"},
+      {{"type", "type <#tag|@name> <text>",
+        "types into a field, after what it holds, a whole character (an emoji with its selector) a key"},
        [](Driver& d, const std::string& a) { return runFieldCommand(d, a, &Driver::type); }},
       {{"clear", "clear <#tag|@name>", "empties a field as selecting all and deleting does (to correct a field: "
         "clear it, then type)"},

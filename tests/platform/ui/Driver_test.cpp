@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Utf8.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::ui {
@@ -53,6 +55,50 @@ TEST_F(DriverTest, TypingComposingAndDeletingFailInAnInputThatWouldNotStartEditi
   }
   EXPECT_EQ(field->text(), "ab");
   EXPECT_EQ(view->text(), "ab");
+}
+
+// Writes down every change a field is asked about, and refuses pictographs
+// (code points from U+1F000 on), as a remark's emoji check does; a variation
+// selector alone passes it.
+class RefusesPictographs : public TextFieldDelegate {
+ public:
+  std::optional<bool> shouldChangeCharactersInRange(TextField&, Range, const std::string& replacement) override {
+    asked.push_back(replacement);
+    const auto chars = utf8::decode(replacement);
+    return std::none_of(chars.begin(), chars.end(), [](char32_t c) { return c >= 0x1F000; });
+  }
+  std::vector<std::string> asked;
+};
+
+// A keyboard enters a whole character with one key: an emoji with its
+// variation selector, modifier or joined parts, a keycap, a flag, a letter
+// with its accent.
+TEST_F(DriverTest, TypingEntersEachWholeCharacterAsOneKey) {
+  auto checks = std::make_shared<RefusesPictographs>();
+  auto field = std::make_shared<TextField>(Rect{20, 100, 220, 29});
+  field->delegate = checks;
+  rootView()->addSubview(field);
+  struct Case {
+    const char* typed;
+    std::vector<std::string> keys;
+    const char* held;
+  };
+  const Case cases[] = {
+      {"辣🌶️", {"辣", "🌶️"}, "辣"},
+      {"❤️好", {"❤️", "好"}, "❤️好"},
+      {"e\u0301a", {"e\u0301", "a"}, "e\u0301a"},
+      {"1️⃣#️⃣", {"1️⃣", "#️⃣"}, "1️⃣#️⃣"},
+      {"👍🏽", {"👍🏽"}, ""},
+      {"👨‍👩‍👧x", {"👨‍👩‍👧", "x"}, "x"},
+      {"🇨🇳🇯🇵", {"🇨🇳", "🇯🇵"}, ""},
+  };
+  for (const auto& c : cases) {
+    field->setText("");
+    checks->asked.clear();
+    ASSERT_TRUE(driver.type(field, c.typed)) << driver.lastError();
+    EXPECT_EQ(checks->asked, c.keys) << c.typed;
+    EXPECT_EQ(field->text(), c.held) << c.typed;
+  }
 }
 
 // A card as the flower list draws it: a name under a clear button that
