@@ -279,12 +279,19 @@ sys::WallTime sameDayAt(sys::WallTime shown, int minuteOfDay) {
   return sys::wallTimeOf(wanted - zone.offsetAt(at));
 }
 
+// A time before the earliest the picker offers keeps the earliest, and the
+// answer says where the wheel came to rest.
 std::optional<std::string> runDate(Driver& driver, const std::string& arguments) {
   const auto minute = minuteOfDayText(arguments);
   if (!minute) return std::nullopt;
   auto picker = driver.frontmost<DatePicker>();
   if (!picker) return "error: no date picker is visible";
-  return answer(driver.pickDate(picker, sameDayAt(picker->date(), *minute)), driver);
+  const sys::WallTime wanted = sameDayAt(picker->date(), *minute);
+  if (!driver.pickDate(picker, wanted)) return answer(false, driver);
+  if (picker->minimumDate && wanted < *picker->minimumDate) {
+    return "date: " + picker->formattedDate() + ", the earliest it offers";
+  }
+  return "ok";
 }
 
 std::optional<std::string> runPan(Driver& driver, const std::string& arguments) {
@@ -454,7 +461,9 @@ const std::vector<Entry>& entries() {
       {{"swipe", "swipe <section> <row>", "swipes a row of the frontmost table open (its delete button)"}, runSwipe,
        true},
       {{"pick", "pick <column> <row>", "spins a column of the frontmost picker to a row"}, runPick},
-      {{"date", "date <HH:mm>", "spins the frontmost date picker to a time of the day it shows"}, runDate},
+      {{"date", "date <HH:mm>",
+        "spins the frontmost date picker to a time of the day it shows (or its earliest, which it then names)"},
+       runDate},
       {{"pan", "pan <dx> <dy>", "drags the frontmost map"}, runPan, true},
       {{"keyboard", "keyboard <zh-Hans|en-US|emoji>", "switches the keyboard's language"}, runKeyboard},
       {{"scroll", "scroll <dx> <dy>", "drags the content of the frontmost scroll view that moves that way"}, runScroll,
