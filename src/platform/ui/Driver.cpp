@@ -105,6 +105,17 @@ class OverlaysLookedPast {
   std::vector<std::shared_ptr<View>> passed_;
 };
 
+// Whether the content can still move by `delta` (along either axis), rather
+// than only bounce.
+bool canMoveContent(const ScrollView& view, Point delta) {
+  if (!view.scrollEnabled) return false;
+  const Point at = view.contentOffset();
+  const Point min = view.minimumContentOffset();
+  const Point max = view.maximumContentOffset();
+  return (delta.x > 0 && at.x < max.x) || (delta.x < 0 && at.x > min.x) || (delta.y > 0 && at.y < max.y) ||
+         (delta.y < 0 && at.y > min.y);
+}
+
 }  // namespace
 
 bool Driver::fail(std::string why) {
@@ -412,6 +423,26 @@ bool Driver::scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point 
   if (view->contentOffset() == before && !view->isDecelerating()) return fail("scroll: the content did not move");
   report("scroll", *view);
   return true;
+}
+
+bool Driver::scrollFrontmost(Point delta) {
+  settle();
+  auto scrolls = reachable(isA<ScrollView>);
+  if (scrolls.empty()) return fail("scroll: no scroll view a finger can reach is visible");
+  // One that can only bounce (a short list beside a long one) comes after
+  // those whose content can move that way.
+  std::stable_partition(scrolls.begin(), scrolls.end(), [&](const auto& view) {
+    return canMoveContent(static_cast<const ScrollView&>(*view), delta);
+  });
+  for (const auto& view : scrolls) {
+    auto scrollView = std::static_pointer_cast<ScrollView>(view);
+    const Point before = scrollView->contentOffset();
+    if (scroll(scrollView, delta)) return true;
+    // A person tries the next one only when this one neither moved nor had
+    // its touch taken by a message.
+    if (overlayTook_ || scrollView->contentOffset() != before) return false;
+  }
+  return false;
 }
 
 std::optional<Point> Driver::strokeStart(const ScrollView& view, const Rect& r, Point step) {

@@ -98,6 +98,10 @@ class Driver {
   // positive y scrolls down the content) and lets go without speed.
   // When a later stroke fails, the reason says how far the content moved.
   bool scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point velocity = {});
+  // Scrolls the first scroll view a finger can reach, in screen order, whose
+  // content can move that way; where none can, the first that moves at all
+  // (a list pulled past its top bounces).
+  bool scrollFrontmost(Point delta);
 
   // --- typing (the view is tapped first when it is not being edited); each
   // whole character is one key (see utf8::keys)
