@@ -83,6 +83,15 @@ TEST(UIDeviceQZCategory, HardwareAddressOfEn0AsTwelveHexDigits) {
   EXPECT_NE(lines[1].find("Error: sysctl, take 2"), std::string::npos);
 }
 
+TEST(UIDeviceQZCategory, TheStandInsDeviceAnswersForEn0WithoutComplaint) {
+  sys::DeviceInfo::setCurrentForTesting(nullptr);
+  std::vector<std::string> lines;
+  sys::Log::setSinkForTesting([&](sys::Log::Level, const std::string& line) { lines.push_back(line); });
+  EXPECT_EQ(UIDeviceQZCategory::macaddress(), "020000000000");
+  sys::Log::setSinkForTesting(nullptr);
+  EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
 TEST(CommonFunction, EmojiTestFollowsTheInputRules) {
   struct Case {
     const char* text;

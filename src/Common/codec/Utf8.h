@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sys/Utf8.h"
+
 namespace mirevo::codec {
 
-// Reads the code point that starts at byte `at` of `text` into `cp`; returns
-// its length in bytes, or 0 when no well-formed sequence starts there
-// (overlong forms, surrogates and values past U+10FFFF are not UTF-8).
-size_t decodeUtf8At(std::string_view text, size_t at, char32_t& cp);
+// The platform's readers: `decodeUtf8At` (one code point, 0 when no
+// well-formed sequence starts there) and `isValidUtf8`.
+using sys::decodeUtf8At;
+using sys::isValidUtf8;
 
 // Length in bytes of the character at byte `at`: a well-formed code point,
 // or a single byte that starts none (which counts as one character).
@@ -17,9 +19,6 @@ size_t characterLengthAt(std::string_view text, size_t at);
 
 // Number of characters (code points, each malformed byte counting as one).
 size_t countCharacters(std::string_view text);
-
-// True when `bytes` is well-formed UTF-8.
-bool isValidUtf8(std::string_view bytes);
 
 // The text with every byte that starts no well-formed sequence replaced by
 // U+FFFD; well-formed sequences are kept as they are.

@@ -12,6 +12,7 @@
 #include "platform/sys/Log.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/Settings.h"
+#include "platform/sys/Utf8.h"
 
 namespace mirevo::sys {
 namespace {
@@ -82,12 +83,48 @@ std::string percentDecode(std::string_view text) {
   return out;
 }
 
+// Cut between characters, never inside one.
 std::string clipped(std::string text) {
   if (text.size() > kMaxLoggedChars) {
-    text.resize(kMaxLoggedChars);
+    size_t cut = kMaxLoggedChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
     text += "...";
   }
   return text;
+}
+
+// The media type of a Content-Type value, without its parameters.
+std::string mediaType(std::string_view contentType) {
+  contentType = contentType.substr(0, contentType.find(';'));
+  while (!contentType.empty() && contentType.back() == ' ') contentType.remove_suffix(1);
+  while (!contentType.empty() && contentType.front() == ' ') contentType.remove_prefix(1);
+  return std::string(contentType);
+}
+
+// Whether a body of the media type is text; an unknown type is judged by
+// its bytes alone.
+bool isTextType(std::string_view type) {
+  if (type.empty() || startsWithIgnoringCase(type, "text/")) return true;
+  constexpr std::string_view kApplication = "application/";
+  if (!startsWithIgnoringCase(type, kApplication)) return false;
+  const std::string_view subtype = type.substr(kApplication.size());
+  for (const std::string_view text : {"json", "javascript", "xml", "x-www-form-urlencoded"}) {
+    if (equalsIgnoringCase(subtype, text)) return true;
+  }
+  const auto endsWith = [&](std::string_view suffix) {
+    return subtype.size() > suffix.size() && equalsIgnoringCase(subtype.substr(subtype.size() - suffix.size()), suffix);
+  };
+  return endsWith("+json") || endsWith("+xml");
+}
+
+// A reply body as the log shows it: text as it stands, anything else (a
+// picture, other bytes, text not in UTF-8) by its type and size, since raw
+// bytes would garble whatever shows the log.
+std::string loggedBody(const HttpResponse& response) {
+  const std::string type = mediaType(response.header("Content-Type").value_or(""));
+  if (isTextType(type) && isValidUtf8(response.body)) return clipped(response.body);
+  return "<" + (type.empty() ? std::string() : type + ", ") + std::to_string(response.body.size()) + " bytes>";
 }
 
 bool isMethod(const std::string& method, std::string_view name) {
@@ -680,7 +717,7 @@ HttpResult CurlHttpClient::finish(Transfer& t, int curlCode) {
     Log::debug(kCurlHttpClientComponent, t.carriesSecrets
                                              ? std::to_string(status) + " " + t.summary()
                                              : std::to_string(status) + " " + percentDecode(t.url) +
-                                                   "\n" + clipped(t.response.body));
+                                                   "\n" + loggedBody(t.response));
   }
   return std::move(t.response);
 }

@@ -29,6 +29,10 @@ const Setting kScreen{"SCREEN", "320x568@2"};
 const Setting kAdvertisingId{"ADVERTISING_ID", "00000000-0000-0000-0000-000000000000"};
 const Setting kAdvertisingTracking{"ADVERTISING_TRACKING", "0"};
 
+// The Wi-Fi interface of the phone the device stands for, and the hardware
+// address phones give out for it instead of the real one.
+constexpr const char* kWifiInterface = "en0";
+constexpr const char* kGivenOutHardwareAddress = "02:00:00:00:00:00";
 constexpr const char* kVendorIdKey = "sys.identifierForVendor";
 constexpr const char* kDeviceIdService = "mirevo.sys.device";
 constexpr const char* kDeviceIdAccount = "persistentDeviceId";
@@ -140,11 +144,6 @@ std::string DeviceInfo::persistentDeviceId() const {
 
 std::vector<NetworkInterface> DeviceInfo::interfaces() const {
   std::vector<NetworkInterface> list;
-  ifaddrs* all = nullptr;
-  if (::getifaddrs(&all) != 0) {
-    Log::error("DeviceInfo", "getifaddrs failed");
-    return list;
-  }
   auto entryFor = [&list](const char* label) -> NetworkInterface& {
     std::string name(label ? label : "");
     if (auto colon = name.find(':'); colon != std::string::npos) name.resize(colon);
@@ -153,6 +152,11 @@ std::vector<NetworkInterface> DeviceInfo::interfaces() const {
     list.push_back({name, {}, {}, false, false});
     return list.back();
   };
+  ifaddrs* all = nullptr;
+  if (::getifaddrs(&all) != 0) {
+    Log::error("DeviceInfo", "getifaddrs failed");
+    all = nullptr;
+  }
   for (const ifaddrs* a = all; a; a = a->ifa_next) {
     NetworkInterface& entry = entryFor(a->ifa_name);
     entry.up = entry.up || (a->ifa_flags & IFF_UP) != 0;
@@ -167,7 +171,8 @@ std::vector<NetworkInterface> DeviceInfo::interfaces() const {
       if (ll->sll_halen == 6) entry.hardwareAddress = hardwareText(ll->sll_addr, ll->sll_halen);
     }
   }
-  ::freeifaddrs(all);
+  if (all) ::freeifaddrs(all);
+  entryFor(kWifiInterface).hardwareAddress = kGivenOutHardwareAddress;
   return list;
 }
 

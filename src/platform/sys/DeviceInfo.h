@@ -49,7 +49,9 @@ class DeviceInfo {
   virtual std::string identifierForVendor() const;
   // Upper-case UUID text that survives reinstalls (kept in the keychain stand-in).
   virtual std::string persistentDeviceId() const;
-  virtual std::vector<NetworkInterface> interfaces() const;  // getifaddrs
+  // This machine's interfaces (getifaddrs), and "en0", the phone's Wi-Fi,
+  // whose hardware address reads 02:00:00:00:00:00, as phones give it out.
+  virtual std::vector<NetworkInterface> interfaces() const;
   // Setting ADVERTISING_ID, default the all-zero identifier the platform gives
   // when tracking is limited.
   virtual std::string advertisingIdentifier() const;

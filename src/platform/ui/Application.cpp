@@ -6,6 +6,7 @@
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Singleton.h"
 #include "platform/sys/StoreWriter.h"
+#include "platform/ui/Announcements.h"
 #include "platform/ui/UrlSyntax.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -60,6 +61,8 @@ bool Application::canOpenURL(const std::string& url) const { return hasUrlScheme
 bool Application::openURL(const std::string& url) {
   if (!canOpenURL(url)) return false;
   opened_.push_back(url);
+  // A phone leaves for the dialler or the store: whoever reads the screen is told.
+  Announcements::shared().announce("open: " + url);
   return true;
 }
 

@@ -95,7 +95,8 @@ class Application : public Responder {
   double statusBarHeight() const { return statusBarHidden ? 0 : 20; }
 
   // --- addresses
-  // Records the address; true when it has a scheme ("tel://…", "https://…").
+  // Records the address and announces it ("open: tel://…"); true when it
+  // has a scheme ("tel://…", "https://…").
   bool openURL(const std::string& url);
   bool canOpenURL(const std::string& url) const;
   const std::vector<std::string>& openedURLs() const { return opened_; }

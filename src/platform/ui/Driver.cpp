@@ -1,5 +1,6 @@
 #include "platform/ui/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sys/RunLoop.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Rest.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBar.h"
@@ -65,6 +67,53 @@ bool actsOnTouch(const View& view, Point screenPoint, bool drag) {
     if (drag || !dynamic_cast<const PanGestureRecognizer*>(recognizer.get())) return true;
   }
   return view.actsOnTouchAt(view.convertPointFromScreen(screenPoint));
+}
+
+// The passing message or loading look that the view is or lies in.
+const ProgressOverlay* overlayOf(const View& view) {
+  for (const View* v = &view; v; v = v->superviewPtr()) {
+    if (const auto* overlay = dynamic_cast<const ProgressOverlay*>(v)) return overlay;
+  }
+  return nullptr;
+}
+
+// How a person tells the overlay: a message by its text.
+std::string overlayName(const ProgressOverlay& overlay) {
+  if (overlay.mode() != ProgressOverlayMode::CustomView) return "the loading look (ProgressOverlay)";
+  const std::string text = overlay.messageText();
+  return "the passing message " + (text.empty() ? std::string() : "\"" + text + "\" ") + "(ProgressOverlay)";
+}
+
+// While it lives, the passing messages and loading looks on the screen let
+// touches through, so a hit test finds what lies beneath them.
+class OverlaysLookedPast {
+ public:
+  explicit OverlaysLookedPast(const std::vector<std::shared_ptr<View>>& overlays) {
+    for (const auto& overlay : overlays) {
+      if (!overlay->userInteractionEnabled) continue;
+      overlay->userInteractionEnabled = false;
+      passed_.push_back(overlay);
+    }
+  }
+  ~OverlaysLookedPast() {
+    for (const auto& overlay : passed_) overlay->userInteractionEnabled = true;
+  }
+  OverlaysLookedPast(const OverlaysLookedPast&) = delete;
+  OverlaysLookedPast& operator=(const OverlaysLookedPast&) = delete;
+
+ private:
+  std::vector<std::shared_ptr<View>> passed_;
+};
+
+// Whether the content can still move by `delta` (along either axis), rather
+// than only bounce.
+bool canMoveContent(const ScrollView& view, Point delta) {
+  if (!view.scrollEnabled) return false;
+  const Point at = view.contentOffset();
+  const Point min = view.minimumContentOffset();
+  const Point max = view.maximumContentOffset();
+  return (delta.x > 0 && at.x < max.x) || (delta.x < 0 && at.x > min.x) || (delta.y > 0 && at.y < max.y) ||
+         (delta.y < 0 && at.y > min.y);
 }
 
 }  // namespace
@@ -136,8 +185,14 @@ std::vector<std::shared_ptr<View>> Driver::reachable(const std::function<bool(co
 }
 
 std::optional<Point> Driver::reachingPoint(const View& view) const {
-  for (const auto& p : aimingPoints(visibleRect(view))) {
+  const auto spots = aimingPoints(visibleRect(view));
+  for (const auto& p : spots) {
     if (auto hit = hitAt(p); hit && reaches(view, *hit->view)) return p;
+  }
+  // A person aims at what shows through a passing message or the loading
+  // look; the touch lands on the overlay.
+  for (const auto& p : spots) {
+    if (auto hit = hitAt(p); hit && overlayInsteadOf(*hit, view) && reachesPastOverlays(p, view)) return p;
   }
   return std::nullopt;
 }
@@ -163,6 +218,24 @@ std::string Driver::touchName(const View& view) {
 }
 
 // ---------------------------------------------------------------- touching
+
+bool Driver::reachesPastOverlays(Point screenPoint, const View& target) const {
+  const auto overlays = findAll(isA<ProgressOverlay>);
+  OverlaysLookedPast past(overlays);
+  const auto hit = hitAt(screenPoint);
+  return hit && reaches(target, *hit->view);
+}
+
+const ProgressOverlay* Driver::overlayInsteadOf(const Hit& hit, const View& target) {
+  const auto* overlay = overlayOf(*hit.view);
+  if (!overlay || &target == overlay || target.isDescendantOf(overlay)) return nullptr;
+  return overlay;
+}
+
+bool Driver::landedOn(const ProgressOverlay& overlay, const std::string& action, const View& target) {
+  overlayTook_ = true;
+  return fail(action + ": the touch landed on " + overlayName(overlay) + " over " + touchName(target));
+}
 
 std::optional<Driver::Hit> Driver::hitAt(Point p) const {
   for (const auto& w : Application::sharedApplication().visibleWindowsTopFirst()) {
@@ -219,7 +292,7 @@ bool Driver::tap(const std::shared_ptr<View>& view) {
   settle();
   if (!view) return fail("tap: no view");
   if (!isVisible(*view)) return fail("tap: " + view->className() + " is not visible (hidden, transparent, clipped or in no window)");
-  return tapTaken(aimAt(*view), "tap");
+  return tapTaken(aimAt(*view), "tap", *view);
 }
 
 bool Driver::tapText(const std::string& text) {
@@ -228,9 +301,15 @@ bool Driver::tapText(const std::string& text) {
   return tap(v);
 }
 
-bool Driver::tapTaken(Point screenPoint, const std::string& action) {
+bool Driver::tapTaken(Point screenPoint, const std::string& action, const View& target) {
   auto hit = hitAt(screenPoint);
   if (!hit) return fail(action + ": nothing takes a touch at " + toString(screenPoint));
+  if (const auto* overlay = overlayInsteadOf(*hit, target)) {
+    // Said before the touch, which may end the overlay.
+    landedOn(*overlay, action, target);
+    touchDownAndUp(*hit);
+    return false;
+  }
   const auto taker = takerOf(*hit, screenPoint, Gesture::Tap, action);
   if (!taker) return false;
   report(action, *taker);
@@ -254,19 +333,30 @@ void Driver::touchDownAndUp(const Hit& hit) {
 }
 
 bool Driver::drag(const std::shared_ptr<View>& view, Point from, Point to, int steps) {
+  return dragAs(view, from, to, steps, "drag");
+}
+
+bool Driver::dragAs(const std::shared_ptr<View>& view, Point from, Point to, int steps, const std::string& action) {
   settle();
-  if (!view) return fail("drag: no view");
-  if (!isVisible(*view)) return fail("drag: " + view->className() + " is not visible");
+  if (!view) return fail(action + ": no view");
+  if (!isVisible(*view)) return fail(action + ": " + view->className() + " is not visible");
   // Points count from the view's top-left corner as it shows, so a scroll
   // view's are not moved by its scroll position.
   const Point origin = view->bounds().origin;
   const Point a = view->convertPointToScreen(from + origin);
   const Point b = view->convertPointToScreen(to + origin);
   auto hit = hitAt(a);
-  if (!hit) return fail("drag: nothing takes a touch at " + toString(a));
-  const auto taker = takerOf(*hit, a, Gesture::Drag, "drag");
-  if (!taker) return false;
-  report("drag", *taker);
+  if (!hit) return fail(action + ": nothing takes a touch at " + toString(a));
+  // A stroke that an overlay takes goes to it whole, and the finger lifts.
+  const auto* overlay = overlayInsteadOf(*hit, *view);
+  const bool landed = overlay != nullptr;
+  if (landed) {
+    landedOn(*overlay, action, *view);
+  } else {
+    const auto taker = takerOf(*hit, a, Gesture::Drag, action);
+    if (!taker) return false;
+    report(action, *taker);
+  }
   dragWindow_ = hit->window;
   dragPoint_ = hit->inWindow;
   dragWindow_->touchBegan(dragPoint_);
@@ -278,6 +368,11 @@ bool Driver::drag(const std::shared_ptr<View>& view, Point from, Point to, int s
     dragWindow_->touchMoved(dragPoint_);
   }
   settle();
+  if (landed) {
+    const std::string why = error_;
+    release();
+    return fail(why);
+  }
   return true;
 }
 
@@ -296,6 +391,7 @@ bool Driver::swipe(const std::shared_ptr<View>& view, Point from, Point to, Poin
 bool Driver::scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point velocity) {
   if (!view) return fail("scroll: no view");
   settle();
+  overlayTook_ = false;
   const Point before = view->contentOffset();
   const Rect r = visibleRect(*view);
   if (r.isNull()) return fail("scroll: the scroll view is not visible");
@@ -307,21 +403,46 @@ bool Driver::scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point 
   quiet_ = true;
   for (int i = 0; i < strokes; ++i) {
     const auto startOnScreen = strokeStart(*view, r, step);
-    if (!startOnScreen) {
-      quiet_ = false;
-      return false;
+    bool stroked = false;
+    if (startOnScreen) {
+      const Point from = view->convertPointFromScreen(*startOnScreen) - view->bounds().origin;
+      const Point to{from.x - step.x, from.y - step.y};
+      stroked = dragAs(view, from, to, kDragSteps, "scroll") && release(i + 1 == strokes ? velocity : Point{});
     }
-    const Point from = view->convertPointFromScreen(*startOnScreen) - view->bounds().origin;
-    const Point to{from.x - step.x, from.y - step.y};
-    if (!drag(view, from, to) || !release(i + 1 == strokes ? velocity : Point{})) {
+    if (!stroked) {
       quiet_ = false;
-      return false;
+      // What the earlier strokes did stands, and is said.
+      const Point moved = view->contentOffset() - before;
+      const std::string prefix = "scroll: ";
+      if (moved == Point{} || !error_.starts_with(prefix)) return false;
+      return fail(prefix + touchName(*view) + " moved by " + toString(moved) + " of " + toString(delta) + "; then " +
+                  error_.substr(prefix.size()));
     }
   }
   quiet_ = false;
   if (view->contentOffset() == before && !view->isDecelerating()) return fail("scroll: the content did not move");
   report("scroll", *view);
   return true;
+}
+
+bool Driver::scrollFrontmost(Point delta) {
+  settle();
+  auto scrolls = reachable(isA<ScrollView>);
+  if (scrolls.empty()) return fail("scroll: no scroll view a finger can reach is visible");
+  // One that can only bounce (a short list beside a long one) comes after
+  // those whose content can move that way.
+  std::stable_partition(scrolls.begin(), scrolls.end(), [&](const auto& view) {
+    return canMoveContent(static_cast<const ScrollView&>(*view), delta);
+  });
+  for (const auto& view : scrolls) {
+    auto scrollView = std::static_pointer_cast<ScrollView>(view);
+    const Point before = scrollView->contentOffset();
+    if (scroll(scrollView, delta)) return true;
+    // A person tries the next one only when this one neither moved nor had
+    // its touch taken by a message.
+    if (overlayTook_ || scrollView->contentOffset() != before) return false;
+  }
+  return false;
 }
 
 std::optional<Point> Driver::strokeStart(const ScrollView& view, const Rect& r, Point step) {
@@ -343,6 +464,8 @@ std::optional<Point> Driver::strokeStart(const ScrollView& view, const Rect& r, 
   }
   const Point middle{(minX + maxX) / 2, (minY + maxY) / 2};
   const auto there = hitAt(middle);
+  // Under a passing message or the loading look, the finger lands on it.
+  if (there && overlayInsteadOf(*there, view)) return middle;
   fail("scroll: no spot of " + touchName(view) + " is free for the stroke: at " + toString(middle) +
        (there ? " lies " + touchName(*there->view) : " nothing takes a touch"));
   return std::nullopt;
@@ -367,7 +490,7 @@ TextInput* Driver::editedInput(const std::shared_ptr<View>& field, const std::st
 bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
   TextInput* input = editedInput(field, "type");
   if (!input) return false;
-  for (char32_t c : utf8::decode(text)) input->insertText(utf8::encode(c));
+  for (const auto& key : utf8::keys(text)) input->insertText(key);
   settle();
   return true;
 }
@@ -438,7 +561,11 @@ bool Driver::selectRow(const std::shared_ptr<TableView>& table, IndexPath ip) {
     }
     if (control) continue;
     settle();
-    return tapTaken(p, "select row");
+    return tapTaken(p, "select row", *cell);
+  }
+  // Under a passing message or the loading look, the touch lands on it.
+  if (auto hit = hitAt(r.center()); hit && overlayInsteadOf(*hit, *cell)) {
+    return tapTaken(r.center(), "select row", *cell);
   }
   return fail("select row: every spot of row " + ip.description() + " is covered or taken by a control");
 }

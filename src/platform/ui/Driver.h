@@ -16,6 +16,7 @@ namespace mirevo::ui {
 class CollectionView;
 class DatePicker;
 class PickerView;
+class ProgressOverlay;
 class ScrollView;
 class TableView;
 class TextInput;
@@ -32,6 +33,9 @@ class Window;
 // would; it is refused, and nothing is touched, when that view is a
 // disabled control or neither it nor anything around it does anything with
 // a touch (a view laid over the screen, the dimmed screen behind an alert).
+// A passing message or the loading look laid over the view takes the touch
+// instead, as on a phone (a tap in the loading look's box cancels its
+// request): the action then fails, naming the overlay and the view aimed at.
 // Every action lets the main loop settle afterwards (posted work and the
 // layout pass run; the clock does not move) and says whether it could be
 // done; `lastError` says why not.
@@ -85,15 +89,22 @@ class Driver {
   bool tapAt(Point screenPoint);
   // Finger down on `view` at `from`, moved to `to`; both count from the
   // view's top-left corner as it shows (a scroll view's offset aside).
-  bool drag(const std::shared_ptr<View>& view, Point from, Point to, int steps = 8);
+  static constexpr int kDragSteps = 8;
+  bool drag(const std::shared_ptr<View>& view, Point from, Point to, int steps = kDragSteps);
   // Lifts the finger of a drag at the given speed (points per second).
   bool release(Point velocity = {});
   bool swipe(const std::shared_ptr<View>& view, Point from, Point to, Point velocity = {});
   // Drags the content of a scroll view by `delta` (content moves by delta:
   // positive y scrolls down the content) and lets go without speed.
+  // When a later stroke fails, the reason says how far the content moved.
   bool scroll(const std::shared_ptr<ScrollView>& view, Point delta, Point velocity = {});
+  // Scrolls the first scroll view a finger can reach, in screen order, whose
+  // content can move that way; where none can, the first that moves at all
+  // (a list pulled past its top bounces).
+  bool scrollFrontmost(Point delta);
 
-  // --- typing (the view is tapped first when it is not being edited)
+  // --- typing (the view is tapped first when it is not being edited); each
+  // whole character is one key (see utf8::keys)
   bool type(const std::shared_ptr<View>& field, const std::string& text);
   bool compose(const std::shared_ptr<View>& field, const std::string& marked);
   bool deleteBackward(const std::shared_ptr<View>& field, int count = 1);
@@ -157,6 +168,14 @@ class Driver {
   };
   std::optional<Hit> hitAt(Point screenPoint) const;
   bool reaches(const View& target, const View& hit) const;
+  // Whether a touch at `screenPoint` would reach `target` were the passing
+  // messages and loading looks on the screen not there.
+  bool reachesPastOverlays(Point screenPoint, const View& target) const;
+  // The passing message or loading look that the hit lands on instead of
+  // `target`; null when the touch is not taken from it so.
+  static const ProgressOverlay* overlayInsteadOf(const Hit& hit, const View& target);
+  // Fails the action that the overlay took from `target`.
+  bool landedOn(const ProgressOverlay& overlay, const std::string& action, const View& target);
   // Whether a touch aimed at the view can reach it (it, or inside it).
   bool canReach(const View& view) const;
   // The first of the spots a finger aims at (the middle first) where a
@@ -174,8 +193,11 @@ class Driver {
   // does something with it); null, with the reason in lastError, when the
   // touch would be lost. `action` begins the reason.
   std::shared_ptr<View> takerOf(const Hit& hit, Point screenPoint, Gesture gesture, const std::string& action);
-  // A tap at `screenPoint` that goes to its taker, reported as `action`.
-  bool tapTaken(Point screenPoint, const std::string& action);
+  // A tap at `screenPoint`, aimed at `target`, that goes to its taker,
+  // reported as `action`.
+  bool tapTaken(Point screenPoint, const std::string& action, const View& target);
+  // `drag`, its failures told as `action`.
+  bool dragAs(const std::shared_ptr<View>& view, Point from, Point to, int steps, const std::string& action);
   void report(const std::string& action, const View& taker) const;
   void touchDownAndUp(const Hit& hit);
   // The text input that `field` is, being edited (tapped first when it is
@@ -189,6 +211,8 @@ class Driver {
   std::function<void(const std::string&)> reporter_;
   // While a scroll makes its strokes, they are reported once, as the scroll.
   bool quiet_ = false;
+  // Whether a passing message or the loading look took the last touch.
+  bool overlayTook_ = false;
 };
 
 }  // namespace mirevo::ui

@@ -187,8 +187,15 @@ std::optional<std::string> runClear(Driver& driver, const std::string& arguments
   return answer(driver.clear(*field), driver);
 }
 
-std::optional<std::string> runDrag(Driver& driver, const std::string& arguments) {
-  // The target may hold blanks ("%fenlei 1"): the last two words are the distance.
+// "<target> <dx> <dy>": the target may hold blanks ("%fenlei 1"), the last
+// two words are the distance. None when they are not; else what the target
+// names (an answer when nothing matches it) and the distance.
+struct TargetAndMove {
+  std::shared_ptr<View> view;
+  std::optional<std::string> noMatch;
+  Point by;
+};
+std::optional<TargetAndMove> targetAndMove(const Driver& driver, const std::string& arguments) {
   auto words = wordsOf(arguments);
   if (words.size() < 3) return std::nullopt;
   const auto by = moveOf({words[words.size() - 2], words.back()});
@@ -198,9 +205,17 @@ std::optional<std::string> runDrag(Driver& driver, const std::string& arguments)
   for (const auto& word : words) wanted += (wanted.empty() ? "" : " ") + word;
   const auto view = target(driver, wanted);
   if (!view) return std::nullopt;
-  if (!*view) return nothingMatches(driver, wanted);
-  const Point from{(*view)->bounds().width() / 2, (*view)->bounds().height() / 2};
-  return answer(driver.drag(*view, from, from + *by) && driver.release(), driver);
+  if (!*view) return TargetAndMove{nullptr, nothingMatches(driver, wanted), *by};
+  return TargetAndMove{*view, std::nullopt, *by};
+}
+
+std::optional<std::string> runDrag(Driver& driver, const std::string& arguments) {
+  const auto named = targetAndMove(driver, arguments);
+  if (!named) return std::nullopt;
+  if (named->noMatch) return named->noMatch;
+  const auto& view = named->view;
+  const Point from{view->bounds().width() / 2, view->bounds().height() / 2};
+  return answer(driver.drag(view, from, from + named->by) && driver.release(), driver);
 }
 
 std::optional<std::string> runTab(Driver& driver, const std::string& arguments) {
@@ -214,16 +229,23 @@ std::optional<std::string> runTab(Driver& driver, const std::string& arguments) 
   return answer(driver.switchTab(arguments), driver);
 }
 
+// "<dx> <dy>" scrolls the frontmost scroll view that moves that way;
+// "<target> <dx> <dy>" the named view, or the nearest scroll view around it.
 std::optional<std::string> runScroll(Driver& driver, const std::string& arguments) {
-  const auto by = moveOf(wordsOf(arguments));
-  if (!by) return std::nullopt;
-  const auto scrolls = driver.reachable([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; });
-  if (scrolls.empty()) return "error: no scroll view a finger can reach is visible";
-  // The first, in screen order, whose content moves that way.
-  for (const auto& scroll : scrolls) {
-    if (driver.scroll(std::static_pointer_cast<ScrollView>(scroll), *by)) return "ok";
+  if (const auto words = wordsOf(arguments); words.size() == 2) {
+    const auto by = moveOf(words);
+    if (!by) return std::nullopt;
+    return answer(driver.scrollFrontmost(*by), driver);
   }
-  return answer(false, driver);
+  const auto named = targetAndMove(driver, arguments);
+  if (!named) return std::nullopt;
+  if (named->noMatch) return named->noMatch;
+  for (View* v = named->view.get(); v; v = v->superviewPtr()) {
+    if (dynamic_cast<ScrollView*>(v)) {
+      return answer(driver.scroll(std::static_pointer_cast<ScrollView>(v->shared_from_this()), named->by), driver);
+    }
+  }
+  return "error: scroll: " + Driver::touchName(*named->view) + " lies in no scroll view";
 }
 
 // The commands that act at "<section> <row>" of the frontmost view of one
@@ -279,12 +301,19 @@ sys::WallTime sameDayAt(sys::WallTime shown, int minuteOfDay) {
   return sys::wallTimeOf(wanted - zone.offsetAt(at));
 }
 
+// A time before the earliest the picker offers keeps the earliest, and the
+// answer says where the wheel came to rest.
 std::optional<std::string> runDate(Driver& driver, const std::string& arguments) {
   const auto minute = minuteOfDayText(arguments);
   if (!minute) return std::nullopt;
   auto picker = driver.frontmost<DatePicker>();
   if (!picker) return "error: no date picker is visible";
-  return answer(driver.pickDate(picker, sameDayAt(picker->date(), *minute)), driver);
+  const sys::WallTime wanted = sameDayAt(picker->date(), *minute);
+  if (!driver.pickDate(picker, wanted)) return answer(false, driver);
+  if (picker->minimumDate && wanted < *picker->minimumDate) {
+    return "date: " + picker->formattedDate() + ", the earliest it offers";
+  }
+  return "ok";
 }
 
 std::optional<std::string> runPan(Driver& driver, const std::string& arguments) {
@@ -430,7 +459,8 @@ const std::vector<Entry>& entries() {
         "touches the middle of what shows the text (the n-th from the top, from 0, when it shows more than once), "
         "has the tag or the accessibility name, or shows the picture; says which view took the touch"},
        runTap, true},
-      {{"type", "type <#tag|@name> <text>", "types into a field, after what it holds"},
+      {{"type", "type <#tag|@name> <text>",
+        "types into a field, after what it holds, a whole character (an emoji with its selector) a key"},
        [](Driver& d, const std::string& a) { return runFieldCommand(d, a, &Driver::type); }},
       {{"clear", "clear <#tag|@name>", "empties a field as selecting all and deleting does (to correct a field: "
         "clear it, then type)"},
@@ -453,11 +483,15 @@ const std::vector<Entry>& entries() {
       {{"swipe", "swipe <section> <row>", "swipes a row of the frontmost table open (its delete button)"}, runSwipe,
        true},
       {{"pick", "pick <column> <row>", "spins a column of the frontmost picker to a row"}, runPick},
-      {{"date", "date <HH:mm>", "spins the frontmost date picker to a time of the day it shows"}, runDate},
+      {{"date", "date <HH:mm>",
+        "spins the frontmost date picker to a time of the day it shows (or its earliest, which it then names)"},
+       runDate},
       {{"pan", "pan <dx> <dy>", "drags the frontmost map"}, runPan, true},
       {{"keyboard", "keyboard <zh-Hans|en-US|emoji>", "switches the keyboard's language"}, runKeyboard},
-      {{"scroll", "scroll <dx> <dy>", "drags the content of the frontmost scroll view that moves that way"}, runScroll,
-       true},
+      {{"scroll", "scroll [<text|#tag|@name|%image>] <dx> <dy>",
+        "drags the content of the named scroll view (or the one around the named view), else of the frontmost one "
+        "that can move that way"},
+       runScroll, true},
       {{"advance", "advance <seconds>", ""}, runAdvance},
       {{"background", "background", "the application goes to the background"}, runBackground},
       {{"active", "active", "the application comes back and becomes active"}, runActive},

@@ -60,12 +60,17 @@ void ProgressOverlay::announceMessage() {
   // while shown (texts are set before the look). Shown means from `show`
   // until it has hidden (`loading` spans both).
   if (mode_ != ProgressOverlayMode::CustomView || !loading || isHidden()) return;
-  std::string message = labelText_;
-  if (!detailsText_.empty()) message += (message.empty() ? "" : ": ") + detailsText_;
+  const std::string message = messageText();
   if (message.empty() || message == announced_) return;
   announced_ = message;
   Announcements::shared().announce("toast: " + message);
 }
+
+std::string ProgressOverlay::messageText() const {
+  if (detailsText_.empty()) return labelText_;
+  return labelText_.empty() ? detailsText_ : labelText_ + ": " + detailsText_;
+}
+
 void ProgressOverlay::setCustomView(std::shared_ptr<View> view) {
   if (customView_) customView_->removeFromSuperview();
   customView_ = std::move(view);

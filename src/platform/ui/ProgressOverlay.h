@@ -51,6 +51,8 @@ class ProgressOverlay : public View {
   void setLabelText(std::string text);
   const std::string& detailsLabelText() const { return detailsText_; }
   void setDetailsLabelText(std::string text);
+  // What a passing message says: its text, then its details after ": ".
+  std::string messageText() const;
   const std::shared_ptr<View>& customView() const { return customView_; }
   void setCustomView(std::shared_ptr<View> view);
   // 0 to 1; may be set from any thread, read on the main thread.

@@ -28,11 +28,7 @@ std::string counted(size_t count, const char* what, const std::vector<std::strin
 std::optional<std::string> passingMessageIn(const View& view) {
   if (view.isHidden()) return std::nullopt;
   if (const auto* overlay = dynamic_cast<const ProgressOverlay*>(&view)) {
-    if (overlay->loading && overlay->mode() == ProgressOverlayMode::CustomView) {
-      std::string text = overlay->labelText();
-      if (!overlay->detailsLabelText().empty()) text += (text.empty() ? "" : ": ") + overlay->detailsLabelText();
-      return text;
-    }
+    if (overlay->loading && overlay->mode() == ProgressOverlayMode::CustomView) return overlay->messageText();
   }
   for (const auto& child : view.subviews()) {
     if (auto text = passingMessageIn(*child)) return text;

@@ -575,7 +575,8 @@ bool TableView::beginSwipeToDelete(IndexPath ip) {
   if (swiped_) endSwipeToDelete();
   swiped_ = ip;
   if (d) d->willBeginEditingRowAtIndexPath(*this, ip);
-  std::string title = "Delete";
+  // In the device's language.
+  std::string title = "删除";
   if (d) {
     if (auto t = d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, ip)) title = *t;
   }

@@ -3,6 +3,8 @@
 namespace mirevo::ui::utf8 {
 namespace {
 
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+
 // Decodes one character at `i`, moving `i` past it.
 char32_t next(std::string_view s, size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -42,6 +44,18 @@ char32_t next(std::string_view s, size_t& i) {
   return c;
 }
 
+// Marks that belong to the character before them: combining marks (the
+// keycap's included), variation selectors, emoji modifiers, tag characters
+// and the zero-width joiner (which joins the next character too).
+bool joinsThePrevious(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F) || (c >= 0xFE00 && c <= 0xFE0F) ||
+         (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF) ||
+         c == kZeroWidthJoiner;
+}
+
+bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
 // Byte offset of character `index` (or the end).
 size_t offsetOf(std::string_view s, size_t index) {
   size_t i = 0;
@@ -75,6 +89,25 @@ std::string encode(char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::vector<std::string> keys(std::string_view text) {
+  std::vector<std::string> out;
+  char32_t previous = 0;
+  // Regional indicators in the key so far: two make a flag.
+  int indicators = 0;
+  for (const char32_t c : decode(text)) {
+    const bool joins = !out.empty() && (joinsThePrevious(c) || previous == kZeroWidthJoiner ||
+                                        (isRegionalIndicator(c) && indicators == 1));
+    if (!joins) {
+      out.emplace_back();
+      indicators = 0;
+    }
+    if (isRegionalIndicator(c)) ++indicators;
+    out.back() += encode(c);
+    previous = c;
   }
   return out;
 }

@@ -274,7 +274,7 @@ TEST_F(AddressListTest, SwipeDeletesARowButNotTheCurrentOne) {
   makeCurrent(0);
   list->table()->reloadData();
   ASSERT_TRUE(driver.swipeToDelete(list->table(), {0, 0}));
-  ASSERT_TRUE(driver.tapText("Delete"));
+  ASSERT_TRUE(driver.tapText("删除"));
   EXPECT_EQ(message(), AddressManagerVC::kCurrentNotDeletable);
   EXPECT_FALSE(list->table()->swipedRow());
   settleNetwork();
@@ -283,7 +283,7 @@ TEST_F(AddressListTest, SwipeDeletesARowButNotTheCurrentOne) {
   driver.advance(3);
   peers.productGateway.answer("addressmrv/delAddress", nullptr, "1", "删除失败");
   ASSERT_TRUE(driver.swipeToDelete(list->table(), {0, 1}));
-  ASSERT_TRUE(driver.tapText("Delete"));
+  ASSERT_TRUE(driver.tapText("删除"));
   ASSERT_TRUE(answered("addressmrv/delAddress"));
   EXPECT_EQ(message(), "删除失败");
   EXPECT_EQ(list->rows().size(), 2u);
@@ -294,7 +294,7 @@ TEST_F(AddressListTest, SwipeDeletesARowButNotTheCurrentOne) {
   installSampleServices(peers);
   const std::string id = *list->rows()[1]->addressId;
   ASSERT_TRUE(driver.swipeToDelete(list->table(), {0, 1}));
-  ASSERT_TRUE(driver.tapText("Delete"));
+  ASSERT_TRUE(driver.tapText("删除"));
   ASSERT_TRUE(answered("addressmrv/delAddress"));
   EXPECT_EQ((*calls("addressmrv/delAddress").front().body)["id"], id);
   EXPECT_EQ(list->rows().size(), 1u);
@@ -310,7 +310,7 @@ TEST_F(AddressListTest, DeletingTheLastRowShowsTheTip) {
   peers.productGateway.answer("addressmrv/delAddress", nullptr);
   openLoaded(1);
   ASSERT_TRUE(driver.swipeToDelete(list->table(), {0, 0}));
-  ASSERT_TRUE(driver.tapText("Delete"));
+  ASSERT_TRUE(driver.tapText("删除"));
   ASSERT_TRUE(waitFor([&] { return list->rows().empty(); }));
   driver.settle();
   EXPECT_TRUE(driver.findByText(AddressManagerVC::kEmptyTip));

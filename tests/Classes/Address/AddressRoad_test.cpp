@@ -167,7 +167,7 @@ TEST_F(AddressRoad, ListAddEditImportDeleteAndChoose) {
   const int office = rowOf("A座1201");
   ASSERT_GE(office, 0);
   EXPECT_EQ(run("swipe 0 " + std::to_string(office)), "ok");
-  EXPECT_EQ(run("tap Delete"), "ok");
+  EXPECT_EQ(run("tap 删除"), "ok");
   ASSERT_TRUE(answered("addressmrv/delAddress"));
   EXPECT_EQ(list->rows().size(), 3u);
   EXPECT_LT(rowOf("A座1201"), 0);

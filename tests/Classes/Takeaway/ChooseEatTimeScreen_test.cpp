@@ -43,7 +43,7 @@ TEST_F(TakeawayCheckout, WithoutAMorningWindowTheAfternoonOneIsOffered) {
   ASSERT_TRUE(picker);
   EXPECT_EQ(shownTime(picker, *picker->minimumDate), "17:05");
   EXPECT_EQ(shownTime(picker, *picker->maximumDate), "21:00");
-  ASSERT_EQ(run("date 16:00"), "ok");
+  ASSERT_EQ(run("date 16:00"), "date: 17:05, the earliest it offers");
   EXPECT_EQ(shownTime(picker, picker->date()), "17:05") << "nothing before the earliest";
   ASSERT_EQ(run("tap Done"), "ok");
   EXPECT_EQ(mealTime(), "17:05");

@@ -139,6 +139,17 @@ TEST(DeviceInfo, InterfacesListEachNameOnceWithItsAddresses) {
   EXPECT_TRUE(lo->up);
 }
 
+// Phones give out this hardware address for their Wi-Fi interface instead
+// of the real one; the stand-in's device answers the same, whatever this
+// machine's interfaces are called.
+TEST(DeviceInfo, En0IsListedOnceWithTheAddressPhonesGiveOut) {
+  const auto list = DeviceInfo::current().interfaces();
+  ASSERT_EQ(std::count_if(list.begin(), list.end(), [](const auto& i) { return i.name == "en0"; }), 1);
+  const auto en0 = std::find_if(list.begin(), list.end(), [](const auto& i) { return i.name == "en0"; });
+  EXPECT_EQ(en0->hardwareAddress, "02:00:00:00:00:00");
+  EXPECT_FALSE(en0->loopback);
+}
+
 class FakeDevice : public DeviceInfo {
  public:
   std::string machineName() const override { return "iPhone5,1"; }

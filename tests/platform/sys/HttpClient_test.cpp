@@ -860,6 +860,52 @@ TEST_F(HttpClientTest, DebugLogOfRequestsAndRepliesHoldsNoSecrets) {
   }
 }
 
+// A picture or other bytes that are not text are logged by type and size:
+// raw bytes would garble the terminal the log goes to.
+TEST_F(HttpClientTest, DebugLogShowsRepliesThatAreNotTextByTypeAndSizeOnly) {
+  captureDebugLog();
+  const auto with = [](std::string body, std::string type) {
+    Reply reply = Reply::text(std::move(body));
+    reply.contentType = std::move(type);
+    return reply;
+  };
+  struct Case {
+    const char* path;
+    Reply reply;
+    std::string logged;
+  };
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  const Case cases[] = {
+      {"/logo.png", with(png, "image/png"), "<image/png, 16 bytes>"},
+      {"/icon.svg", with("<svg>SVG_TEXT</svg>", "image/svg+xml"), "<image/svg+xml, 19 bytes>"},
+      {"/blob", with("BLOB_TEXT", "application/octet-stream"), "<application/octet-stream, 9 bytes>"},
+      {"/gbk", with("\xC4\xE3\xBA\xC3", "text/html; charset=gbk"), "<text/html, 4 bytes>"},
+      {"/ok", with("{\"code\":\"0\"}", "application/json;charset=UTF-8"), "{\"code\":\"0\"}"},
+  };
+  for (const auto& c : cases) {
+    server.reply(c.path, c.reply);
+    ASSERT_TRUE(roundTrip(get(server.url(c.path))).ok()) << c.path;
+    EXPECT_THAT(debugLog(), HasSubstr("200 " + server.url(c.path) + "\n" + c.logged + "\n")) << c.path;
+  }
+  const std::string logged = debugLog();
+  for (const std::string& raw : {std::string("PNG"), std::string("SVG_TEXT"), std::string("BLOB_TEXT"),
+                                std::string("\xC4\xE3")}) {
+    EXPECT_THAT(logged, Not(HasSubstr(raw)));
+  }
+}
+
+// A long reply is cut for the log between characters, never inside one.
+TEST_F(HttpClientTest, DebugLogCutsALongTextReplyBetweenCharacters) {
+  captureDebugLog();
+  std::string wide;
+  for (int i = 0; i < 1000; ++i) wide += "中";
+  server.reply("/wide", Reply::text(wide));
+  ASSERT_TRUE(roundTrip(get(server.url("/wide"))).ok());
+  std::string kept;
+  for (int i = 0; i < 666; ++i) kept += "中";
+  EXPECT_THAT(debugLog(), HasSubstr("200 " + server.url("/wide") + "\n" + kept + "...\n"));
+}
+
 TEST_F(HttpClientTest, RequestsCarryingSecretsAreLoggedAsAddressStatusAndSizesOnly) {
   captureDebugLog();
   server.reply("/applogin", Reply::text("REPLY_BODY_SECRET"));

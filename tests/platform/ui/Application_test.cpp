@@ -5,6 +5,7 @@
 #include "platform/sys/Keychain.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/Announcements.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DriverConsole.h"
 #include "platform/ui/Label.h"
@@ -110,11 +111,17 @@ TEST(Application, AHangingDiskHoldsTheBackgroundAndTheEndOnlyUpToALimit) {
   }
 }
 
-TEST(Application, OpenedAddressesAreRecorded) {
+// A phone leaves for the dialler or the store: the terminal is told.
+TEST(Application, OpenedAddressesAreRecordedAndAnnounced) {
+  std::vector<std::string> told;
+  Announcements::shared().setListener([&](const std::string& line) { told.push_back(line); });
   auto& app = Application::sharedApplication();
   EXPECT_TRUE(app.openURL("tel://4006061234"));
   EXPECT_FALSE(app.openURL("no scheme here"));
-  EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"tel://4006061234"}));
+  EXPECT_TRUE(app.openURL("itms-apps://itunes.example/app/id1"));
+  EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"tel://4006061234", "itms-apps://itunes.example/app/id1"}));
+  EXPECT_EQ(told, (std::vector<std::string>{"open: tel://4006061234", "open: itms-apps://itunes.example/app/id1"}));
+  Announcements::shared().setListener(nullptr);
 }
 
 class ConsoleTest : public testing::UiTest {};

@@ -39,7 +39,9 @@ TEST_F(DriverConsoleDate, PicksATimeOfTheShownDay) {
   const Case cases[] = {
       {"date 11:00", "ok", "2026-12-15 11:00"},
       {"date 12:07", "ok", "2026-12-15 12:05"},
-      {"date 09:00", "ok", "2026-12-15 10:35"},
+      {"date 09:00", "date: 10:35, the earliest it offers", "2026-12-15 10:35"},
+      {"date 10:33", "date: 10:35, the earliest it offers", "2026-12-15 10:35"},
+      {"date 10:35", "ok", "2026-12-15 10:35"},
       {"date 23:59", "ok", "2026-12-15 14:00"},
       {"date 24:00", "error: date <HH:mm>", "2026-12-15 14:00"},
       {"date 9:00", "error: date <HH:mm>", "2026-12-15 14:00"},

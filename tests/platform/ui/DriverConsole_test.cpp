@@ -16,6 +16,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -79,8 +80,8 @@ TEST_F(DriverConsoleTest, MissingOrUnusableArgumentsAnswerWithTheUsageLine) {
       {"tab", "error: tab <index|title>"},
       {"alert", "error: alert <button>"},
       {"row 0", "error: row <section> <row>"},
-      {"scroll 5", "error: scroll <dx> <dy>"},
-      {"scroll nan 1", "error: scroll <dx> <dy>"},
+      {"scroll 5", "error: scroll [<text|#tag|@name|%image>] <dx> <dy>"},
+      {"scroll nan 1", "error: scroll [<text|#tag|@name|%image>] <dx> <dy>"},
       {"advance", "error: advance <seconds>"},
       {"advance -1", "error: advance <seconds>"},
       {"advance 1e300", "error: advance <seconds>"},
@@ -114,8 +115,8 @@ TEST_F(DriverConsoleTest, BadArgumentsOfEveryCommandAnswerWithTheUsageLine) {
       {"item 4294967296 0", "error: item <section> <item>"},
       {"swipe 1e3 0", "error: swipe <section> <row>"},
       {"pick 0 -1", "error: pick <column> <row>"},
-      {"scroll 0 1e9", "error: scroll <dx> <dy>"},
-      {"scroll 0 1e400", "error: scroll <dx> <dy>"},
+      {"scroll 0 1e9", "error: scroll [<text|#tag|@name|%image>] <dx> <dy>"},
+      {"scroll 0 1e400", "error: scroll [<text|#tag|@name|%image>] <dx> <dy>"},
       {"drag #12 1e9 0", "error: drag <text|#tag|@name|%image> <dx> <dy>"},
       {"pan 0 -1e9", "error: pan <dx> <dy>"},
       {"keyboard fr", "error: keyboard <zh-Hans|en-US|emoji>"},
@@ -270,7 +271,7 @@ TEST_F(InputConsoleTest, SwipeOpensTheDeleteButtonOfARow) {
   rootView()->addSubview(table);
   EXPECT_EQ(console.run("swipe 0 1"), "ok");
   EXPECT_EQ(table->swipedRow(), (IndexPath{0, 1}));
-  EXPECT_EQ(console.run("tap Delete"), "ok");
+  EXPECT_EQ(console.run("tap 删除"), "ok");
   EXPECT_EQ(committed, 1);
   EXPECT_EQ(console.run("swipe x"), "error: swipe <section> <row>");
 }
@@ -354,6 +355,56 @@ TEST_F(InputConsoleTest, ItemActsOnTheFrontmostGridTheUserSees) {
   EXPECT_TRUE(behind->picked.empty());
 }
 
+// A list, a grid and a button under the loading look: whatever a command
+// aims at, the touch lands on the look, and the answer says so.
+TEST_F(InputConsoleTest, EveryTouchingCommandUnderALoadingLookSaysTheLookTookTheTouch) {
+  auto rows = std::make_shared<PickedRows>();
+  rows->commitEditingStyle = [](TableView&, TableViewCellEditingStyle, IndexPath) {};
+  auto table = std::make_shared<TableView>(Rect{0, 64, 160, 300});
+  table->dataSource = rows;
+  table->setDelegate(rows);
+  rootView()->addSubview(table);
+  auto tiles = std::make_shared<Tiles>();
+  auto layout = std::make_shared<CollectionViewFlowLayout>();
+  layout->itemSize = {70, 100};
+  auto grid = std::make_shared<CollectionView>(Rect{160, 64, 160, 300}, layout);
+  grid->registerCellClass("tile", [] { return std::make_shared<CollectionViewCell>(); });
+  grid->dataSource = tiles;
+  grid->setDelegate(tiles);
+  rootView()->addSubview(grid);
+  int presses = 0;
+  auto confirm = std::make_shared<Button>(Rect{110, 400, 100, 44});
+  confirm->setTitle("确认");
+  confirm->addAction([&](Control&) { ++presses; }, kControlEventTouchUpInside);
+  rootView()->addSubview(confirm);
+  auto look = std::make_shared<ProgressOverlay>(Rect{0, 64, 320, 504});
+  window->addSubview(look);
+  look->show(false);
+  std::vector<std::string> reports;
+  driver.setTouchReporter([&](const std::string& line) { reports.push_back(line); });
+
+  const std::string landed = ": the touch landed on the loading look (ProgressOverlay) over ";
+  struct Case {
+    const char* line;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"tap 确认", "error: tap" + landed + "Button \"确认\""},
+      {"drag 确认 0 100", "error: drag" + landed + "Button \"确认\""},
+      {"row 0 1", "error: select row" + landed + "TableViewCell (0, 108, 160, 44)"},
+      {"swipe 0 1", "error: drag" + landed + "TableViewCell (0, 108, 160, 44)"},
+      {"item 0 1", "error: tap" + landed + "CollectionViewCell (250, 64, 70, 100)"},
+      {"scroll 0 100", "error: scroll" + landed + "TableView (0, 64, 160, 300)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(console.run(c.line), c.answer) << c.line;
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(rows->picked.empty());
+  EXPECT_FALSE(table->swipedRow());
+  EXPECT_TRUE(tiles->picked.empty());
+  EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
 TEST_F(InputConsoleTest, AScrollEndsOnceThePageHasTurned) {
   auto pages = std::make_shared<ScrollView>(Rect{0, 100, 320, 200});
   pages->setContentSize({960, 200});
@@ -364,6 +415,93 @@ TEST_F(InputConsoleTest, AScrollEndsOnceThePageHasTurned) {
   EXPECT_EQ(pages->contentOffset(), (Point{320, 0}));
   EXPECT_EQ(console.run("scroll 320 0"), "ok");
   EXPECT_EQ(pages->contentOffset(), (Point{640, 0}));
+}
+
+// A menu: a short list of categories that can only bounce, beside a long
+// list of dishes, each list named for the console.
+class MenuScrollTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    categories = std::make_shared<ScrollView>(Rect{0, 64, 80, 504});
+    categories->setContentSize({80, 300});
+    categories->alwaysBounceVertical = true;
+    rootView()->addSubview(categories);
+    dishes = std::make_shared<ScrollView>(Rect{80, 64, 240, 504});
+    dishes->setContentSize({240, 3000});
+    rootView()->addSubview(dishes);
+    auto heading = std::make_shared<Button>(Rect{0, 0, 80, 44});
+    heading->setTitle("热销");
+    categories->addSubview(heading);
+    auto dish = std::make_shared<Button>(Rect{0, 0, 240, 88});
+    dish->setTitle("宫保鸡丁");
+    dishes->addSubview(dish);
+    driver.setTouchReporter([this](const std::string& line) { reports.push_back(line); });
+  }
+
+  std::shared_ptr<ScrollView> categories;
+  std::shared_ptr<ScrollView> dishes;
+  std::vector<std::string> reports;
+  DriverConsole console{driver};
+};
+
+TEST_F(MenuScrollTest, AScrollMovesTheListThatCanMoveThatWayRatherThanOneThatCanOnlyBounce) {
+  EXPECT_EQ(console.run("scroll 0 300"), "ok");
+  EXPECT_EQ(dishes->contentOffset(), (Point{0, 300}));
+  EXPECT_EQ(categories->contentOffset(), (Point{0, 0}));
+  EXPECT_EQ(reports, (std::vector<std::string>{"scroll: ScrollView (80, 64, 240, 504)"}));
+  // Where neither can move, the first one bounces, as a pull to reload does.
+  dishes->setContentOffset({});
+  reports.clear();
+  EXPECT_EQ(console.run("scroll 0 -100"), "ok");
+  EXPECT_EQ(reports, (std::vector<std::string>{"scroll: ScrollView (0, 64, 80, 504)"}));
+  EXPECT_EQ(dishes->contentOffset(), (Point{0, 0}));
+}
+
+TEST_F(MenuScrollTest, ANamedScrollMovesTheNamedViewOrTheNearestScrollViewAroundIt) {
+  EXPECT_EQ(console.run("scroll 宫保鸡丁 0 300"), "ok");
+  EXPECT_EQ(dishes->contentOffset(), (Point{0, 300}));
+  dishes->tag = 20;
+  EXPECT_EQ(console.run("scroll #20 0 -200"), "ok");
+  EXPECT_EQ(dishes->contentOffset(), (Point{0, 100}));
+  EXPECT_EQ(console.run("scroll 热销 0 -100"), "ok");
+  EXPECT_EQ(reports.back(), "scroll: ScrollView (0, 64, 80, 504)") << "the named list bounces";
+  EXPECT_EQ(dishes->contentOffset(), (Point{0, 100}));
+  auto bar = std::make_shared<Button>(Rect{0, 20, 320, 44});
+  bar->setTitle("菜单");
+  rootView()->addSubview(bar);
+  EXPECT_EQ(console.run("scroll 菜单 0 100"), "error: scroll: Button \"菜单\" lies in no scroll view");
+  EXPECT_EQ(console.run("scroll 鱼香肉丝 0 100"),
+            "error: nothing visible matches 鱼香肉丝 (scroll ScrollView #20 to look beyond its edge)");
+  EXPECT_EQ(console.run("scroll 宫保鸡丁 0 x"), "error: scroll [<text|#tag|@name|%image>] <dx> <dy>");
+}
+
+// Shows a passing message once the list has come past a point, as a list
+// that says it has no more does.
+class SaysNoMore : public ScrollViewDelegate {
+ public:
+  explicit SaysNoMore(std::shared_ptr<ProgressOverlay> message) : message_(std::move(message)) {}
+  void scrollViewDidEndDragging(ScrollView& view, bool) override {
+    if (view.contentOffset().y >= 300 && !message_->loading) message_->show(false);
+  }
+
+ private:
+  std::shared_ptr<ProgressOverlay> message_;
+};
+
+TEST_F(MenuScrollTest, AScrollStoppedByAMessageSaysHowFarTheContentMoved) {
+  auto message = std::make_shared<ProgressOverlay>(Rect{0, 64, 320, 504});
+  message->setMode(ProgressOverlayMode::CustomView);
+  message->setLabelText("没有更多了");
+  message->setHidden(true);
+  window->addSubview(message);
+  auto noMore = std::make_shared<SaysNoMore>(message);
+  dishes->setDelegate(noMore);
+  EXPECT_EQ(console.run("scroll 0 900"),
+            "error: scroll: ScrollView (80, 64, 240, 504) moved by (0, 300) of (0, 900); then the touch landed on "
+            "the passing message \"没有更多了\" (ProgressOverlay) over ScrollView (80, 64, 240, 504)");
+  EXPECT_EQ(dishes->contentOffset(), (Point{0, 300}));
+  EXPECT_EQ(categories->contentOffset(), (Point{0, 0}));
 }
 
 // Keeps a field to six characters, as a phone form's checks do, and writes

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Utf8.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::ui {
@@ -53,6 +56,50 @@ TEST_F(DriverTest, TypingComposingAndDeletingFailInAnInputThatWouldNotStartEditi
   }
   EXPECT_EQ(field->text(), "ab");
   EXPECT_EQ(view->text(), "ab");
+}
+
+// Writes down every change a field is asked about, and refuses pictographs
+// (code points from U+1F000 on), as a remark's emoji check does; a variation
+// selector alone passes it.
+class RefusesPictographs : public TextFieldDelegate {
+ public:
+  std::optional<bool> shouldChangeCharactersInRange(TextField&, Range, const std::string& replacement) override {
+    asked.push_back(replacement);
+    const auto chars = utf8::decode(replacement);
+    return std::none_of(chars.begin(), chars.end(), [](char32_t c) { return c >= 0x1F000; });
+  }
+  std::vector<std::string> asked;
+};
+
+// A keyboard enters a whole character with one key: an emoji with its
+// variation selector, modifier or joined parts, a keycap, a flag, a letter
+// with its accent.
+TEST_F(DriverTest, TypingEntersEachWholeCharacterAsOneKey) {
+  auto checks = std::make_shared<RefusesPictographs>();
+  auto field = std::make_shared<TextField>(Rect{20, 100, 220, 29});
+  field->delegate = checks;
+  rootView()->addSubview(field);
+  struct Case {
+    const char* typed;
+    std::vector<std::string> keys;
+    const char* held;
+  };
+  const Case cases[] = {
+      {"辣🌶️", {"辣", "🌶️"}, "辣"},
+      {"❤️好", {"❤️", "好"}, "❤️好"},
+      {"e\u0301a", {"e\u0301", "a"}, "e\u0301a"},
+      {"1️⃣#️⃣", {"1️⃣", "#️⃣"}, "1️⃣#️⃣"},
+      {"👍🏽", {"👍🏽"}, ""},
+      {"👨‍👩‍👧x", {"👨‍👩‍👧", "x"}, "x"},
+      {"🇨🇳🇯🇵", {"🇨🇳", "🇯🇵"}, ""},
+  };
+  for (const auto& c : cases) {
+    field->setText("");
+    checks->asked.clear();
+    ASSERT_TRUE(driver.type(field, c.typed)) << driver.lastError();
+    EXPECT_EQ(checks->asked, c.keys) << c.typed;
+    EXPECT_EQ(field->text(), c.held) << c.typed;
+  }
 }
 
 // A card as the flower list draws it: a name under a clear button that
@@ -174,6 +221,85 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "tap: Label is not visible (hidden, transparent, clipped or in no window)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Counts the touches that begin in the overlay's box: the loading dialog
+// cancels its request on one.
+class BoxTaps : public ProgressOverlayDelegate {
+ public:
+  void didTapBox(ProgressOverlay&) override { ++taps; }
+  int taps = 0;
+};
+
+// A button in the middle of the screen and a list, with the loading dialog's
+// overlay laid over them below the navigation bar.
+class OverlayTouchTest : public testing::UiTest {
+ public:
+  void SetUp() override {
+    UiTest::SetUp();
+    list = std::make_shared<ScrollView>(Rect{0, 64, 320, 200});
+    list->setContentSize({320, 2000});
+    rootView()->addSubview(list);
+    confirm = std::make_shared<Button>(Rect{110, 294, 100, 44});
+    confirm->setTitle("确认");
+    confirm->addAction([this](Control&) { ++presses; }, kControlEventTouchUpInside);
+    rootView()->addSubview(confirm);
+    overlay = std::make_shared<ProgressOverlay>(Rect{0, 64, 320, 504});
+    overlay->delegate = box;
+    overlay->setHidden(true);
+    window->addSubview(overlay);
+    driver.setTouchReporter([this](const std::string& line) { reports.push_back(line); });
+  }
+  void showMessage(const std::string& text) {
+    overlay->setMode(ProgressOverlayMode::CustomView);
+    overlay->setLabelText(text);
+    overlay->show(false);
+    driver.settle();
+  }
+
+  std::shared_ptr<ScrollView> list;
+  std::shared_ptr<Button> confirm;
+  std::shared_ptr<ProgressOverlay> overlay;
+  std::shared_ptr<BoxTaps> box = std::make_shared<BoxTaps>();
+  int presses = 0;
+  std::vector<std::string> reports;
+};
+
+// As on a phone, the touch goes to the overlay: one in its box reaches the
+// delegate (a cancellable request ends); the driver says it missed.
+TEST_F(OverlayTouchTest, ATapOnTheLoadingLookReachesItsBoxAndFailsNamingItAndTheTarget) {
+  overlay->show(false);
+  driver.settle();
+  EXPECT_FALSE(driver.tap(confirm));
+  EXPECT_EQ(driver.lastError(), "tap: the touch landed on the loading look (ProgressOverlay) over Button \"确认\"");
+  EXPECT_EQ(box->taps, 1);
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(OverlayTouchTest, EveryTouchOnAPassingMessageFailsNamingTheMessageAndTheTarget) {
+  showMessage("验证码输入有误");
+  const std::string message = "the touch landed on the passing message \"验证码输入有误\" (ProgressOverlay) over ";
+  EXPECT_FALSE(driver.tap(confirm));
+  EXPECT_EQ(driver.lastError(), "tap: " + message + "Button \"确认\"");
+  EXPECT_EQ(box->taps, 1) << "the button lies under the message's box";
+  EXPECT_FALSE(driver.drag(confirm, {50, 22}, {50, 200}));
+  EXPECT_EQ(driver.lastError(), "drag: " + message + "Button \"确认\"");
+  EXPECT_EQ(box->taps, 2);
+  EXPECT_FALSE(driver.release()) << "the finger was lifted";
+  EXPECT_FALSE(driver.scroll(list, {0, 100}));
+  EXPECT_EQ(driver.lastError(), "scroll: " + message + "ScrollView (0, 64, 320, 200)");
+  EXPECT_EQ(box->taps, 2) << "the stroke began outside the box";
+  EXPECT_EQ(list->contentOffset(), (Point{0, 0}));
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+TEST_F(OverlayTouchTest, ATapOnTheMessageItselfIsTakenAsAimed) {
+  showMessage("验证码输入有误");
+  ASSERT_TRUE(driver.tapText("验证码输入有误")) << driver.lastError();
+  EXPECT_EQ(box->taps, 1);
+  EXPECT_EQ(reports, (std::vector<std::string>{"tap: ProgressOverlay (0, 64, 320, 504)"}));
+}
 
 TEST_F(DriverTest, WaitingForScrollingLetsAPageTurnComeToRest) {
   auto pages = std::make_shared<ScrollView>(Rect{0, 100, 320, 200});
