@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
+#include <cstdlib>
 
 #include "platform/sys/Json.h"
-#include "tests/support/HeldRequests.h"
 
 namespace mirevo::testing {
 namespace {
@@ -120,10 +119,6 @@ ReplyFaults::ReplyFaults(uint64_t seed, double rate) : seed_(seed), rate_(rate) 
 
 ReplyFaults::~ReplyFaults() {
   LoopbackServer::setReplyFilter(nullptr);
-  {
-    std::lock_guard lock(anchor_->mutex);
-    anchor_->faults = nullptr;
-  }
   releaseAll();
   // Server threads still inside the filter leave it before it goes.
   std::unique_lock lock(mutex_);
@@ -131,20 +126,42 @@ ReplyFaults::~ReplyFaults() {
 }
 
 void ReplyFaults::setStep(uint64_t step) {
-  {
-    std::lock_guard lock(mutex_);
-    step_ = step;
-  }
+  std::lock_guard lock(mutex_);
+  step_ = step;
+}
+
+void ReplyFaults::release(Hold& hold) {
+  hold.released = true;
+  hold.onPurpose.reset();
   changed_.notify_all();
 }
 
-void ReplyFaults::releaseAll() {
-  {
-    std::lock_guard lock(mutex_);
-    holding_ = false;
-    for (auto& hold : holds_) hold.released = true;
+std::optional<size_t> ReplyFaults::releaseFirst(const std::function<bool(const Hold&)>& which) {
+  std::lock_guard lock(mutex_);
+  Hold* first = nullptr;
+  for (auto& hold : holds_) {
+    if (!hold.released && which(hold) && (!first || hold.index < first->index)) first = &hold;
   }
-  changed_.notify_all();
+  if (!first) return std::nullopt;
+  release(*first);
+  return first->index;
+}
+
+std::optional<size_t> ReplyFaults::releaseNextDue() {
+  return releaseFirst([this](const Hold& hold) { return hold.dueStep <= step_; });
+}
+
+std::optional<size_t> ReplyFaults::releaseTagged(const std::string& tag) {
+  return releaseFirst([&tag](const Hold& hold) { return !tag.empty() && hold.tag == tag; });
+}
+
+std::optional<size_t> ReplyFaults::releaseNext() {
+  return releaseFirst([](const Hold&) { return true; });
+}
+
+void ReplyFaults::stopHolding() {
+  std::lock_guard lock(mutex_);
+  holding_ = false;
 }
 
 void ReplyFaults::resumeHolding() {
@@ -152,14 +169,33 @@ void ReplyFaults::resumeHolding() {
   holding_ = true;
 }
 
-size_t ReplyFaults::held() const {
+void ReplyFaults::releaseAll() {
   std::lock_guard lock(mutex_);
+  holding_ = false;
+  for (auto& hold : holds_) {
+    if (!hold.released) release(hold);
+  }
+}
+
+size_t ReplyFaults::heldLocked() const {
   return static_cast<size_t>(std::count_if(holds_.begin(), holds_.end(), [](const Hold& h) { return !h.released; }));
 }
 
-size_t ReplyFaults::inProgress() const {
+size_t ReplyFaults::held() const {
   std::lock_guard lock(mutex_);
-  return inProgress_;
+  return heldLocked();
+}
+
+std::vector<std::string> ReplyFaults::heldTags() const {
+  std::lock_guard lock(mutex_);
+  std::vector<const Hold*> held;
+  for (const auto& hold : holds_) {
+    if (!hold.released && !hold.tag.empty()) held.push_back(&hold);
+  }
+  std::sort(held.begin(), held.end(), [](const Hold* a, const Hold* b) { return a->index < b->index; });
+  std::vector<std::string> tags;
+  for (const Hold* hold : held) tags.push_back(hold->tag);
+  return tags;
 }
 
 std::vector<FaultedRequest> ReplyFaults::requests() const {
@@ -168,19 +204,18 @@ std::vector<FaultedRequest> ReplyFaults::requests() const {
 }
 
 void ReplyFaults::wait(std::unique_lock<std::mutex>& lock, Hold& hold) {
-  const HeldRequests::Scope held;
   const auto deadline = std::chrono::steady_clock::now() + kLongestHold;
-  changed_.wait_until(lock, deadline, [&] { return hold.released || !holding_ || step_ >= hold.dueStep; });
-  hold.released = true;
+  if (!changed_.wait_until(lock, deadline, [&] { return hold.released; })) release(hold);
 }
 
 Reply ReplyFaults::filter(const RecordedRequest& request, const std::function<Reply()>& answer) {
   const std::string operation = operationOf(request);
   size_t index = 0;
+  const auto told = request.header(kSequenceHeader);
   size_t sequence = 0;
   {
     std::lock_guard lock(mutex_);
-    sequence = seen_[operation]++;
+    sequence = told ? std::strtoull(told->c_str(), nullptr, 10) : seen_[operation]++;
     index = requests_.size();
     requests_.push_back({operation, sequence, step_, ReplyFault::None, false, 0});
     ++inProgress_;
@@ -190,59 +225,30 @@ Reply ReplyFaults::filter(const RecordedRequest& request, const std::function<Re
 
   std::unique_lock lock(mutex_);
   if (fault == ReplyFault::Late || fault == ReplyFault::Reordered) {
-    const size_t waiting = static_cast<size_t>(
-        std::count_if(holds_.begin(), holds_.end(), [](const Hold& h) { return !h.released; }));
-    if (!holding_ || waiting >= kMostHeld) {
+    if (!holding_ || heldLocked() >= kMostHeld) {
       fault = ReplyFault::None;
     } else {
       // A late reply waits one to three steps; a reordered one up to five,
       // unless a later request of its operation is answered first.
       const uint64_t steps = fault == ReplyFault::Late ? 1 + mix(seed_ ^ digest(operation) ^ sequence) % 3 : 5;
-      auto hold = holds_.insert(holds_.end(), Hold{index, operation, step_ + steps, fault == ReplyFault::Reordered});
+      auto hold = holds_.emplace(holds_.end(), index, operation, sequence, request.header(kTagHeader).value_or(""),
+                                 step_ + steps, fault == ReplyFault::Reordered);
       wait(lock, *hold);
       holds_.erase(hold);
-      if (fault == ReplyFault::Reordered) {
-        // The later reply that freed this one is written; give the client a
-        // moment to read it first.
-        lock.unlock();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        lock.lock();
-      }
     }
   }
   requests_[index].fault = fault;
   requests_[index].answered = true;
   requests_[index].requestsAtReply = requests_.size();
-  // A reordered reply waiting for this operation follows this one once it
-  // is written: released any earlier, it could reach the client first.
-  const bool freesReordered = holdsReorderedBefore(operation, index);
+  // A reordered reply waiting for this operation follows this one: it goes
+  // with the tester's next step, which comes once the client has read this.
+  for (auto& hold : holds_) {
+    if (!hold.released && hold.reorderedBefore(operation, sequence)) hold.dueStep = std::min(hold.dueStep, step_ + 1);
+  }
   --inProgress_;
   lock.unlock();
   changed_.notify_all();
-  Reply sent = spoil(std::move(reply), fault);
-  if (freesReordered) {
-    sent.afterSent = [anchor = anchor_, operation, index] {
-      std::lock_guard anchorLock(anchor->mutex);
-      if (anchor->faults) anchor->faults->releaseReorderedBefore(operation, index);
-    };
-  }
-  return sent;
-}
-
-bool ReplyFaults::holdsReorderedBefore(const std::string& operation, size_t index) const {
-  return std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) {
-    return !hold.released && hold.reorderedBefore(operation, index);
-  });
-}
-
-void ReplyFaults::releaseReorderedBefore(const std::string& operation, size_t index) {
-  {
-    std::lock_guard lock(mutex_);
-    for (auto& hold : holds_) {
-      if (hold.reorderedBefore(operation, index)) hold.released = true;
-    }
-  }
-  changed_.notify_all();
+  return spoil(std::move(reply), fault);
 }
 
 }  // namespace mirevo::testing

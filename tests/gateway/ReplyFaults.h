@@ -4,16 +4,19 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/support/HeldRequests.h"
 
 namespace mirevo::testing {
 
@@ -50,8 +53,8 @@ struct FaultedRequest {
 // seed, the operation and how many requests of that operation came before,
 // never from thread timing or from what the request carries (device ids and
 // signing times differ from run to run), so one seed spoils the same replies
-// again. Late and reordered replies wait on the
-// server thread until the tester's steps let them go.
+// again. Late and reordered replies wait on the server thread until the
+// tester lets them go, one at a time, so they arrive in one order.
 class ReplyFaults {
  public:
   // `rate`: the share of replies spoiled, 0 to 1.
@@ -60,16 +63,28 @@ class ReplyFaults {
   ReplyFaults(const ReplyFaults&) = delete;
   ReplyFaults& operator=(const ReplyFaults&) = delete;
 
-  // The tester's step: held replies due by then go.
+  // The tester's step: held replies due by then may go.
   void setStep(uint64_t step);
+  // Lets the first held reply due by this step go (a late one whose steps
+  // have passed, a reordered one whose later reply went in an earlier step):
+  // the index of its request, none when none is due.
+  std::optional<size_t> releaseNextDue();
+  // Lets the held reply to the request tagged `tag` go, whether due or not:
+  // the index of its request, if it is held.
+  std::optional<size_t> releaseTagged(const std::string& tag);
+  // Lets the first held reply go, due or not: the index of its request.
+  std::optional<size_t> releaseNext();
+  // No reply is held from now on until `resumeHolding`.
+  void stopHolding();
+  void resumeHolding();
   // Every held reply goes now, and later ones are no longer held.
   void releaseAll();
-  // Holding starts again after `releaseAll`.
-  void resumeHolding();
 
+  // Replies held now.
   size_t held() const;
-  // Requests whose reply has not left the filter yet, held ones included.
-  size_t inProgress() const;
+  // The tags of the requests whose replies are held now, in the order the
+  // requests came (untagged ones left out).
+  std::vector<std::string> heldTags() const;
   std::vector<FaultedRequest> requests() const;
 
   // The decision for one request, from its operation, its sequence number
@@ -80,8 +95,17 @@ class ReplyFaults {
   // The reply spoiled as `fault` says (Late and Reordered leave it whole).
   static Reply spoil(Reply reply, ReplyFault fault);
 
+  // The header a tester's client may tag its requests with, so that it can
+  // tell which held replies it still waits for.
+  static constexpr const char* kTagHeader = "X-Walk-Request";
+  // The header a tester's client may number its requests of one operation
+  // with, in the order it sent them: requests of one operation sent at once
+  // may reach the peers in any order, and the decisions follow the client's.
+  static constexpr const char* kSequenceHeader = "X-Walk-Sequence";
+
   // A reply is never held longer than this in real time, so no client
-  // time-out ends it first.
+  // time-out ends it first: a bound for a tester that stopped stepping,
+  // never the way a reply is meant to go.
   static constexpr std::chrono::milliseconds kLongestHold{4000};
   // Server threads kept waiting at once; beyond it replies go unheld, so no
   // server runs out of threads.
@@ -89,30 +113,36 @@ class ReplyFaults {
 
  private:
   struct Hold {
+    Hold(size_t index, std::string operation, size_t sequence, std::string tag, uint64_t dueStep, bool reordered)
+        : index(index), operation(std::move(operation)), sequence(sequence), tag(std::move(tag)), dueStep(dueStep),
+          reordered(reordered) {
+      onPurpose.emplace();
+    }
     size_t index;
     std::string operation;
+    size_t sequence;
+    std::string tag;
     uint64_t dueStep;
     bool reordered;
     bool released = false;
+    // Counted as held on purpose from the hold to its release, not to the
+    // server thread's waking: a wait for rest right after a release waits
+    // for this reply.
+    std::optional<HeldRequests::Scope> onPurpose;
 
-    // Reordered, and waiting for a reply of `op` to a request after `after`.
+    // Reordered, and waiting for a reply of `op` to a request after the
+    // one numbered `after` among that operation's.
     bool reorderedBefore(const std::string& op, size_t after) const {
-      return reordered && operation == op && index < after;
+      return reordered && operation == op && sequence < after;
     }
-  };
-
-  // Lets a written reply reach these faults only while they live.
-  struct Anchor {
-    explicit Anchor(ReplyFaults* owner) : faults(owner) {}
-    std::mutex mutex;
-    ReplyFaults* faults;
   };
 
   Reply filter(const RecordedRequest& request, const std::function<Reply()>& answer);
   void wait(std::unique_lock<std::mutex>& lock, Hold& hold);
-  bool holdsReorderedBefore(const std::string& operation, size_t index) const;
-  // The reordered replies of `operation` held for a reply after them go.
-  void releaseReorderedBefore(const std::string& operation, size_t index);
+  // Under the lock.
+  void release(Hold& hold);
+  std::optional<size_t> releaseFirst(const std::function<bool(const Hold&)>& which);
+  size_t heldLocked() const;
 
   const uint64_t seed_;
   const double rate_;
@@ -124,7 +154,6 @@ class ReplyFaults {
   std::vector<FaultedRequest> requests_;
   std::list<Hold> holds_;
   size_t inProgress_ = 0;
-  const std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>(this);
 };
 
 }  // namespace mirevo::testing

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -99,43 +100,112 @@ TEST_F(SpoiledExchange, EachSpoilingReachesTheClientAsItsKindSays) {
   }
 }
 
-TEST_F(SpoiledExchange, ALateReplyWaitsForTheTestersStepsAndAReorderedOneForTheNextReply) {
-  // The later reply takes a while to leave the server: the one held for it
-  // must still come after it.
-  server.handle("/slow", [](const RecordedRequest& request) {
-    Reply reply = Reply::json(request.target);
-    if (request.target.ends_with("second")) reply.delay = std::chrono::milliseconds(300);
-    return reply;
-  });
-  {
-    ReplyFaults faults(seedDeciding("/slow", 1, {ReplyFault::Late}), 1);
-    faults.setStep(1);
-    std::optional<sys::HttpResult> late;
+// A late reply goes once its steps have passed; a reordered one only after
+// a later reply of its operation, and then with the tester's next step, by
+// which the client has read that later reply. Nothing goes on its own: each
+// waits for the tester to let it go, one at a time.
+TEST_F(SpoiledExchange, ALateReplyWaitsForTheTestersStepsAndAReorderedOneForTheStepAfterALaterReply) {
+  server.handle("/op", [](const RecordedRequest& request) { return Reply::json(request.target); });
+  std::vector<std::string> arrived;
+  const auto send = [&](const char* target) {
     sys::HttpRequest request;
-    request.url = server.url("/slow");
-    sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) { late = r; });
-    EXPECT_FALSE(sys::RunLoop::main().runUntil([&] { return late.has_value(); }, sys::Seconds(0.5)))
-        << "held on the server";
-    EXPECT_EQ(faults.held(), 1u);
-    faults.setStep(5);
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return late.has_value(); }, sys::Seconds(5)));
+    request.url = server.url(target);
+    sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) {
+      arrived.push_back(r.ok() ? r.value().body : "failed");
+    });
+  };
+  const auto waitFor = [](const std::function<bool()>& condition) {
+    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
+  };
+  {
+    const uint64_t seed = seedDeciding("/op", 1, {ReplyFault::Late});
+    ReplyFaults faults(seed, 1);
+    faults.setStep(1);
+    send("/op?late");
+    ASSERT_TRUE(waitFor([&] { return faults.held() == 1; }));
+    EXPECT_FALSE(faults.releaseNextDue()) << "not due in the step it came";
+    faults.setStep(4);
+    EXPECT_EQ(faults.releaseNextDue(), std::optional<size_t>(0)) << "three steps on, every late reply is due";
+    EXPECT_EQ(faults.held(), 0u);
+    ASSERT_TRUE(waitFor([&] { return arrived.size() == 1; }));
+    EXPECT_EQ(arrived.front(), "/op?late");
     EXPECT_EQ(faults.requests().front().fault, ReplyFault::Late);
   }
+  arrived.clear();
   {
     const double rate = 0.5;
-    ReplyFaults faults(seedDeciding("/slow", rate, {ReplyFault::Reordered, ReplyFault::None}), rate);
-    std::vector<std::string> arrived;
-    for (const char* query : {"/slow?first", "/slow?second"}) {
-      sys::HttpRequest request;
-      request.url = server.url(query);
-      sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) {
-        arrived.push_back(r.ok() ? r.value().body : "failed");
-      });
-      if (arrived.empty()) sys::RunLoop::main().runUntil([&] { return faults.held() == 1; }, sys::Seconds(5));
-    }
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return arrived.size() == 2; }, sys::Seconds(5)));
-    EXPECT_EQ(arrived, (std::vector<std::string>{"/slow?second", "/slow?first"}));
+    ReplyFaults faults(seedDeciding("/op", rate, {ReplyFault::Reordered, ReplyFault::None}), rate);
+    faults.setStep(1);
+    send("/op?first");
+    ASSERT_TRUE(waitFor([&] { return faults.held() == 1; }));
+    faults.setStep(2);
+    EXPECT_FALSE(faults.releaseNextDue()) << "no later reply has gone yet";
+    send("/op?second");
+    ASSERT_TRUE(waitFor([&] { return !arrived.empty(); }));
+    EXPECT_EQ(arrived, std::vector<std::string>{"/op?second"});
+    EXPECT_FALSE(faults.releaseNextDue()) << "held through the step the later reply went in";
+    EXPECT_EQ(faults.held(), 1u);
+    faults.setStep(3);
+    EXPECT_EQ(faults.releaseNextDue(), std::optional<size_t>(0));
+    ASSERT_TRUE(waitFor([&] { return arrived.size() == 2; }));
+    EXPECT_EQ(arrived, (std::vector<std::string>{"/op?second", "/op?first"}));
+    EXPECT_EQ(faults.requests().front().fault, ReplyFault::Reordered);
   }
+}
+
+// Two requests of one operation sent at once may reach the peers in either
+// order: a client that numbers them has the decisions follow its order.
+TEST_F(SpoiledExchange, TheClientsNumberingDecidesWhichRequestIsSpoiled) {
+  server.handle("/op", [](const RecordedRequest& request) { return Reply::json(request.target); });
+  const double rate = 0.5;
+  ReplyFaults faults(seedDeciding("/op", rate, {ReplyFault::None, ReplyFault::ServerError}), rate);
+  std::vector<std::string> arrived;
+  for (const char* number : {"1", "0"}) {
+    sys::HttpRequest request;
+    request.url = server.url(std::string("/op?") + number);
+    request.headers.emplace_back(ReplyFaults::kSequenceHeader, number);
+    sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) {
+      arrived.push_back(r.ok() ? std::to_string(r.value().status) : "failed");
+    });
+    const size_t before = arrived.size();
+    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return arrived.size() == before + 1; }, sys::Seconds(30)));
+  }
+  EXPECT_EQ(arrived, (std::vector<std::string>{"500", "200"}));
+  const auto requests = faults.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].sequence, 1u);
+  EXPECT_EQ(requests[0].fault, ReplyFault::ServerError);
+}
+
+// A tester lets a held reply go by the tag its request carries, due or not,
+// and otherwise the first held one before those after it.
+TEST_F(SpoiledExchange, AHeldReplyGoesByItsRequestsTagOrFirstInLine) {
+  server.handle("/op", [](const RecordedRequest& request) { return Reply::json(request.target); });
+  std::vector<std::string> arrived;
+  ReplyFaults faults(seedDeciding("/op", 1, {ReplyFault::Late, ReplyFault::Late, ReplyFault::Late}), 1);
+  size_t sent = 0;
+  for (const char* tag : {"a", "b", ""}) {
+    sys::HttpRequest request;
+    request.url = server.url(std::string("/op?") + (*tag ? tag : "untagged"));
+    if (*tag) request.headers.emplace_back(ReplyFaults::kTagHeader, tag);
+    sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) {
+      arrived.push_back(r.ok() ? r.value().body : "failed");
+    });
+    ++sent;
+    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return faults.held() == sent; }, sys::Seconds(30)));
+  }
+  EXPECT_EQ(faults.heldTags(), (std::vector<std::string>{"a", "b"})) << "the untagged one has none";
+  EXPECT_FALSE(faults.releaseTagged("c"));
+  EXPECT_FALSE(faults.releaseTagged(""));
+  EXPECT_EQ(faults.releaseTagged("b"), std::optional<size_t>(1));
+  EXPECT_EQ(faults.heldTags(), std::vector<std::string>{"a"});
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return arrived.size() == 1; }, sys::Seconds(30)));
+  EXPECT_EQ(faults.releaseNext(), std::optional<size_t>(0));
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return arrived.size() == 2; }, sys::Seconds(30)));
+  faults.releaseAll();
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return arrived.size() == 3; }, sys::Seconds(30)));
+  EXPECT_EQ(arrived, (std::vector<std::string>{"/op?b", "/op?a", "/op?untagged"}));
+  EXPECT_EQ(faults.held(), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Classes/Login/LoginView/LoginView.h"
 #include "Classes/Login/LoginView/TwoTypeLoginView.h"
 #include "OpenableScreens.h"
+#include "platform/ui/AlertPresenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -83,7 +84,7 @@ void addTaps(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
                    [&driver, weak] {
                      if (auto v = weak.lock()) driver.tap(v);
                    },
-                   weak});
+                   {weak, ""}});
     // Quick taps: the second follows at once, mostly before the first's
     // reply has come back, though a quick peer may have answered it already.
     if (deeper) {
@@ -92,7 +93,7 @@ void addTaps(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
                        if (auto v = weak.lock()) driver.tap(v);
                        if (auto v = weak.lock()) driver.tap(v);
                      },
-                     weak});
+                     {weak, ""}});
       out.back().taps = 2;
     }
   }
@@ -106,16 +107,21 @@ void addRowsAndItems(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
     const double each = 4.0 / static_cast<double>(rows.size());
     std::weak_ptr<ui::TableView> weak = table;
     for (const auto& row : rows) {
-      out.push_back({"row " + std::to_string(row.section) + " " + std::to_string(row.row), each,
+      const std::string text = "row " + std::to_string(row.section) + " " + std::to_string(row.row);
+      out.push_back({text, each,
                      [&driver, weak, row] {
                        if (auto t = weak.lock()) driver.selectRow(t, row);
-                     }});
+                     },
+                     {weak, text}});
     }
     if (table->dataSource.lock() && table->dataSource.lock()->commitEditingStyle) {
       const auto row = rows.front();
-      out.push_back({"swipe " + std::to_string(row.section) + " " + std::to_string(row.row), 0.5, [&driver, weak, row] {
+      const std::string text = "swipe " + std::to_string(row.section) + " " + std::to_string(row.row);
+      out.push_back({text, 0.5,
+                     [&driver, weak, row] {
                        if (auto t = weak.lock()) driver.swipeToDelete(t, row);
-                     }});
+                     },
+                     {weak, text}});
     }
   }
   for (const auto& grid : driver.findAllOf<ui::CollectionView>()) {
@@ -124,10 +130,12 @@ void addRowsAndItems(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
     const double each = 4.0 / static_cast<double>(items.size());
     std::weak_ptr<ui::CollectionView> weak = grid;
     for (const auto& item : items) {
-      out.push_back({"item " + std::to_string(item.section) + " " + std::to_string(item.item()), each,
+      const std::string text = "item " + std::to_string(item.section) + " " + std::to_string(item.item());
+      out.push_back({text, each,
                      [&driver, weak, item] {
                        if (auto g = weak.lock()) driver.selectItem(g, item);
-                     }});
+                     },
+                     {weak, text}});
     }
   }
 }
@@ -204,8 +212,12 @@ void addPickers(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
 void addNavigation(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
   auto& driver = scene.driver;
   if (const auto alert = driver.alert()) {
+    // Each alert shown is a source of its own: the same question asked
+    // again is another confirmation.
+    const std::weak_ptr<ui::View> panel = ui::AlertPresenter::shared().top();
     for (const auto& button : alert->buttons) {
-      out.push_back({"alert " + button, 8, [&driver, button] { driver.tapAlertButton(button); }});
+      out.push_back(
+          {"alert " + button, 8, [&driver, button] { driver.tapAlertButton(button); }, {panel, "alert " + button}});
     }
   }
   if (const auto stack = scene.shownStack(); stack && stack->viewControllers().size() > 1) {
@@ -215,9 +227,11 @@ void addNavigation(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
     out.push_back({"tab " + std::to_string(tab), 0.4, [&driver, tab] { driver.switchTab(tab); }});
   }
   for (const auto& page : driver.findAllOf<ui::WebView>()) {
+    const std::weak_ptr<ui::View> weak = page;
     for (const auto& link : page->outline().links) {
       if (link.text.empty()) continue;
-      out.push_back({"link " + link.text, 3, [&driver, text = link.text] { driver.followLink(text); }});
+      out.push_back({"link " + link.text, 3, [&driver, text = link.text] { driver.followLink(text); },
+                     {weak, "link " + link.text}});
     }
   }
 }
@@ -271,7 +285,7 @@ void addConsoleWays(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
 
   if (AccountManager::shareInstance().isLogin || LoginView::shareInstance().superview()) return;
   const auto frontmost = scene.frontmost;
-  const auto settleNetwork = scene.settleNetwork;
+  const auto comeToRest = scene.comeToRest;
   const double weight = 0.3 + (scene.step < 8 ? 3 * scene.signInBias : 0);
   // Shows the login form over the frontmost screen; false when no screen is up.
   const auto showLogin = [&driver, frontmost] {
@@ -285,26 +299,25 @@ void addConsoleWays(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
   out.push_back(
       {"sign in by SMS (login, type #5666 13912345678, tap 获取验证码, type #5667 246810, tap "
        "确认)",
-       weight, [&driver, showLogin, settleNetwork] {
+       weight, [&driver, showLogin, comeToRest] {
          if (!showLogin()) return;
          if (!driver.type(driver.findByTag(kPhoneFieldTag), sample::kPhone)) return;
-         if (!driver.tapText("获取验证码")) return;
-         settleNetwork();
+         if (!driver.tapText("获取验证码") || !comeToRest()) return;
          if (!driver.type(driver.findByTag(kCodeFieldTag), sample::kSmsCode)) return;
          if (!driver.tapText("确认")) return;
-         settleNetwork();
+         comeToRest();
        }});
   // Only a maker-account sign-in shows what the account brings along (the
   // address manager's import of its addresses).
   out.push_back(
       {"sign in with the maker account (login, tap Korvo登录, type #5668 and #5669, tap 确认)",
-       weight / 2, [&driver, showLogin, settleNetwork] {
-         if (!showLogin() || !driver.tapText("Korvo登录")) return;
-         driver.advance(0.5);  // the forms swap in an animation
+       weight / 2, [&driver, showLogin, comeToRest] {
+         // The forms swap in an animation.
+         if (!showLogin() || !driver.tapText("Korvo登录") || !comeToRest()) return;
          if (!driver.type(driver.findByTag(kMakerNameFieldTag), sample::kMakerAccount)) return;
          if (!driver.type(driver.findByTag(kMakerPasswordFieldTag), sample::kMakerPassword)) return;
          if (!driver.tapText("确认")) return;
-         settleNetwork();
+         comeToRest();
        }});
   out.push_back({"login", 0.2, [showLogin] { showLogin(); }});
 }

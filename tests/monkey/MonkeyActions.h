@@ -10,32 +10,37 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "tests/monkey/MonkeyRandom.h"
+#include "tests/monkey/WalkChecks.h"
 
 namespace mirevo::testing {
 
 // One thing a user or the device can do now.
 struct MonkeyAction {
-  MonkeyAction(std::string text, double weight, std::function<void()> perform, std::weak_ptr<ui::View> control = {})
-      : text(std::move(text)), weight(weight), perform(std::move(perform)), control(std::move(control)) {}
+  // `source`: what it acts on, for the once-per-tap check; without one, the
+  // action's own text names it.
+  MonkeyAction(std::string text, double weight, std::function<void()> perform, ActionSource source = {})
+      : text(std::move(text)), weight(weight), perform(std::move(perform)), source(std::move(source)) {
+    if (this->source.view.expired() && this->source.part.empty()) this->source.part = this->text;
+  }
 
   // How it reads in a walk's list, close to the prompt's commands.
   std::string text;
   double weight = 1;
   std::function<void()> perform;
-  // The control a tap goes to, for the once-per-tap check; empty otherwise.
-  std::weak_ptr<ui::View> control;
-  // How often the action taps that control.
+  ActionSource source;
+  // How often the action taps its source.
   int taps = 1;
 };
 
 // What the chooser needs of the walk: the driver, the shown stack, the
-// walk's chance and a way to let the network answer inside a macro.
+// walk's chance and a way to let the application come to rest inside a
+// macro (false once the walk has failed).
 struct MonkeyScene {
   ui::Driver& driver;
   MonkeyRandom& random;
   std::function<std::shared_ptr<ui::NavigationController>()> shownStack;
   std::function<std::shared_ptr<ui::ViewController>()> frontmost;
-  std::function<void()> settleNetwork;
+  std::function<bool()> comeToRest;
   size_t step = 0;
   // Early in a walk a sign-in is likelier, so walks reach what needs one.
   double signInBias = 1;

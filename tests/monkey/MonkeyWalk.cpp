@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -23,13 +24,14 @@
 #include "platform/ui/ImageBundle.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Rest.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/Classes/App/ShellTestSupport.h"
 #include "tests/gateway/ReplyFaults.h"
 #include "tests/gateway/sample/SamplePeers.h"
-#include "tests/monkey/CountingHttpClient.h"
+#include "tests/monkey/TaggingHttpClient.h"
 #include "tests/monkey/KnownFaults.h"
 #include "tests/monkey/MonkeyActions.h"
 #include "tests/monkey/MonkeyRandom.h"
@@ -40,14 +42,21 @@ namespace {
 
 // Past the longest time-out of any request or wait the application sets.
 constexpr double kPastEveryTimeout = 61;
-// How long a step may wait in real time for the network to settle.
-constexpr auto kSettleLimit = std::chrono::seconds(8);
+// How long a step may take in real time to come to rest: only a request, a
+// task or an animation that never ends reaches it.
+constexpr auto kRestLimit = std::chrono::seconds(30);
 // Shares of spoiled replies a walk may draw: some walks meet none and go deep.
 constexpr std::array kFaultRates = {0.0, 0.05, 0.12, 0.25};
 
 double faultRateOf(uint64_t seed) {
   MonkeyRandom draw(~seed);
   return kFaultRates[draw.below(kFaultRates.size())];
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& line : lines) out += (out.empty() ? "" : "; ") + line;
+  return out;
 }
 
 class Walk {
@@ -62,13 +71,31 @@ class Walk {
 
  private:
   void startApplication();
-  // Runs the loop until no request is on its way but the held ones and the
-  // loop has nothing left to do.
-  void settleNetwork();
-  // Runs one action, catching what escapes the run loop.
+  // Lets the application come to rest (`ui::Rest`). Replies the peers hold
+  // on purpose are not waited for, but one a thread is blocked on, or one
+  // no client waits for any more, goes. A step that does not come to rest
+  // within the limit fails the walk with what runs: a request, a task or an
+  // animation that never ends. False once the walk has failed.
+  bool comeToRest();
+  // A held reply a thread is blocked on, or one no client waits for any
+  // more (its request was cancelled): the tag of its request.
+  std::optional<std::string> heldReplyToLetGo() const;
+  // Lets held replies go one at a time, as long as `next` lets one go, each
+  // followed by rest; what each sets going counts for the action whose
+  // request it answers.
+  void letGo(const std::function<std::optional<size_t>()>& next);
+  // Runs one action and lets the application come to rest after it.
   bool perform(const MonkeyAction& action);
+  // Runs `work`, failing the walk on what escapes the run loop; whether
+  // nothing did.
+  bool guarded(const std::function<void()>& work);
   void fail(std::string what);
-  // The checks that hold once the peers are quiet and the time-outs are past.
+  // The state-changing requests since `first` came of `action`.
+  void checkRequests(size_t action, size_t first);
+  // What holds at rest, with replies still held.
+  void checkAtRest();
+  // What holds once every reply is in and the time-outs are past, at the
+  // fixed steps and at the end.
   void checkQuiet();
   // Back to the tab roots: every screen pushed since must go.
   void checkLeaving();
@@ -81,7 +108,7 @@ class Walk {
   WalkOptions options_;
   MonkeyRandom random_;
   ReplyFaults faults_;
-  std::shared_ptr<CountingHttpClient> http_;
+  std::shared_ptr<TaggingHttpClient> http_;
   std::unique_ptr<SamplePeers> peers_;
   std::shared_ptr<AppDelegate> app_;
   ui::Driver driver_;
@@ -99,11 +126,11 @@ WalkReport Walk::run() {
                     random_,
                     [this] { return shownStack(); },
                     [this] { return frontmost(); },
-                    [this] { settleNetwork(); },
+                    [this] { return comeToRest(); },
                     0,
                     random_.chance(0.6) ? 1.0 : 0.0};
   // Some walks start on a screen only the console opens.
-  if (random_.chance(0.35)) {
+  if (!stopped_ && random_.chance(0.35)) {
     std::vector<MonkeyAction> ways;
     for (auto& action : availableActions(scene)) {
       if (action.text.starts_with("open ") || action.text.starts_with("store ") || action.text == "about" ||
@@ -115,22 +142,20 @@ WalkReport Walk::run() {
   }
   for (step_ = 1; step_ <= options_.steps && !stopped_; ++step_) {
     faults_.setStep(step_);
-    settleNetwork();
+    letGo([this] { return faults_.releaseNextDue(); });
+    if (stopped_) break;
     scene.step = step_;
     auto actions = availableActions(scene);
     std::vector<double> weights;
     for (const auto& action : actions) weights.push_back(action.weight);
-    const auto& action = actions[random_.weighted(weights)];
-    const auto control = action.control.lock();
-    const size_t firstRequest = faults_.requests().size();
-    if (!perform(action)) break;
-    if (auto twice = oncePerTap_.check(control, faults_.requests(), firstRequest, action.taps)) fail(*twice);
+    if (!perform(actions[random_.weighted(weights)])) break;
     screens_.note(roots());
     noteLongestTask();
-    if (!stopped_ && random_.chance(0.08)) checkQuiet();
+    checkAtRest();
+    const bool quietStep = step_ == options_.steps || (options_.quietEvery > 0 && step_ % options_.quietEvery == 0);
+    if (!stopped_ && quietStep) checkQuiet();
   }
   step_ = std::min(step_, options_.steps);
-  if (!stopped_) checkQuiet();
   if (!stopped_) checkLeaving();
   noteLongestTask();
   if (report_.longestTaskMs > static_cast<double>(options_.longestTaskBound.count())) {
@@ -168,7 +193,7 @@ void Walk::startApplication() {
   sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
   sys::Settings::overrideForTesting("LOCATION", sample::kSampleLocation);
   sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);
-  http_ = std::make_shared<CountingHttpClient>(std::make_shared<sys::CurlHttpClient>());
+  http_ = std::make_shared<TaggingHttpClient>(std::make_shared<sys::CurlHttpClient>());
   sys::HttpClient::setSharedForTesting(http_);
   peers_ = std::make_unique<SamplePeers>();
   peers_->useAll();
@@ -179,50 +204,77 @@ void Walk::startApplication() {
   }
   (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
   ui::Keyboard::shared().inputLanguage = "en-US";
+  report_.actions.push_back("(start: launch, locate at the sample location)");
+  const size_t launch = oncePerTap_.begin({{}, "the launch"}, 1);
   app_ = std::make_shared<AppDelegate>();
   ui::Application::sharedApplication().delegate = app_;
-  ui::Application::sharedApplication().simulateLaunch();
+  if (!guarded([] { ui::Application::sharedApplication().simulateLaunch(); })) return;
   screens_.note(roots());
-  settleNetwork();
-  sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
-  settleNetwork();
-  driver_.advance(1);
-  settleNetwork();
+  if (!comeToRest()) return;
+  if (!guarded([] { sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude}); }) ||
+      !comeToRest()) {
+    return;
+  }
+  checkRequests(launch, 0);
   sys::RunLoop::main().resetTaskStats();
 }
 
-void Walk::settleNetwork() {
-  auto& loop = sys::RunLoop::main();
-  const auto deadline = std::chrono::steady_clock::now() + kSettleLimit;
-  int calm = 0;
-  while (std::chrono::steady_clock::now() < deadline) {
-    try {
-      driver_.settle();
-    } catch (const std::exception& e) {
-      fail(std::string("an exception escaped a run-loop task: ") + e.what());
-      return;
-    }
-    const size_t held = faults_.held();
-    const bool quiet = http_->inFlight() <= held && faults_.inProgress() <= held;
-    if (quiet && ++calm >= 3) return;
-    if (!quiet) calm = 0;
-    loop.runUntil([] { return false; }, sys::Seconds(0.002));
+std::optional<std::string> Walk::heldReplyToLetGo() const {
+  for (const auto& tag : faults_.heldTags()) {
+    if (http_->blocksOn(tag) || !http_->waitsFor(tag)) return tag;
   }
-  ++report_.unsettledSteps;
+  return std::nullopt;
+}
+
+bool Walk::comeToRest() {
+  const auto deadline = std::chrono::steady_clock::now() + kRestLimit;
+  while (!stopped_) {
+    const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+    std::optional<std::string> letGoOf;
+    bool reached = false;
+    // Such a reply is looked for first: the wait for rest does not count a
+    // held reply, so one nobody waits for could hide another on the wire.
+    const auto restOrAReplyToLetGo = [&] { return (letGoOf = heldReplyToLetGo()) || ui::Rest::isAtRest(); };
+    if (!guarded([&] { reached = left > 0 && driver_.waitFor(restOrAReplyToLetGo, left); })) return false;
+    if (!reached) break;
+    if (!letGoOf) return true;
+    faults_.releaseTagged(*letGoOf);
+  }
+  if (stopped_) return false;
+  fail("the application did not come to rest within " + std::to_string(kRestLimit.count()) +
+       " s: " + joined(ui::Rest::whatRuns()));
+  return false;
+}
+
+void Walk::letGo(const std::function<std::optional<size_t>()>& next) {
+  while (!stopped_) {
+    const size_t first = faults_.requests().size();
+    const auto released = next();
+    if (!released || !comeToRest()) return;
+    // A request from before any action (none yet) counts for the launch.
+    checkRequests(oncePerTap_.actionOf(*released).value_or(0), first);
+  }
 }
 
 bool Walk::perform(const MonkeyAction& action) {
   report_.actions.push_back(action.text);
   if (options_.printProgress) std::cout << "monkey: step " << step_ << ": " << action.text << std::endl;
+  const size_t number = oncePerTap_.begin(action.source, action.taps);
+  const size_t first = faults_.requests().size();
+  if (guarded(action.perform) && comeToRest()) checkRequests(number, first);
+  return !stopped_;
+}
+
+bool Walk::guarded(const std::function<void()>& work) {
   try {
-    action.perform();
+    work();
+    return true;
   } catch (const std::exception& e) {
     fail(std::string("an exception escaped a run-loop task: ") + e.what());
   } catch (...) {
     fail("an exception escaped a run-loop task");
   }
-  if (!stopped_) settleNetwork();
-  return !stopped_;
+  return false;
 }
 
 void Walk::fail(std::string what) {
@@ -239,53 +291,54 @@ void Walk::fail(std::string what) {
   stopped_ = true;
 }
 
-void Walk::checkQuiet() {
-  faults_.releaseAll();
-  settleNetwork();
-  for (const double seconds : {kPastEveryTimeout, 1.0}) {
-    if (stopped_) return;
-    try {
-      driver_.advance(seconds);
-    } catch (const std::exception& e) {
-      fail(std::string("an exception escaped a run-loop task: ") + e.what());
-      return;
-    }
-    settleNetwork();
-  }
-  // A finished or failed message counts down in real time, then fades on the
-  // loop's clock.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-  while (showsMessage(driver_) && std::chrono::steady_clock::now() < deadline) {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.05));
-    driver_.advance(0.5);
-  }
-  report_.actions.push_back("(quiet: peers answered, advance " + std::to_string(static_cast<int>(kPastEveryTimeout) + 1) +
-                            ")");
-  if (auto stuck = stuckLoadingLook(driver_)) fail(*stuck);
+void Walk::checkRequests(size_t action, size_t first) {
+  if (auto twice = oncePerTap_.check(action, faults_.requests(), first)) fail(*twice);
+}
+
+void Walk::checkAtRest() {
+  if (stopped_) return;
+  if (auto rows = staleRows(driver_)) return fail(*rows);
   if (auto unanswering = unansweringScreen(driver_, frontmost())) fail(*unanswering);
-  if (auto rows = staleRows(driver_)) fail(*rows);
+}
+
+void Walk::checkQuiet() {
+  report_.actions.push_back("(quiet: every held reply let go, advance " +
+                            std::to_string(static_cast<int>(kPastEveryTimeout)) + ")");
+  faults_.stopHolding();
+  letGo([this] { return faults_.releaseNext(); });
+  if (stopped_) return;
+  // What the time-outs set going counts for no one's tap.
+  const size_t timeouts = oncePerTap_.begin({{}, "the time-outs"}, 1);
+  const size_t first = faults_.requests().size();
+  if (!guarded([this] { driver_.advance(kPastEveryTimeout); }) || !comeToRest()) return;
+  checkRequests(timeouts, first);
+  if (stopped_) return;
+  if (auto stuck = stuckLoadingLook(driver_)) return fail(*stuck);
+  checkAtRest();
   faults_.resumeHolding();
 }
 
 void Walk::checkLeaving() {
   report_.actions.push_back("(leave: alerts answered, login closed, every tab back to its root, advance 120)");
-  for (int i = 0; i < 5; ++i) {
-    const auto alert = driver_.alert();
-    if (!alert || alert->buttons.empty()) break;
-    driver_.tapAlertButton(alert->buttons.front());
-  }
-  if (LoginView::shareInstance().superview()) LoginView::shareInstance().goOut();
-  for (const auto& root : roots()) {
-    for (const auto& controller : controllersBelow(root)) {
-      if (controller->presentedViewController()) controller->dismissViewControllerAnimated(false);
-      if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
-        stack->popToRootViewControllerAnimated(false);
+  // A reply held back could keep a screen it answers alive.
+  faults_.stopHolding();
+  const bool left = guarded([this] {
+    for (int i = 0; i < 5; ++i) {
+      const auto alert = driver_.alert();
+      if (!alert || alert->buttons.empty()) break;
+      driver_.tapAlertButton(alert->buttons.front());
+    }
+    if (LoginView::shareInstance().superview()) LoginView::shareInstance().goOut();
+    for (const auto& root : roots()) {
+      for (const auto& controller : controllersBelow(root)) {
+        if (controller->presentedViewController()) controller->dismissViewControllerAnimated(false);
+        if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
+          stack->popToRootViewControllerAnimated(false);
+        }
       }
     }
-  }
-  settleNetwork();
-  driver_.advance(120);
-  settleNetwork();
+  });
+  if (!left || !comeToRest() || !guarded([this] { driver_.advance(120); }) || !comeToRest()) return;
   std::vector<std::shared_ptr<ui::ViewController>> kept;
   for (const auto& root : roots()) {
     for (auto& controller : controllersBelow(root)) kept.push_back(std::move(controller));

@@ -14,6 +14,10 @@ namespace mirevo::testing {
 struct WalkOptions {
   uint64_t seed = 1;
   size_t steps = 150;
+  // Every so many steps (and at the end) the walk lets every held reply go,
+  // passes the time-outs and checks what holds only then: fixed before the
+  // walk, so every seed is looked at the same way. 0: at the end only.
+  size_t quietEvery = 25;
   // A run-loop task longer than this fails the walk.
   std::chrono::milliseconds longestTaskBound{250};
   // Print each action as it starts, so a crash still shows the way there.
@@ -40,8 +44,6 @@ struct WalkReport {
   // Replies spoiled, by kind, and each with its step and operation.
   std::map<std::string, size_t> faults;
   std::vector<std::string> spoiledRequests;
-  // Steps after which the network did not settle in time (real time).
-  size_t unsettledSteps = 0;
   // The screen as text when the first failure was seen.
   std::string screenAtFailure;
 

@@ -40,8 +40,9 @@ WalkReport walkAndTell(uint64_t seed, bool printProgress) {
 
 // Each walks a different way in: signed in early or not, spoiling no reply
 // or a quarter of them, starting on a tab or on a screen only the console
-// opens. Seed 11 once left the product page under its failure message.
-constexpr uint64_t kFixedSeeds[] = {1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+// opens. Seed 11 once left the product page under its failure message. The
+// set is fixed before any run, never chosen by what the seeds find.
+constexpr uint64_t kFixedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
 
 class MonkeySeed : public ::testing::TestWithParam<uint64_t> {};
 

@@ -54,6 +54,16 @@ bool insideWaitingCover(const ui::View& view, const std::string& screen) {
   return false;
 }
 
+// A loading look over the screen shows that it waits for its work; whether
+// the work ever ends is the loading-look check's matter.
+bool insideLoadingLook(const ui::View& view) {
+  for (const ui::View* v = &view; v; v = v->superviewPtr()) {
+    const auto* overlay = dynamic_cast<const ui::ProgressOverlay*>(v);
+    if (overlay && overlay->mode() == ui::ProgressOverlayMode::Indeterminate) return true;
+  }
+  return false;
+}
+
 std::string screenNameOf(const ui::View& view) {
   for (const ui::View* v = &view; v; v = v->superviewPtr()) {
     if (const auto* owner = dynamic_cast<const ui::ViewController*>(v->nextResponder())) return owner->className();
@@ -73,12 +83,6 @@ bool panelWaitsInFront() {
 }
 
 }  // namespace
-
-bool showsMessage(const ui::Driver& driver) {
-  const auto overlays = driver.findAllOf<ui::ProgressOverlay>();
-  return std::any_of(overlays.begin(), overlays.end(),
-                     [](const auto& overlay) { return overlay->mode() != ui::ProgressOverlayMode::Indeterminate; });
-}
 
 std::optional<std::string> stuckLoadingLook(const ui::Driver& driver) {
   // A finished or failed message counts itself down and goes; the spinner
@@ -107,7 +111,10 @@ std::optional<std::string> unansweringScreen(const ui::Driver&, const std::share
     if (!window->bounds().contains(inWindow)) continue;
     const auto hit = window->hitTest(inWindow, nullptr);
     if (!hit) continue;
-    if (hit.get() == view.get() || hit->isDescendantOf(view.get()) || insideWaitingCover(*hit, name)) return std::nullopt;
+    if (hit.get() == view.get() || hit->isDescendantOf(view.get()) || insideWaitingCover(*hit, name) ||
+        insideLoadingLook(*hit)) {
+      return std::nullopt;
+    }
     return "the frontmost screen " + name + " does not answer a tap: " + ownerName(*hit) + " takes it";
   }
   return "the frontmost screen " + name + " does not answer a tap: nothing takes touches in its middle";
@@ -162,38 +169,54 @@ bool changesState(const std::string& operation) {
   return std::find(kChanging.begin(), kChanging.end(), bare) != kChanging.end();
 }
 
-std::optional<std::string> OncePerTap::check(const std::shared_ptr<ui::View>& control,
-                                             const std::vector<FaultedRequest>& all, size_t firstOfStep, int taps) {
-  if (!control) return std::nullopt;
-  // A control freed since may share an address with this one.
-  std::erase_if(sent_, [&](const auto& entry) {
-    return std::none_of(alive_.begin(), alive_.end(), [&](const auto& weak) { return weak.lock().get() == entry.first; });
-  });
-  std::erase_if(alive_, [](const auto& weak) { return weak.expired(); });
-  auto& earlier = sent_[control.get()];
-  alive_.push_back(control);
+bool ActionSource::sameAs(const ActionSource& other) const {
+  // Owners compared, not addresses: a view freed since may share an address
+  // with a new one.
+  const bool sameView = !view.owner_before(other.view) && !other.view.owner_before(view);
+  return sameView && part == other.part;
+}
+
+std::string ActionSource::describe() const {
+  const auto shown = view.lock();
+  if (!shown) return part;
+  return part.empty() ? shown->className() : shown->className() + " (" + part + ")";
+}
+
+size_t OncePerTap::begin(ActionSource source, int taps) {
+  actions_.push_back({std::move(source), std::max(taps, 1), {}});
+  return actions_.size() - 1;
+}
+
+std::optional<size_t> OncePerTap::actionOf(size_t index) const {
+  if (index >= actionOfRequest_.size()) return std::nullopt;
+  return actionOfRequest_[index];
+}
+
+std::optional<std::string> OncePerTap::check(size_t action, const std::vector<FaultedRequest>& all, size_t first) {
+  auto& by = actions_.at(action);
   // Whether request `before` still ran when request `index` reached the peers.
   const auto ranAt = [&all](size_t before, size_t index) {
     return !all[before].answered || index < all[before].requestsAtReply;
   };
-  const int allowed = std::max(taps, 1);
-  std::map<std::string, int> thisStep;
   std::optional<std::string> found;
-  for (size_t i = firstOfStep; i < all.size(); ++i) {
+  for (size_t i = first; i < all.size(); ++i) {
+    if (i >= actionOfRequest_.size()) actionOfRequest_.resize(i + 1, action);
+    actionOfRequest_[i] = action;
     const auto& request = all[i];
     if (!changesState(request.operation)) continue;
-    if (++thisStep[request.operation] > allowed && !found) {
-      const std::string tapped = allowed == 1 ? "one tap" : std::to_string(allowed) + " taps";
-      const std::string times = allowed == 1 ? "once" : std::to_string(allowed) + " times";
-      found = tapped + " on " + control->className() + " sent \"" + request.operation + "\" more than " + times;
+    if (++by.sent[request.operation] > by.taps && !found) {
+      const std::string tapped = by.taps == 1 ? "one tap" : std::to_string(by.taps) + " taps";
+      const std::string times = by.taps == 1 ? "once" : std::to_string(by.taps) + " times";
+      found = tapped + " on " + by.source.describe() + " sent \"" + request.operation + "\" more than " + times;
     }
-    for (const size_t before : earlier) {
-      if (!found && all[before].operation == request.operation && ranAt(before, i)) {
-        found = "a tap on " + control->className() + " sent \"" + request.operation +
+    for (const size_t before : changing_) {
+      if (!found && all[before].operation == request.operation && ranAt(before, i) &&
+          actions_[actionOfRequest_[before]].source.sameAs(by.source)) {
+        found = by.source.describe() + " sent \"" + request.operation +
                 "\" again while its earlier request was still unanswered";
       }
     }
-    earlier.push_back(i);
+    changing_.push_back(i);
   }
   return found;
 }

@@ -14,19 +14,18 @@
 namespace mirevo::testing {
 
 // What the walk checks of the application, each check saying what it found
-// wrong (nothing when all is well). The screen checks hold once the peers
-// are quiet and the clock has passed the longest time-out.
-
-// Whether a finished or failed message shows: it counts itself down in real
-// time, so a check waits for it to go.
-bool showsMessage(const ui::Driver& driver);
+// wrong (nothing when all is well). The walk looks at the screen once the
+// application is at rest: some checks hold even while the peers still hold
+// replies, the loading-look check only once every reply is in and the clock
+// has passed the longest time-out.
 
 // A loading overlay, wait dialog or turning spinner still on screen.
 std::optional<std::string> stuckLoadingLook(const ui::Driver& driver);
 
 // The frontmost screen does not answer a tap: something that is not one of
-// its views (nor an alert, a sheet or the login overlay, which wait for the
-// user) covers its middle, or nothing takes touches there.
+// its views covers its middle, or nothing takes touches there. Covers that
+// wait for the user (an alert, a sheet, the login overlay) answer for it,
+// and so does a loading look, which shows that the screen waits.
 std::optional<std::string> unansweringScreen(const ui::Driver& driver, const std::shared_ptr<ui::ViewController>& front);
 
 // A visible table or grid shows another count of rows than its data source
@@ -37,20 +36,44 @@ std::optional<std::string> staleRows(const ui::Driver& driver);
 // reach the peers once.
 bool changesState(const std::string& operation);
 
-// Taps on one control and the state-changing requests they sent, so that a
-// second request sent while the first is still unanswered is caught.
+// What an action acted on: a control, a list (with the row), an alert (with
+// the button), a web page (with the link); for what the device or the
+// console does, no view and the action's own text. Two actions on one
+// source are the same user's repeated move.
+struct ActionSource {
+  std::weak_ptr<ui::View> view;
+  std::string part;
+
+  bool sameAs(const ActionSource& other) const;
+  std::string describe() const;
+};
+
+// The state-changing requests each action sent, so that one sent twice for
+// one tap, or sent again for an action on the same source while the earlier
+// one was still unanswered, is caught. An action's requests are those that
+// reached the peers while it ran and the application came to rest, and
+// those that followed later from the replies to its requests.
 class OncePerTap {
  public:
-  // The requests that arrived during a step that tapped `control` `taps`
-  // times (none for other steps). `all` is every request so far, for the
-  // answered states.
-  std::optional<std::string> check(const std::shared_ptr<ui::View>& control, const std::vector<FaultedRequest>& all,
-                                   size_t firstOfStep, int taps);
+  // A new action on `source`, tapping it `taps` times; its number.
+  size_t begin(ActionSource source, int taps);
+  // The action request `index` came of, once a check has placed it.
+  std::optional<size_t> actionOf(size_t index) const;
+  // Requests [first, all.size()) came of `action`; `all` is every request
+  // so far, for the answered states.
+  std::optional<std::string> check(size_t action, const std::vector<FaultedRequest>& all, size_t first);
 
  private:
-  // Per control: the indexes of its state-changing requests.
-  std::map<const ui::View*, std::vector<size_t>> sent_;
-  std::vector<std::weak_ptr<ui::View>> alive_;
+  struct Action {
+    ActionSource source;
+    int taps;
+    std::map<std::string, int> sent;  // state-changing requests, by operation
+  };
+  std::vector<Action> actions_;
+  // Per request index, the action it came of.
+  std::vector<size_t> actionOfRequest_;
+  // The state-changing requests placed so far.
+  std::vector<size_t> changing_;
 };
 
 // Every screen shown during a walk, by class, and weak references to each,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/WaitDialog.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerSheet.h"
@@ -89,12 +91,54 @@ TEST_F(WalkChecks, AScreenUnderASheetWaitsButADimmedScreenWithNothingInFrontIsSt
   EXPECT_FALSE(unansweringScreen(driver, screen));
 }
 
+// A loading look still up once its work is over is stuck; while it shows,
+// the screen under it waits rather than refusing a tap. A passing message
+// is no loading look, nor is a spinner that has stopped.
+TEST_F(WalkChecks, ALoadingLookLeftOnScreenIsStuckWhileTheScreenUnderItWaits) {
+  auto screen = std::make_shared<ui::ViewController>();
+  show(screen);
+  EXPECT_FALSE(stuckLoadingLook(driver));
+  auto& dialog = WaitDialog::sharedWaitDialog();
+  dialog.startLoading();
+  ASSERT_TRUE(driver.waitForRest()) << "a loading look waits for its work, it keeps nothing from rest";
+  const auto stuck = stuckLoadingLook(driver);
+  ASSERT_TRUE(stuck);
+  EXPECT_NE(stuck->find("a loading overlay still shows over a window"), std::string::npos) << *stuck;
+  EXPECT_FALSE(unansweringScreen(driver, screen)) << *unansweringScreen(driver, screen);
+  dialog.endLoading();
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_FALSE(stuckLoadingLook(driver)) << *stuckLoadingLook(driver);
+  EXPECT_FALSE(unansweringScreen(driver, screen));
+
+  dialog.showFailDialogWithMsg("系统繁忙，请稍后再试");
+  driver.settle();
+  EXPECT_FALSE(stuckLoadingLook(driver)) << "a passing message goes by itself";
+  ASSERT_TRUE(driver.waitForRest());
+
+  auto spinner = std::make_shared<ui::ActivityIndicatorView>();
+  screen->view()->addSubview(spinner);
+  spinner->startAnimating();
+  const auto turning = stuckLoadingLook(driver);
+  ASSERT_TRUE(turning);
+  EXPECT_EQ(*turning, "a spinner still turns on ViewController");
+  spinner->stopAnimating();
+  EXPECT_FALSE(stuckLoadingLook(driver));
+}
+
+// An action's requests are those that reached the peers while it ran, and
+// those that followed later from the replies to its requests: each case is
+// a row of windows, each a new action on a source or the later requests of
+// an earlier one; only the last window may be caught.
 TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
+  struct Window {
+    const char* source;  // "a", "b": two controls; "alert": a new alert each time; else the action's text
+    int taps;
+    std::vector<FaultedRequest> sent;
+    int later = -1;  // the window whose action these came of; -1: a new action
+  };
   struct Case {
     const char* what;
-    std::vector<FaultedRequest> earlier;  // sent by earlier taps on the control
-    std::vector<FaultedRequest> now;      // sent by the taps of this step
-    int taps;
+    std::vector<Window> windows;
     bool caught;
   };
   // `requestsAtReply`: how many requests had reached the peers when its
@@ -106,33 +150,63 @@ TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
     request.requestsAtReply = requestsAtReply;
     return request;
   };
-  const Case cases[] = {
-      {"one add", {}, {sent("cart/addItem", false)}, 1, false},
-      {"two adds from one tap", {}, {sent("cart/addItem", true), sent("cart/addItem", true)}, 1, true},
-      {"an add while the last one runs", {sent("cart/addItem", false)}, {sent("cart/addItem", false)}, 1, true},
-      {"an add while the last one ran, both answered since",
-       {sent("cart/addItem", true, 2)}, {sent("cart/addItem", true, 2)}, 1, true},
-      {"an add after the last one ended", {sent("cart/addItem", true, 1)}, {sent("cart/addItem", false)}, 1, false},
-      {"two loads", {}, {sent("cart/query", true), sent("cart/query", true)}, 1, false},
-      {"feedback by its path", {}, {sent("/user/addfeedback", true), sent("/user/addfeedback", true)}, 1, true},
-      {"two quick taps, the second add sent while the first ran",
-       {}, {sent("cart/addItem", true, 2), sent("cart/addItem", true, 2)}, 2, true},
-      {"two quick taps, the second add sent after the first was answered",
-       {}, {sent("cart/addItem", true, 1), sent("cart/addItem", true, 2)}, 2, false},
-      {"two quick taps sending three adds",
-       {}, {sent("cart/addItem", true, 1), sent("cart/addItem", true, 2), sent("cart/addItem", true, 3)}, 2, true},
+  const auto add = [&](bool answered, size_t requestsAtReply = 0) {
+    return sent("cart/addItem", answered, requestsAtReply);
   };
+  const Case cases[] = {
+      {"one add", {{"a", 1, {add(false)}}}, false},
+      {"two adds from one tap", {{"a", 1, {add(true), add(true)}}}, true},
+      {"an add while the last one runs", {{"a", 1, {add(false)}}, {"a", 1, {add(false)}}}, true},
+      {"an add while the last one ran, both answered since", {{"a", 1, {add(true, 2)}}, {"a", 1, {add(true, 2)}}}, true},
+      {"an add after the last one ended", {{"a", 1, {add(true, 1)}}, {"a", 1, {add(false)}}}, false},
+      {"an add on another control while the first runs", {{"a", 1, {add(false)}}, {"b", 1, {add(false)}}}, false},
+      {"two loads", {{"a", 1, {sent("cart/query", true), sent("cart/query", true)}}}, false},
+      {"feedback by its path", {{"a", 1, {sent("/user/addfeedback", true), sent("/user/addfeedback", true)}}}, true},
+      {"two quick taps, the second add sent while the first ran", {{"a", 2, {add(true, 2), add(true, 2)}}}, true},
+      {"two quick taps, the second add sent after the first was answered",
+       {{"a", 2, {add(true, 1), add(true, 2)}}}, false},
+      {"two quick taps sending three adds", {{"a", 2, {add(true, 1), add(true, 2), add(true, 3)}}}, true},
+      {"one confirmation sending two cancels",
+       {{"alert", 1, {sent("order/orderCancel", true), sent("order/orderCancel", true)}}}, true},
+      {"a second alert's confirmation while the first cancel runs",
+       {{"alert", 1, {sent("order/orderCancel", false)}}, {"alert", 1, {sent("order/orderCancel", false)}}}, false},
+      {"a sign-in whose requests send two adds", {{"sign in", 1, {add(true), add(true)}}}, true},
+      {"a tap's second add, sent later once a held reply came",
+       {{"a", 1, {add(true)}}, {"b", 1, {sent("cart/query", true)}}, {"", 1, {add(true)}, 0}}, true},
+      {"a tap's first add, sent later once a held reply came",
+       {{"a", 1, {sent("cart/query", true)}}, {"b", 1, {add(true)}}, {"", 1, {add(true)}, 0}}, false},
+      {"a later add of an action while the same source's earlier add still runs",
+       {{"a", 1, {add(false)}}, {"a", 1, {sent("cart/query", true)}}, {"", 1, {add(true)}, 1}}, true},
+  };
+  auto a = std::make_shared<ui::View>();
+  auto b = std::make_shared<ui::View>();
   for (const auto& c : cases) {
     OncePerTap once;
-    auto control = std::make_shared<ui::View>();
     std::vector<FaultedRequest> all;
-    for (const auto& request : c.earlier) {
-      all.push_back(request);
-      EXPECT_FALSE(once.check(control, all, all.size() - 1, 1)) << c.what;
+    std::vector<size_t> actionOfWindow;
+    std::vector<std::shared_ptr<ui::View>> alerts;
+    for (size_t w = 0; w < c.windows.size(); ++w) {
+      const auto& window = c.windows[w];
+      size_t action = 0;
+      if (window.later >= 0) {
+        action = actionOfWindow.at(static_cast<size_t>(window.later));
+      } else {
+        const std::string name = window.source;
+        ActionSource source{{}, name};
+        if (name == "a") source = {a, ""};
+        if (name == "b") source = {b, ""};
+        if (name == "alert") source = {alerts.emplace_back(std::make_shared<ui::View>()), "alert 确定"};
+        action = once.begin(source, window.taps);
+      }
+      actionOfWindow.push_back(action);
+      const size_t first = all.size();
+      all.insert(all.end(), window.sent.begin(), window.sent.end());
+      const bool caught = once.check(action, all, first).has_value();
+      EXPECT_EQ(caught, w + 1 == c.windows.size() && c.caught) << c.what << ", window " << w;
+      if (!all.empty()) {
+        EXPECT_EQ(once.actionOf(all.size() - 1), std::optional<size_t>(action)) << c.what;
+      }
     }
-    const size_t first = all.size();
-    all.insert(all.end(), c.now.begin(), c.now.end());
-    EXPECT_EQ(once.check(control, all, first, c.taps).has_value(), c.caught) << c.what;
   }
 }
 
