@@ -129,6 +129,7 @@ void StoreWriter::setGateForTesting(std::function<void()> pass) {
 void StoreWriter::startLocked() {
   if (running_ || !waiting_) return;
   running_ = true;
+  writing_ = Activity::shared().begin(Activity::Kind::QueueTask, "a store's write");
   // The thread lasts only while there is something to write: a store at
   // rest holds none, and a forked child starts its own.
   std::thread([this] { work(); }).detach();
@@ -151,7 +152,12 @@ void StoreWriter::work() {
     }
   }
   running_ = false;
+  // Ended once the lock is let go: a flush waiting to destroy the writer
+  // may go on as soon as it is.
+  Activity::Token written = std::move(writing_);
   idle_.notify_all();
+  lock.unlock();
+  written.end();
 }
 
 }  // namespace mirevo::sys

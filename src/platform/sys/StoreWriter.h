@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/sys/Activity.h"
+
 namespace mirevo::sys {
 
 // Puts a store's newest state on disk on a thread of its own, so that the
@@ -61,6 +63,8 @@ class StoreWriter {
   Write waiting_;
   Write failed_;  // the newest finished write, when it failed
   bool running_ = false;
+  // While the thread runs: what waits for a write (a sign-in) is not at rest.
+  Activity::Token writing_;
 };
 
 }  // namespace mirevo::sys

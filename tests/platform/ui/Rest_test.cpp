@@ -11,6 +11,7 @@
 #include "platform/sys/Activity.h"
 #include "platform/sys/DispatchQueue.h"
 #include "platform/sys/HttpClient.h"
+#include "platform/sys/StoreWriter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "tests/gateway/LoopbackServer.h"
@@ -66,6 +67,7 @@ class RestTest : public testing::UiTest {
   }
   void TearDown() override {
     gate.open();
+    sys::StoreWriter::setGateForTesting(nullptr);
     // What was set going ends before the server and the queue go.
     EXPECT_TRUE(driver.waitFor([] {
       auto& activity = sys::Activity::shared();
@@ -96,6 +98,7 @@ class RestTest : public testing::UiTest {
   Gate gate;
   LoopbackServer server;
   std::shared_ptr<sys::DispatchQueue> queue = sys::DispatchQueue::serial("rest-test");
+  sys::StoreWriter store;
   size_t sent = 0;
   int replies = 0;
 };
@@ -145,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "1 request (held, slow)"},
         RestCase{"ATaskOnASerialQueue", [](RestTest& t) { t.queue->async([&t] { t.gate.wait(); }); },
                  "1 task (the queue rest-test)"},
+        RestCase{"AStoreWriteUnderWay",
+                 [](RestTest& t) {
+                   sys::StoreWriter::setGateForTesting([&t] { t.gate.wait(); });
+                   t.store.submit([] { return true; });
+                 },
+                 "1 task (a store's write)"},
         RestCase{"APostedTask", [](RestTest&) { sys::MainQueue::async([] {}); }, "work on the main loop"},
         RestCase{"APushAnimation",
                  [](RestTest& t) {
