@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
@@ -15,6 +17,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include "platform/sys/Settings.h"
@@ -32,6 +36,24 @@ struct WideBacklog : Base {
   using Base::Base;
   void widenBacklog() { ::listen(this->svr_sock_, SOMAXCONN); }
 };
+
+// A stopping server's kept-alive connections, idle between requests, wait
+// out their keep-alive time before the library looks at the stop, so every
+// stop would take a second. Shutting them down ends that wait at once. Only
+// sockets whose own end is the server's port are touched: whatever their
+// numbers, they can only be that server's connections.
+void shutDownConnectionsTo(int port) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    int fd = -1;
+    const std::string name = entry.path().filename().string();
+    if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET) continue;
+    if (ntohs(local.sin_port) == port) ::shutdown(fd, SHUT_RDWR);
+  }
+}
 
 // Set by the server itself, not sent by the client.
 bool isServerPseudoHeader(const std::string& name) {
@@ -251,6 +273,7 @@ struct LoopbackServer::Impl {
     }
     changed.notify_all();
     server->stop();
+    shutDownConnectionsTo(port);
     if (thread.joinable()) thread.join();
   }
 
