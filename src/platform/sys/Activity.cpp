@@ -18,6 +18,40 @@ void Activity::Token::end() {
   if (const uint64_t id = std::exchange(id_, 0)) Activity::shared().end(id);
 }
 
+namespace {
+// The queue task running on this thread, if any.
+thread_local uint64_t currentTask = 0;
+}  // namespace
+
+Activity::TaskOnThisThread::TaskOnThisThread(const Token& task) : outer_(std::exchange(currentTask, task.id_)) {}
+
+Activity::TaskOnThisThread::~TaskOnThisThread() { currentTask = outer_; }
+
+Activity::WaitingForTransfer::WaitingForTransfer() : task_(currentTask) {
+  if (task_ != 0) Activity::shared().markWaiting(task_, +1);
+}
+
+Activity::WaitingForTransfer::~WaitingForTransfer() {
+  if (task_ != 0) Activity::shared().markWaiting(task_, -1);
+}
+
+void Activity::markWaiting(uint64_t task, int change) {
+  {
+    std::lock_guard lock(mutex_);
+    const auto it = running_.find(task);
+    if (it == running_.end()) return;
+    it->second.waitingForTransfers += change;
+  }
+  changed();
+}
+
+size_t Activity::busyQueueTasks() const {
+  std::lock_guard lock(mutex_);
+  size_t n = 0;
+  for (const auto& [id, entry] : running_) n += entry.kind == Kind::QueueTask && entry.waitingForTransfers == 0 ? 1 : 0;
+  return n;
+}
+
 Activity& Activity::shared() {
   // Lives for the whole process: queue workers may end their tasks at exit.
   static Activity* activity = new Activity();

@@ -39,6 +39,31 @@ class Activity {
     uint64_t id_ = 0;
   };
 
+  // While a queue task runs on this thread (the queues' workers hold one):
+  // a transfer it waits for synchronously stands for it, so a reply a peer
+  // holds on purpose holds the task too without keeping anything from rest.
+  class TaskOnThisThread {
+   public:
+    explicit TaskOnThisThread(const Token& task);
+    ~TaskOnThisThread();
+    TaskOnThisThread(const TaskOnThisThread&) = delete;
+    TaskOnThisThread& operator=(const TaskOnThisThread&) = delete;
+
+   private:
+    uint64_t outer_;
+  };
+  // While this thread's task waits for a transfer of its own (`sendSync`).
+  class WaitingForTransfer {
+   public:
+    WaitingForTransfer();
+    ~WaitingForTransfer();
+    WaitingForTransfer(const WaitingForTransfer&) = delete;
+    WaitingForTransfer& operator=(const WaitingForTransfer&) = delete;
+
+   private:
+    uint64_t task_;
+  };
+
   static Activity& shared();
 
   // Any thread. `label` says what runs, for a person ("order/listn",
@@ -46,6 +71,8 @@ class Activity {
   Token begin(Kind kind, std::string label);
 
   size_t count(Kind kind) const;
+  // Queue tasks but those waiting for a transfer of their own.
+  size_t busyQueueTasks() const;
   // The labels of what runs of that kind, in the order it began.
   std::vector<std::string> labels(Kind kind) const;
 
@@ -65,8 +92,10 @@ class Activity {
   struct Entry {
     Kind kind;
     std::string label;
+    int waitingForTransfers = 0;
   };
   void end(uint64_t id);
+  void markWaiting(uint64_t task, int change);
 
   mutable std::mutex mutex_;
   std::map<uint64_t, Entry> running_;

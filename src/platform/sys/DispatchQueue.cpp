@@ -76,8 +76,11 @@ void DispatchQueue::work() {
     tasks_.pop_front();
     ++busy_;
     lock.unlock();
-    task.work();
-    task.work = nullptr;
+    {
+      const Activity::TaskOnThisThread running(task.queued);
+      task.work();
+      task.work = nullptr;
+    }
     task.queued.end();
     lock.lock();
     --busy_;

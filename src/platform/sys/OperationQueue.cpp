@@ -71,7 +71,10 @@ void OperationQueue::work() {
     pending_.pop_front();
     running_.push_back(op);
     lock.unlock();
-    if (!op->isCancelled() && op->body_) op->body_(*op);
+    if (!op->isCancelled() && op->body_) {
+      const Activity::TaskOnThisThread running(op->queued_);
+      op->body_(*op);
+    }
     op->finished_ = true;
     lock.lock();
     std::erase(running_, op);

@@ -53,7 +53,7 @@ std::optional<sys::Nanos> oneShotDueWithinHorizon() {
 // Away from the main loop: transfers (but those held on purpose) and queue tasks.
 bool runsAwayFromTheLoop() {
   auto& activity = Activity::shared();
-  return activity.unheldTransfers() > 0 || activity.count(Activity::Kind::QueueTask) > 0;
+  return activity.unheldTransfers() > 0 || activity.busyQueueTasks() > 0;
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ std::vector<std::string> Rest::whatRuns() {
   if (const size_t transfers = activity.unheldTransfers()) {
     lines.push_back(counted(transfers, "request", activity.labels(Activity::Kind::Transfer)));
   }
-  if (const size_t tasks = activity.count(Activity::Kind::QueueTask)) {
+  if (const size_t tasks = activity.busyQueueTasks()) {
     lines.push_back(counted(tasks, "task", activity.labels(Activity::Kind::QueueTask)));
   }
   auto& loop = sys::RunLoop::main();

@@ -86,6 +86,16 @@ class RestTest : public testing::UiTest {
     ASSERT_TRUE(server.waitForRequests(++sent, std::chrono::seconds(30)));
   }
 
+  // The same, sent by a queue task that waits for the reply.
+  void sendFromTheQueue(const std::string& path) {
+    queue->async([this, url = server.url(path)] {
+      sys::HttpRequest request;
+      request.url = url;
+      (void)sys::HttpClient::shared().sendSync(request);
+    });
+    ASSERT_TRUE(server.waitForRequests(++sent, std::chrono::seconds(30)));
+  }
+
   void showMessage(ProgressOverlayMode mode) {
     auto overlay = std::make_shared<ProgressOverlay>(Rect{0, 64, 320, 504});
     overlay->setLabelText("已完成");
@@ -148,6 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "1 request (held, slow)"},
         RestCase{"ATaskOnASerialQueue", [](RestTest& t) { t.queue->async([&t] { t.gate.wait(); }); },
                  "1 task (the queue rest-test)"},
+        RestCase{"AQueueTaskWaitingForAHeldReply",
+                 [](RestTest& t) {
+                   t.sendFromTheQueue("/held");
+                   ASSERT_TRUE(t.driver.waitFor([] { return HeldRequests::count() == 1; }));
+                   ASSERT_TRUE(t.driver.waitForRest());
+                 },
+                 ""},
+        RestCase{"AQueueTaskWaitingForAReplyOnTheWire", [](RestTest& t) { t.sendFromTheQueue("/slow"); },
+                 "1 request (slow)"},
         RestCase{"AStoreWriteUnderWay",
                  [](RestTest& t) {
                    sys::StoreWriter::setGateForTesting([&t] { t.gate.wait(); });
