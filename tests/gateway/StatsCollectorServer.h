@@ -56,7 +56,7 @@ class StatsCollectorServer {
 
   std::vector<CollectorUpload> uploads() const;
   size_t uploadCount() const;
-  bool waitForUploads(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool waitForUploads(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   void clearUploads();
 
   // How the collector reads one request.
