@@ -27,8 +27,6 @@ class PassingMessages {
 
   // The messages shown since the recorder began or was last taken from.
   std::vector<std::string> take() { return std::exchange(shown_, {}); }
-  // The latest message shown ("" for none).
-  std::string last() const { return shown_.empty() ? "" : shown_.back(); }
 
  private:
   std::vector<std::string> shown_;
