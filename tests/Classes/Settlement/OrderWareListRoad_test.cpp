@@ -6,6 +6,7 @@
 #include "Classes/Settlement/OrderWareListVC.h"
 #include "Classes/Settlement/OrderWareListCell.h"
 #include "tests/Classes/Settlement/OrderConfirmTestSupport.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -137,9 +138,9 @@ TEST_F(OrderWareListRoad, FailuresKeepWhatThePageShows) {
     } else {
       ASSERT_TRUE(driver.tap(page->oneHourBox()));
     }
+    PassingMessages shown;
     ASSERT_TRUE(gatewayAnswered(c.operation, before + 1));
-    EXPECT_EQ(message(), c.title);
-    EXPECT_EQ(dialogDetail(), c.detail);
+    EXPECT_EQ(shown.take(), std::vector<std::string>{std::string(c.title) + ": " + c.detail});
     EXPECT_EQ(page->sections().size(), shownSections);
     EXPECT_EQ(page->sumMoneyLabel()->text(), "￥80.00");
     driver.advance(3);
