@@ -365,6 +365,7 @@ TEST_F(FlowerCheckoutRoad, AnAddressChangeIsSettledBeforeTheOrderGoes) {
   ASSERT_TRUE(settled(2));
   EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), "7003");
   EXPECT_EQ(shown.take(), std::vector<std::string>{"服务繁忙，请稍后再试"});
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
 
   // The next tap settles again and waits for it with the loading look.
   peers.productGateway.hold("order/getCurrentSettlement");
@@ -431,7 +432,8 @@ TEST_F(FlowerCheckoutRoad, NoSubmitTapIsLostWhileAChangedAddressIsUnsettled) {
     sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
     // The failure look has no words here: it is watched for itself.
     ASSERT_TRUE(driver.waitFor(failureShown));
-    ASSERT_TRUE(answered("order/getCurrentSettlement", asked + 1));
+    ASSERT_TRUE(driver.waitForRest()) << "the look goes";
+    EXPECT_EQ(calls("order/getCurrentSettlement").size(), asked + 1);
     ASSERT_TRUE(tapSubmit()) << driver.lastError();
     ASSERT_TRUE(answered("order/getCurrentSettlement", asked + 2)) << "the tap settles again";
     EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), c.addressId);
@@ -476,6 +478,7 @@ TEST_F(FlowerCheckoutRoad, TheOrderOutlivesASettlementAndOnlyItsFailureOpensTheB
   ASSERT_TRUE(answered("order/submitOrder"));
   EXPECT_EQ(shown.take(), std::vector<std::string>{"服务繁忙，请稍后再试"});
   EXPECT_TRUE(screen->submitButton()->isEnabled()) << "a refused order may be sent again";
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
 
   peers.productGateway.hold("order/submitOrder");
   injectOrderFault(peers, "webpay/pay/sign", OrderFault::CodeOne);
@@ -613,6 +616,7 @@ TEST_F(FlowerCheckoutRoad, TheDetailOfThePlacedOrderSurvivesEachFailedRequest) {
   ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs));
   EXPECT_EQ(shown.take(), std::vector<std::string>{"签名失败"});
   EXPECT_EQ(ordersStack()->topViewController(), detail);
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
   ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
   ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs + 1));
   EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(ordersStack()->topViewController()));

@@ -164,6 +164,7 @@ TEST_F(TakeawayCheckout, OnlyAPlacedOrderEndsTheCheckout) {
     EXPECT_FALSE(checkout->submitButton()->isSelected()) << c.what;
     EXPECT_FALSE(checkout->isSubmittingOrder) << c.what;
     EXPECT_EQ(top(), checkout) << c.what;
+    ASSERT_TRUE(driver.waitForRest()) << "the message goes";
   }
 
   // Quick taps while the order is under way send it once.
@@ -201,6 +202,7 @@ TEST_F(TakeawayCheckout, AZeroCodeAloneIsAPlacedOrderAndTheCheckoutSendsNoOther)
   EXPECT_EQ(orderRecords().back().value("sale_ord_id", ""), "") << "no serial number came";
   EXPECT_EQ(orderRecords().back().value("order_total_fee", ""), "45.5");
 
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
   homeStack()->popViewControllerAnimated(false);
   driver.settle();
   ASSERT_EQ(top(), checkout);
