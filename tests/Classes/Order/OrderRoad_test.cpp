@@ -169,8 +169,8 @@ TEST_F(OrderRoad, ListDetailAndCancelFromASignInOnTheTab) {
   ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/orderCancel").empty());
   EXPECT_EQ(run("tap 取消订单"), "ok");
-  EXPECT_EQ(run("alert 确定"), "ok") << "found by its words";
   messages.take();
+  EXPECT_EQ(run("alert 确定"), "ok") << "found by its words";
   ASSERT_TRUE(answered("order/orderCancel"));
   EXPECT_EQ(messages.take(), std::vector<std::string>{"取消成功"});
   ASSERT_TRUE(answered("order/infon", 2));

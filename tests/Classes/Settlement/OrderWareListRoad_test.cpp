@@ -133,12 +133,12 @@ TEST_F(OrderWareListRoad, FailuresKeepWhatThePageShows) {
     SCOPED_TRACE(c.name);
     peers.mainGateway.answerRaw(c.operation, c.reply);
     const size_t before = gatewayCalls(c.operation).size();
+    PassingMessages shown;
     if (std::string(c.operation) == "order/getSkuList") {
       page->fetchData();
     } else {
       ASSERT_TRUE(driver.tap(page->oneHourBox()));
     }
-    PassingMessages shown;
     ASSERT_TRUE(gatewayAnswered(c.operation, before + 1));
     EXPECT_EQ(shown.take(), std::vector<std::string>{std::string(c.title) + ": " + c.detail});
     EXPECT_EQ(page->sections().size(), shownSections);

@@ -316,8 +316,8 @@ TEST_F(SettlementRoad, AFailedOrderClearsTheGuardAndASecondTapSendsAgain) {
   size_t sent = 0;
   for (const auto& c : cases) {
     injectCheckoutFault(peers, "order/submitOrder", c.fault);
-    ASSERT_TRUE(tapSubmit()) << driver.lastError();
     shown.take();
+    ASSERT_TRUE(tapSubmit()) << driver.lastError();
     ASSERT_TRUE(answered("order/submitOrder", ++sent));
     driver.advance(0.2);
     EXPECT_FALSE(screen->isSubmittingOrder());
