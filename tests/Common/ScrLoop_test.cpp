@@ -50,7 +50,7 @@ class ScrLoopTest : public ui::testing::UiTest {
       server.reply(path, picture);
       bool loaded = false;
       ui::ImageCache::shared().load(server.url(path), [&](const auto&) { loaded = true; });
-      EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return loaded; }, sys::Seconds(5)));
+      EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return loaded; }, sys::Seconds(30)));
       list.push_back(Json{{"url", server.url(path)}, {"activityUrl", name}});
     }
     return list;

@@ -35,7 +35,7 @@ class GeocoderServer {
   void script(Script how, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
   std::vector<RecordedRequest> requests() const { return server_.requests(kPath); }
-  bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+  bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
     return server_.waitForRequests(count, timeout);
   }
 

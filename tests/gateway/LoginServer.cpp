@@ -603,6 +603,7 @@ Reply LoginServer::answer(const RecordedRequest& request, bool enciphered) {
 
   Reply reply = Reply::text(body);
   reply.contentType = "text/plain";
+  if (scripted && scripted->hold) scripted->hold();
   if (scripted) reply.delay = scripted->delay;
   if (!plain) reply.status = 400;
   return reply;

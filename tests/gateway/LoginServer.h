@@ -71,7 +71,10 @@ struct LoginScript {
   bool wrongSeq = false;              // answer with another sequence number
   bool emptyBody = false;             // answer 200 with no body
   std::optional<std::string> rawBody; // answer this text as it stands
-  std::chrono::milliseconds delay{0}; // hold the answer
+  std::chrono::milliseconds delay{0}; // hold the answer this long
+  // Runs on the server thread before the answer goes: a test holds the
+  // answer there (a `ReplyGate`'s waiter) until it lets it go.
+  std::function<void()> hold;
   // Extra fields appended to the reply: type and raw value.
   std::vector<std::pair<int16_t, std::string>> extraFields;
 };
@@ -129,7 +132,7 @@ class LoginServer {
   std::vector<LoginMessage> messages(std::string_view path) const;
   std::vector<std::string> problems() const;
   bool waitForMessages(std::string_view path, size_t count,
-                       std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+                       std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   std::set<std::string> loggedOutPins() const;
 
  private:

@@ -374,9 +374,11 @@ struct LoopbackServer::Impl {
     const auto pieceDelay = reply.pieceDelay;
     res.set_content_provider(
         body->size(), reply.contentType,
-        [this, body, limit, piece, pieceDelay](size_t offset, size_t length, httplib::DataSink& sink) {
+        [this, body, limit, piece, pieceDelay, beforePiece = reply.beforePiece](size_t offset, size_t length,
+                                                                                httplib::DataSink& sink) {
           if (offset >= limit) return false;  // cut the connection here
           if (offset > 0 && pieceDelay.count() > 0 && !pause(pieceDelay)) return false;
+          if (offset > 0 && beforePiece) beforePiece(offset);
           const size_t n = std::min({piece, length, limit - offset});
           return sink.write(body->data() + offset, n);
         });

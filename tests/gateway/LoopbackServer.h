@@ -66,6 +66,10 @@ struct Reply {
   // Send the body in pieces of this size with `pieceDelay` between them.
   size_t pieceSize = 0;
   std::chrono::milliseconds pieceDelay{0};
+  // Runs on the server thread before each piece but the first, given the
+  // piece's offset: a test holds the body there until the client has taken
+  // in what came before.
+  std::function<void(size_t offset)> beforePiece;
   // Runs on the server thread once the reply has been written, or its writing
   // has failed: a reply held back for this one goes from here.
   std::function<void()> afterSent;

@@ -53,7 +53,7 @@ MainGatewayServer::MainGatewayServer() {
      [this](const MainGatewayCall& call) { return keyExchange_.secureEcho(call); });
 }
 
-MainGatewayServer::~MainGatewayServer() { server_.stop(); }
+MainGatewayServer::~MainGatewayServer() { stop(); }
 
 Fields MainGatewayServer::settings() const { return {{"MAIN_GATEWAY_URL", gatewayUrl()}}; }
 
@@ -209,7 +209,13 @@ Reply MainGatewayServer::userInfo(const MainGatewayCall& call) const {
 }
 
 Reply MainGatewayServer::serve(const RecordedRequest& request) {
-  MainGatewayCall call = understand(request);
+  const MainGatewayCall call = understand(request);
+  Reply reply = answer(call);
+  holds_.waitWhileHeld(call.operation);
+  return reply;
+}
+
+Reply MainGatewayServer::answer(const MainGatewayCall& call) {
   Handler handler;
   {
     std::lock_guard lock(mutex_);

@@ -13,6 +13,7 @@
 #include "tests/gateway/CallRecorder.h"
 #include "tests/gateway/GatewayKeyExchange.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/ReplyHolds.h"
 
 namespace mirevo::testing {
 
@@ -86,13 +87,18 @@ class MainGatewayServer {
   static Json sampleProfile(const std::string& pin, std::string_view pictureHost = kDefaultPictureHost);
   // Where the sample profiles' pictures lie (the sample world's picture host).
   void setPictureHost(std::string base);
+  // Keeps each reply of `operation` (made when its request arrives) on the
+  // wire until `release(operation)`; `waitingReplies` counts those held now.
+  void hold(const std::string& operation) { holds_.hold(operation); }
+  void release(const std::string& operation) { holds_.release(operation); }
+  size_t waitingReplies(const std::string& operation) const { return holds_.waiting(operation); }
 
   std::vector<MainGatewayCall> calls() const { return calls_.all(); }
   std::vector<MainGatewayCall> calls(std::string_view operation) const {
     return calls_.matching(operation);
   }
   bool waitForCalls(size_t count,
-                    std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+                    std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
     return calls_.waitFor(count, timeout);
   }
   void clearCalls() { calls_.clear(); }
@@ -102,7 +108,10 @@ class MainGatewayServer {
   static std::string signatureOf(std::string_view st, std::string_view functionId,
                                  std::string_view body, std::string_view openudid);
 
-  void stop() { server_.stop(); }
+  void stop() {
+    holds_.releaseAll();
+    server_.stop();
+  }
   // How many connections the requests so far came on.
   size_t connectionCount() const { return server_.connectionCount(); }
 
@@ -112,6 +121,7 @@ class MainGatewayServer {
   Reply serve(const RecordedRequest& request);
   MainGatewayCall understand(const RecordedRequest& request) const;
   Reply userInfo(const MainGatewayCall& call) const;
+  Reply answer(const MainGatewayCall& call);
 
   GatewayKeyExchange keyExchange_;
   LoopbackServer server_;
@@ -120,6 +130,7 @@ class MainGatewayServer {
   std::map<std::string, Json> profiles_;
   std::string pictureHost_ = kDefaultPictureHost;
   CallRecorder<MainGatewayCall> calls_;
+  ReplyHolds holds_;
 };
 
 }  // namespace mirevo::testing

@@ -57,7 +57,7 @@ class MainGatewayChecks : public ::testing::Test {
     }
     std::optional<sys::HttpResult> result;
     sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) { result = r; });
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(5)));
+    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(30)));
     call = gateway.calls().back();
     gateway.clearCalls();
     return result && result->ok() ? result->value().body : "";

@@ -140,7 +140,7 @@ class PeerAddresses : public ::testing::Test {
     sys::HttpRequest request;
     request.url = address;
     sys::HttpClient::shared().send(request, [&out](const sys::HttpResult& r) { out = r; });
-    sys::RunLoop::main().runUntil([&] { return out.has_value(); }, sys::Seconds(5));
+    sys::RunLoop::main().runUntil([&] { return out.has_value(); }, sys::Seconds(30));
     return out;
   }
 

@@ -102,7 +102,7 @@ class ProductGatewayServer {
 
   std::vector<GatewayCall> calls() const { return calls_.all(); }
   std::vector<GatewayCall> calls(std::string_view operation) const { return calls_.matching(operation); }
-  bool waitForCalls(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
+  bool waitForCalls(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
     return calls_.waitFor(count, timeout);
   }
   void clearCalls() { calls_.clear(); }

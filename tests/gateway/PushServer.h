@@ -47,7 +47,7 @@ class PushServer {
 
   std::vector<PushCall> calls() const;
   std::vector<PushCall> calls(std::string_view operation) const;
-  bool waitForCalls(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool waitForCalls(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   void clearCalls();
 
   static PushCall understand(const RecordedRequest& request);

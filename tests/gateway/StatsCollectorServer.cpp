@@ -47,7 +47,7 @@ StatsCollectorServer::StatsCollectorServer() {
   server_.handle(kPath, [this](const RecordedRequest& request) { return serve(request); });
 }
 
-StatsCollectorServer::~StatsCollectorServer() { server_.stop(); }
+StatsCollectorServer::~StatsCollectorServer() { stop(); }
 
 Fields StatsCollectorServer::settings() const { return {{"STATISTICS_COLLECTOR_URL", baseUrl()}}; }
 
@@ -119,6 +119,7 @@ Reply StatsCollectorServer::serve(const RecordedRequest& request) {
     reply.delay = delay_;
   }
   uploads_.add(understand(request));
+  holds_.waitWhileHeld(kPath);
   return reply;
 }
 

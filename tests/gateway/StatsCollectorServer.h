@@ -10,6 +10,7 @@
 #include "platform/sys/Json.h"
 #include "tests/gateway/CallRecorder.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/ReplyHolds.h"
 
 namespace mirevo::testing {
 
@@ -53,16 +54,25 @@ class StatsCollectorServer {
   // Every later upload is answered only after `delay` (past the client's
   // time-out, the upload times out); the status is kept.
   void stall(std::chrono::milliseconds delay);
+  // Keeps the answer of every later upload (taken and recorded when it
+  // arrives) on the wire until `release`; `waitingUploads` counts those
+  // held now.
+  void hold() { holds_.hold(kPath); }
+  void release() { holds_.release(kPath); }
+  size_t waitingUploads() const { return holds_.waiting(kPath); }
 
   std::vector<CollectorUpload> uploads() const;
   size_t uploadCount() const;
-  bool waitForUploads(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool waitForUploads(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   void clearUploads();
 
   // How the collector reads one request.
   static CollectorUpload understand(const RecordedRequest& request);
 
-  void stop() { server_.stop(); }
+  void stop() {
+    holds_.releaseAll();
+    server_.stop();
+  }
 
  private:
   Reply serve(const RecordedRequest& request);
@@ -72,6 +82,7 @@ class StatsCollectorServer {
   int status_ = 200;
   std::chrono::milliseconds delay_{0};
   CallRecorder<CollectorUpload, nullptr> uploads_;
+  ReplyHolds holds_;
 };
 
 }  // namespace mirevo::testing

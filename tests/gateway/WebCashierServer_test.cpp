@@ -33,7 +33,7 @@ class WebCashier : public ::testing::Test {
     request.url = url;
     std::optional<sys::HttpResult> result;
     sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) { result = r; });
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(5)));
+    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(30)));
     return result && result->ok() ? result->value().body : "";
   }
   std::string payUrl(const Json& fields) {

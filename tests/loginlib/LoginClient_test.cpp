@@ -8,6 +8,7 @@
 #include "platform/sys/Settings.h"
 #include "platform/sys/UserDefaults.h"
 #include "tests/gateway/LoginServer.h"
+#include "tests/gateway/ReplyHolds.h"
 #include "tests/loginlib/LoginTestSupport.h"
 #include "tests/support/LogRecorder.h"
 
@@ -259,10 +260,12 @@ TEST_F(LoginClientEndToEnd, FailuresArriveWithTheLibrarysCodes) {
   EXPECT_EQ(events->last(), "error:-102");
 
   // -103: a second login while the first is held by the server.
-  server->script(38, scripted([](auto& s) { s.delay = std::chrono::milliseconds(400); }));
+  testing::ReplyGate held;
+  server->script(38, scripted([&](auto& s) { s.hold = held.waiter(); }));
   client->loginWithAccount("alice", "s3cret", "", "");
   client->loginWithAccount("alice", "s3cret", "", "");
   EXPECT_EQ(events->last(), "error:-103");
+  held.open();
   ASSERT_TRUE(events->waitFor(4));
   EXPECT_EQ(events->last(), "success");
   ASSERT_TRUE(server->waitForMessages(LoginServer::kLoginReportPath, 3));

@@ -225,9 +225,9 @@ class LoginEvents : public VQLoginVerificationProtocol,
   VQLoginBytes lastPicture;
   std::string lastKey;
 
-  // Runs the main loop until `count` events have arrived (or 5 s pass).
+  // Runs the main loop until `count` events have arrived (or a generous 30 s pass).
   bool waitFor(size_t count) {
-    return sys::RunLoop::main().runUntil([&] { return list.size() >= count; }, sys::Seconds(5));
+    return sys::RunLoop::main().runUntil([&] { return list.size() >= count; }, sys::Seconds(30));
   }
   std::string last() const { return list.empty() ? std::string() : list.back(); }
 

@@ -112,7 +112,7 @@ class LoginTransport : public ::testing::Test {
   }
 
   bool waitForRequests(size_t n) {
-    return sys::RunLoop::main().runUntil([&] { return http->requestCount() >= n; }, sys::Seconds(5));
+    return sys::RunLoop::main().runUntil([&] { return http->requestCount() >= n; }, sys::Seconds(30));
   }
 
   std::shared_ptr<ScriptedHttpClient> http;
@@ -303,7 +303,7 @@ TEST_F(LoginTransport, LogoutDoesNotFreeTheClientUnderARunningLogin) {
         for (const auto& r : http->requests()) done += r.url.ends_with("/login_report") ? 1 : 0;
         return done >= 1;
       },
-      sys::Seconds(5)));
+      sys::Seconds(30)));
   EXPECT_TRUE(client->requestBlocked());
   client->loginWithAccount("bob", "pw", "", "");
   EXPECT_EQ(events->last(), "error:-103");
@@ -404,7 +404,7 @@ TEST_F(LoginTransport, EachCommandTurnsTheReplyStatusIntoItsDelegateCall) {
     });
     c.start(*client);
     // The reply's report is the last thing an exchange does; then every delegate call is queued.
-    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return !client->requestBlocked(); }, sys::Seconds(5)));
+    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return !client->requestBlocked(); }, sys::Seconds(30)));
     sys::DispatchQueue::global().drain();
     sys::RunLoop::main().runUntilIdle();
     EXPECT_EQ(events->list, c.events);

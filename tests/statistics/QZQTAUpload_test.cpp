@@ -23,6 +23,10 @@ using namespace std::chrono_literals;
 
 class QZQTAUpload : public StatisticsTest {
  protected:
+  // Until `count` uploads are held at the collector.
+  bool uploadsWaiting(size_t count) {
+    return sys::RunLoop::main().runUntil([&] { return collector.waitingUploads() == count; }, sys::Seconds(30));
+  }
   static void advance(std::chrono::seconds by) {
     ASSERT_TRUE(waitForStatisticsIdle());
     sys::RunLoop::main().advance(by);
@@ -266,23 +270,28 @@ TEST_P(LifecycleEvent, QueuedStoreStepsCompleteButPendingUploadsStop) {
 }
 
 TEST_P(LifecycleEvent, UploadInFlightEndsNormally) {
-  collector.stall(400ms);
+  collector.hold();
   for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("flying" + std::to_string(i)));
-  ASSERT_TRUE(collector.waitForUploads(1));
+  ASSERT_TRUE(uploadsWaiting(1));
   sys::NotificationCenter::defaultCenter().post(GetParam());
   EXPECT_FALSE(strategy().isSendingData);
+  collector.release();
   ASSERT_TRUE(waitForStatisticsIdle());
   EXPECT_EQ(collector.uploadCount(), 1u);
   EXPECT_TRUE(storedRows().empty()) << "its rows are deleted once it is answered";
 }
 
 TEST_P(LifecycleEvent, RecordDuringAnUploadInFlightDoesNotSendItsRowsAgain) {
-  collector.stall(800ms);
+  collector.hold();
   for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("flying" + std::to_string(i)));
-  ASSERT_TRUE(collector.waitForUploads(1));
+  ASSERT_TRUE(uploadsWaiting(1));
   sys::NotificationCenter::defaultCenter().post(GetParam());
-  recordPages(1, "late");
-  ASSERT_EQ(collector.uploadCount(), 1u) << "the rows in flight are still stored, but already on their way";
+  QZQTA::recordWithType(1, pageView("late0"));
+  QZQTA::sharedQTA().operateQueue().waitUntilAllOperationsAreFinished();
+  EXPECT_EQ(storedRows().size(), 6u) << "the rows in flight are still stored";
+  collector.release();
+  ASSERT_TRUE(waitForStatisticsIdle());
+  ASSERT_EQ(collector.uploadCount(), 1u) << "but already on their way";
   const auto left = storedRows();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].fields()["page_name"], "late0");
@@ -298,13 +307,14 @@ TEST_P(LifecycleEvent, RecordDuringAnUploadInFlightDoesNotSendItsRowsAgain) {
 }
 
 TEST_P(LifecycleEvent, RowsStoredDuringAnInterruptedUploadFollowOnceItIsDelivered) {
-  collector.stall(800ms);
+  collector.hold();
   for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("flying" + std::to_string(i)));
-  ASSERT_TRUE(collector.waitForUploads(1));
+  ASSERT_TRUE(uploadsWaiting(1));
   for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("waiting" + std::to_string(i)));
   QZQTA::sharedQTA().operateQueue().waitUntilAllOperationsAreFinished();
   ASSERT_EQ(collector.uploadCount(), 1u) << "the first upload is still on its way";
   sys::NotificationCenter::defaultCenter().post(GetParam());
+  collector.release();
 
   ASSERT_TRUE(waitForStatisticsIdle());
   const auto uploads = collector.uploads();
@@ -322,11 +332,13 @@ TEST_P(LifecycleEvent, RecordDuringAnInterruptedUploadIsCheckedOnceTheUploadSett
   });
   QZQTA::setDebugMode(true);
   collector.failWithStatus(500);
-  collector.stall(800ms);
+  collector.hold();
   for (int i = 0; i < 5; ++i) QZQTA::recordWithType(1, pageView("flying" + std::to_string(i)));
-  ASSERT_TRUE(collector.waitForUploads(1));
+  ASSERT_TRUE(uploadsWaiting(1));
   sys::NotificationCenter::defaultCenter().post(GetParam());
   QZQTA::recordWithType(1, pageView("late"));
+  QZQTA::sharedQTA().operateQueue().waitUntilAllOperationsAreFinished();
+  collector.release();
 
   ASSERT_TRUE(waitForStatisticsIdle());
   EXPECT_EQ(collector.uploadCount(), 1u);

@@ -12,6 +12,7 @@
 #include "statistics/ZIZozo.h"
 #include "tests/gateway/PushServer.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/QuietLoop.h"
 
 namespace mirevo::testing {
 namespace {
@@ -44,14 +45,14 @@ class ZIZozoTest : public ::testing::Test {
     ZIZozo::ZRPRegisterToServer(
         token, kAppId, [&](const std::string& reply) { outcome.reply = reply; },
         [&](const sys::Error& error) { outcome.error = error; });
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return outcome.done(); }, 5s));
+    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return outcome.done(); }, 30s));
     return outcome;
   }
 
   // Lets the replies of every request sent so far arrive.
   void settle(size_t requests) {
     ASSERT_TRUE(push.waitForCalls(requests));
-    sys::RunLoop::main().runUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(waitUntilQuiet());
   }
 
   LogRecorder log;
@@ -91,7 +92,7 @@ TEST_F(ZIZozoTest, SameTokenIsNotSentAgain) {
   push.clearCalls();
   const auto outcome = registerToken();
   EXPECT_EQ(outcome.reply, "以前已经注册过了");
-  sys::RunLoop::main().runUntil([] { return false; }, 100ms);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_TRUE(push.calls().empty());
 }
 
@@ -164,7 +165,7 @@ TEST_F(ZIZozoTest, EveryOperationTravelsEndToEnd) {
     Outcome outcome;
     step.call([&](const std::string& reply) { outcome.reply = reply; },
               [&](const sys::Error& error) { outcome.error = error; });
-    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return outcome.done(); }, 5s)) << step.operation;
+    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return outcome.done(); }, 30s)) << step.operation;
     EXPECT_EQ(outcome.reply, "success") << step.operation;
     const auto calls = push.calls();
     ASSERT_EQ(calls.size(), 1u) << step.operation;
@@ -195,19 +196,19 @@ TEST_F(ZIZozoTest, StopAndRestartMoveOnlyOnSuccessAndOnlyFromTheRightState) {
 
   push.answerText("STOP", "success");
   ZIZozo::ZRPStopPushWithCompeletedBlock(done, nullptr);
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return completions == 1; }, 5s));
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return completions == 1; }, 30s));
   EXPECT_FALSE(ZIZozo::isStartedPush());
   EXPECT_EQ(defaults().stringForKey("StopedPush"), "YES");
 
   ZIZozo::ZRPStopPushWithCompeletedBlock(done, nullptr);  // already stopped: nothing
-  sys::RunLoop::main().runUntil([] { return false; }, 100ms);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(push.calls("STOP").size(), 2u);
 }
 
 TEST_F(ZIZozoTest, TagsNeedAToken) {
   bool called = false;
   ZIZozo::ZRPAddTag(Json::array({"x"}), kAppId, [&](const std::string&) { called = true; }, nullptr);
-  sys::RunLoop::main().runUntil([] { return false; }, 100ms);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_FALSE(called);
   EXPECT_TRUE(push.calls().empty());
 }

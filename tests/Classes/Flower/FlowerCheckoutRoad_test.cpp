@@ -21,6 +21,7 @@
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -252,7 +253,7 @@ TEST_F(FlowerCheckoutRoad, FromTheCartToThePaidOrderOnTheWebCashier) {
   EXPECT_NE(cashier->url.find("/fenlo/web/pay?merchantOrderNum="), std::string::npos) << cashier->url;
   EXPECT_NE(cashier->url.find("tradeName=%E7%BA%A2%E7%8E%AB%E7%91%B0%2011%E6%9E%9D"), std::string::npos)
       << "the blank and the Chinese escaped: " << cashier->url;
-  EXPECT_TRUE(waitFor([&] { return !orderRecords().empty(); }));
+  EXPECT_TRUE(driver.waitFor([&] { return !orderRecords().empty(); }));
   const Json orderNum = signAsked.value("merchantOrderNum", Json());
   EXPECT_EQ(orderRecords().front().value("sale_ord_id", ""), orderNum.is_string() ? orderNum.get<std::string>() : orderNum.dump());
   peers.world.locked([](Json& world) {
@@ -261,9 +262,9 @@ TEST_F(FlowerCheckoutRoad, FromTheCartToThePaidOrderOnTheWebCashier) {
     EXPECT_EQ(placed["paymentType"], Json(4));
     EXPECT_EQ(placed["curTrack"], Json(0));
   });
-  EXPECT_TRUE(waitFor([&] { return !cashier->webView->isLoading() && cashier->webView->outline().title == "收银台"; }));
+  EXPECT_TRUE(driver.waitFor([&] { return !cashier->webView->isLoading() && cashier->webView->outline().title == "收银台"; }));
   EXPECT_EQ(run("link 确认支付"), "ok");
-  EXPECT_TRUE(waitFor([&] { return !cashier->webView->isLoading() && cashier->webView->outline().title == "支付成功"; }));
+  EXPECT_TRUE(driver.waitFor([&] { return !cashier->webView->isLoading() && cashier->webView->outline().title == "支付成功"; }));
   ASSERT_TRUE(driver.followLink("返回商户")) << driver.lastError();
   driver.advance(1);
   EXPECT_EQ(homeStack()->viewControllers().size(), 1u) << "back at the root";
@@ -328,7 +329,7 @@ TEST_F(FlowerCheckoutRoad, EachMissingPieceStopsTheOrderWithItsAlert) {
     EXPECT_EQ(alertMessage(), step.alert);
     EXPECT_EQ(run("alert 知道了"), "ok");
   }
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/submitOrder").empty());
 }
 
@@ -341,7 +342,7 @@ TEST_F(FlowerCheckoutRoad, WithoutASettlementAddressNothingIsSent) {
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
   driver.advance(0.5);
   EXPECT_EQ(alertMessage(), "请选择收货地址");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/submitOrder").empty());
 }
 
@@ -360,6 +361,7 @@ TEST_F(FlowerCheckoutRoad, AFarAddressShowsTheReminderAndStillSubmits) {
 }
 
 TEST_F(FlowerCheckoutRoad, AnAddressChangeIsSettledBeforeTheOrderGoes) {
+  PassingMessages shown;
   auto screen = openCheckout();
   ASSERT_TRUE(screen);
   addBookAddress("7003", "北京市朝阳区光华路", "39.910000", "116.461000");
@@ -375,18 +377,18 @@ TEST_F(FlowerCheckoutRoad, AnAddressChangeIsSettledBeforeTheOrderGoes) {
   EXPECT_EQ(row<FlowerAddressCell>(0, 0)->address->text(), "北京市朝阳区光华路") << "shown at once";
   ASSERT_TRUE(settled(2));
   EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), "7003");
-  EXPECT_EQ(message(), "服务繁忙，请稍后再试");
-  driver.advance(3);
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"服务繁忙，请稍后再试"});
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
 
   // The next tap settles again and waits for it with the loading look.
   peers.productGateway.hold("order/getCurrentSettlement");
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
-  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") == 1; }));
+  ASSERT_TRUE(repliesWaiting("order/getCurrentSettlement", 1));
   driver.advance(0.2);
   EXPECT_TRUE(loadingShown());
   EXPECT_EQ(alertMessage(), "");
   EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), "7003");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/submitOrder").empty()) << "its settlement is still out";
 
   // It lands: the order goes with the address shown and that settlement's token.
@@ -413,11 +415,13 @@ TEST_F(FlowerCheckoutRoad, NoSubmitTapIsLostWhileAChangedAddressIsUnsettled) {
   peers.productGateway.hold("order/getCurrentSettlement");
   chooseAddress("7004", "北京市朝阳区东三环中路");
   sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
-  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") == 1; }));
+  ASSERT_TRUE(repliesWaiting("order/getCurrentSettlement", 1));
+  // The home behind reloads for the new address; its loading look goes first.
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
   driver.advance(0.2);
   EXPECT_TRUE(loadingShown());
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("order/getCurrentSettlement").size(), 2u) << "the running settlement is not asked again";
   peers.productGateway.release("order/getCurrentSettlement");
   ASSERT_TRUE(settled(2));
@@ -439,10 +443,10 @@ TEST_F(FlowerCheckoutRoad, NoSubmitTapIsLostWhileAChangedAddressIsUnsettled) {
     if (c.fault) injectCheckoutFault(peers, "order/getCurrentSettlement", *c.fault);
     chooseAddress(c.addressId, "北京市朝阳区");
     sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
-    ASSERT_TRUE(answered("order/getCurrentSettlement", asked + 1));
-    driver.advance(0.2);
-    EXPECT_TRUE(failureShown());
-    driver.advance(3);
+    // The failure look has no words here: it is watched for itself.
+    ASSERT_TRUE(driver.waitFor(failureShown));
+    ASSERT_TRUE(driver.waitForRest()) << "the look goes";
+    EXPECT_EQ(calls("order/getCurrentSettlement").size(), asked + 1);
     ASSERT_TRUE(tapSubmit()) << driver.lastError();
     ASSERT_TRUE(answered("order/getCurrentSettlement", asked + 2)) << "the tap settles again";
     EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), c.addressId);
@@ -469,8 +473,6 @@ TEST_F(FlowerCheckoutRoad, EachPlanComesWholeFromOneReply) {
     sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, std::string("fail"));
     sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, std::string("wifi"));
     ASSERT_TRUE(answeredAfter("promise/getPromiseTime", asked));
-    settleNetwork();
-    driver.advance(1);
     EXPECT_TRUE(screen->deliveryPlan().days.empty());
     EXPECT_TRUE(screen->deliveryPlan().slots.empty());
     chooseSlot(-1, -1);
@@ -480,30 +482,31 @@ TEST_F(FlowerCheckoutRoad, EachPlanComesWholeFromOneReply) {
 }
 
 TEST_F(FlowerCheckoutRoad, TheOrderOutlivesASettlementAndOnlyItsFailureOpensTheButtonAgain) {
+  PassingMessages shown;
   auto screen = openCheckout();
   ASSERT_TRUE(screen);
   fillOrder();
   injectCheckoutFault(peers, "order/submitOrder", CheckoutFault::CodeOne);
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
   ASSERT_TRUE(answered("order/submitOrder"));
-  driver.advance(0.5);
-  EXPECT_EQ(message(), "服务繁忙，请稍后再试");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"服务繁忙，请稍后再试"});
   EXPECT_TRUE(screen->submitButton()->isEnabled()) << "a refused order may be sent again";
-  driver.advance(3);
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
 
-  injectCheckoutFault(peers, "order/submitOrder", CheckoutFault::Delay);
+  peers.productGateway.hold("order/submitOrder");
   injectOrderFault(peers, "webpay/pay/sign", OrderFault::CodeOne);
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
   EXPECT_FALSE(screen->submitButton()->isEnabled());
   driver.tap(screen->submitButton());  // a second tap while the order runs sends nothing
+  ASSERT_TRUE(repliesWaiting("order/submitOrder", 1));
   // A settlement started meanwhile does not drop the order.
   useCode(sample::kCouponCode);
   ASSERT_TRUE(settled(2));
   run("alert 确定");
+  peers.productGateway.release("order/submitOrder");
   ASSERT_TRUE(answered("webpay/pay/sign"));
-  driver.advance(0.5);
   EXPECT_EQ(calls("order/submitOrder").size(), 2u) << "the refused one and one more";
-  EXPECT_EQ(message(), "签名失败");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"签名失败"});
   EXPECT_EQ(top(), screen) << "no cashier without a signature";
   EXPECT_TRUE(screen->isOrderPlaced());
   EXPECT_FALSE(screen->submitButton()->isEnabled()) << "a placed order ends the checkout";
@@ -543,14 +546,14 @@ TEST_F(FlowerCheckoutRoad, ThePlacedOrderIsPaidAndCancelledFromItsDetail) {
 
   // "去支付" twice while the signature is slow: one request, one cashier page.
   const size_t signs = calls("webpay/pay/sign").size();
-  injectOrderFault(peers, "webpay/pay/sign", OrderFault::Delay);
+  peers.productGateway.hold("webpay/pay/sign");
   ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
   // The second tap once the first request has reached the server.
-  ASSERT_TRUE(waitFor([&] { return calls("webpay/pay/sign").size() > signs; }));
+  ASSERT_TRUE(repliesWaiting("webpay/pay/sign", 1));
   ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  ASSERT_TRUE(driver.waitForRest());
+  peers.productGateway.release("webpay/pay/sign");
   ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs));
-  settleNetwork(2.5);
-  driver.advance(1);
   EXPECT_EQ(calls("webpay/pay/sign").size(), signs + 1);
   const Json signAsked = *calls("webpay/pay/sign").back().body;
   EXPECT_EQ(signAsked.value("tradeName", ""), "红玫瑰 11枝");
@@ -570,16 +573,18 @@ TEST_F(FlowerCheckoutRoad, ThePlacedOrderIsPaidAndCancelledFromItsDetail) {
   auto scroll = detail->scrollView();
   scroll->setContentOffset({0, std::max(0.0, scroll->contentSize().height - scroll->bounds().height())});
   driver.settle();
-  injectOrderFault(peers, "order/orderCancel", OrderFault::Delay);
+  peers.productGateway.hold("order/orderCancel");
   const size_t fetched = calls("order/infon").size();
   EXPECT_EQ(run("tap 取消订单"), "ok");
   EXPECT_EQ(alertMessage(), "确定取消订单吗");
   EXPECT_EQ(run("alert 确定"), "ok");
+  ASSERT_TRUE(repliesWaiting("order/orderCancel", 1));
   EXPECT_EQ(run("tap 取消订单"), "ok");
   EXPECT_EQ(alertMessage(), "") << "no second confirmation while the cancel runs";
+  PassingMessages shown;
+  peers.productGateway.release("order/orderCancel");
   ASSERT_TRUE(answered("order/orderCancel"));
-  settleNetwork(2.5);
-  EXPECT_EQ(message(), "取消成功");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"取消成功"});
   ASSERT_TRUE(answeredAfter("order/infon", fetched));
   driver.advance(1);
   EXPECT_EQ(calls("order/orderCancel").size(), 1u);
@@ -592,6 +597,7 @@ TEST_F(FlowerCheckoutRoad, ThePlacedOrderIsPaidAndCancelledFromItsDetail) {
 }
 
 TEST_F(FlowerCheckoutRoad, TheDetailOfThePlacedOrderSurvivesEachFailedRequest) {
+  PassingMessages shown;
   placeOrder();
   ASSERT_TRUE(driver.goBack()) << driver.lastError();
   driver.advance(1);
@@ -601,10 +607,11 @@ TEST_F(FlowerCheckoutRoad, TheDetailOfThePlacedOrderSurvivesEachFailedRequest) {
 
   // No order: the no-network page over empty blocks, no message, no actions.
   injectOrderFault(peers, "order/infon", OrderFault::CodeOne);
+  shown.take();
   auto detail = openNewestOrder();
   ASSERT_TRUE(detail);
   EXPECT_FALSE(detail->outNetView()->isHidden());
-  EXPECT_EQ(message(), "");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{});
   EXPECT_TRUE(detail->scheduleView()->stepImages.empty());
   EXPECT_TRUE(detail->payButton()->isHidden());
   EXPECT_TRUE(detail->cancelView()->isHidden());
@@ -622,9 +629,9 @@ TEST_F(FlowerCheckoutRoad, TheDetailOfThePlacedOrderSurvivesEachFailedRequest) {
   injectOrderFault(peers, "webpay/pay/sign", OrderFault::CodeOne);
   ASSERT_EQ(run("tap 去支付"), "ok") << "the bar's button, as at the prompt";
   ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs));
-  EXPECT_EQ(message(), "签名失败");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"签名失败"});
   EXPECT_EQ(ordersStack()->topViewController(), detail);
-  driver.advance(3);
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
   ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
   ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs + 1));
   EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(ordersStack()->topViewController()));
@@ -641,16 +648,14 @@ TEST_F(FlowerCheckoutRoad, TheDetailOfThePlacedOrderSurvivesEachFailedRequest) {
   driver.settle();
   EXPECT_EQ(run("tap 取消订单"), "ok");
   EXPECT_EQ(run("alert 先不取消"), "ok");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/orderCancel").empty()) << "先不取消 sends nothing";
   injectOrderFault(peers, "order/orderCancel", OrderFault::CodeOne);
   const size_t before = calls("order/infon").size();
   EXPECT_EQ(run("tap 取消订单"), "ok");
   EXPECT_EQ(run("alert 确定"), "ok");
   ASSERT_TRUE(answered("order/orderCancel"));
-  driver.advance(0.5);
-  EXPECT_EQ(message(), "服务繁忙，请稍后再试");
-  settleNetwork();
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"服务繁忙，请稍后再试"});
   EXPECT_EQ(calls("order/infon").size(), before);
   EXPECT_FALSE(detail->cancelView()->isHidden());
   EXPECT_EQ(detail->scheduleView()->stepImages.size(), 4u);

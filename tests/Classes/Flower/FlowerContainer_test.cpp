@@ -92,9 +92,7 @@ TEST_F(FlowerContainer, ItsObservationEndsWithTheScreen) {
     gone = screen;
   }
   ASSERT_EQ(ui::DriverConsole(driver).run("back"), "ok");
-  driver.advance(2);
-  settleNetwork();
-  driver.advance(2);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(gone.expired());
   sys::NotificationCenter::defaultCenter().post(FlowerMainViewController::kCategorySetNotification,
                                                 std::string("玫瑰"));

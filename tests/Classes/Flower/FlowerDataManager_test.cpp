@@ -11,6 +11,7 @@
 #include "tests/Classes/Address/AddressTestSupport.h"
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(FlowerService, TheShopAnswersListsBannerCategoriesAndSlots) {
   manager.getFlowerDelivetyTimeWithStoreId(sample::kFlowerStoreId, [&](bool, auto&, auto&, const auto& list) {
     if (list) days = *list;
   });
-  ASSERT_TRUE(waitFor([&] { return recommended && banners && categories && !days.empty(); }));
+  ASSERT_TRUE(driver.waitFor([&] { return recommended && banners && categories && !days.empty(); }));
   EXPECT_EQ(*recommended, 5u);
   EXPECT_EQ(firstTitle, "红玫瑰 11枝_热恋");
   EXPECT_EQ(*banners, 2u);
@@ -181,25 +182,23 @@ TEST_F(FlowerService, TheShopAnswersListsBannerCategoriesAndSlots) {
   manager.getFlowerListFromCategoryModel(rose, flowerShop(), [&](auto&, auto&, const auto& list) {
     roses = list ? list->size() : 0;
   });
-  ASSERT_TRUE(waitFor([&] { return roses.has_value(); }));
+  ASSERT_TRUE(driver.waitFor([&] { return roses.has_value(); }));
   EXPECT_EQ(*roses, 2u);
   EXPECT_EQ(calls("search/searchByCatInShop4O2O").back().body->value("filtType", ""), "601");
 }
 
 TEST_F(FlowerService, ACategoryListReplacesARecommendedListStillLoading) {
-  peers.productGateway.answerRaw("zone/getRecommendListByZone", [] {
-    Reply slow = ProductGatewayServer::envelope("0", "", Json{{"promotionSkuList", Json::array()}});
-    slow.delay = std::chrono::milliseconds(1500);
-    return slow;
-  }());
+  peers.productGateway.answerRaw("zone/getRecommendListByZone",
+                                 ProductGatewayServer::envelope("0", "", Json{{"promotionSkuList", Json::array()}}));
+  peers.productGateway.hold("zone/getRecommendListByZone");
   auto& manager = FlowerDataManager::sharedFlowerDataManager();
   bool recommended = false, category = false;
   manager.getFlowerList(flowerShop(), [&](auto&, auto&, auto&) { recommended = true; });
-  ASSERT_TRUE(waitFor([&] { return !calls("zone/getRecommendListByZone").empty(); }));
+  ASSERT_TRUE(repliesWaiting("zone/getRecommendListByZone", 1));
   manager.getFlowerListFromCategoryModel(FlowerCategoryModel(), flowerShop(), [&](auto&, auto&, auto&) { category = true; });
-  ASSERT_TRUE(waitFor([&] { return category; }));
-  settleNetwork();
-  driver.advance(3);
+  ASSERT_TRUE(driver.waitFor([&] { return category; }));
+  peers.productGateway.release("zone/getRecommendListByZone");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_FALSE(recommended);
 }
 
@@ -219,7 +218,7 @@ TEST_F(FlowerService, ThePaySignIsAGetForTheCallersOrderWhoseQueryNeverReachesTh
         if (success) signed_ = result;
       });
   manager.getPaySignWithDictionary(Json{{"orderNum", "1"}}, [&](bool success, auto&, auto&) { refused = !success; });
-  ASSERT_TRUE(waitFor([&] { return signed_ && refused; }));
+  ASSERT_TRUE(driver.waitFor([&] { return signed_ && refused; }));
   EXPECT_EQ(signed_->value("tradeAmount", ""), "12350");
   EXPECT_EQ(signed_->value("sign", ""), webCashierSign(*signed_));
   const auto sent = calls("webpay/pay/sign");
@@ -236,6 +235,7 @@ TEST_F(FlowerService, ThePaySignIsAGetForTheCallersOrderWhoseQueryNeverReachesTh
 }
 
 TEST_F(FlowerService, TheRangeCheckCallsBackOnlyForTheCurrentStore) {
+  PassingMessages shown;
   StoreManager::shareInstance().storeId = sample::kSupermarketStoreId;
   StoreManager::shareInstance().storeType = 1;
   auto host = std::make_shared<BaseViewController>();
@@ -261,19 +261,18 @@ TEST_F(FlowerService, TheRangeCheckCallsBackOnlyForTheCurrentStore) {
       called = success;
     });
     ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType", before + 1));
-    driver.advance(0.1);
     EXPECT_EQ(called, c.passes) << c.name;
-    EXPECT_EQ(message(), c.passes ? "" : kStoreOutOfRangeMessage) << c.name;
-    driver.advance(2);
+    EXPECT_EQ(shown.take(), c.passes ? std::vector<std::string>{} : std::vector<std::string>{kStoreOutOfRangeMessage})
+        << c.name;
   }
   StoreManager::shareInstance().storeId.clear();
   bool called = false;
   AddressModel guomao;
   guomao.latitude = "39.908823";
   guomao.longitude = "116.460556";
+  const size_t before = calls("address/getStroreIdInCoordinatorAndType").size();
   FlowerDataManager::sharedFlowerDataManager().checkStoreId(guomao, host, [&](bool, auto&) { called = true; });
-  ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType", 3));
-  driver.advance(0.1);
+  ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType", before + 1));
   EXPECT_FALSE(called) << "no current store refuses";
 }
 

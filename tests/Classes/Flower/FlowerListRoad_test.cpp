@@ -176,12 +176,12 @@ TEST_F(FlowerListRoad, WithoutTheNetworkNothingIsAskedAndACardKeepsTheStoreItLoa
 
   // Offline: a new list shows its no-network page at once and asks nothing.
   sys::NetworkConditions::shared().set(sys::NetworkStatus::NotReachable);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   const size_t lists = calls("zone/getRecommendListByZone").size();
   auto offline = std::make_shared<FlowerListViewController>();
   homeStack()->pushViewController(offline, false);
   driver.advance(1);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(driver.isVisible(*offline->outNetView()));
   EXPECT_EQ(calls("zone/getRecommendListByZone").size(), lists);
   EXPECT_TRUE(offline->items().empty());

@@ -6,7 +6,6 @@
 #include "Classes/Order/OrderListViewController.h"
 #include "Classes/Order/OrderWareInfoView.h"
 #include "platform/sys/NotificationCenter.h"
-#include "platform/sys/RunLoop.h"
 #include "platform/ui/ImageBundle.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarItem.h"
@@ -62,14 +61,13 @@ TEST_F(LegacyOrderViews, GoodsRowShowsNameAndQuantityAndFetchesItsPicture) {
   EXPECT_EQ(cell->productName()->text(), "有机牛奶");
   EXPECT_EQ(cell->skuNumLabel()->text(), "3");
   const auto fetched = OrderDetailCell::pictureUrl(line.imgPath);
-  ASSERT_TRUE(sys::RunLoop::main().runUntil(
-      [&] { return cell->iconView()->image() && cell->iconView()->image()->sourceUrl() == fetched; },
-      sys::Seconds(5)));
+  ASSERT_TRUE(driver.waitFor(
+      [&] { return cell->iconView()->image() && cell->iconView()->image()->sourceUrl() == fetched; }));
   EXPECT_EQ(pictures.requestCount(), 1u);
 
   line.imgPath = pictures.url("/missing");
   cell->updateInfo(line);
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return !cell->iconView()->image(); }, sys::Seconds(5)))
+  ASSERT_TRUE(driver.waitFor([&] { return !cell->iconView()->image(); }))
       << "a picture that cannot be had leaves no picture, not the placeholder";
 }
 

@@ -73,7 +73,7 @@ class OrderService : public OrderScreenTest {
         [&](bool success, const std::optional<std::string>& msg, auto order) {
           out = {true, success, msg, order};
         });
-    EXPECT_TRUE(waitFor([&] { return out.done; }));
+    EXPECT_TRUE(driver.waitFor([&] { return out.done; }));
     return out;
   }
   std::pair<bool, std::optional<std::string>> cancel(long long id) {
@@ -81,7 +81,7 @@ class OrderService : public OrderScreenTest {
     OrderInfoManager::shareInstance().cancelOrder(
         idText(id),
         [&](bool success, const std::optional<std::string>& msg) { out.emplace(success, msg); });
-    EXPECT_TRUE(waitFor([&] { return out.has_value(); }));
+    EXPECT_TRUE(driver.waitFor([&] { return out.has_value(); }));
     return out.value_or(std::pair{false, std::nullopt});
   }
 };
@@ -149,7 +149,7 @@ TEST_F(OrderService, TheTestRequestsSendNothingWithoutTheirTestPin) {
   manager.getCurrentSettlement();
   manager.sumbitOrder(settlement);
   manager.getOrderList(0);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/getCurrentSettlement").empty());
   EXPECT_TRUE(calls("order/submitOrder").empty());
   EXPECT_TRUE(calls("order/listn").empty());

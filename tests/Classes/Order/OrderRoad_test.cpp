@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBar.h"
 #include "tests/Classes/Order/OrderTestSupport.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -82,6 +83,7 @@ class OrderRoad : public OrderScreenTest {
 };
 
 TEST_F(OrderRoad, ListDetailAndCancelFromASignInOnTheTab) {
+  PassingMessages messages;
   int loginsGone = 0;
   auto& center = sys::NotificationCenter::defaultCenter();
   sys::ScopedObserver gone(center,
@@ -97,7 +99,7 @@ TEST_F(OrderRoad, ListDetailAndCancelFromASignInOnTheTab) {
   // SMS sign-in: "LoginSuccess" loads the list; the stack at its root.
   ASSERT_TRUE(driver.type(driver.findByTag(kPhoneFieldTag), sample::kPhone)) << driver.lastError();
   ASSERT_TRUE(driver.tapText("获取验证码")) << driver.lastError();
-  ASSERT_TRUE(waitFor([&] { return driver.findByText("60秒") != nullptr; }));
+  ASSERT_TRUE(driver.waitFor([&] { return driver.findByText("60秒") != nullptr; }));
   ASSERT_TRUE(driver.type(driver.findByTag(kCodeFieldTag), sample::kSmsCode)) << driver.lastError();
   ASSERT_TRUE(driver.tapText("确认")) << driver.lastError();
   ASSERT_TRUE(answered("order/listn"));
@@ -135,7 +137,7 @@ TEST_F(OrderRoad, ListDetailAndCancelFromASignInOnTheTab) {
   EXPECT_TRUE(list()->paging().isGetAll);
   driver.scroll(list()->tableView(), {0, -200});
   scrollToEnd();
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 10, 20})) << "nothing more is asked for";
 
   // A supermarket order's detail: the blocks stacked 10 apart.
@@ -164,12 +166,13 @@ TEST_F(OrderRoad, ListDetailAndCancelFromASignInOnTheTab) {
   EXPECT_EQ(run("tap 取消订单"), "ok");
   EXPECT_EQ(alertMessage(), "确定取消订单吗");
   EXPECT_EQ(run("alert 先不取消"), "ok");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/orderCancel").empty());
   EXPECT_EQ(run("tap 取消订单"), "ok");
+  messages.take();
   EXPECT_EQ(run("alert 确定"), "ok") << "found by its words";
   ASSERT_TRUE(answered("order/orderCancel"));
-  EXPECT_EQ(message(), "取消成功");
+  EXPECT_EQ(messages.take(), std::vector<std::string>{"取消成功"});
   ASSERT_TRUE(answered("order/infon", 2));
   driver.advance(1);
   EXPECT_EQ(calls("order/orderCancel").size(), 1u);
@@ -184,7 +187,7 @@ TEST_F(OrderRoad, ListDetailAndCancelFromASignInOnTheTab) {
   ASSERT_TRUE(driver.goBack()) << driver.lastError();
   ASSERT_TRUE(answered("order/listn", 4));
   EXPECT_EQ(startIndexes()[3], 0);
-  ASSERT_TRUE(waitFor([&] { return list()->dataArray().size() == 14u; }));
+  ASSERT_TRUE(driver.waitFor([&] { return list()->dataArray().size() == 14u; }));
   driver.advance(1);
   EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 10, 20, 0, 10}));
   EXPECT_EQ(built(rowOf(sample::kCancellableOrderId))->stateView->tipsLabel->text(),
@@ -228,10 +231,10 @@ TEST_F(OrderRoad, EachChannelOpensItsOwnDetailOrAnAlert) {
       EXPECT_EQ(flower->orderId(), idText(c.id));
     }
     EXPECT_TRUE(shown()->hidesBottomBarWhenPushed);
+    const size_t lists = calls("order/listn").size();
     ASSERT_TRUE(driver.goBack()) << driver.lastError();
     driver.advance(1);
-    ASSERT_TRUE(answered("order/listn"));
-    driver.advance(1);
+    ASSERT_TRUE(answeredAfter("order/listn", lists));
   }
   for (const auto& click : clicks()) {
     EXPECT_NE(click.value("next_page_name", ""), "FlowerOrderDetailVC")
@@ -240,6 +243,7 @@ TEST_F(OrderRoad, EachChannelOpensItsOwnDetailOrAnAlert) {
 }
 
 TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgain) {
+  PassingMessages messages;
   openSignedIn();
   injectOrderFault(peers, "order/listn", OrderFault::CodeOne);
   // Set straight at the end: one trigger, with no drag still moving.
@@ -248,10 +252,10 @@ TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgain) {
     table->setContentOffset({0, 0});
     table->setContentOffset({0, table->contentSize().height - table->bounds().height()});
   };
+  messages.take();
   jumpToEnd();
   ASSERT_TRUE(answered("order/listn", 2));
-  driver.advance(0.2);
-  EXPECT_EQ(message(), "获取订单列表数据失败");
+  EXPECT_EQ(messages.take(), std::vector<std::string>{"获取订单列表数据失败"});
   EXPECT_EQ(list()->dataArray().size(), 10u) << "the list stays";
   driver.advance(2);
   jumpToEnd();
@@ -263,16 +267,23 @@ TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgain) {
 
 TEST_F(OrderRoad, AReloadDropsTheReplyOfAnEarlierPage) {
   openSignedIn();
-  injectOrderFault(peers, "order/listn", OrderFault::Delay);
+  // The second page waits at the gate until the reload's first page is in.
+  ReplyGate late;
+  peers.productGateway.on("order/listn", [answer = peers.productGateway.handlerOf("order/listn"),
+                                          wait = late.waiter()](const GatewayCall& call) {
+    Reply reply = answer(call);
+    if (call.body && call.body->value("startIndex", -1LL) == 10) wait();
+    return reply;
+  });
   ASSERT_TRUE(scrollToEnd());
-  ASSERT_TRUE(waitFor([&] { return calls("order/listn").size() >= 2; }));
+  ASSERT_TRUE(driver.waitFor([&] { return late.waiting() == 1; }));
   EXPECT_TRUE(list()->paging().isGetMore);
   sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
   ASSERT_TRUE(answered("order/listn", 3));
   driver.advance(1);
   EXPECT_FALSE(list()->paging().isGetMore);
-  settleNetwork(2.5);
-  driver.advance(1);
+  late.open();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(list()->dataArray().size(), 10u) << "the late second page is not appended";
   EXPECT_EQ(list()->paging().currentPage, 0);
   EXPECT_FALSE(list()->paging().isGetMore);
@@ -290,25 +301,24 @@ TEST_F(OrderRoad, AReloadNeverLosesOrDoublesRows) {
   ASSERT_TRUE(repliesWaiting("order/listn", 1));
   ASSERT_EQ(list()->dataArray().size(), 10u);
   ASSERT_TRUE(scrollToEnd()) << driver.lastError();
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 0}))
       << "no further page goes out beside the reload's first";
 
   peers.productGateway.release("order/listn");
   ASSERT_TRUE(repliesWaiting("order/listn", 0));
-  settleNetwork();
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_EQ(list()->dataArray().size(), 10u);
   EXPECT_EQ(list()->dataArray().front()->orderId, sample::kPayableOrderId);
+  // A drag that starts at the end asks for the next page at once; it lands
+  // once the scroll back to the end has come to rest.
+  peers.productGateway.hold("order/listn");
   driver.scroll(list()->tableView(), {0, -200});
   ASSERT_TRUE(scrollToEnd()) << driver.lastError();
+  ASSERT_TRUE(repliesWaiting("order/listn", 1));
+  peers.productGateway.release("order/listn");
   ASSERT_TRUE(answered("order/listn", 3));
-  driver.advance(1);
-  // A slow machine may let the scroll reach the new end too and ask on.
-  const auto sent = startIndexes();
-  ASSERT_GE(sent.size(), 3u);
-  EXPECT_EQ(std::vector<long long>(sent.begin(), sent.begin() + 3), (std::vector<long long>{0, 0, 10}));
-  for (size_t i = 3; i < sent.size(); ++i) EXPECT_EQ(sent[i], sent[i - 1] + 10) << "each further page once";
+  EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 0, 10})) << "each page once";
   std::set<long long> ids;
   for (const auto& order : list()->dataArray()) ids.insert(order->orderId);
   EXPECT_EQ(list()->dataArray().size(), 14u);
@@ -324,7 +334,7 @@ TEST_F(OrderRoad, ALoggedOutAppearanceClearsTheRowsWithoutARequest) {
   const size_t before = calls("order/listn").size();
   ASSERT_EQ(run("tab 1"), "ok");
   driver.advance(1);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(list()->dataArray().empty());
   EXPECT_EQ(list()->tipsLabel()->text(), "登录后查看订单");
   EXPECT_FALSE(list()->tipsLabel()->isHidden());
@@ -335,16 +345,17 @@ TEST_F(OrderRoad, ALoggedOutAppearanceClearsTheRowsWithoutARequest) {
 TEST_F(OrderRoad, AFailedFetchShowsTheNoNetworkPageNotTheServersMessage) {
   openSignedIn();
   injectOrderFault(peers, "order/infon", OrderFault::CodeOne);
+  PassingMessages messages;
   auto detail = openRow(rowOf(sample::kPayableOrderId));
   ASSERT_TRUE(detail);
   EXPECT_FALSE(detail->outNetView()->isHidden());
-  EXPECT_EQ(message(), "");
+  EXPECT_EQ(messages.take(), std::vector<std::string>{});
   EXPECT_EQ(detail->priceView()->shouldPayLabel()->text(), "￥0.00")
       << "an empty order under the page";
   EXPECT_TRUE(detail->cancelView()->isHidden());
   // The network comes back: one fetch, and the page goes.
   sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("fail"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("order/infon").size(), 1u);
   sys::NotificationCenter::defaultCenter().post("netStatusChange", std::string("work"));
   ASSERT_TRUE(answered("order/infon", 2));
@@ -452,8 +463,7 @@ TEST_F(OrderPayRoad, TheListsPayWorksAgainAfterItsDetailPaidTheSameOrder) {
   EXPECT_EQ(*calls("webpay/pay/sign")[1].body, listSign) << "one request, twice";
   peers.productGateway.release("webpay/pay/sign");
   ASSERT_TRUE(signsWaiting(0));
-  settleNetwork();
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(shown())) << "the detail's sign opens the cashier";
   EXPECT_EQ(cashierPages(), 1u);
 
@@ -492,8 +502,7 @@ TEST_F(OrderPayRoad, TheDetailsPayWorksAgainOnceTheDetailHasLeftTheView) {
   ASSERT_TRUE(signsWaiting(2)) << "the guard let go when the detail left the view";
   peers.productGateway.release("webpay/pay/sign");
   ASSERT_TRUE(signsWaiting(0));
-  settleNetwork();
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(shown()));
   EXPECT_EQ(cashierPages(), 1u) << "the newest sign alone opens the cashier";
 }
@@ -501,12 +510,13 @@ TEST_F(OrderPayRoad, TheDetailsPayWorksAgainOnceTheDetailHasLeftTheView) {
 TEST_F(OrderPayRoad, ADoubleTapSignsOnceAndOpensOneCashierPage) {
   openSignedIn();
   ASSERT_EQ(list()->dataArray()[0]->orderId, sample::kPayableOrderId);
-  injectOrderFault(peers, "webpay/pay/sign", OrderFault::Delay);
+  peers.productGateway.hold("webpay/pay/sign");
   ASSERT_TRUE(driver.tap(cell(0)->gotoPayBtn)) << driver.lastError();
   ASSERT_TRUE(driver.tap(cell(0)->gotoPayBtn)) << driver.lastError();
   EXPECT_TRUE(list()->isPaying());
+  ASSERT_TRUE(signsWaiting(1));
+  peers.productGateway.release("webpay/pay/sign");
   ASSERT_TRUE(answered("webpay/pay/sign"));
-  settleNetwork(2.5);
   driver.advance(2);
   EXPECT_EQ(calls("webpay/pay/sign").size(), 1u);
   const auto sign = calls("webpay/pay/sign").front();
@@ -546,10 +556,10 @@ TEST_F(OrderPayRoad, AnOrderWithoutGoodsLinesPaysWithItsNumberAlone) {
 TEST_F(OrderPayRoad, ARefusedSignOpensNothing) {
   openSignedIn();
   injectOrderFault(peers, "webpay/pay/sign", OrderFault::CodeOne);
+  PassingMessages messages;
   ASSERT_TRUE(driver.tap(cell(0)->gotoPayBtn)) << driver.lastError();
   ASSERT_TRUE(answered("webpay/pay/sign"));
-  driver.advance(0.2);
-  EXPECT_EQ(message(), "签名失败");
+  EXPECT_EQ(messages.take(), std::vector<std::string>{"签名失败"});
   EXPECT_EQ(ordersStack()->viewControllers().size(), 1u);
   EXPECT_FALSE(list()->isPaying()) << "the button takes taps again";
 }
@@ -576,8 +586,8 @@ class CashierRoad : public OrderRoad {
     }
     return page;
   }
-  static bool pageShows(const std::shared_ptr<WebViewController>& page, const std::string& title) {
-    return waitFor(
+  bool pageShows(const std::shared_ptr<WebViewController>& page, const std::string& title) {
+    return driver.waitFor(
         [&] { return !page->webView->isLoading() && page->webView->outline().title == title; });
   }
   bool atOrdersRoot() const {

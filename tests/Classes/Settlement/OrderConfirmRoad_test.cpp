@@ -17,6 +17,7 @@
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 #include "Classes/Settlement/QzAssetsView.h"
 #include "tests/Classes/Settlement/OrderConfirmTestSupport.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -73,6 +74,7 @@ class OrderConfirmRoad : public OrderConfirmTest {
 };
 
 TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
+  PassingMessages shown;
   open();
   const auto order = gatewayCalls("order/getCurrentOrder").at(0);
   EXPECT_EQ(order.field("pin"), sample::kMakerPin);
@@ -102,9 +104,9 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   EXPECT_EQ(gatewayCalls("order/savePayment").back().body->value("paymentId", ""), "1");
   EXPECT_EQ(screen->paymentTypeNow(), "1");
   peers.mainGateway.answerRaw("order/savePayment", Reply::json(R"({"code":"1","msg":"该地址不支持在线支付"})"));
+  shown.take();
   ASSERT_TRUE(tapAndAnswer(block<PaymentTypeView>()->radios().at(0), "order/savePayment"));
-  EXPECT_EQ(message(), "修改支付方式失败");
-  EXPECT_EQ(dialogDetail(), "该地址不支持在线支付");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"修改支付方式失败: 该地址不支持在线支付"});
   EXPECT_TRUE(block<PaymentTypeView>()->radios().at(1)->checked()) << "back on the type in force";
   EXPECT_FALSE(block<PaymentTypeView>()->radios().at(0)->checked());
   driver.advance(3);
@@ -142,7 +144,7 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   EXPECT_EQ(driver.alert()->message, NewCouponVC::kOneAtATime);
   EXPECT_FALSE(usable[1]->checkBox()->checked());
   ASSERT_TRUE(driver.tapAlertButton("确定"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(gatewayCalls("order/useCoupon").size(), uses) << "nothing sent";
   ASSERT_TRUE(driver.goBack());
   ASSERT_TRUE(gatewayAnswered("order/getCouponList", 3)) << "the coupon row reloads";
@@ -219,7 +221,7 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   EXPECT_EQ(confirmationState()["placed"].size(), 1u);
   EXPECT_EQ(row->getPayPasswords(), "") << "the password is emptied after the submission";
   screen->checkoutOrder();
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(gatewayCalls("order/submit").size(), 1u) << "a placed order is not sent again";
 }
 
@@ -229,41 +231,33 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
 namespace mirevo::testing {
 namespace {
 
-Reply orderWithCoupon(double couponDiscount, std::chrono::milliseconds delay = {}) {
+Reply orderWithCoupon(double couponDiscount) {
   Json result{{"address", {{"id", "501"}, {"name", "张三"}}},
               {"orderPrice", {{"orderPrimitivePrice", 100}, {"factPrice", 90}, {"couponDiscount", couponDiscount}}},
               {"paymentList", Json::array({{{"id", 4}, {"name", "在线支付"}}})}};
-  auto reply = Reply::json(Json{{"code", "0"}, {"msg", ""}, {"result", result}}.dump());
-  reply.delay = delay;
-  return reply;
+  return Reply::json(Json{{"code", "0"}, {"msg", ""}, {"result", result}}.dump());
 }
 
 TEST_F(OrderConfirmRoad, PasswordRowFollowsBothRepliesWhicheverArrivesFirst) {
-  using namespace std::chrono_literals;
-  struct Case {
-    const char* name;
-    Reply order;
-    Reply password;
-  };
-  auto slowPassword = Reply::json(R"({"code":"0","msg":"","result":true})");
-  slowPassword.delay = 600ms;
-  const Case cases[] = {
-      {"password state first", orderWithCoupon(0.01, 600ms), Reply::json(R"({"code":"0","msg":"","result":true})")},
-      {"order first", orderWithCoupon(0.01), slowPassword},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  // The reply held back comes second.
+  for (const std::string held : {"order/getCurrentOrder", "order/checkFundsPwdResult"}) {
+    SCOPED_TRACE(held);
     peers.mainGateway.clearCalls();
-    peers.mainGateway.answerRaw("order/getCurrentOrder", c.order);
-    peers.mainGateway.answerRaw("order/checkFundsPwdResult", c.password);
+    peers.mainGateway.answerRaw("order/getCurrentOrder", orderWithCoupon(0.01));
+    peers.mainGateway.answerRaw("order/checkFundsPwdResult", Reply::json(R"({"code":"0","msg":"","result":true})"));
+    peers.mainGateway.hold(held);
     screen = std::make_shared<OrderManagementVC>();
     screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
     push(screen);
     driver.advance(0.2);
-    ASSERT_TRUE(waitFor([&] { return screen->needPayPwd() != -1 || screen->payPwdState() != 0; }));
+    ASSERT_TRUE(driver.waitFor([&] { return peers.mainGateway.waitingReplies(held) == 1; }));
+    ASSERT_TRUE(driver.waitForRest());
+    EXPECT_EQ((screen->needPayPwd() != -1) + (screen->payPwdState() != 0), 1) << "the other reply has come";
     EXPECT_EQ(screen->securityPayView(), nullptr) << "one reply alone shows no row";
-    ASSERT_TRUE(waitFor([&] { return screen->needPayPwd() == 1 && screen->payPwdState() == 1; }));
-    driver.advance(1);
+    peers.mainGateway.release(held);
+    ASSERT_TRUE(driver.waitForRest());
+    EXPECT_EQ(screen->needPayPwd(), 1);
+    EXPECT_EQ(screen->payPwdState(), 1);
     ASSERT_NE(screen->securityPayView(), nullptr);
     EXPECT_EQ(screen->contentView()->sectionAtIndex(4), screen->securityPayView()) << "the last block";
     ASSERT_TRUE(driver.goBack());
@@ -275,7 +269,9 @@ TEST_F(OrderConfirmRoad, PasswordRowFollowsBothRepliesWhicheverArrivesFirst) {
   screen->currentAddress = AddressManager::sharedAddressManager().getCurrentAddressModel();
   push(screen);
   driver.advance(0.2);
-  ASSERT_TRUE(waitFor([&] { return screen->payPwdState() == 1 && screen->needPayPwd() == 0; }));
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(screen->payPwdState(), 1);
+  EXPECT_EQ(screen->needPayPwd(), 0);
   EXPECT_EQ(screen->securityPayView(), nullptr) << "no asset, no row";
 }
 
@@ -287,7 +283,7 @@ TEST_F(OrderConfirmRoad, SubmittingBeforeTheRepliesIsRefusedAndSendsNothing) {
   ASSERT_TRUE(driver.alert());
   EXPECT_EQ(driver.alert()->message, "无法确定您是否需要输入支付密码！");
   ASSERT_TRUE(driver.tapAlertButton("确定"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(gatewayCalls("order/submit").empty());
 }
 
@@ -296,7 +292,7 @@ TEST_F(OrderConfirmRoad, WithoutAnAddressIdNothingIsSent) {
   screen->currentAddress = std::make_shared<AddressModel>();
   push(screen);
   driver.advance(0.5);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(gatewayCalls("order/getCurrentOrder").empty());
   EXPECT_TRUE(gatewayCalls("order/checkFundsPwdResult").empty());
 }
@@ -310,17 +306,16 @@ TEST_F(OrderConfirmRoad, CashOnDeliveryIsHiddenWhenTheOrderDoesNotAllowIt) {
 }
 
 TEST_F(OrderConfirmRoad, TheSubmissionCannotBeCancelledFromItsDialog) {
-  using namespace std::chrono_literals;
   open();
-  auto slow = Reply::json(R"({"code":"0","msg":"","result":{"orderId":3100000099}})");
-  slow.delay = 600ms;
-  peers.mainGateway.answerRaw("order/submit", slow);
+  peers.mainGateway.answerRaw("order/submit", Reply::json(R"({"code":"0","msg":"","result":{"orderId":3100000099}})"));
+  peers.mainGateway.hold("order/submit");
   ASSERT_TRUE(driver.tapText(OrderInfoCheckoutBar::kSubmitTitle));
   ASSERT_TRUE(WaitDialog::sharedWaitDialog().isLoading());
   WaitDialog::sharedWaitDialog().didTapWaitDialog();
+  ASSERT_TRUE(driver.waitFor([&] { return peers.mainGateway.waitingReplies("order/submit") == 1; }));
+  peers.mainGateway.release("order/submit");
   ASSERT_TRUE(gatewayAnswered("order/submit", 1));
-  ASSERT_TRUE(waitFor([&] { return screen->placed(); }));
-  driver.advance(1);
+  EXPECT_TRUE(screen->placed());
   EXPECT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
 }
 
@@ -401,38 +396,41 @@ TEST_F(OrderConfirmRoad, UnusableCouponsTakeNoTap) {
   ASSERT_NE(unusable, nullptr);
   EXPECT_DOUBLE_EQ(unusable->contentBlock()->left(), 0);
   EXPECT_FALSE(driver.tap(unusable->checkBox()));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(gatewayCalls("order/useCoupon").empty());
 }
 
 TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecides) {
-  using namespace std::chrono_literals;
   auto cards = std::make_shared<CouponGiftVC>();
   push(cards);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
-  loadingEnds();
   ASSERT_EQ(cards->tiles().size(), 3u);
-  auto first = Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"a","selected":true,"discountCurUsed":1}]}})");
-  first.delay = 1500ms;
-  peers.mainGateway.answerRaw("order/useGiftCard", first);
+  const std::string firstKey = cards->giftItems()[0]->key, secondKey = cards->giftItems()[1]->key;
+  const auto sentFor = [&](const std::string& key) {
+    size_t sent = 0;
+    for (const auto& body : gatewayBodies("order/useGiftCard")) sent += body.value("giftCardkey", "") == key;
+    return sent;
+  };
+  // Both changes stay on the wire until the second has gone out, so the
+  // first one's reply comes too late for anything but the cancel.
+  peers.mainGateway.answerRaw(
+      "order/useGiftCard",
+      Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"a","selected":true,"discountCurUsed":1}]}})"));
+  peers.mainGateway.hold("order/useGiftCard");
   ASSERT_TRUE(driver.tap(cards->tiles()[0]));
-  // A change starts, cancels and starts again: the dropped start may or may
-  // not have reached the gateway before its cancel, so the calls are counted
-  // once both have had time to arrive.
-  ASSERT_TRUE(waitFor([&] { return !gatewayCalls("order/useGiftCard").empty(); })) << "the first change is under way";
-  settleNetwork();
-  const size_t firstChangeCalls = gatewayCalls("order/useGiftCard").size();
+  // A change starts, cancels and starts again: the dropped start may reach
+  // the gateway before its cancel or not at all; the running one does.
+  ASSERT_TRUE(driver.waitFor([&] { return sentFor(firstKey) >= 1; })) << "the first change is under way";
   peers.mainGateway.answerRaw(
       "order/useGiftCard",
       Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
   // The running request's dialog covers the page; the second tap reaches
   // the page as a tap on the tile does.
+  ASSERT_EQ(cards->tiles().size(), 3u) << "no reply has come";
   cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
-  ASSERT_TRUE(gatewayAnswered("order/useGiftCard", firstChangeCalls + 1));
-  ASSERT_TRUE(waitFor([&] { return cards->giftItems().size() == 2; })) << "the second reply's list";
-  // Past the first reply's delay: the cancelled change leaves the list alone.
-  settleNetwork(1.6);
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitFor([&] { return sentFor(secondKey) >= 1; })) << "the second change is under way";
+  peers.mainGateway.release("order/useGiftCard");
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_EQ(cards->giftItems().size(), 2u) << "the second reply's list";
   EXPECT_EQ(cards->giftItems()[0]->id, "b");
   EXPECT_EQ(cards->totalDiscountLabel()->text(), "￥2.00");
@@ -453,16 +451,15 @@ TEST_F(OrderConfirmRoad, GiftCardRepliesCountCodeZeroAsNumberOrTextAndShowRefusa
   }
   EXPECT_EQ(cards->totalDiscountLabel()->text(), "￥0.00");
   peers.mainGateway.answerRaw("order/getGiftCardList", Reply::json(R"({"code":"3","msg":"Korvo卡服务繁忙"})"));
+  PassingMessages shown;
   ASSERT_TRUE(sendAndAnswer([&] { cards->fetchGifts(); }, "order/getGiftCardList"));
-  EXPECT_EQ(message(), "错误");
-  EXPECT_EQ(dialogDetail(), "Korvo卡服务繁忙");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"错误: Korvo卡服务繁忙"});
 }
 
 TEST_F(OrderConfirmRoad, BeanRowRefusalsAndTheBusyControllerDroppingATap) {
-  using namespace std::chrono_literals;
-  auto slow = Reply::json(R"({"code":"0","result":{"qzBeanVO":{"usedQzBeanCount":0,"canUseQzBeanCount":200}}})");
-  slow.delay = 600ms;
-  peers.mainGateway.answerRaw("order/getQzBean", slow);
+  peers.mainGateway.answerRaw(
+      "order/getQzBean", Reply::json(R"({"code":"0","result":{"qzBeanVO":{"usedQzBeanCount":0,"canUseQzBeanCount":200}}})"));
+  peers.mainGateway.hold("order/getQzBean");
   auto assets = std::make_shared<MyQzAssetsVC>();
   push(assets);
   auto beans = driver.find<QZBeanView>();
@@ -473,17 +470,18 @@ TEST_F(OrderConfirmRoad, BeanRowRefusalsAndTheBusyControllerDroppingATap) {
   box->setChecked(true);
   box->delegate.lock()->checkView(*box, true);
   EXPECT_TRUE(box->checked()) << "the box shows the tap";
+  ASSERT_TRUE(driver.waitFor([&] { return peers.mainGateway.waitingReplies("order/getQzBean") == 1; }));
+  peers.mainGateway.release("order/getQzBean");
   ASSERT_TRUE(gatewayAnswered("order/getQzBean", 1));
-  settleNetwork(1.0);
   EXPECT_TRUE(gatewayCalls("order/useCancelEditQzBean").empty()) << "dropped while the load ran";
   EXPECT_FALSE(beans->useBeanBox()->checked()) << "the reply sets the box";
   loadingEnds();
   driver.advance(3);
   peers.mainGateway.answerRaw("order/useCancelEditQzBean", Reply::json(R"({"code":"1","msg":"Korvo豆不足"})"));
+  PassingMessages shown;
   ASSERT_TRUE(tapAndAnswer(beans->useBeanBox(), "order/useCancelEditQzBean"));
   EXPECT_EQ(gatewayCalls("order/useCancelEditQzBean").back().body->value("usedQzBean", -1.0), 200);
-  EXPECT_EQ(message(), "使用Kiro豆出错");
-  EXPECT_EQ(dialogDetail(), "Korvo豆不足");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"使用Kiro豆出错: Korvo豆不足"});
 }
 
 }  // namespace

@@ -41,22 +41,15 @@ class OrderConfirmTest : public OrderScreenTest {
     for (const auto& call : gatewayCalls(operation)) out.push_back(call.body.value_or(Json()));
     return out;
   }
-  // Waits until the gateway has answered `count` calls of `operation`, and
-  // a moment for the pages to show the reply.
+  // Waits until the gateway has had `count` calls of `operation` and the
+  // pages have come to rest with the replies.
   bool gatewayAnswered(const std::string& operation, size_t count) {
-    const bool ok = waitFor([&] { return gatewayCalls(operation).size() >= count; });
-    settleNetwork();
-    driver.advance(1);
-    return ok;
+    const bool arrived = driver.waitFor([&] { return gatewayCalls(operation).size() >= count; });
+    return driver.waitForRest() && arrived;
   }
   // The confirmation state of the maker account as the gateway holds it.
   Json confirmationState() {
     return peers.world.locked([](Json& world) { return world["orderConfirmation"][sample::kMakerPin]; });
-  }
-  // The failure dialog's title and detail now showing ("" when none).
-  static std::string dialogDetail() {
-    const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
-    return overlay && overlay->window() ? overlay->detailsLabelText() : "";
   }
 };
 

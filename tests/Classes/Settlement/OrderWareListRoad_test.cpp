@@ -6,6 +6,7 @@
 #include "Classes/Settlement/OrderWareListVC.h"
 #include "Classes/Settlement/OrderWareListCell.h"
 #include "tests/Classes/Settlement/OrderConfirmTestSupport.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -132,14 +133,14 @@ TEST_F(OrderWareListRoad, FailuresKeepWhatThePageShows) {
     SCOPED_TRACE(c.name);
     peers.mainGateway.answerRaw(c.operation, c.reply);
     const size_t before = gatewayCalls(c.operation).size();
+    PassingMessages shown;
     if (std::string(c.operation) == "order/getSkuList") {
       page->fetchData();
     } else {
       ASSERT_TRUE(driver.tap(page->oneHourBox()));
     }
     ASSERT_TRUE(gatewayAnswered(c.operation, before + 1));
-    EXPECT_EQ(message(), c.title);
-    EXPECT_EQ(dialogDetail(), c.detail);
+    EXPECT_EQ(shown.take(), std::vector<std::string>{std::string(c.title) + ": " + c.detail});
     EXPECT_EQ(page->sections().size(), shownSections);
     EXPECT_EQ(page->sumMoneyLabel()->text(), "￥80.00");
     driver.advance(3);

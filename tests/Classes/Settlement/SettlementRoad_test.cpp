@@ -13,6 +13,7 @@
 #include "tests/Classes/Store/StoreTestSupport.h"
 #include "tests/gateway/sample/CheckoutService.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -38,15 +39,17 @@ class SettlementRoad : public StoreScreenTest {
     auto cart = std::make_shared<ShoppingCarVC>();
     cart->storeId = sample::kSupermarketStoreId;
     cart->storeType = 1;
+    const size_t carts = calls("cart/query").size();
+    const size_t settlements = calls("order/getCurrentSettlement").size();
     push(cart);
-    EXPECT_TRUE(answered("cart/query"));
+    EXPECT_TRUE(answered("cart/query", carts + 1));
     loadingEnds();
     EXPECT_EQ(run("tap 去结算"), "ok");
     driver.advance(1);
     auto screen = std::dynamic_pointer_cast<SettlementViewController>(top());
     EXPECT_TRUE(screen);
     if (screen && waitForReply) {
-      EXPECT_TRUE(settled(1));
+      EXPECT_TRUE(settled(settlements + 1));
     }
     return screen;
   }
@@ -103,7 +106,9 @@ class SettlementRoad : public StoreScreenTest {
     const size_t waiting = peers.productGateway.waitingReplies("order/getCurrentSettlement");
     chooseAddress(id, latitude, longitude);
     sys::NotificationCenter::defaultCenter().post("update_address");
-    ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") > waiting; }));
+    ASSERT_TRUE(driver.waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") > waiting; }));
+    // The home behind reloads for the new address; its loading look goes first.
+    ASSERT_TRUE(driver.waitForRest());
   }
   std::vector<Json> orderRecords() const {
     std::vector<Json> out;
@@ -188,7 +193,7 @@ TEST_F(SettlementRoad, FromTheCartToAPlacedOrderWithRemarksAndACouponCode) {
   ASSERT_TRUE(success);
   EXPECT_EQ(success->title(), "提交订单");
   EXPECT_EQ(success->contentLabel()->text(), "您的订单已提交成功!");
-  EXPECT_TRUE(waitFor([&] { return !orderRecords().empty(); }));
+  EXPECT_TRUE(driver.waitFor([&] { return !orderRecords().empty(); }));
   EXPECT_GT(orderRecords().front().value("sale_ord_id", ""), "2147483648");
   peers.world.locked([](Json& world) {
     EXPECT_TRUE(world["carts"][cartUuid()].empty()) << "the cart lost its lines";
@@ -206,14 +211,14 @@ TEST_F(SettlementRoad, FromTheCartToAPlacedOrderWithRemarksAndACouponCode) {
 
 TEST_F(SettlementRoad, ACodeEditedDuringItsCheckIsNotTheOneAccepted) {
   auto screen = openCheckout();
-  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::Delay);
+  peers.productGateway.hold("order/getCurrentSettlement");
   useCode(sample::kCouponCode);
+  ASSERT_TRUE(repliesWaiting("order/getCurrentSettlement", 1));
   ASSERT_TRUE(driver.deleteBackward(screen->couponView()->couponTextField, 5)) << driver.lastError();
   ASSERT_TRUE(driver.type(screen->couponView()->couponTextField, "XYZ")) << driver.lastError();
   driver.dismissKeyboard();
+  peers.productGateway.release("order/getCurrentSettlement");
   ASSERT_TRUE(settled(2));
-  settleNetwork(2.5);
-  driver.advance(1);
   EXPECT_EQ(screen->couponState().phase, SettlementRules::CouponState::Phase::Accepted);
   EXPECT_EQ(screen->couponView()->getCoupon(), "MRV10") << "the row shows the code the prices include";
   EXPECT_EQ(run("alert 确定"), "ok");
@@ -224,21 +229,30 @@ TEST_F(SettlementRoad, ACodeEditedDuringItsCheckIsNotTheOneAccepted) {
 
 TEST_F(SettlementRoad, AReplyOlderThanTheLatestRequestIsDropped) {
   auto screen = openCheckout();
-  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::Delay);
-  useCode("BAD1");  // refused, but late
-  ASSERT_TRUE(waitFor([&] { return calls("order/getCurrentSettlement").size() >= 2; }));
+  // The refusal of "BAD1" waits at the gate until the later code is accepted.
+  ReplyGate late;
+  peers.productGateway.on("order/getCurrentSettlement",
+                          [answer = peers.productGateway.handlerOf("order/getCurrentSettlement"),
+                           wait = late.waiter()](const GatewayCall& call) {
+                            Reply reply = answer(call);
+                            if (call.body && call.body->value("couponCode", "") == "BAD1") wait();
+                            return reply;
+                          });
+  useCode("BAD1");
+  ASSERT_TRUE(driver.waitFor([&] { return late.waiting() == 1; }));
   useCode(sample::kCouponCode);
   ASSERT_TRUE(settled(3));
   EXPECT_EQ(alertMessage(), "优惠码使用成功");
   EXPECT_EQ(run("alert 确定"), "ok");
-  settleNetwork(2.5);
-  driver.advance(3);
+  late.open();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_FALSE(driver.alert()) << "the late refusal shows nothing";
   EXPECT_EQ(screen->couponState().phase, SettlementRules::CouponState::Phase::Accepted);
   EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 76.70");
 }
 
 TEST_F(SettlementRoad, ARefusedOrFailedCheckReopensTheRowAndSendsNoCode) {
+  PassingMessages shown;
   auto screen = openCheckout();
   useCode("BAD1");
   ASSERT_TRUE(settled(2));
@@ -247,9 +261,10 @@ TEST_F(SettlementRoad, ARefusedOrFailedCheckReopensTheRowAndSendsNoCode) {
   EXPECT_EQ(screen->couponView()->getCoupon(), "");
   EXPECT_FALSE(screen->isUseCoupon());
   injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::CodeOne);
+  shown.take();
   useCode(sample::kCouponCode);
   ASSERT_TRUE(settled(3));
-  EXPECT_EQ(message(), "服务繁忙，请稍后再试");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"服务繁忙，请稍后再试"});
   EXPECT_FALSE(screen->isUseCoupon()) << "a failed check ends it";
   EXPECT_TRUE(screen->couponView()->couponTextField->isEnabled());
   EXPECT_EQ(screen->couponView()->getCoupon(), "MRV10") << "the typed code stays";
@@ -267,14 +282,14 @@ TEST_F(SettlementRoad, ARefusedOrFailedCheckReopensTheRowAndSendsNoCode) {
 
 TEST_F(SettlementRoad, ADoubleTapPlacesOneOrderAndASwipeBackSendsNothing) {
   auto screen = openCheckout();
-  // The order takes its time, so that the second tap meets the running one.
-  injectCheckoutFault(peers, "order/submitOrder", CheckoutFault::Delay);
+  // The order stays on the wire, so that the second tap meets the running one.
+  peers.productGateway.hold("order/submitOrder");
   ASSERT_TRUE(tapSubmit());
-  ASSERT_TRUE(answered("order/submitOrder"));
+  ASSERT_TRUE(repliesWaiting("order/submitOrder", 1));
   ASSERT_TRUE(driver.tap(screen->submitButton()));
   ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType", 2));
-  settleNetwork(2.5);
-  driver.advance(1);
+  peers.productGateway.release("order/submitOrder");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("order/submitOrder").size(), 1u);
   ASSERT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
   // The swipe back returns to the finished checkout: its button stays off.
@@ -284,12 +299,13 @@ TEST_F(SettlementRoad, ADoubleTapPlacesOneOrderAndASwipeBackSendsNothing) {
   EXPECT_FALSE(screen->submitButton()->isEnabled());
   driver.tap(screen->submitButton());
   screen->submitOrder();
-  settleNetwork(1);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("order/submitOrder").size(), 1u);
   EXPECT_EQ(calls("address/getStroreIdInCoordinatorAndType").size(), 2u) << "the second tap ran its own check only";
 }
 
 TEST_F(SettlementRoad, AFailedOrderClearsTheGuardAndASecondTapSendsAgain) {
+  PassingMessages shown;
   auto screen = openCheckout();
   struct Case {
     CheckoutFault fault;
@@ -300,12 +316,13 @@ TEST_F(SettlementRoad, AFailedOrderClearsTheGuardAndASecondTapSendsAgain) {
   size_t sent = 0;
   for (const auto& c : cases) {
     injectCheckoutFault(peers, "order/submitOrder", c.fault);
+    shown.take();
     ASSERT_TRUE(tapSubmit()) << driver.lastError();
     ASSERT_TRUE(answered("order/submitOrder", ++sent));
     driver.advance(0.2);
     EXPECT_FALSE(screen->isSubmittingOrder());
     EXPECT_EQ(top(), screen);
-    EXPECT_EQ(message(), c.shown);
+    EXPECT_EQ(shown.take(), *c.shown ? std::vector<std::string>{c.shown} : std::vector<std::string>{});
     driver.advance(2);
   }
   // The token of a refused order is still good.
@@ -316,6 +333,7 @@ TEST_F(SettlementRoad, AFailedOrderClearsTheGuardAndASecondTapSendsAgain) {
 }
 
 TEST_F(SettlementRoad, FarAndOutOfRangeAddresses) {
+  PassingMessages shown;
   addBookAddress("0", "", "", "");  // makes the book
   peers.world.locked([](Json& world) { world["addressBooks"][kUserPin]["addresses"].clear(); });
   addBookAddress("3001", "海淀区中关村广场", "39.983400", "116.316600");
@@ -326,10 +344,10 @@ TEST_F(SettlementRoad, FarAndOutOfRangeAddresses) {
   auto screen = openCheckout();
   EXPECT_TRUE(driver.findByText("选择收货地址"));
   EXPECT_EQ(screen->infoModel->addressModel->addressID, 3001);
+  shown.take();
   ASSERT_TRUE(tapSubmit());
   ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType"));
-  driver.advance(0.2);
-  EXPECT_EQ(message(), kStoreOutOfRangeMessage);
+  EXPECT_EQ(shown.take(), std::vector<std::string>{kStoreOutOfRangeMessage});
   EXPECT_TRUE(calls("order/submitOrder").empty());
   homeStack()->popToRootViewControllerAnimated(false);
   driver.advance(2);
@@ -378,7 +396,7 @@ TEST_F(SettlementRoad, EachReappearanceShowsTheSettlementAddressWithoutTheDistan
 }
 
 TEST_F(SettlementRoad, AnAddressBeforeTheFirstReplyBuildsEmptyBlocks) {
-  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::Delay);
+  peers.productGateway.hold("order/getCurrentSettlement");
   auto screen = openCheckout(false);
   ASSERT_TRUE(screen);
   // Another screen comes and goes before any reply: there is nothing to refill.
@@ -394,7 +412,6 @@ TEST_F(SettlementRoad, AnAddressBeforeTheFirstReplyBuildsEmptyBlocks) {
   chosen->latitude = "39.908823";
   chosen->longitude = "116.460556";
   AddressManager::sharedAddressManager().addrModel = chosen;
-  // Read at once: the reply to the request the update sends may come any moment.
   sys::NotificationCenter::defaultCenter().post("update_address");
   ASSERT_TRUE(screen->addressView() && screen->wareView() && screen->priceView() && screen->submitButton());
   ASSERT_TRUE(screen->infoModel && screen->infoModel->addressModel);
@@ -402,13 +419,13 @@ TEST_F(SettlementRoad, AnAddressBeforeTheFirstReplyBuildsEmptyBlocks) {
   EXPECT_TRUE(screen->infoModel->wareList.empty());
   ASSERT_TRUE(screen->addressView()->nameLabel());
   EXPECT_NE(screen->addressView()->nameLabel()->text().find("李四"), std::string::npos);
-  ASSERT_TRUE(settled(2)) << "the chosen address is asked for";
+  ASSERT_TRUE(repliesWaiting("order/getCurrentSettlement", 2)) << "the chosen address is asked for";
   // The two requests travel on connections of their own: either may reach
   // the gateway first.
   const auto sent = bodies("order/getCurrentSettlement");
   EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Json& body) { return body.value("addressId", "") == "1001"; }), 1);
-  settleNetwork(2.5);
-  driver.advance(1);
+  peers.productGateway.release("order/getCurrentSettlement");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(screen->infoModel->wareList.size(), 2u) << "the newer reply fills the blocks";
 }
 
@@ -458,7 +475,7 @@ TEST_F(SettlementRoad, AnEmptyBookAlertsAndNoUniqueRefusesAndAsksAgain) {
   ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType"));
   ASSERT_TRUE(settled(3));
   EXPECT_TRUE(calls("order/submitOrder").empty());
-  EXPECT_TRUE(waitFor([&] { return screen->infoModel->unique.is_string(); }))
+  EXPECT_TRUE(driver.waitFor([&] { return screen->infoModel->unique.is_string(); }))
       << "a fresh settlement brought its token";
 }
 
@@ -466,7 +483,7 @@ TEST_F(SettlementRoad, TheNetworkAndTheAddressListReRequestOnlyWhenSomethingChan
   auto screen = openCheckout();
   auto& center = sys::NotificationCenter::defaultCenter();
   center.post("netStatusChange", std::string("work"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("order/getCurrentSettlement").size(), 1u) << "work without fail sends nothing";
   center.post("netStatusChange", std::string("fail"));
   driver.settle();
@@ -482,7 +499,7 @@ TEST_F(SettlementRoad, TheNetworkAndTheAddressListReRequestOnlyWhenSomethingChan
   same->longitude = screen->infoModel->addressModel->longitude;
   AddressManager::sharedAddressManager().addrModel = same;
   for (int i = 0; i < 3; ++i) center.post("edit_update_address");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("order/getCurrentSettlement").size(), 2u);
   auto other = std::make_shared<AddressModel>(*same);
   other->latitude = "39.904100";
@@ -541,7 +558,7 @@ TEST_F(SettlementRoad, ATapWhileAChangedAddressIsSettledWaitsAndTheOrderTakesTha
   EXPECT_TRUE(loadingShown());
   EXPECT_EQ(alertMessage(), "");
   EXPECT_FALSE(driver.tap(screen->submitButton())) << "the look takes the next taps";
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(storeLookups().empty());
   EXPECT_TRUE(calls("order/submitOrder").empty());
   EXPECT_EQ(calls("order/getCurrentSettlement").size(), 2u) << "the running settlement is not asked again";
@@ -561,6 +578,7 @@ TEST_F(SettlementRoad, ATapWhileAChangedAddressIsSettledWaitsAndTheOrderTakesTha
 }
 
 TEST_F(SettlementRoad, AFailedSettlementOfAChangedAddressIsShownAndTheNextTapSettlesAgain) {
+  PassingMessages shown;
   auto screen = openCheckout();
   addBookAddress("3004", "朝阳区国贸大厦B座", "39.908823", "116.460556");
   addBookAddress("3005", "朝阳区国贸大厦C座", "39.908823", "116.460556");
@@ -581,18 +599,19 @@ TEST_F(SettlementRoad, AFailedSettlementOfAChangedAddressIsShownAndTheNextTapSet
     if (c.fault) injectCheckoutFault(peers, "order/getCurrentSettlement", *c.fault);
     chooseAddress(c.addressId, "39.908823", "116.460556");
     sys::NotificationCenter::defaultCenter().post("update_address");
+    shown.take();
     ASSERT_TRUE(answeredAfter("order/getCurrentSettlement", asked));
-    EXPECT_EQ(message(), c.shown) << "as at the first load";
+    EXPECT_EQ(shown.take(), std::vector<std::string>{c.shown}) << "as at the first load";
     driver.advance(3);
 
     // The next tap asks for that address's settlement again and waits for it.
     peers.productGateway.hold("order/getCurrentSettlement");
     ASSERT_TRUE(tapSubmit()) << driver.lastError();
-    ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") == 1; }));
+    ASSERT_TRUE(repliesWaiting("order/getCurrentSettlement", 1));
     driver.advance(0.2);
     EXPECT_TRUE(loadingShown());
     EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("addressId", ""), c.addressId);
-    settleNetwork();
+    ASSERT_TRUE(driver.waitForRest());
     EXPECT_TRUE(storeLookups().empty());
     EXPECT_TRUE(calls("order/submitOrder").empty());
     peers.productGateway.release("order/getCurrentSettlement");
@@ -602,8 +621,7 @@ TEST_F(SettlementRoad, AFailedSettlementOfAChangedAddressIsShownAndTheNextTapSet
   }
   // The last address has no settlement of its own: a tap keeps asking, never ordering.
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
-  settleNetwork();
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/submitOrder").empty());
   // One the server knows is settled, and ordered with.
   const size_t asked = calls("order/getCurrentSettlement").size();

@@ -6,6 +6,7 @@
 #include "Classes/App/AppDelegate.h"
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 #include "tests/Classes/Takeaway/TakeawayTestSupport.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -29,10 +30,11 @@ TEST_F(TakeawayCheckout, AClosedRestaurantOffersNoTimeAndTakesNoOrder) {
   EXPECT_EQ(mealTime(), ChooseEatTimeViewController::kClosedText);
   ASSERT_EQ(run("row 2 0"), "ok");
   EXPECT_FALSE(driver.find<ui::DatePicker>()) << "no picker while closed";
+  PassingMessages shown;
   ASSERT_EQ(run("tap 提交订单"), "ok");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(orders(), 0u);
-  EXPECT_EQ(message(), "") << "no dialog either";
+  EXPECT_EQ(shown.take(), std::vector<std::string>{}) << "no dialog either";
 }
 
 TEST_F(TakeawayCheckout, WithoutAMorningWindowTheAfternoonOneIsOffered) {
@@ -91,14 +93,15 @@ TEST_P(TakeawayCheckoutHours, OffersNoMealTimeBehindTheClock) {
     EXPECT_FALSE(picker);
   }
   const size_t before = orders();
+  PassingMessages shown;
   ASSERT_EQ(run("tap 提交订单"), "ok");
   if (*c.earliest) {
     ASSERT_TRUE(answeredAfter("ovrameishi/order/create", before));
     EXPECT_EQ(bodies("ovrameishi/order/create").back()["DeliveryTime"], today() + " " + c.shown);
   } else {
-    settleNetwork();
+    ASSERT_TRUE(driver.waitForRest());
     EXPECT_EQ(orders(), before);
-    EXPECT_EQ(message(), "");
+    EXPECT_EQ(shown.take(), std::vector<std::string>{});
   }
 }
 
@@ -210,6 +213,7 @@ TEST_F(TakeawayCheckoutFarFromUtc, ThePickerShowsAndSetsTheDevicesTime) {
 }
 
 TEST_F(TakeawayCheckout, OnlyAPlacedOrderEndsTheCheckout) {
+  PassingMessages shown;
   auto checkout = openCheckout(sample::kOpenRestaurantId);
   struct Case {
     TakeawayFault fault;
@@ -223,21 +227,24 @@ TEST_F(TakeawayCheckout, OnlyAPlacedOrderEndsTheCheckout) {
     const size_t before = orders();
     ASSERT_EQ(run("tap 提交订单"), "ok") << c.what;
     ASSERT_TRUE(answeredAfter("ovrameishi/order/create", before)) << c.what;
-    EXPECT_EQ(message(), "提交订单失败") << c.what;
+    EXPECT_EQ(shown.take(), std::vector<std::string>{"提交订单失败"}) << c.what;
     EXPECT_FALSE(checkout->submitButton()->isSelected()) << c.what;
     EXPECT_FALSE(checkout->isSubmittingOrder) << c.what;
     EXPECT_EQ(top(), checkout) << c.what;
-    driver.advance(3);
+    ASSERT_TRUE(driver.waitForRest()) << "the message goes";
   }
 
   // Quick taps while the order is under way send it once.
-  injectTakeawayFault(peers, "ovrameishi/order/create", TakeawayFault::Delay);
+  peers.productGateway.hold("ovrameishi/order/create");
   const size_t before = orders();
   ASSERT_EQ(run("tap 提交订单"), "ok");
   ASSERT_EQ(run("tap 提交订单"), "ok");
-  ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()) != nullptr; }, 10));
+  ASSERT_TRUE(repliesWaiting("ovrameishi/order/create", 1));
+  peers.productGateway.release("ovrameishi/order/create");
+  ASSERT_TRUE(driver.waitForRest());
+  ASSERT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
   EXPECT_EQ(orders(), before + 1);
-  EXPECT_EQ(message(), "提交订单成功");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"提交订单成功"});
 
   // Back from the success page the checkout is done: no second order.
   homeStack()->popViewControllerAnimated(false);
@@ -245,29 +252,30 @@ TEST_F(TakeawayCheckout, OnlyAPlacedOrderEndsTheCheckout) {
   ASSERT_EQ(top(), checkout);
   EXPECT_FALSE(checkout->submitButton()->isEnabled());
   run("tap 提交订单");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(orders(), before + 1);
 }
 
 TEST_F(TakeawayCheckout, AZeroCodeAloneIsAPlacedOrderAndTheCheckoutSendsNoOther) {
   auto checkout = openCheckout(sample::kOpenRestaurantId);
   injectTakeawayFault(peers, "ovrameishi/order/create", TakeawayFault::BareCode);
+  PassingMessages shown;
   ASSERT_EQ(run("tap 提交订单"), "ok");
-  ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()) != nullptr; }))
-      << message();
-  EXPECT_EQ(message(), "提交订单成功");
+  ASSERT_TRUE(answeredAfter("ovrameishi/order/create", 0));
+  EXPECT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"提交订单成功"});
   EXPECT_EQ(takeawayOrders().size(), 1u);
-  ASSERT_TRUE(waitFor([&] { return !orderRecords().empty(); }, 10));
+  ASSERT_TRUE(driver.waitFor([&] { return !orderRecords().empty(); }));
   EXPECT_EQ(orderRecords().back().value("sale_ord_id", ""), "") << "no serial number came";
   EXPECT_EQ(orderRecords().back().value("order_total_fee", ""), "45.5");
 
-  driver.advance(3);
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
   homeStack()->popViewControllerAnimated(false);
   driver.settle();
   ASSERT_EQ(top(), checkout);
   run("tap 提交订单");
   run("tap 提交订单");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(orders(), 1u);
   EXPECT_EQ(takeawayOrders().size(), 1u);
 }
@@ -294,7 +302,7 @@ TEST_F(TakeawayCheckout, MissingDataStopsTheOrderBeforeItIsSent) {
     ASSERT_EQ(run("tap 提交订单"), "ok") << c.what;
     if (*c.failure) {
       EXPECT_EQ(message(), c.failure) << c.what;
-      settleNetwork();
+      ASSERT_TRUE(driver.waitForRest());
       EXPECT_EQ(orders(), before) << c.what;
     } else {
       ASSERT_TRUE(answeredAfter("ovrameishi/order/create", before)) << c.what;

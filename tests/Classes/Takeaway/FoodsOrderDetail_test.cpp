@@ -115,7 +115,7 @@ TEST_F(FoodsOrderDetail, AFailedFetchShowsTheOfflinePageAndAnEmptyOrderUntilTheN
 
   const size_t before = calls("order/infon").size();
   sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, std::string("fail"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("order/infon").size(), before) << "a loss changes nothing";
   sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, std::string("work"));
   EXPECT_FALSE(ui::Driver::isVisible(*detail->outNetView())) << "hidden before the reply";

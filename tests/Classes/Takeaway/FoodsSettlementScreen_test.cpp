@@ -33,11 +33,11 @@ class FoodsSettlementScreen : public TakeawayScreenTest {
 TEST_F(FoodsSettlementScreen, WithoutATestAccountItAsksNothing) {
   auto screen = open();
   EXPECT_EQ(screen->title(), "结算");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/getCurrentSettlement").empty());
   EXPECT_TRUE(screen->scrollView->subviews().empty());
   screen->submitOrder();
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("order/submitOrder").empty());
 }
 

@@ -22,7 +22,7 @@ class TakeawayCalls : public TakeawayScreenTest {
       outcome = {true, error, message, payload};
     };
   }
-  bool arrives(const Outcome& outcome) { return waitFor([&] { return outcome.called; }); }
+  bool arrives(const Outcome& outcome) { return driver.waitFor([&] { return outcome.called; }); }
 };
 
 TEST_F(TakeawayCalls, MenuArrivesAsTheCategoryListOrTheServersMessage) {
@@ -73,7 +73,7 @@ TEST_F(TakeawayCalls, ATransportFailureHandsOnTheErrorWithoutMessage) {
   Outcome lost;
   TakeOrderDataManage::sharedTakeOrderDataManage().getFoodList(*restaurant(sample::kOpenRestaurantId),
                                                                recordInto(lost));
-  ASSERT_TRUE(waitFor([&] { return lost.called; }, 15));
+  ASSERT_TRUE(driver.waitFor([&] { return lost.called; }));
   EXPECT_TRUE(lost.error);
   EXPECT_FALSE(lost.message);
   EXPECT_FALSE(lost.payload);

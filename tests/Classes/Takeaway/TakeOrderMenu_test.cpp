@@ -8,6 +8,7 @@
 #include "Classes/Takeaway/TakeOrderRules.h"
 #include "Classes/App/AppDelegate.h"
 #include "tests/Classes/Takeaway/TakeawayTestSupport.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -99,7 +100,7 @@ TEST_F(TakeawayMenu, NothingChosenPricesNothingAndLeavesAtOnce) {
   ASSERT_TRUE(driver.alert());
   EXPECT_EQ(driver.alert()->message, TakeOrderVC::kNothingChosen);
   ASSERT_EQ(run("alert 确认"), "ok");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("ovrameishi/order/account").empty());
   ASSERT_EQ(run("back"), "ok");
   driver.advance(1);
@@ -162,7 +163,7 @@ TEST_F(TakeawayMenu, TablesFollowTheMenuWhileANetworkReturnReloadsIt) {
   const std::string operation = "ovrameishi/address/foodlist";
   peers.productGateway.hold(operation);
   network("work");
-  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies(operation) == 1; }));
+  ASSERT_TRUE(repliesWaiting(operation, 1));
 
   // The emptied menu is what both tables hold, and a drag asks for no row of it.
   EXPECT_EQ(menu->menuTableView->numberOfRowsInSection(0), 0);
@@ -174,8 +175,8 @@ TEST_F(TakeawayMenu, TablesFollowTheMenuWhileANetworkReturnReloadsIt) {
   }
 
   peers.productGateway.release(operation);
-  ASSERT_TRUE(waitFor([&] { return menu->foodCatagoryArray.size() == 3; }));
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitForRest());
+  ASSERT_EQ(menu->foodCatagoryArray.size(), 3u);
   EXPECT_EQ(menu->menuTableView->numberOfRowsInSection(0), 3);
   ASSERT_EQ(menu->foodTableView->numberOfSections(), 3);
   // Every row shows the dish its place holds in the new menu, down to the last.
@@ -195,6 +196,7 @@ TEST_F(TakeawayMenu, TablesFollowTheMenuWhileANetworkReturnReloadsIt) {
 // Opened while the device is offline, the screen never hears the loss
 // itself: its failed load alone must make the next return reload it.
 TEST_F(TakeawayMenu, AMenuOpenedOfflineLoadsWhenTheNetworkReturns) {
+  PassingMessages shown;
   ASSERT_EQ(run("network off"), "ok");
   auto menu = std::make_shared<TakeOrderVC>();
   menu->takewayModel = restaurant(sample::kLongMenuRestaurantId, "北京烤鸭店");
@@ -203,13 +205,15 @@ TEST_F(TakeawayMenu, AMenuOpenedOfflineLoadsWhenTheNetworkReturns) {
     auto page = driver.find<OutNetBgView>();
     return page && ui::Driver::isVisible(*page);
   };
-  ASSERT_TRUE(waitFor([&] { return noNetworkPage() && message() == "网络异常，请检查网络设置"; }, 10));
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_TRUE(noNetworkPage());
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"网络异常，请检查网络设置"});
   EXPECT_TRUE(menu->foodCatagoryArray.empty());
   EXPECT_TRUE(calls("ovrameishi/address/foodlist").empty()) << "nothing leaves an offline device";
 
   ASSERT_EQ(run("network wifi"), "ok");
-  ASSERT_TRUE(waitFor([&] { return menu->foodCatagoryArray.size() == 3; }, 10)) << "the menu is asked again";
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitForRest());
+  ASSERT_EQ(menu->foodCatagoryArray.size(), 3u) << "the menu is asked again";
   EXPECT_FALSE(noNetworkPage());
   EXPECT_EQ(menu->menuTableView->numberOfRowsInSection(0), 3);
   EXPECT_FALSE(menu->menuTableView->visibleCells().empty());
@@ -225,8 +229,6 @@ TEST_F(TakeawayMenu, TwoQuickCheckoutTapsOpenOneCheckout) {
   menu->buttomView->finishBlock();
   menu->buttomView->finishBlock();
   ASSERT_TRUE(answered("ovrameishi/order/account", before + 1));
-  settleNetwork();
-  driver.advance(1);
   size_t checkouts = 0;
   for (const auto& screen : homeStack()->viewControllers()) {
     if (std::dynamic_pointer_cast<ChooseEatTimeViewController>(screen)) ++checkouts;
@@ -237,11 +239,11 @@ TEST_F(TakeawayMenu, TwoQuickCheckoutTapsOpenOneCheckout) {
 TEST_F(TakeawayMenu, AnEmptyMenuShowsTheServersMessage) {
   auto menu = std::make_shared<TakeOrderVC>();
   menu->takewayModel = restaurant(sample::kEmptyMenuRestaurantId, "江南小笼包");
+  PassingMessages shown;
   push(menu);
   ASSERT_TRUE(answered("ovrameishi/address/foodlist"));
-  driver.settle();
   EXPECT_TRUE(menu->foodCatagoryArray.empty());
-  EXPECT_EQ(message(), sample::kEmptyMenuMessage);
+  EXPECT_EQ(shown.take(), std::vector<std::string>{sample::kEmptyMenuMessage});
   auto page = driver.find<OutNetBgView>();
   EXPECT_FALSE(page && ui::Driver::isVisible(*page)) << "a message is no network loss";
 }

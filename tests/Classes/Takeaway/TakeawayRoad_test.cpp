@@ -15,6 +15,7 @@
 #include "platform/ui/PickerSheet.h"
 #include "tests/Classes/Takeaway/TakeawayTestSupport.h"
 #include "tests/gateway/ServerClock.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
@@ -30,12 +31,11 @@ class TakeawayRoad : public TakeawayScreenTest {
   void signInThroughTheOverlay() {
     ASSERT_TRUE(driver.type(driver.findByTag(kPhoneFieldTag), sample::kPhone));
     ASSERT_TRUE(driver.tapText("获取验证码"));
-    ASSERT_TRUE(waitFor([&] { return driver.findByText("60秒") != nullptr; }));
+    ASSERT_TRUE(driver.waitFor([&] { return driver.findByText("60秒") != nullptr; }));
     ASSERT_TRUE(driver.type(driver.findByTag(kCodeFieldTag), sample::kSmsCode));
     ASSERT_TRUE(driver.tapText("确认"));
-    ASSERT_TRUE(waitFor([] { return AccountManager::shareInstance().isLogin.load(); }));
-    settleNetwork();
-    driver.advance(1);
+    ASSERT_TRUE(driver.waitFor([] { return AccountManager::shareInstance().isLogin.load(); }));
+    ASSERT_TRUE(driver.waitForRest());
   }
   // From the finder the home's 外卖Ovra opens (address mode) to a
   // restaurant's menu: the second area, the 川湘菜 category, 川味小馆.
@@ -146,6 +146,7 @@ TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCa
 
   const size_t created = calls("ovrameishi/order/create").size();
   const int64_t placedAt = server_clock::now();
+  PassingMessages shown;
   ASSERT_EQ(run("tap 提交订单"), "ok");
   ASSERT_TRUE(answeredAfter("ovrameishi/order/create", created));
   const auto call = calls("ovrameishi/order/create").back();
@@ -158,9 +159,9 @@ TEST_F(TakeawayRoad, FromTheFinderThroughSignInAndMealTimeToAPlacedOrderAndItsCa
   EXPECT_EQ(sent["RestaurantID"], "3001");
   EXPECT_EQ(sent["Subtotal"], "45.5");
   EXPECT_EQ(sent["OrderFoodItems"].size(), 2u);
-  EXPECT_EQ(message(), "提交订单成功");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"提交订单成功"});
   EXPECT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
-  ASSERT_TRUE(waitFor([&] { return !orderRecords().empty(); }, 10));
+  ASSERT_TRUE(driver.waitFor([&] { return !orderRecords().empty(); }));
   EXPECT_EQ(orderRecords().back().value("order_total_fee", ""), "45.5");
   EXPECT_EQ(orderRecords().back().value("sale_ord_id", ""), "WM" + std::to_string(2147483648LL + 5000));
   EXPECT_TRUE(clicked("goClearing", "ChooseEatTimeViewController"));

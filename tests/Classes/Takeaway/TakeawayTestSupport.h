@@ -81,7 +81,7 @@ class TakeawayScreenTest : public OrderScreenTest {
         Json::parse(R"([{"foodId":11,"quantity":3,"price":12.5,"subFoodId":2},{"foodId":12,"quantity":1,"price":8,"subFoodId":0}])"),
         *restaurant(id, name), [&](const auto&, const auto&, const auto& payload) { priced = payload.value_or(Json()); });
     EXPECT_TRUE(answered("ovrameishi/order/account", before + 1));
-    EXPECT_TRUE(waitFor([&] { return priced.has_value(); }));
+    EXPECT_TRUE(driver.waitFor([&] { return priced.has_value(); }));
     auto checkout = std::make_shared<ChooseEatTimeViewController>();
     checkout->orderDic = priced.value_or(Json());
     checkout->model = restaurant(id, name);

@@ -172,7 +172,7 @@ TEST_F(TakewayFinder, AnUnknownPlaceAsksAgainWithTheFullAddress) {
     placeAt(31.2397, 121.4998, "某小区", c.address);
     const size_t before = calls("meishiovra/restaurant/getRestaurantListByLL").size();
     auto finder = openFinder(c.requests);
-    settleNetwork();
+    ASSERT_TRUE(driver.waitForRest());
     const auto sent = bodies("meishiovra/restaurant/getRestaurantListByLL");
     EXPECT_EQ(sent.size() - before, c.requests) << c.address;
     if (c.requests == 2) {
@@ -190,8 +190,7 @@ TEST_F(TakewayFinder, WithoutCoordinatesItAsksNothingAndShowsThePlaceholder) {
   AddressManager::sharedAddressManager().latitude.clear();
   auto finder = std::make_shared<TakeWayHomeVC>(Json(), 0);
   push(finder);
-  settleNetwork();
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("meishiovra/restaurant/getRestaurantListByLL").empty());
   EXPECT_FALSE(WaitDialog::sharedWaitDialog().isLoading());
   EXPECT_TRUE(ui::Driver::isVisible(*finder->errorView()));

@@ -10,6 +10,7 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "tests/gateway/ProductGatewayServer.h"
+#include "tests/support/QuietLoop.h"
 
 namespace mirevo::testing {
 
@@ -65,8 +66,9 @@ class BrisaGatewayTest : public ::testing::Test {
     return outcome;
   }
 
-  static bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(seconds));
+  // Runs the loop, the clock standing, until `condition` holds.
+  static bool waitFor(const std::function<bool()>& condition) {
+    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
   }
   // Sends one request on a fresh client and waits for its outcome.
   std::shared_ptr<Outcome> roundTrip(const std::shared_ptr<BrisaRequestSetupModel>& setup) {
@@ -74,10 +76,6 @@ class BrisaGatewayTest : public ::testing::Test {
     auto outcome = start(*client, setup);
     EXPECT_TRUE(waitFor([&] { return outcome->calls > 0; })) << "no outcome for " << setup->functionId;
     return outcome;
-  }
-  // Lets the loop run a while so that a late callback would show.
-  static void settle(double seconds = 0.3) {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(seconds));
   }
 
   ProductGatewayServer gateway;

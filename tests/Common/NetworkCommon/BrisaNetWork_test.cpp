@@ -321,7 +321,7 @@ TEST_F(GatewayClient, SecondIdenticalRequestReplacesTheFirst) {
   const auto first = start(*client, describe("slow/op", Json{{"a", "1"}}));
   const auto second = start(*client, describe("slow/op", Json{{"a", "1"}}));
   ASSERT_TRUE(waitFor([&] { return second->calls > 0; }));
-  settle(0.5);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(first->calls, 0);
   EXPECT_EQ(second->calls, 1);
   EXPECT_EQ(client->requestCount(), 1u);
@@ -344,7 +344,7 @@ TEST_F(GatewayClient, SameRequestOnTwoClientsRunsTwice) {
   const auto a = start(*one, describe("p/2"));
   const auto b = start(*two, describe("p/2"));
   ASSERT_TRUE(waitFor([&] { return a->calls > 0 && b->calls > 0; }));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(a->calls, 1);
   EXPECT_EQ(b->calls, 1);
 }
@@ -366,7 +366,7 @@ TEST_F(GatewayClient, CancelIsSilentAndCountsFinishedRequests) {
   ASSERT_TRUE(gateway.waitForCalls(2));
   client->cancel();  // the finished worker stays listed until now
   EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("销毁了2个请求")));
-  settle(0.5);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(running->calls, 0);
   EXPECT_EQ(done->calls, 1);
   EXPECT_EQ(client->requestCount(), 0u);
@@ -380,7 +380,7 @@ TEST_F(GatewayClient, DestroyingTheClientDropsItsRequestsSilently) {
   const auto outcome = start(*client, describe("slow/op"));
   ASSERT_TRUE(gateway.waitForCalls(1));
   client.reset();
-  settle(0.5);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(outcome->calls, 0);
 }
 
@@ -444,7 +444,7 @@ TEST_F(GatewayClient, CallbackMayDropItsOwnClient) {
   client->startWithSetup(
       describe("a/b"), [&](const sys::Result<Json>&) { ++calls, client.reset(); }, nullptr);
   ASSERT_TRUE(waitFor([&] { return calls > 0; }));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(calls, 1);
 }
 

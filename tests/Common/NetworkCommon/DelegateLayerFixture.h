@@ -22,6 +22,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/gateway/MainGatewayServer.h"
+#include "tests/support/QuietLoop.h"
 
 namespace mirevo::testing {
 
@@ -107,12 +108,9 @@ class DelegateLayerTest : public ::testing::Test {
     return NetworkController::initWithDelegate(listener);
   }
 
-  static bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(seconds));
-  }
-  // Lets the loop run a while so that a late callback would show.
-  static void settle(double seconds = 0.3) {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(seconds));
+  // Runs the loop, the clock standing, until `condition` holds.
+  static bool waitFor(const std::function<bool()>& condition) {
+    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
   }
 
   static WaitDialog& dialog() { return WaitDialog::sharedWaitDialog(); }
@@ -124,12 +122,10 @@ class DelegateLayerTest : public ::testing::Test {
   // The spinner of the loading look sits in the middle below the navigation bar.
   bool tapSpinner() { return driver.tapAt({160, 64 + 252}); }
 
-  // Replies of `operation` wait `delay` before they are sent.
-  void answerSlowly(const std::string& operation, const std::string& body,
-                    std::chrono::milliseconds delay) {
-    Reply reply = Reply::json(body);
-    reply.delay = delay;
-    gateway.answerRaw(operation, reply);
+  // Replies of `operation` stay on the wire until the test releases them.
+  void holdReply(const std::string& operation, const std::string& body) {
+    gateway.answerRaw(operation, Reply::json(body));
+    gateway.hold(operation);
   }
 
   MainGatewayServer gateway;

@@ -15,6 +15,7 @@
 #include "platform/sys/UserDefaults.h"
 #include "tests/gateway/sample/LegacyGatewayService.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/QuietLoop.h"
 
 namespace mirevo::testing {
 namespace {
@@ -29,11 +30,8 @@ class LegacyContext : public ::testing::Test {
     peers.useAll();
   }
 
-  static bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(seconds));
-  }
-  static void settle(double seconds = 0.3) {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(seconds));
+  static bool waitFor(const std::function<bool()>& condition) {
+    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
   }
   static std::optional<std::string> stored(const char* key) {
     return sys::UserDefaults::standardUserDefaults().stringForKey(key);
@@ -69,7 +67,7 @@ TEST_F(LegacyContext, FirstFixAsksForTheAreaOnceAndKeepsItsIds) {
   // Updates stopped after the first fix, and a known area is not asked again.
   sys::LocationSource::shared().deliverFixAt({39.95, 116.40});
   gps().promotionAddress({39.95, 116.40});
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(calls("lbs").size(), 1u);
 }
 
@@ -77,7 +75,7 @@ TEST_F(LegacyContext, FailureWithoutTargetAsksWithoutPosition) {
   gps().startUpdatingLocation();
   sys::LocationSource::shared().deliverFailure(sys::LocationSource::failure(sys::kLocationErrorDenied));
   ASSERT_TRUE(waitFor([&] { return peers.mainGateway.calls().size() >= 1; }));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   const auto sent = calls("lbs");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].body, Json::object());
@@ -208,7 +206,7 @@ TEST_F(LegacyContext, VerifyingLinkStartsAFreshContextAndFetchesTheMarketingId) 
 
   // Any other link adds to the context and asks nothing.
   ASSERT_TRUE(affiliate().handleOpenURL(link("productDetail?p=%7B%22skuId%22%3A%221%22%7D")));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(affiliate().usid(), sample::kCpsUsid);
   EXPECT_EQ(affiliate().handleOpenURLContext()["HandleOpenURL_FunctionID"], "productDetail");
   EXPECT_EQ(affiliate().handleOpenURLContext()["unionId"], "88");

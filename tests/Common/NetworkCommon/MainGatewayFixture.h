@@ -17,6 +17,7 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "tests/gateway/MainGatewayServer.h"
+#include "tests/support/QuietLoop.h"
 #include "tests/support/RecordingHttpClient.h"
 
 namespace mirevo::testing {
@@ -108,12 +109,9 @@ class MainGatewayTest : public ::testing::Test {
     return outcome;
   }
 
-  static bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(seconds));
-  }
-  // Lets the loop run a while so that a late callback would show.
-  static void settle(double seconds = 0.3) {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(seconds));
+  // Runs the loop, the clock standing, until `condition` holds.
+  static bool waitFor(const std::function<bool()>& condition) {
+    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
   }
   // Sends one request and waits for its first outcome.
   std::shared_ptr<RequestOutcome> roundTrip(

@@ -55,7 +55,7 @@ TEST_F(DelegateLayer, DelegateHearsTheReplyWithItsCodeWhileTheControllerIsFree) 
 }
 
 TEST_F(DelegateLayer, StartWhileBusyIsDroppedAndTheFirstOutcomeStillArrives) {
-  answerSlowly("slow", R"({"code":"0"})", 300ms);
+  gateway.answerRaw("slow", Reply::json(R"({"code":"0"})"));
   const auto first = describe("slow");
   controller->startGetDataWithRequestSetup(first);
   controller->startGetDataWithRequestSetup(describe("other"));
@@ -63,7 +63,7 @@ TEST_F(DelegateLayer, StartWhileBusyIsDroppedAndTheFirstOutcomeStillArrives) {
   skipped->functionType = 0;
   ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 1; }));
   controller->startGetDataWithRequestSetup(skipped);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   ASSERT_EQ(delegate->finishes.size(), 1u);
   EXPECT_EQ(delegate->finishes[0].setup, first);
   EXPECT_TRUE(gateway.calls("other").empty());
@@ -158,14 +158,14 @@ TEST_F(DelegateLayer, TwoDelaysMakeThreeSendsAndThreeFailures) {
   ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 1; }));
   EXPECT_EQ(setup->retryIndex, 0);
   sys::RunLoop::main().advance(1900ms);
-  settle(0.2);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(gateway.calls("order/beans").size(), 1u) << "the first delay has not passed";
   sys::RunLoop::main().advance(100ms);
   ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2; }));
   sys::RunLoop::main().advance(5s);
   ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 3; }));
   sys::RunLoop::main().advance(60s);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
 
   EXPECT_EQ(gateway.calls("order/beans").size(), 3u);
   EXPECT_EQ(delegate->finishes.size(), 3u);
@@ -186,7 +186,7 @@ TEST_F(DelegateLayer, SuccessClearsTheScheduleSoALaterFailureIsNotRetried) {
   controller->startGetDataWithRequestSetup(setup);
   ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2; }));
   sys::RunLoop::main().advance(10s);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(gateway.calls("order/beans").size(), 2u);
 }
 
@@ -199,7 +199,7 @@ TEST_F(DelegateLayer, DelegateWithoutTheFinishCallHearsNothingAndNothingIsRetrie
   controllerOfSilent->startGetDataWithRequestSetup(setup);
   ASSERT_TRUE(waitFor([&] { return controllerOfSilent->isAvailable(); }));
   sys::RunLoop::main().advance(5s);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(gateway.calls("order/beans").size(), 1u);
   EXPECT_EQ(exceptions.size(), 1u) << "the error is posted all the same";
 }
@@ -207,19 +207,20 @@ TEST_F(DelegateLayer, DelegateWithoutTheFinishCallHearsNothingAndNothingIsRetrie
 // ---------------------------------------------------------------- the dialog and spinners
 
 TEST_F(DelegateLayer, TapOnTheDialogDropsTheRequestAndTellsTheDelegateTwice) {
-  answerSlowly("order/submit", R"({"code":"0"})", 2s);
+  holdReply("order/submit", R"({"code":"0"})");
   auto setup = describe("order/submit");
   setup->waitDailog(true, true);
   setup->loadingText = "正在提交...";
   controller->startGetDataWithRequestSetup(setup);
   ASSERT_TRUE(dialogShown());
-  ASSERT_TRUE(gateway.waitForCalls(1));
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("order/submit") == 1; }));
 
   ASSERT_TRUE(tapSpinner());
   EXPECT_THAT(delegate->cancelsWhileIdle, ElementsAre(false, true))
       << "once from putup while the request runs, once from cancel when idle";
   EXPECT_TRUE(controller->isAvailable());
-  settle(0.3);
+  gateway.release("order/submit");
+  ASSERT_TRUE(waitUntilQuiet());
   sys::RunLoop::main().advance(1s);
   EXPECT_FALSE(dialogShown());
   EXPECT_TRUE(delegate->finishes.empty()) << "a dropped request never reports";
@@ -227,26 +228,28 @@ TEST_F(DelegateLayer, TapOnTheDialogDropsTheRequestAndTellsTheDelegateTwice) {
 }
 
 TEST_F(DelegateLayer, TapOnTheDialogOfARequestWithoutCancelLeavesItRunning) {
-  answerSlowly("order/submit", R"({"code":"0"})", 300ms);
+  holdReply("order/submit", R"({"code":"0"})");
   auto setup = describe("order/submit");
   setup->waitDailog(true, false);
   controller->startGetDataWithRequestSetup(setup);
   ASSERT_TRUE(dialogShown());
-  ASSERT_TRUE(gateway.waitForCalls(1));
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("order/submit") == 1; }));
   tapSpinner();
   EXPECT_TRUE(delegate->cancelsWhileIdle.empty()) << "nothing is cancelled";
   EXPECT_FALSE(controller->isAvailable());
+  gateway.release("order/submit");
   ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
   EXPECT_EQ(delegate->finishes[0].components.value_or(Json())["code"], "0") << "the reply still arrives";
 }
 
 TEST_F(DelegateLayer, DialogEndsWithTheRequest) {
-  answerSlowly("order/submit", R"({"code":"0"})", 200ms);
+  holdReply("order/submit", R"({"code":"0"})");
   auto setup = describe("order/submit");
   setup->waitDailog(true, false);
   controller->startGetDataWithRequestSetup(setup);
   ASSERT_TRUE(dialogShown());
   EXPECT_EQ(dialog().networkHandle(), controller->httpApi()) << "tied to the driver";
+  gateway.release("order/submit");
   ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
   sys::RunLoop::main().advance(sys::Seconds(WaitDialog::kEndOfRequestHideDelay));
   EXPECT_FALSE(dialogShown());
@@ -256,8 +259,8 @@ TEST_F(DelegateLayer, ButtonLosesTitleAndImageWhileItsRequestRunsAndGetsThemBack
   const auto image = ui::Image::withColor(ui::Color::redColor(), {12, 12});
   for (const std::string end : {"success", "failure", "drop"}) {
     SCOPED_TRACE(end);
-    answerSlowly("order/submit", end == "failure" ? "<html>" : R"({"code":"0"})",
-                 end == "drop" ? 2s : 100ms);
+    gateway.answerRaw("order/submit", Reply::json(end == "failure" ? "<html>" : R"({"code":"0"})"));
+    if (end == "drop") gateway.hold("order/submit");
     auto button = std::make_shared<ui::Button>(ui::Rect{20, 100, 200, 40});
     button->setTitle("提交订单", ui::kControlStateNormal);
     button->setImage(image, ui::kControlStateNormal);
@@ -275,8 +278,9 @@ TEST_F(DelegateLayer, ButtonLosesTitleAndImageWhileItsRequestRunsAndGetsThemBack
     EXPECT_FALSE(button->imageForState(ui::kControlStateNormal));
 
     if (end == "drop") {
-      ASSERT_TRUE(gateway.waitForCalls(1));
+      ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("order/submit") == 1; }));
       controller->httpApi()->putup();
+      gateway.release("order/submit");
     } else {
       ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
     }
@@ -294,12 +298,12 @@ class DelegateQueue : public DelegateLayerTest {
   void SetUp() override {
     DelegateLayerTest::SetUp();
     // Queued requests carry no signature, which the main gateway refuses:
-    // they go to a peer that answers each operation after its own delay.
-    peer.handle("/legacy", [](const RecordedRequest& request) {
+    // they go to a peer of their own, which holds the third reply until
+    // the test lets it go.
+    peer.handle("/legacy", [wait = third.waiter()](const RecordedRequest& request) {
       const std::string operation = request.queryValue("functionId").value_or("");
-      Reply reply = Reply::json(R"({"code":"0","op":")" + operation + R"("})");
-      reply.delay = std::chrono::milliseconds(operation == "third" ? 900 : 100);
-      return reply;
+      if (operation == "third") wait();
+      return Reply::json(R"({"code":"0","op":")" + operation + R"("})");
     });
   }
 
@@ -311,6 +315,8 @@ class DelegateQueue : public DelegateLayerTest {
   }
 
   LoopbackServer peer;
+  // Opened as the test ends, before the peer stops.
+  ReplyGate third;
 };
 
 TEST_F(DelegateQueue, DialogStaysUntilTheThirdReply) {
@@ -320,9 +326,10 @@ TEST_F(DelegateQueue, DialogStaysUntilTheThirdReply) {
       {queued("first"), skipped, queued("second", "POST"), queued("third")}, "加载中", true, true);
   ASSERT_TRUE(dialogShown());
 
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2; }));
+  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2 && third.waiting() == 1; }));
   EXPECT_TRUE(dialogShown()) << "up until the last reply";
   EXPECT_FALSE(controller->isAvailable());
+  third.open();
   ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 3; }));
   EXPECT_TRUE(delegate->finishes[2].available) << "idle once the last reply is in";
   sys::RunLoop::main().advance(sys::Seconds(WaitDialog::kEndOfRequestHideDelay));
@@ -414,7 +421,7 @@ TEST_F(DelegateLayer, SynchronousDescriptionFinishesThroughTheSamePath) {
 }
 
 TEST_F(DelegateLayer, ActivityIndicatorFollowsTheRunningRequest) {
-  answerSlowly("order/submit", R"({"code":"0"})", 200ms);
+  gateway.answerRaw("order/submit", Reply::json(R"({"code":"0"})"));
   const auto& app = ui::Application::sharedApplication();
   EXPECT_FALSE(app.networkActivityIndicatorVisible);
   controller->startGetDataWithRequestSetup(describe("order/submit"));
@@ -437,14 +444,15 @@ TEST_F(DelegateLayer, PutupBeforeTheFirstStartFindsNoDriverButAnIdleDriverStillT
 }
 
 TEST_F(DelegateLayer, ControllerThatGoesAwayDropsItsRequestAndDialog) {
-  answerSlowly("order/submit", R"({"code":"0"})", 1s);
+  holdReply("order/submit", R"({"code":"0"})");
   auto setup = describe("order/submit");
   setup->waitDailog(true, true);
   controller->startGetDataWithRequestSetup(setup);
   ASSERT_TRUE(dialogShown());
   controller.reset();
   EXPECT_FALSE(dialog().networkHandle());
-  settle(1.3);
+  gateway.release("order/submit");
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_TRUE(delegate->finishes.empty());
   EXPECT_TRUE(delegate->cancelsWhileIdle.empty()) << "nobody is told by a controller that is gone";
 }

@@ -48,10 +48,10 @@ class MainGatewayLoading : public MainGatewayTest {
   }
   // The spinner of the loading look sits in the middle below the navigation bar.
   bool tapSpinner() { return driver.tapAt({160, 64 + 252}); }
-  void slowReply(std::chrono::milliseconds delay) {
-    Reply slow = Reply::json(MainGatewayServer::sampleProfile("mrv_user01").dump());
-    slow.delay = delay;
-    gateway.answerRaw("newUserInfo", slow);
+  // The profile's reply stays on the wire until the test releases it.
+  void holdReply() {
+    gateway.answerRaw("newUserInfo", Reply::json(MainGatewayServer::sampleProfile("mrv_user01").dump()));
+    gateway.hold("newUserInfo");
   }
 
   std::shared_ptr<ui::Window> window;
@@ -60,7 +60,7 @@ class MainGatewayLoading : public MainGatewayTest {
 };
 
 TEST_F(MainGatewayLoading, TapOnTheDialogCancelsTheRequestOnce) {
-  slowReply(2s);
+  holdReply();
   auto setup = userInfo();
   setup->waitDailog(true, true);
   setup->loadingText = "正在登录...";
@@ -68,11 +68,12 @@ TEST_F(MainGatewayLoading, TapOnTheDialogCancelsTheRequestOnce) {
   const auto outcome = start(*client, setup);
   ASSERT_TRUE(dialogShown());
   EXPECT_EQ(dialog().HUDialog()->labelText(), "正在登录...");
-  ASSERT_TRUE(gateway.waitForCalls(1));
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("newUserInfo") == 1; }));
 
   ASSERT_TRUE(tapSpinner());
   tapSpinner();  // a second tap finds nothing left to cancel
-  settle(0.3);
+  gateway.release("newUserInfo");
+  ASSERT_TRUE(waitUntilQuiet());
   sys::RunLoop::main().advance(1s);
   EXPECT_EQ(outcome->cancels, 1);
   EXPECT_EQ(outcome->count(), 0u) << "a cancelled request never finishes";
@@ -81,7 +82,7 @@ TEST_F(MainGatewayLoading, TapOnTheDialogCancelsTheRequestOnce) {
 }
 
 TEST_F(MainGatewayLoading, WithoutCanCancelTheTapDoesNothing) {
-  slowReply(300ms);
+  holdReply();
   auto setup = userInfo();
   setup->waitDailog(true, false);
   auto client = QZStoreNetwork::network();
@@ -89,6 +90,7 @@ TEST_F(MainGatewayLoading, WithoutCanCancelTheTapDoesNothing) {
   ASSERT_TRUE(dialogShown());
   tapSpinner();
   EXPECT_TRUE(dialogShown());
+  gateway.release("newUserInfo");
   ASSERT_TRUE(waitFor([&] { return outcome->count() == 1; }));
   EXPECT_EQ(outcome->cancels, 0);
   EXPECT_FALSE(outcome->last().error);
@@ -97,12 +99,9 @@ TEST_F(MainGatewayLoading, WithoutCanCancelTheTapDoesNothing) {
 }
 
 TEST_F(MainGatewayLoading, TwoRequestsOfOneClientShowOneDialogThatTheSecondsEndHides) {
-  Reply slow = Reply::json(R"({"code":"0"})");
-  slow.delay = 1500ms;
-  gateway.answerRaw("slow", slow);
-  Reply quick = Reply::json(R"({"code":"0"})");
-  quick.delay = 100ms;
-  gateway.answerRaw("quick", quick);
+  gateway.answerRaw("slow", Reply::json(R"({"code":"0"})"));
+  gateway.hold("slow");
+  gateway.answerRaw("quick", Reply::json(R"({"code":"0"})"));
   auto first = describe("slow");
   first->waitDailog(true, true);
   first->loadingText = "first";
@@ -119,6 +118,7 @@ TEST_F(MainGatewayLoading, TwoRequestsOfOneClientShowOneDialogThatTheSecondsEndH
   sys::RunLoop::main().advance(sys::Seconds(WaitDialog::kEndOfRequestHideDelay));
   EXPECT_FALSE(dialogShown()) << "completing the second request hides the shared dialog";
   EXPECT_EQ(slowOutcome->count(), 0u);
+  gateway.release("slow");
   ASSERT_TRUE(waitFor([&] { return slowOutcome->count() == 1; }));
   EXPECT_EQ(overlaysShown(), 0u);
 }
@@ -177,7 +177,7 @@ TEST_P(MainGatewaySpinner, EnclosingViewGetsItsLookBackWhenTheRequestEnds) {
                       : label->text() == "登录";
   };
 
-  if (c.end == "destroy") slowReply(2s);
+  if (c.end == "destroy") holdReply();
   auto setup = userInfo();
   setup->activity = spinner;
   if (c.end == "failure") setup->serverURL = refusingGatewayUrl();

@@ -19,10 +19,11 @@ using ::testing::ElementsAre;
 // clock on.
 class MainGatewayRetry : public MainGatewayTest {
  public:
-  // Moves the clock and waits for the attempt it starts to report.
+  // Moves the clock and waits for the attempt it starts to report, and for
+  // anything else it started to end.
   bool advanceTo(RequestOutcome& outcome, sys::Seconds by, size_t calls) {
     sys::RunLoop::main().advance(by);
-    return waitFor([&] { return outcome.count() >= calls; });
+    return waitFor([&] { return outcome.count() >= calls; }) && waitUntilQuiet();
   }
   std::vector<sys::Nanos> times(const RequestOutcome& outcome) {
     std::vector<sys::Nanos> out;
@@ -46,9 +47,9 @@ TEST_F(MainGatewayRetry, ScheduleOfThreeDelaysGivesFourAttemptsThenStops) {
   ASSERT_TRUE(advanceTo(*outcome, 0.1s, 2));
   ASSERT_TRUE(advanceTo(*outcome, 10s, 3));
   ASSERT_TRUE(advanceTo(*outcome, 15s, 4));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   sys::RunLoop::main().advance(60s);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
 
   EXPECT_THAT(times(*outcome),
               ElementsAre(sys::Nanos(0s), sys::Nanos(5s), sys::Nanos(15s), sys::Nanos(30s)));
@@ -73,9 +74,9 @@ TEST_F(MainGatewayRetry, EveryAttemptIsSignedAnewAndAFailureThenSuccessCallsTwic
   const auto outcome = start(*client, setup);
   ASSERT_TRUE(waitFor([&] { return outcome->count() == 1; }));
   ASSERT_TRUE(advanceTo(*outcome, 5s, 2));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   sys::RunLoop::main().advance(60s);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
 
   ASSERT_EQ(outcome->count(), 2u);
   EXPECT_EQ(outcome->attempts[0].error->code, 3);
@@ -104,7 +105,7 @@ TEST_F(MainGatewayRetry, RestartingTheSameRequestCancelsThePendingRetry) {
   const auto second = start(*client, again);
   ASSERT_TRUE(waitFor([&] { return second->count() == 1; }));
   sys::RunLoop::main().advance(30s);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(first->count(), 1u) << "the pending retry was cancelled";
   EXPECT_EQ(second->count(), 1u);
 }
@@ -124,7 +125,7 @@ TEST_F(MainGatewayRetry, CancelAndReleaseDropPendingRetries) {
   a->cancel();
   b.reset();
   sys::RunLoop::main().advance(30s);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(outcomeA->count(), 1u);
   EXPECT_EQ(outcomeB->count(), 1u);
 }

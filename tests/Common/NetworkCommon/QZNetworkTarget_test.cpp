@@ -63,7 +63,7 @@ TEST_F(MainGatewayTargets, TwoTargetsStartingTheSameRequestBothRun) {
   a->load(userInfo());
   a->load(userInfo());
   ASSERT_TRUE(waitFor([&] { return a->heard.size() == 2; }));
-  settle(0.5);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(a->heard.size(), 2u);
 }
 
@@ -83,9 +83,9 @@ TEST_F(MainGatewayTargets, TargetReleasedMidRequestHearsNothingAndLeavesNoEntry)
   EXPECT_TRUE(watch.expired()) << "the target itself is fully released";
   EXPECT_FALSE(QZNetworkTarget::isRegistered(entry));
   EXPECT_FALSE(WaitDialog::sharedWaitDialog().networkHandle()) << "its dialog is hidden";
-  settle(0.6);
+  ASSERT_TRUE(waitUntilQuiet());
   sys::RunLoop::main().advance(5s);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(gateway.calls("newUserInfo").size(), 1u) << "nothing retried";
 }
 
@@ -101,14 +101,14 @@ TEST_F(MainGatewayTargets, CancelStopsARequestWhoseCanCancelIsOffWithoutACallbac
 
   QZNetwork::cancel(screen->target, stopped);
   ASSERT_TRUE(waitFor([&] { return screen->heard.size() == 1; }));
-  settle(0.6);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_THAT(screen->heard, ElementsAre("ok")) << "only the request left running reports";
   EXPECT_TRUE(QZNetworkTarget::isRegistered(screen->target.description()))
       << "the client stays registered";
 
   screen->load(userInfo());
   QZNetwork::cancel(screen->target, nullptr);
-  settle(0.6);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(screen->heard.size(), 1u) << "without a description every request stops";
   EXPECT_EQ(QZNetworkTarget::existingClientFor(screen->target)->requestCount(), 0u);
 

@@ -215,7 +215,7 @@ TEST_P(MainGatewayReplies, FinishAndNotificationFollowTheReply) {
   auto setup = userInfo();
   c.arrange(*this, *setup);
   const auto outcome = roundTrip(setup);
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
 
   ASSERT_EQ(outcome->count(), 1u);
   const auto attempt = outcome->last();
@@ -328,7 +328,7 @@ TEST_F(MainGatewayRoad, RepeatOfARunningRequestReplacesItWithoutACallback) {
   ASSERT_TRUE(gateway.waitForCalls(1));
   const auto second = start(*client, userInfo());
   ASSERT_TRUE(waitFor([&] { return second->count() > 0; }));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
 
   EXPECT_EQ(first->count(), 0u);
   EXPECT_EQ(first->cancels, 0);
@@ -352,7 +352,7 @@ TEST_F(MainGatewayRoad, DescriptionWithoutAddressOrKeyEndsWithAnErrorOnTheMainLo
   // Cancelling drops an unsent request's report like any other.
   const auto dropped = start(*client, noKey);
   client->cancel();
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(dropped->count(), 0u);
   EXPECT_EQ(gateway.calls().size(), 0u);
   EXPECT_THAT(exceptions, IsEmpty());
@@ -369,7 +369,7 @@ TEST_F(MainGatewayRoad, CancelAndReleaseDropRunningRequestsSilently) {
   ASSERT_TRUE(gateway.waitForCalls(2));
   cancelled->cancel();
   released.reset();
-  settle(0.6);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(a->count() + b->count(), 0u);
   EXPECT_EQ(a->cancels + b->cancels, 0);
   EXPECT_EQ(cancelled->requestCount(), 0u);
@@ -393,7 +393,7 @@ TEST_F(MainGatewayRoad, BatchRunsEachDescriptionWithItsOwnCallbacksAndSkipsFunct
   auto client = QZStoreNetwork::network();
   client->startWithSetups(setups, std::nullopt, false, false);
   ASSERT_TRUE(waitFor([&] { return heard.size() == 2; }));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_THAT(heard, ElementsAre("a:ok", "b:3"));
   EXPECT_EQ(gateway.calls("c").size(), 0u);
   EXPECT_EQ(exceptions.size(), 1u);

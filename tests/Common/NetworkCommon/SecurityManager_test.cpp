@@ -110,13 +110,13 @@ TEST_F(KeyExchange, MissingKeyStopsQuietlyAndAGoneTargetHearsNothing) {
   gateway.answerRaw("loginTalk", Reply::json(R"({"code":"0","pubKey":"  "})"));
   start();
   ASSERT_TRUE(gateway.waitForCalls(1));
-  settle();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_TRUE(ends.empty());
 
   gateway.answerRaw("loginTalk", Reply::json(R"({"code":"3"})"));
   start();
   target.reset();
-  settle(0.5);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_TRUE(ends.empty());
 }
 

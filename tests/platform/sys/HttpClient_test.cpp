@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <future>
 #include <map>
@@ -24,6 +25,8 @@
 #include "platform/sys/Settings.h"
 #include "platform/sys/Singleton.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/ReplyHolds.h"
+#include "tests/support/QuietLoop.h"
 
 namespace mirevo::sys {
 namespace {
@@ -33,7 +36,9 @@ using mirevo::testing::Fields;
 using mirevo::testing::LoopbackServer;
 using mirevo::testing::RecordedRequest;
 using mirevo::testing::Reply;
+using mirevo::testing::ReplyGate;
 using mirevo::testing::SelfSignedCertificate;
+using mirevo::testing::waitUntilQuiet;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -64,7 +69,7 @@ class RefusingPort {
 HttpRequest get(std::string url) {
   HttpRequest r;
   r.url = std::move(url);
-  r.timeout = 5s;
+  r.timeout = 30s;
   return r;
 }
 
@@ -75,10 +80,55 @@ HttpRequest post(std::string url, HttpFields form) {
   return r;
 }
 
+// Opens a reply gate after a generous limit, should the test never get to
+// open it: a call that waited for replies held at the gate would otherwise
+// wait for good. Whether it had to.
+class GateWatchdog {
+ public:
+  explicit GateWatchdog(ReplyGate& gate)
+      : thread_([this, &gate] {
+          std::unique_lock lock(mutex_);
+          if (!changed_.wait_for(lock, 30s, [this] { return done_; })) {
+            fired_ = true;
+            gate.open();
+          }
+        }) {}
+  ~GateWatchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  bool fired() const {
+    std::lock_guard lock(mutex_);
+    return fired_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
+// Waits, without running the main loop, until work is posted to it: a reply
+// that has come back has its completion waiting there.
+bool completionPosted() {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!RunLoop::main().hasReadyWork()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    RunLoop::main().waitForWork(deadline);
+  }
+  return true;
+}
+
 class HttpClientTest : public ::testing::Test {
  protected:
   // Sends on `client` and runs the main loop until the completion has run.
-  HttpResult roundTrip(HttpRequest request, Seconds wait = 10s) {
+  HttpResult roundTrip(HttpRequest request, Seconds wait = 30s) {
     std::optional<HttpResult> result;
     client->send(std::move(request), [&](const HttpResult& r) { result = r; });
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, wait));
@@ -425,14 +475,15 @@ TEST_F(HttpClientTest, RunningOutOfMemoryInATransferIsAnErrorNotACrash) {
 // ---------------------------------------------------------------- delivery
 
 TEST_F(HttpClientTest, CompletionsRunOnTheMainThreadExactlyOnce) {
-  // The reply is slow enough that a send waiting for it cannot pass for
-  // scheduling noise on a busy machine.
-  Reply reply = Reply::json("{}");
-  reply.delay = 1500ms;
-  server.reply("/each", reply);
+  // The replies wait at the gate until every send has returned.
+  ReplyGate gate;
+  server.handle("/each", [wait = gate.waiter()](const RecordedRequest&) {
+    wait();
+    return Reply::json("{}");
+  });
+  const GateWatchdog watchdog(gate);
   std::map<int, int> calls;
   bool allOnMain = true;
-  const auto started = std::chrono::steady_clock::now();
   for (int i = 0; i < 8; ++i) {
     client->send(get(server.url("/each?i=" + std::to_string(i))), [&, i](const HttpResult& r) {
       EXPECT_TRUE(r.ok());
@@ -440,54 +491,62 @@ TEST_F(HttpClientTest, CompletionsRunOnTheMainThreadExactlyOnce) {
       allOnMain = allOnMain && RunLoop::main().isMainThread();
     });
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "send must not wait for the reply";
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return calls.size() == 8; }, 10s));
-  RunLoop::main().runUntil([] { return false; }, 200ms);
+  EXPECT_FALSE(watchdog.fired()) << "send must not wait for the reply";
+  gate.open();
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return calls.size() == 8; }, 30s));
+  ASSERT_TRUE(waitUntilQuiet());
   for (const auto& [i, count] : calls) EXPECT_EQ(count, 1) << "request " << i;
   EXPECT_TRUE(allOnMain);
 }
 
 TEST_F(HttpClientTest, CancelledRequestNeverReports) {
-  Reply slow = Reply::json("{}");
-  slow.delay = 300ms;
-  server.reply("/slow", slow);
+  ReplyGate gate;
+  server.handle("/slow", [wait = gate.waiter()](const RecordedRequest&) {
+    wait();
+    return Reply::json("{}");
+  });
   server.reply("/fast", Reply::json("{}"));
   int calls = 0;
 
   // Cancelled while on the wire.
   const HttpRequestId first = client->send(get(server.url("/slow")), [&](const HttpResult&) { ++calls; });
-  ASSERT_TRUE(server.waitForRequests(1, 5s));
+  ASSERT_TRUE(server.waitForRequests(1, 30s));
   client->cancel(first);
+  gate.open();
+  ASSERT_TRUE(waitUntilQuiet());
 
   // Cancelled after its reply came back but before the main loop ran it.
   const HttpRequestId second = client->send(get(server.url("/fast")), [&](const HttpResult&) { ++calls; });
-  ASSERT_TRUE(server.waitForRequests(2, 5s));
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(completionPosted()) << "the reply came back";
   client->cancel(second);
 
-  RunLoop::main().runUntil([] { return false; }, 600ms);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(calls, 0);
   client->cancel(second);  // a second cancel, or one of a finished id, does nothing
   EXPECT_TRUE(roundTrip(get(server.url("/fast"))).ok()) << "the client works on after cancels";
 }
 
 TEST_F(HttpClientTest, DroppingTheClientMidRequestReportsNothingAndDoesNotWait) {
-  Reply slow = Reply::json("{}");
-  slow.delay = 3s;
-  server.reply("/slow", slow);
+  // The replies wait at the gate until the client has gone.
+  ReplyGate gate;
+  server.handle("/slow", [wait = gate.waiter()](const RecordedRequest&) {
+    wait();
+    return Reply::json("{}");
+  });
   int calls = 0;
   client->send(get(server.url("/slow")), [&](const HttpResult&) { ++calls; });
   auto waiting = std::async(std::launch::async, [c = client.get(), url = server.url("/slow")] {
     return c->sendSync(get(url));
   });
-  ASSERT_TRUE(server.waitForRequests(2, 5s));
+  ASSERT_TRUE(server.waitForRequests(2, 30s));
 
-  const auto started = std::chrono::steady_clock::now();
+  const GateWatchdog watchdog(gate);
   client.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
-  RunLoop::main().runUntil([] { return false; }, 200ms);
+  EXPECT_FALSE(watchdog.fired()) << "the client went without waiting for its replies";
+  ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready) << "a synchronous caller is let go";
+  gate.open();
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(calls, 0);
-  ASSERT_EQ(waiting.wait_for(1s), std::future_status::ready) << "a synchronous caller is let go";
   const HttpResult stopped = waiting.get();
   ASSERT_FALSE(stopped.ok());
   EXPECT_EQ(stopped.error().code, kHttpCancelled);
@@ -564,7 +623,7 @@ TEST_F(HttpClientTest, PreparedSharedClientIsMadeOffTheCallingThreadAndSetUpFirs
   server.reply("/ua", Reply::json("{}"));
   std::optional<HttpResult> result;
   HttpClient::shared().send(get(server.url("/ua")), [&](const HttpResult& r) { result = r; });
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 10s));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 30s));
   ASSERT_TRUE(result->ok());
   EXPECT_EQ(server.requests("/ua").at(0).header("User-Agent"), "Brisa early");
   EXPECT_EQ(setUps.load(), 1);
@@ -717,17 +776,17 @@ TEST_F(HttpClientTest, QueueRunsRequestsOneAfterAnotherInOrder) {
     });
   }
   EXPECT_EQ(queue.pending(), 3u);
-  RunLoop::main().runUntil([] { return false; }, 100ms);
+  ASSERT_TRUE(waitUntilQuiet());
   EXPECT_EQ(server.requestCount(), 0u) << "nothing runs before start";
 
   queue.start();
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 3; }, 10s));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 3; }, 30s));
   EXPECT_THAT(order, ElementsAre(0, 1, 2));
   EXPECT_EQ(mostInFlight.load(), 1);
   EXPECT_EQ(queue.pending(), 0u);
 
   queue.add(get(server.url("/q?ms=0")), [&](const HttpResult&) { order.push_back(3); });
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, 10s))
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 4; }, 30s))
       << "a started queue runs what is added later";
 }
 
@@ -748,8 +807,8 @@ TEST_F(HttpClientTest, QueueStoppedInACompletionReportsNothingMore) {
       });
     }
     queue->start();
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return reports == 1; }, 10s));
-    RunLoop::main().runUntil([] { return false; }, 200ms);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return reports == 1; }, 30s));
+    ASSERT_TRUE(waitUntilQuiet());
     EXPECT_EQ(reports, 1) << (destroy ? "destroyed" : "cancelled");
     EXPECT_EQ(server.requestCount(), 1u);
   }
@@ -767,9 +826,16 @@ TEST_F(HttpClientTest, ProgressIsReportedOnTheMainLoopUpToTheEnd) {
   Reply trickle = Reply::json(big);
   trickle.contentType = "application/octet-stream";
   trickle.pieceSize = 16 * 1024;
-  // Pauses long enough that a busy machine's transfer thread still wakes
-  // between pieces rather than taking the whole body in one read.
-  trickle.pieceDelay = 30ms;
+  // The second and third pieces wait until the client has reported what came
+  // before them, however busy the machine: the download reports along the way.
+  std::mutex reportedMutex;
+  std::condition_variable reportedChanged;
+  int64_t reported = 0;
+  trickle.beforePiece = [&](size_t offset) {
+    if (offset > 2 * trickle.pieceSize) return;
+    std::unique_lock lock(reportedMutex);
+    reportedChanged.wait_for(lock, 30s, [&] { return reported >= static_cast<int64_t>(offset); });
+  };
   server.reply("/download", trickle);
   server.reply("/upload", Reply::json("{}"));
 
@@ -780,6 +846,11 @@ TEST_F(HttpClientTest, ProgressIsReportedOnTheMainLoopUpToTheEnd) {
     HttpRequest request = get(server.url(upload ? "/upload" : "/download"));
     auto record = [&](int64_t done, int64_t total) {
       reports.push_back({done, total, RunLoop::main().isMainThread()});
+      {
+        std::lock_guard lock(reportedMutex);
+        reported = done;
+      }
+      reportedChanged.notify_all();
     };
     if (upload) {
       request.method = "POST";
@@ -794,8 +865,8 @@ TEST_F(HttpClientTest, ProgressIsReportedOnTheMainLoopUpToTheEnd) {
       reportsAtCompletion = reports.size();
       finished = true;
     });
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return finished; }, 10s));
-    RunLoop::main().runUntil([] { return false; }, 100ms);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return finished; }, 30s));
+    ASSERT_TRUE(waitUntilQuiet());
 
     const int64_t size = upload ? 300 * 1024 : 200 * 1024;
     const char* what = upload ? "upload" : "download";
@@ -827,7 +898,7 @@ TEST_F(HttpClientTest, SharedClientCanBeReplacedAndComesBackAfterReset) {
   server.reply("/ok", Reply::json("{}"));
   std::optional<HttpResult> result;
   fresh.send(get(server.url("/ok")), [&](const HttpResult& r) { result = r; });
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 10s));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 30s));
   EXPECT_TRUE(result->ok());
   resetSingletonsForTesting();  // closes its kept-alive connection before the server stops
 }

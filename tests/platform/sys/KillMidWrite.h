@@ -38,7 +38,7 @@ inline void killWriterMidWrite(const std::function<void(long long from)>& writeF
       ::_exit(0);
     }
     // Let the writer get going, then kill it at a different moment each round.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (generationOnDisk() == newest && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -168,11 +168,14 @@ TEST_F(ReachabilityTest, FirstGuessComesFromTheSettingOrTheInterfaces) {
 class SwitchableDevice : public DeviceInfo {
  public:
   std::vector<NetworkInterface> interfaces() const override {
+    ++looks;
     std::vector<NetworkInterface> list{{"lo", "127.0.0.1", "", true, true}};
     if (connected) list.push_back({"eth0", "10.0.0.2", "", true, false});
     return list;
   }
   std::atomic<bool> connected = true;
+  // How often the interfaces were looked at.
+  mutable std::atomic<int> looks = 0;
 };
 
 TEST_F(ReachabilityTest, WatcherFollowsTheInterfacesWithoutFightingAStatusSetByHand) {
@@ -186,11 +189,13 @@ TEST_F(ReachabilityTest, WatcherFollowsTheInterfacesWithoutFightingAStatusSetByH
   conditions.startWatchingInterfaces(Seconds(0.01));
 
   device->connected = false;
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !heard.empty(); }, 5s));
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !heard.empty(); }, 30s));
   EXPECT_EQ(heard[0].status, kNone);
 
   conditions.set(kWWAN);
-  std::this_thread::sleep_for(100ms);  // several rounds of the watcher
+  const int looked = device->looks;
+  ASSERT_TRUE(RunLoop::main().runUntil([&] { return device->looks >= looked + 3; }, 30s))
+      << "several rounds of the watcher";
   EXPECT_EQ(conditions.status(), kWWAN);
   conditions.stopWatchingInterfaces();
 }

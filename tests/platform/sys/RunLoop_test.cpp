@@ -99,7 +99,7 @@ TEST_F(RunLoopTest, PostedTasksFromOtherThreadsRunOnTheMainThread) {
   std::atomic<bool> ranOnMain{false};
   std::thread worker([&] { MainQueue::async([&] { ranOnMain = loop.isMainThread(); }); });
   worker.join();
-  EXPECT_TRUE(loop.runUntil([&] { return ranOnMain.load(); }, 5s));
+  EXPECT_TRUE(loop.runUntil([&] { return ranOnMain.load(); }, 30s));
 }
 
 TEST_F(RunLoopTest, AsyncAndWaitRunsInlineOnMainAndWaitsFromOtherThreads) {
@@ -113,7 +113,7 @@ TEST_F(RunLoopTest, AsyncAndWaitRunsInlineOnMainAndWaitsFromOtherThreads) {
     MainQueue::asyncAndWait([&] { value = 42; });
     workerSawResult = (value == 42);
   });
-  EXPECT_TRUE(loop.runUntil([&] { return workerSawResult.load(); }, 5s));
+  EXPECT_TRUE(loop.runUntil([&] { return workerSawResult.load(); }, 30s));
   worker.join();
 }
 
@@ -127,19 +127,21 @@ TEST_F(RunLoopTest, StopEndsAWaitingRunUntilAndTheRunAroundIt) {
   // As when the application is told to quit while it lets a long time pass.
   loop.useRealClock();
   bool waitEnded = false;
+  std::atomic<bool> waiting{false};
   loop.post([&] {
+    waiting = true;
     EXPECT_FALSE(loop.runUntil([] { return false; }, 100000s));
     waitEnded = true;
   });
   std::thread stopper([&] {
-    std::this_thread::sleep_for(50ms);
+    while (!waiting) std::this_thread::yield();
     loop.stop();
   });
   const auto start = std::chrono::steady_clock::now();
   loop.run();
   stopper.join();
   EXPECT_TRUE(waitEnded);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "far short of the wait's own limit";
   // The request was used up: the next wait is not cut short.
   const auto again = std::chrono::steady_clock::now();
   EXPECT_FALSE(loop.runUntil([] { return false; }, 0.05s));

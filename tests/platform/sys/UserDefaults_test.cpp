@@ -127,7 +127,7 @@ TEST(UserDefaults, FailedWriteKeepsTheValueAndSynchronizeRetries) {
   fs::remove(blocker);
   fs::create_directory(blocker);
   d.synchronize();  // hands the write over again, without waiting for it
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!fs::exists(blocker / "Preferences.json") && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

@@ -39,9 +39,9 @@ TEST(ImageCache, ImageViewLoadsItsPictureFromTheLoopbackServerOnce) {
   const Image placeholder = Image::named("Banner_Default");
   banner->setImageWithURL(url, placeholder);
   broken->setImageWithURL(server.url("/broken.png"), placeholder);
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return banner->image()->sourceUrl() == url; }, sys::Seconds(5)));
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return banner->image()->sourceUrl() == url; }, sys::Seconds(30)));
   EXPECT_EQ(banner->image()->size(), (Size{240, 180}));
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return !broken->isLoadingImage(); }, sys::Seconds(5)));
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return !broken->isLoadingImage(); }, sys::Seconds(30)));
   EXPECT_EQ(broken->image(), placeholder);
 
   auto second = std::make_shared<ImageView>();

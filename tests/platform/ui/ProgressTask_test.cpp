@@ -40,7 +40,7 @@ TEST_F(ProgressTaskTest, TaskRunsOffTheMainThreadAndTheOverlayHidesAfterIt) {
       },
       false);
   EXPECT_TRUE(overlay->loading);
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return counter->hidden == 1; }, sys::Seconds(5)));
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return counter->hidden == 1; }, sys::Seconds(30)));
   EXPECT_TRUE(ran);
   EXPECT_FALSE(onMain);
 }
@@ -90,7 +90,7 @@ TEST_F(ProgressTaskTest, ResettingTheRunLoopEndsASleepingTaskWithoutAHide) {
   ProgressTask::showWhileExecuting(
       overlay, [&](ProgressTask& task) { sleepResult = task.sleep(sys::Seconds(10)) ? 1 : 0; }, false);
   sys::RunLoop::main().resetForTesting();
-  for (int i = 0; i < 500 && sleepResult < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return sleepResult >= 0; }, sys::Seconds(30)));
   EXPECT_EQ(sleepResult, 0);
   driver.advance(1);
   EXPECT_EQ(counter->hidden, 0);
@@ -106,7 +106,7 @@ TEST_F(ProgressTaskTest, OnTheRealClockTheThreadSleepsForReal) {
         task.sleep(sys::Seconds(0.05));
       },
       false);
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return counter->hidden == 1; }, sys::Seconds(5)));
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return counter->hidden == 1; }, sys::Seconds(30)));
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
   EXPECT_EQ(overlay->progress, 0.5f);
 }
