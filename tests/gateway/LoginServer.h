@@ -16,6 +16,7 @@
 
 #include "platform/sys/Json.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/ReplyHolds.h"
 
 namespace mirevo::testing {
 
@@ -72,6 +73,7 @@ struct LoginScript {
   bool emptyBody = false;             // answer 200 with no body
   std::optional<std::string> rawBody; // answer this text as it stands
   std::chrono::milliseconds delay{0}; // hold the answer
+  bool held = false;                  // keep the answer on the wire until `releaseHeld()`
   // Extra fields appended to the reply: type and raw value.
   std::vector<std::pair<int16_t, std::string>> extraFields;
 };
@@ -124,6 +126,9 @@ class LoginServer {
   void setSessionsListener(std::function<void()> listener);
   // The next exchange of that service type is answered by the script.
   void script(int serviceType, LoginScript script);
+  // Lets every answer a script holds go; `heldReplies` counts those waiting.
+  void releaseHeld() { holds_.release(kHeldByScript); }
+  size_t heldReplies() const { return holds_.waiting(kHeldByScript); }
 
   std::vector<LoginMessage> messages() const;
   std::vector<LoginMessage> messages(std::string_view path) const;
@@ -133,6 +138,8 @@ class LoginServer {
   std::set<std::string> loggedOutPins() const;
 
  private:
+  static constexpr const char* kHeldByScript = "held by a script";
+
   Reply answer(const RecordedRequest& request, bool enciphered);
   std::string replyFor(LoginMessage& message);
 
@@ -140,6 +147,7 @@ class LoginServer {
   std::unique_ptr<Tls> tls_;
   std::string caFile_;
   std::unique_ptr<LoopbackServer> server_;
+  ReplyHolds holds_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;

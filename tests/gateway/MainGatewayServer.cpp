@@ -52,7 +52,7 @@ MainGatewayServer::MainGatewayServer() {
      [this](const MainGatewayCall& call) { return keyExchange_.secureEcho(call); });
 }
 
-MainGatewayServer::~MainGatewayServer() { server_.stop(); }
+MainGatewayServer::~MainGatewayServer() { stop(); }
 
 Fields MainGatewayServer::settings() const { return {{"MAIN_GATEWAY_URL", gatewayUrl()}}; }
 
@@ -226,7 +226,9 @@ Reply MainGatewayServer::serve(const RecordedRequest& request) {
     unknown.status = 404;
     return unknown;
   }
-  return handler(call);
+  Reply reply = handler(call);
+  holds_.waitWhileHeld(call.operation);
+  return reply;
 }
 
 }  // namespace mirevo::testing

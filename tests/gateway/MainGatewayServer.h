@@ -13,6 +13,7 @@
 #include "tests/gateway/CallRecorder.h"
 #include "tests/gateway/GatewayKeyExchange.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/ReplyHolds.h"
 
 namespace mirevo::testing {
 
@@ -102,7 +103,16 @@ class MainGatewayServer {
   static std::string signatureOf(std::string_view st, std::string_view functionId,
                                  std::string_view body, std::string_view openudid);
 
-  void stop() { server_.stop(); }
+  // Keeps each reply of `operation` (made when its request arrives) on the
+  // wire until `release(operation)`; `waitingReplies` counts those held now.
+  void hold(const std::string& operation) { holds_.hold(operation); }
+  void release(const std::string& operation) { holds_.release(operation); }
+  size_t waitingReplies(const std::string& operation) const { return holds_.waiting(operation); }
+
+  void stop() {
+    holds_.releaseAll();
+    server_.stop();
+  }
   // How many connections the requests so far came on.
   size_t connectionCount() const { return server_.connectionCount(); }
 
@@ -120,6 +130,7 @@ class MainGatewayServer {
   std::map<std::string, Json> profiles_;
   std::string pictureHost_ = kDefaultPictureHost;
   CallRecorder<MainGatewayCall> calls_;
+  ReplyHolds holds_;
 };
 
 }  // namespace mirevo::testing

@@ -9,6 +9,7 @@
 
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/RunLoop.h"
+#include "tests/support/HeldRequests.h"
 
 namespace mirevo::testing {
 namespace {
@@ -46,6 +47,39 @@ TEST_F(HeldReplies, AHeldOperationAnswersOnlyOnceReleasedAndOthersPassMeanwhile)
   ASSERT_TRUE(held->ok());
   EXPECT_NE(held->value().body.find("\"code\""), std::string::npos) << "the gateway's envelope arrives whole";
   EXPECT_EQ(gateway.waitingReplies("cart/query"), 0U);
+}
+
+TEST_F(HeldReplies, AHoldOfTheNextRequestKeepsItsReplyAndLetsLaterOnesOvertakeIt) {
+  gateway.answer("cart/query", Json{{"n", 1}});
+  gateway.holdNext("cart/query");
+
+  std::optional<sys::HttpResult> first, second, third;
+  send("cart/query", first);
+  ASSERT_TRUE(runUntil([&] { return gateway.waitingReplies("cart/query") == 1; }));
+  send("cart/query", second);
+  ASSERT_TRUE(runUntil([&] { return second.has_value(); })) << "a later request is answered at once";
+  EXPECT_EQ(gateway.waitingReplies("cart/query"), 1U) << "the first reply still waits";
+  EXPECT_FALSE(first.has_value());
+
+  gateway.release("cart/query");
+  ASSERT_TRUE(runUntil([&] { return first.has_value(); }));
+  EXPECT_TRUE(first->ok());
+  send("cart/query", third);
+  ASSERT_TRUE(runUntil([&] { return third.has_value(); })) << "the hold was used up";
+  EXPECT_EQ(gateway.waitingReplies("cart/query"), 0U);
+}
+
+TEST_F(HeldReplies, AReleasedReplyStopsCountingAsHeldAtOnce) {
+  gateway.answer("cart/query", nullptr);
+  gateway.hold("cart/query");
+  std::optional<sys::HttpResult> held;
+  send("cart/query", held);
+  ASSERT_TRUE(runUntil([&] { return gateway.waitingReplies("cart/query") == 1; }));
+  EXPECT_EQ(HeldRequests::count(), 1U);
+  gateway.release("cart/query");
+  EXPECT_EQ(HeldRequests::count(), 0U) << "a wait for rest right after the release waits for the reply";
+  EXPECT_EQ(gateway.waitingReplies("cart/query"), 0U);
+  ASSERT_TRUE(runUntil([&] { return held.has_value(); }));
 }
 
 TEST_F(HeldReplies, StoppingTheServerFreesAWaitingReply) {
