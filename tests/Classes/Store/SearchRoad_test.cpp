@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Store/CategoryVC.h"
@@ -211,7 +210,7 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
     EXPECT_EQ(inStoreBodies(kByCategory).back().value("page", 0), static_cast<int>(pages));
   }
   scrollToEnd(*screen);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls(kByCategory).size(), pages);
 
   // 按价格 three times: ascending, descending, ascending, each from page 1.
@@ -243,7 +242,7 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
   EXPECT_EQ(screen->resultArray.size(), 10u) << "the hits stay";
   const size_t before = calls(kByCategory).size();
   scrollToEnd(*screen);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls(kByCategory).size(), before) << "no page after a reappearance";
 
   // A category choice restarts page 1 of that category and replaces the list.
@@ -362,8 +361,7 @@ TEST_F(SearchRoad, FacadeKindsSendTheirOperationsAndOtherKindsSendNothing) {
   const size_t facadeCalls = peers.mainGateway.calls().size();
   auto none = openResults(99, "店铺");
   ASSERT_TRUE(answered("cart/sum"));
-  driver.advance(1);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls(kByCategory).empty());
   EXPECT_TRUE(calls(kByKeyword).empty());
   EXPECT_EQ(peers.mainGateway.calls().size(), facadeCalls);
@@ -375,13 +373,13 @@ TEST_F(SearchRoad, FacadeKindsSendTheirOperationsAndOtherKindsSendNothing) {
 TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
   // A keyword search still running when a category is chosen: its late
   // reply is dropped.
-  peers.productGateway.delay(kByKeyword, std::chrono::milliseconds(600));
+  peers.productGateway.hold(kByKeyword);
   auto screen = openResults(kSearchByKeywordInStore, "油");
+  ASSERT_TRUE(repliesWaiting(kByKeyword, 1));
   sys::NotificationCenter::defaultCenter().post(kShopCategorySetNotification, Json{{"id", 203}, {"name", "酒水饮料"}});
   ASSERT_TRUE(answered(kByCategory));
-  ASSERT_TRUE(answered(kByKeyword));
-  settleNetwork(0.8);
-  driver.advance(1);
+  peers.productGateway.release(kByKeyword);
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_FALSE(screen->resultArray.empty());
   for (const auto& hit : screen->resultArray) {
     EXPECT_EQ(hit->nameText().find("油"), std::string::npos) << hit->nameText() << " is the dropped keyword's";
@@ -395,15 +393,15 @@ TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
   auto serve = peers.productGateway.handlerOf(kByCategory);
   std::atomic<bool> failing{true};
   peers.productGateway.on(kByCategory, [serve, &failing](const GatewayCall& call) {
-    if (failing && call.body && call.body->value("page", 0) == 2) {
-      // Late enough that the drag has come to rest: a bounce after the
-      // failure would otherwise count as the next scroll.
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      return Reply::json("{}", 500);
-    }
+    if (failing && call.body && call.body->value("page", 0) == 2) return Reply::json("{}", 500);
     return serve(call);
   });
+  // The failure comes once the drag has come to rest: a bounce after it
+  // would otherwise count as the next scroll.
+  peers.productGateway.holdNext(kByCategory);
   scrollToEnd(*screen);
+  ASSERT_TRUE(repliesWaiting(kByCategory, 1));
+  peers.productGateway.release(kByCategory);
   ASSERT_TRUE(answered(kByCategory, 3));
   ASSERT_TRUE(waitFor([&] { return !screen->isBlock; }));
   EXPECT_EQ(screen->currentPage, 1);
@@ -422,7 +420,7 @@ TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
   EXPECT_TRUE(screen->isBlock);
   EXPECT_EQ(screen->resultArray.size(), 20u) << "a failure leaves the list";
   scrollToEnd(*screen);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls(kByCategory).size(), 5u);
 }
 

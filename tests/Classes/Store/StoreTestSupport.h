@@ -41,8 +41,7 @@ class StoreScreenTest : public AddressScreenTest {
   // Waits until no request holds the loading dialog, and a moment more
   // for the dialog to go.
   void loadingEnds() {
-    EXPECT_TRUE(waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); }));
-    settleNetwork();
+    EXPECT_TRUE(waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); }) && repliesIn());
     driver.advance(1);
   }
   // Waits for the next reply after `count` calls of `operation`, and a
