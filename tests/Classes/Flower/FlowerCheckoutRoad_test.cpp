@@ -526,16 +526,16 @@ TEST_F(FlowerCheckoutRoad, ThePlacedOrderIsPaidAndCancelledFromItsDetail) {
   EXPECT_FALSE(detail->payButton()->isHidden());
   EXPECT_FALSE(detail->cancelView()->isHidden());
 
-  // "去支付" twice while the signature is slow: one request, one cashier page.
+  // "去支付" twice while the signature is held: one request, one cashier page.
   const size_t signs = calls("webpay/pay/sign").size();
-  injectOrderFault(peers, "webpay/pay/sign", OrderFault::Delay);
+  peers.productGateway.hold("webpay/pay/sign");
   ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
   // The second tap once the first request has reached the server.
-  ASSERT_TRUE(waitFor([&] { return calls("webpay/pay/sign").size() > signs; }));
+  ASSERT_TRUE(repliesWaiting("webpay/pay/sign", 1));
   ASSERT_TRUE(driver.tap(detail->payButton())) << driver.lastError();
+  peers.productGateway.release("webpay/pay/sign");
   ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs));
-  settleNetwork(2.5);
-  driver.advance(1);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("webpay/pay/sign").size(), signs + 1);
   const Json signAsked = *calls("webpay/pay/sign").back().body;
   EXPECT_EQ(signAsked.value("tradeName", ""), "红玫瑰 11枝");

@@ -260,13 +260,14 @@ TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgain) {
 
 TEST_F(OrderRoad, AReloadDropsTheReplyOfAnEarlierPage) {
   openSignedIn();
-  injectOrderFault(peers, "order/listn", OrderFault::Delay);
+  peers.productGateway.holdNext("order/listn");
   ASSERT_TRUE(scrollToEnd());
-  ASSERT_TRUE(waitFor([&] { return calls("order/listn").size() >= 2; }));
+  ASSERT_TRUE(repliesWaiting("order/listn", 1));
   EXPECT_TRUE(list()->paging().isGetMore);
   sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
   ASSERT_TRUE(answered("order/listn", 3));
-  driver.advance(1);
+  peers.productGateway.release("order/listn");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_FALSE(list()->paging().isGetMore);
   settleNetwork(2.5);
   driver.advance(1);

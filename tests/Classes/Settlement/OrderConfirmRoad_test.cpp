@@ -17,6 +17,7 @@
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 #include "Classes/Settlement/QzAssetsView.h"
 #include "tests/Classes/Settlement/OrderConfirmTestSupport.h"
+#include "tests/support/HeldRequests.h"
 
 namespace mirevo::testing {
 namespace {
@@ -406,33 +407,35 @@ TEST_F(OrderConfirmRoad, UnusableCouponsTakeNoTap) {
 }
 
 TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecides) {
-  using namespace std::chrono_literals;
   auto cards = std::make_shared<CouponGiftVC>();
   push(cards);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
   loadingEnds();
   ASSERT_EQ(cards->tiles().size(), 3u);
-  auto first = Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"a","selected":true,"discountCurUsed":1}]}})");
-  first.delay = 1500ms;
-  peers.mainGateway.answerRaw("order/useGiftCard", first);
+  ASSERT_EQ(cards->giftItems().size(), 3u);
+  // The first card's change waits at the gateway until the test opens the
+  // gate, counted as held on purpose; the second card's is answered at once.
+  const auto firstKey = cards->giftItems()[0]->key;
+  const auto gate = std::make_shared<ReplyGate>();
+  const ReplyGate::Opener opensAtTheEnd{gate};
+  peers.mainGateway.on("order/useGiftCard", [gate, firstKey](const MainGatewayCall& call) {
+    if (call.body && call.body->value("giftCardkey", "") == firstKey) {
+      gate->pass();
+      return Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"a","selected":true,"discountCurUsed":1}]}})");
+    }
+    return Reply::json(
+        R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})");
+  });
   ASSERT_TRUE(driver.tap(cards->tiles()[0]));
-  // A change starts, cancels and starts again: the dropped start may or may
-  // not have reached the gateway before its cancel, so the calls are counted
-  // once both have had time to arrive.
-  ASSERT_TRUE(waitFor([&] { return !gatewayCalls("order/useGiftCard").empty(); })) << "the first change is under way";
-  settleNetwork();
-  const size_t firstChangeCalls = gatewayCalls("order/useGiftCard").size();
-  peers.mainGateway.answerRaw(
-      "order/useGiftCard",
-      Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
+  ASSERT_TRUE(waitFor([&] { return gate->waiting() > 0; })) << "the first change is under way";
   // The running request's dialog covers the page; the second tap reaches
   // the page as a tap on the tile does.
+  ASSERT_EQ(cards->tiles().size(), 3u);
   cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
-  ASSERT_TRUE(gatewayAnswered("order/useGiftCard", firstChangeCalls + 1));
   ASSERT_TRUE(waitFor([&] { return cards->giftItems().size() == 2; })) << "the second reply's list";
-  // Past the first reply's delay: the cancelled change leaves the list alone.
-  settleNetwork(1.6);
-  driver.advance(1);
+  // The first change's reply comes last: the cancelled change leaves the list alone.
+  gate->open();
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_EQ(cards->giftItems().size(), 2u) << "the second reply's list";
   EXPECT_EQ(cards->giftItems()[0]->id, "b");
   EXPECT_EQ(cards->totalDiscountLabel()->text(), "￥2.00");

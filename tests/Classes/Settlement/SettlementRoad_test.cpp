@@ -267,14 +267,14 @@ TEST_F(SettlementRoad, ARefusedOrFailedCheckReopensTheRowAndSendsNoCode) {
 
 TEST_F(SettlementRoad, ADoubleTapPlacesOneOrderAndASwipeBackSendsNothing) {
   auto screen = openCheckout();
-  // The order takes its time, so that the second tap meets the running one.
-  injectCheckoutFault(peers, "order/submitOrder", CheckoutFault::Delay);
+  // The order is held at the gateway, so that the second tap meets the running one.
+  peers.productGateway.hold("order/submitOrder");
   ASSERT_TRUE(tapSubmit());
-  ASSERT_TRUE(answered("order/submitOrder"));
+  ASSERT_TRUE(repliesWaiting("order/submitOrder", 1));
   ASSERT_TRUE(driver.tap(screen->submitButton()));
   ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType", 2));
-  settleNetwork(2.5);
-  driver.advance(1);
+  peers.productGateway.release("order/submitOrder");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("order/submitOrder").size(), 1u);
   ASSERT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
   // The swipe back returns to the finished checkout: its button stays off.
