@@ -70,14 +70,17 @@ class SearchRoad : public StoreScreenTest {
   std::vector<Json> inStoreBodies(const char* operation) const { return bodies(operation); }
   // Drags the results past their end, beside the floating cart: the next
   // page is asked for when there is one. The strokes stop once a page has
-  // gone out, so a quick reply cannot let a later stroke ask for another.
+  // gone out, and the page waits at the gateway until the drag has come to
+  // rest, so its reply cannot let the drag's last moves ask for another.
   void scrollToEnd(const SearchResultVC& screen) {
+    peers.productGateway.hold(kByCategory);
     const bool wasBusy = screen.isBlock;
     for (int stroke = 0; stroke < 5 && (wasBusy || !screen.isBlock); ++stroke) {
       ASSERT_TRUE(driver.drag(screen.tableView(), {40, 400}, {40, 20})) << driver.lastError();
       ASSERT_TRUE(driver.release()) << driver.lastError();
     }
     driver.advance(1);
+    peers.productGateway.release(kByCategory);
   }
   // The number of supermarket goods in the shared catalogue.
   static size_t storeGoodsCount() { return goodsOfStore(sample::kSupermarketStoreId).size(); }
@@ -396,12 +399,7 @@ TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
     if (failing && call.body && call.body->value("page", 0) == 2) return Reply::json("{}", 500);
     return serve(call);
   });
-  // The failure comes once the drag has come to rest: a bounce after it
-  // would otherwise count as the next scroll.
-  peers.productGateway.holdNext(kByCategory);
   scrollToEnd(*screen);
-  ASSERT_TRUE(repliesWaiting(kByCategory, 1));
-  peers.productGateway.release(kByCategory);
   ASSERT_TRUE(answered(kByCategory, 3));
   ASSERT_TRUE(waitFor([&] { return !screen->isBlock; }));
   EXPECT_EQ(screen->currentPage, 1);
