@@ -401,6 +401,8 @@ TEST_F(FlowerCheckoutRoad, NoSubmitTapIsLostWhileAChangedAddressIsUnsettled) {
   chooseAddress("7004", "北京市朝阳区东三环中路");
   sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
   ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") == 1; }));
+  // The home below reloads for the new address too; its look goes first.
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
   driver.advance(0.2);
   EXPECT_TRUE(loadingShown());

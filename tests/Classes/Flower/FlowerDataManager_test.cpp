@@ -187,19 +187,16 @@ TEST_F(FlowerService, TheShopAnswersListsBannerCategoriesAndSlots) {
 }
 
 TEST_F(FlowerService, ACategoryListReplacesARecommendedListStillLoading) {
-  peers.productGateway.answerRaw("zone/getRecommendListByZone", [] {
-    Reply slow = ProductGatewayServer::envelope("0", "", Json{{"promotionSkuList", Json::array()}});
-    slow.delay = std::chrono::milliseconds(1500);
-    return slow;
-  }());
+  peers.productGateway.answer("zone/getRecommendListByZone", Json{{"promotionSkuList", Json::array()}});
+  peers.productGateway.hold("zone/getRecommendListByZone");
   auto& manager = FlowerDataManager::sharedFlowerDataManager();
   bool recommended = false, category = false;
   manager.getFlowerList(flowerShop(), [&](auto&, auto&, auto&) { recommended = true; });
-  ASSERT_TRUE(waitFor([&] { return !calls("zone/getRecommendListByZone").empty(); }));
+  ASSERT_TRUE(repliesWaiting("zone/getRecommendListByZone", 1));
   manager.getFlowerListFromCategoryModel(FlowerCategoryModel(), flowerShop(), [&](auto&, auto&, auto&) { category = true; });
   ASSERT_TRUE(waitFor([&] { return category; }));
-  settleNetwork();
-  driver.advance(3);
+  peers.productGateway.release("zone/getRecommendListByZone");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_FALSE(recommended);
 }
 

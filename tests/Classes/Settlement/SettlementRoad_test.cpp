@@ -104,6 +104,8 @@ class SettlementRoad : public StoreScreenTest {
     chooseAddress(id, latitude, longitude);
     sys::NotificationCenter::defaultCenter().post("update_address");
     ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") > waiting; }));
+    // The home below reloads for the new address too; its look goes first.
+    ASSERT_TRUE(driver.waitForRest());
   }
   std::vector<Json> orderRecords() const {
     std::vector<Json> out;
@@ -224,15 +226,15 @@ TEST_F(SettlementRoad, ACodeEditedDuringItsCheckIsNotTheOneAccepted) {
 
 TEST_F(SettlementRoad, AReplyOlderThanTheLatestRequestIsDropped) {
   auto screen = openCheckout();
-  injectCheckoutFault(peers, "order/getCurrentSettlement", CheckoutFault::Delay);
+  peers.productGateway.holdNext("order/getCurrentSettlement");
   useCode("BAD1");  // refused, but late
-  ASSERT_TRUE(waitFor([&] { return calls("order/getCurrentSettlement").size() >= 2; }));
+  ASSERT_TRUE(repliesWaiting("order/getCurrentSettlement", 1));
   useCode(sample::kCouponCode);
   ASSERT_TRUE(settled(3));
   EXPECT_EQ(alertMessage(), "优惠码使用成功");
   EXPECT_EQ(run("alert 确定"), "ok");
-  settleNetwork(2.5);
-  driver.advance(3);
+  peers.productGateway.release("order/getCurrentSettlement");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_FALSE(driver.alert()) << "the late refusal shows nothing";
   EXPECT_EQ(screen->couponState().phase, SettlementRules::CouponState::Phase::Accepted);
   EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 76.70");
