@@ -32,7 +32,7 @@ GeocoderServer::GeocoderServer() {
   server_.handle(kPath, [this](const RecordedRequest& request) { return serve(request); });
 }
 
-GeocoderServer::~GeocoderServer() { server_.stop(); }
+GeocoderServer::~GeocoderServer() { stop(); }
 
 Fields GeocoderServer::settings() const {
   return {{"GEOCODER_URL", server_.baseUrl()}, {"GEOCODER_KEY", kSampleKey}};
@@ -84,6 +84,7 @@ Reply GeocoderServer::serve(const RecordedRequest& request) const {
   }
   if (how == Script::Delay) reply.delay = delay;
   if (how == Script::Drop) reply.dropAfterBytes = reply.body.size() / 2;
+  holds_.waitWhileHeld(kPath);
   return reply;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/ReplyHolds.h"
 
 namespace mirevo::testing {
 
@@ -34,6 +35,12 @@ class GeocoderServer {
   // "0" with an empty address (a place the service cannot name).
   void script(Script how, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
+  // Keeps each later answer (made when its request arrives) on the wire
+  // until `release()`; `waitingReplies` counts those held now.
+  void hold() { holds_.hold(kPath); }
+  void release() { holds_.release(kPath); }
+  size_t waitingReplies() const { return holds_.waiting(kPath); }
+
   std::vector<RecordedRequest> requests() const { return server_.requests(kPath); }
   bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
     return server_.waitForRequests(count, timeout);
@@ -42,12 +49,16 @@ class GeocoderServer {
   // The sample answer for a "location" text ("lat,lng").
   static std::string answerFor(const std::string& location, bool numericStatus);
 
-  void stop() { server_.stop(); }
+  void stop() {
+    holds_.releaseAll();
+    server_.stop();
+  }
 
  private:
   Reply serve(const RecordedRequest& request) const;
 
   LoopbackServer server_;
+  mutable ReplyHolds holds_;
   mutable std::mutex mutex_;
   Script script_ = Script::Normal;
   std::chrono::milliseconds delay_{0};

@@ -69,6 +69,29 @@ TYPED_TEST(HeldReplies, StoppingTheServerFreesAWaitingReply) {
   EXPECT_TRUE(this->runUntil([&] { return held.has_value(); }));
 }
 
+// The product gateway can also hold only the next request of an operation.
+class ProductGatewayHolds : public HeldReplies<ProductGatewayServer> {};
+
+TEST_F(ProductGatewayHolds, AHoldOfTheNextRequestKeepsItsReplyAndLetsLaterOnesOvertakeIt) {
+  gateway.answer("cart/query", Json{{"n", 1}});
+  gateway.holdNext("cart/query");
+
+  std::optional<sys::HttpResult> first, second, third;
+  send("cart/query", first);
+  ASSERT_TRUE(runUntil([&] { return gateway.waitingReplies("cart/query") == 1; }));
+  send("cart/query", second);
+  ASSERT_TRUE(runUntil([&] { return second.has_value(); })) << "a later request is answered at once";
+  EXPECT_EQ(gateway.waitingReplies("cart/query"), 1U) << "the first reply still waits";
+  EXPECT_FALSE(first.has_value());
+
+  gateway.release("cart/query");
+  ASSERT_TRUE(runUntil([&] { return first.has_value(); }));
+  EXPECT_TRUE(first->ok());
+  send("cart/query", third);
+  ASSERT_TRUE(runUntil([&] { return third.has_value(); })) << "the hold was used up";
+  EXPECT_EQ(gateway.waitingReplies("cart/query"), 0U);
+}
+
 // A handler's gate holds the first of two requests of one operation: the
 // later one answers first, the held one when the gate opens.
 TEST(ReplyGate, HoldsTheChosenReplyUntilItOpens) {

@@ -366,7 +366,10 @@ LoginServer::LoginServer() : tls_(std::make_unique<Tls>()) {
 
 LoginServer::~LoginServer() { stop(); }
 
-void LoginServer::stop() { server_->stop(); }
+void LoginServer::stop() {
+  holds_.releaseAll();
+  server_->stop();
+}
 
 std::string LoginServer::baseUrl() const { return server_->baseUrl(); }
 
@@ -606,6 +609,7 @@ Reply LoginServer::answer(const RecordedRequest& request, bool enciphered) {
   if (scripted && scripted->hold) scripted->hold();
   if (scripted) reply.delay = scripted->delay;
   if (!plain) reply.status = 400;
+  if (scripted && scripted->held) holds_.waitForRelease(kHeldByScript);
   return reply;
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/sys/Json.h"
 #include "tests/gateway/LoopbackServer.h"
+#include "tests/gateway/ReplyHolds.h"
 
 namespace mirevo::testing {
 
@@ -75,6 +76,7 @@ struct LoginScript {
   // Runs on the server thread before the answer goes: a test holds the
   // answer there (a `ReplyGate`'s waiter) until it lets it go.
   std::function<void()> hold;
+  bool held = false;                  // keep the answer on the wire until `releaseHeld()`
   // Extra fields appended to the reply: type and raw value.
   std::vector<std::pair<int16_t, std::string>> extraFields;
 };
@@ -127,6 +129,9 @@ class LoginServer {
   void setSessionsListener(std::function<void()> listener);
   // The next exchange of that service type is answered by the script.
   void script(int serviceType, LoginScript script);
+  // Lets every answer a script holds go; `heldReplies` counts those waiting.
+  void releaseHeld() { holds_.release(kHeldByScript); }
+  size_t heldReplies() const { return holds_.waiting(kHeldByScript); }
 
   std::vector<LoginMessage> messages() const;
   std::vector<LoginMessage> messages(std::string_view path) const;
@@ -136,6 +141,8 @@ class LoginServer {
   std::set<std::string> loggedOutPins() const;
 
  private:
+  static constexpr const char* kHeldByScript = "held by a script";
+
   Reply answer(const RecordedRequest& request, bool enciphered);
   std::string replyFor(LoginMessage& message);
 
@@ -143,6 +150,7 @@ class LoginServer {
   std::unique_ptr<Tls> tls_;
   std::string caFile_;
   std::unique_ptr<LoopbackServer> server_;
+  ReplyHolds holds_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;

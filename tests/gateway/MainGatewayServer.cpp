@@ -233,7 +233,9 @@ Reply MainGatewayServer::answer(const MainGatewayCall& call) {
     unknown.status = 404;
     return unknown;
   }
-  return handler(call);
+  Reply reply = handler(call);
+  holds_.waitWhileHeld(call.operation);
+  return reply;
 }
 
 }  // namespace mirevo::testing

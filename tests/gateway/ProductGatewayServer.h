@@ -89,6 +89,9 @@ class ProductGatewayServer {
   // Keeps each reply of `operation` (made when its request arrives) on the
   // wire until `release(operation)`; `waitingReplies` counts those held now.
   void hold(const std::string& operation) { holds_.hold(operation); }
+  // Keeps only the reply to the next request of `operation` until
+  // `release(operation)`; later ones go as usual.
+  void holdNext(const std::string& operation) { holds_.holdNext(operation); }
   void release(const std::string& operation) { holds_.release(operation); }
   size_t waitingReplies(const std::string& operation) const { return holds_.waiting(operation); }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -45,7 +44,7 @@ class AddressListTest : public AddressScreenTest {
   void openLoaded(size_t rows = 2, bool fromHome = false, bool fromFood = false) {
     open(fromHome, fromFood);
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == rows; }));
-    settleNetwork();
+    ASSERT_TRUE(repliesIn());
   }
   // Makes row `index` the current address, as another screen would have.
   void makeCurrent(size_t index) {
@@ -114,14 +113,15 @@ TEST_F(AddressListTest, AnEmptyBookShowsTheTipAndAFailedLoadKeepsTheRows) {
 
 TEST_F(AddressListTest, OnlyTheLatestLoadDecidesTheRows) {
   signIn();
-  Reply late = ProductGatewayServer::envelope("0", "", bookOf(5));
-  late.delay = std::chrono::milliseconds(400);
-  peers.productGateway.answerRaw("addressmrv/getAddressList", late);
+  peers.productGateway.answer("addressmrv/getAddressList", bookOf(5));
+  peers.productGateway.holdNext("addressmrv/getAddressList");
   open();
-  ASSERT_TRUE(waitFor([&] { return calls("addressmrv/getAddressList").size() == 1; }));
+  ASSERT_TRUE(repliesWaiting("addressmrv/getAddressList", 1));
   peers.productGateway.answer("addressmrv/getAddressList", bookOf(3));
   list->receiveAddressList();
-  settleNetwork(0.8);
+  ASSERT_TRUE(answered("addressmrv/getAddressList", 2));
+  peers.productGateway.release("addressmrv/getAddressList");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(list->rows().size(), 3u);
 }
 
@@ -277,7 +277,7 @@ TEST_F(AddressListTest, SwipeDeletesARowButNotTheCurrentOne) {
   ASSERT_TRUE(driver.tapText("删除"));
   EXPECT_EQ(message(), AddressManagerVC::kCurrentNotDeletable);
   EXPECT_FALSE(list->table()->swipedRow());
-  settleNetwork();
+  ASSERT_TRUE(repliesIn());
   EXPECT_TRUE(calls("addressmrv/delAddress").empty());
 
   driver.advance(3);
@@ -384,8 +384,7 @@ class MakerImportTest : public AddressScreenTest {
   std::shared_ptr<QZAddressManagerVC> openLoaded() {
     auto screen = std::make_shared<QZAddressManagerVC>();
     push(screen);
-    EXPECT_TRUE(waitFor([&] { return screen->rows().size() == 3; }));
-    settleNetwork();
+    EXPECT_TRUE(waitFor([&] { return screen->rows().size() == 3; }) && repliesIn());
     return screen;
   }
 };
@@ -426,23 +425,16 @@ TEST_F(MakerImportTest, ASupersededLoadsLateReplyChangesNothing) {
   signIn(true);
   // The first load (the maker's three addresses) is answered late; the
   // second, for another account, at once with that account's empty list.
-  const auto sample = peers.productGateway.handlerOf("addressmrv/getQZAddressList");
-  ASSERT_TRUE(sample);
-  std::atomic<int> asked{0};
-  peers.productGateway.on("addressmrv/getQZAddressList", [&](const GatewayCall& call) {
-    Reply reply = sample(call);
-    if (++asked == 1) reply.delay = std::chrono::milliseconds(600);
-    return reply;
-  });
+  peers.productGateway.holdNext("addressmrv/getQZAddressList");
   auto screen = std::make_shared<QZAddressManagerVC>();
   push(screen);
-  ASSERT_TRUE(waitFor([&] { return asked == 1; }));
+  ASSERT_TRUE(repliesWaiting("addressmrv/getQZAddressList", 1));
   signIn();
   screen->receiveAddressList();
   ASSERT_TRUE(waitFor([&] { return !screen->emptyTip()->isHidden(); }));
-  settleNetwork(1.2);
-  driver.advance(1);
-  EXPECT_EQ(asked, 2);
+  peers.productGateway.release("addressmrv/getQZAddressList");
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(calls("addressmrv/getQZAddressList").size(), 2u);
   EXPECT_TRUE(screen->rows().empty()) << "the older account's list is not shown";
   EXPECT_FALSE(screen->emptyTip()->isHidden());
   EXPECT_EQ(driver.find<ui::TableView>()->numberOfRowsInSection(0), 0);

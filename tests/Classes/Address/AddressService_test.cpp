@@ -9,10 +9,14 @@
 #include "Common/WaitDialog.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Rest.h"
 #include "tests/gateway/ProductGatewayServer.h"
 
 namespace mirevo::testing {
 namespace {
+
+constexpr sys::Seconds kGenerousLimit{ui::Driver::kGenerousLimit};
 
 using ::testing::ElementsAre;
 
@@ -38,8 +42,8 @@ class AddressService : public ::testing::Test {
   void run(Start start) {
     completions = 0;
     start();
-    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return completions > 0; }, sys::Seconds(5)));
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.05));
+    ASSERT_TRUE(ui::Rest::waitUntil([&] { return completions > 0; }, kGenerousLimit));
+    ASSERT_TRUE(ui::Rest::waitForRest(kGenerousLimit));
     EXPECT_EQ(completions, 1);
   }
 
@@ -355,7 +359,7 @@ TEST_F(AddressService, AccountStoreLookupUsesTheDeliveryPoint) {
   std::optional<Json> got;
   account.getStoreIdWithSuccessBlock([&](const Json& reply) { got = reply; },
                                      [&](const Json&) { ADD_FAILURE(); });
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return got.has_value(); }, sys::Seconds(5)));
+  ASSERT_TRUE(ui::Rest::waitUntil([&] { return got.has_value(); }, kGenerousLimit));
   EXPECT_EQ((*got)["result"][0], "s1");
   const auto body = *only("address/getStroreIdInCoordinatorAndType").body;
   EXPECT_EQ(body,
@@ -368,7 +372,7 @@ TEST_F(AddressService, AccountStoreLookupUsesTheDeliveryPoint) {
   std::optional<Json> failed;
   account.getStoreIdWithSuccessBlock([&](const Json&) { ADD_FAILURE(); },
                                      [&](const Json& reply) { failed = reply; });
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return failed.has_value(); }, sys::Seconds(5)));
+  ASSERT_TRUE(ui::Rest::waitUntil([&] { return failed.has_value(); }, kGenerousLimit));
   EXPECT_EQ(*failed, Json({{"status", "fail"}}));
   EXPECT_EQ((*only("address/getStroreIdInCoordinatorAndType").body)["coordType"], "1");
 
@@ -377,8 +381,7 @@ TEST_F(AddressService, AccountStoreLookupUsesTheDeliveryPoint) {
   account.getStoreIdWithSuccessBlock([&](const Json&) { ADD_FAILURE(); },
                                      [&](const Json&) { ADD_FAILURE(); });
   const auto& dialog = WaitDialog::sharedWaitDialog();
-  ASSERT_TRUE(
-      sys::RunLoop::main().runUntil([&] { return dialog.HUDialog() != nullptr; }, sys::Seconds(5)));
+  ASSERT_TRUE(ui::Rest::waitUntil([&] { return dialog.HUDialog() != nullptr; }, kGenerousLimit));
   EXPECT_EQ(dialog.HUDialog()->labelText(), "您的网络故障！");
 }
 

@@ -87,9 +87,7 @@ class AddressScreenTest : public ShellTest {
   // Waits until the gateway has answered `count` calls of `operation` and
   // the answers have reached the screens.
   bool answered(const std::string& operation, size_t count = 1) {
-    const bool arrived = waitFor([&] { return calls(operation).size() >= count; });
-    settleNetwork();
-    return arrived;
+    return waitFor([&] { return calls(operation).size() >= count; }) && repliesIn();
   }
   // Waits until `count` replies of `operation` are held on the wire.
   bool repliesWaiting(const std::string& operation, size_t count) {

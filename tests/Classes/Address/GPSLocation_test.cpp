@@ -17,6 +17,8 @@
 #include "platform/sys/Location.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Rest.h"
 #include "tests/gateway/GeocoderServer.h"
 #include "tests/gateway/sample/SampleWorld.h"
 
@@ -36,12 +38,10 @@ class GPSLocationTest : public ::testing::Test {
   }
 
   AddressManager& delivery() const { return AddressManager::sharedAddressManager(); }
-  static bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(seconds));
+  static bool waitFor(const std::function<bool()>& condition) {
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
-  static void settle(double seconds = 0.3) {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(seconds));
-  }
+  static void settle() { ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(ui::Driver::kGenerousLimit))); }
 
   GeocoderServer geocoder;
   std::vector<sys::ScopedObserver> observers;
@@ -136,12 +136,13 @@ TEST_F(GPSLocationTest, LocationErrorClearsTheGpsMarkAndAsksNoOne) {
 }
 
 TEST_F(GPSLocationTest, ReplyAfterTheLocationIsGoneChangesNothing) {
-  geocoder.script(GeocoderServer::Script::Delay, std::chrono::milliseconds(300));
+  geocoder.hold();
   auto location = GPSLocation::create();
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
-  ASSERT_TRUE(waitFor([&] { return geocoder.requests().size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return geocoder.waitingReplies() == 1; }));
   location.reset();
-  settle(0.8);
+  geocoder.release();
+  settle();
   EXPECT_EQ(delivery().poiAddress, "");
   EXPECT_EQ(posted, (std::vector<std::string>{"gpsOver:success"}));
 }

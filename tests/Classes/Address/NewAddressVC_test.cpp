@@ -149,7 +149,7 @@ TEST_F(AddressFormTest, DevicePositionPrefillLooksUpTheDistrict) {
     if (c.asked) {
       ASSERT_TRUE(answered("addressmrv/getAreaCode")) << c.name;
     }
-    settleNetwork();
+    ASSERT_TRUE(repliesIn()) << c.name;
     EXPECT_EQ(form->provinceLabel()->text(), c.areaName) << c.name;
     EXPECT_EQ(form->currentProvinceID, "1") << c.name;
     EXPECT_EQ(form->currentCityName(), c.district) << c.name;
@@ -223,7 +223,7 @@ TEST_F(AddressFormTest, StreetSuggestionsListThePlacesAboveTheKeyboard) {
   street->setText("");
   ASSERT_TRUE(driver.type(street, "国贸"));
   ASSERT_TRUE(waitFor([&] { return form->places().size() == 2; }));
-  settleNetwork();
+  ASSERT_TRUE(repliesIn());
   EXPECT_FALSE(form->suggestionTable()->isHidden());
   EXPECT_DOUBLE_EQ(form->suggestionTable()->frame().height(), height() - 120 - 253)
       << "no keyboard has reported yet";
@@ -235,9 +235,9 @@ TEST_F(AddressFormTest, StreetSuggestionsListThePlacesAboveTheKeyboard) {
   EXPECT_DOUBLE_EQ(form->distanceKeyBoard(), ui::Keyboard::kHeight);
   ASSERT_TRUE(driver.deleteBackward(street));
   ASSERT_TRUE(waitFor([&] {
-    return form->places().size() == 2 && calls("/address/getAvailableRegion").size() >= 4;
+    return form->places().size() == 2 && calls("/address/getAvailableRegion").size() == 4;
   }));
-  settleNetwork();
+  ASSERT_TRUE(repliesIn());
   EXPECT_DOUBLE_EQ(form->suggestionTable()->frame().height(),
                    height() - 120 - ui::Keyboard::kHeight);
 }
@@ -250,7 +250,7 @@ TEST_F(AddressFormTest, PickingAPlaceFillsTheStreetWithoutSearchingAgain) {
   const size_t searches = calls("/address/getAvailableRegion").size();
   driver.advance(0.5);
   ASSERT_TRUE(driver.selectRow(form->suggestionTable(), {0, 0})) << driver.lastError();
-  settleNetwork();
+  ASSERT_TRUE(repliesIn());
   EXPECT_EQ(form->countTextField()->text(), "国贸大厦");
   EXPECT_TRUE(form->streetPoint().hasPickedPoint());
   EXPECT_EQ(form->streetPoint().lat, "39.908823");
@@ -271,25 +271,30 @@ TEST_F(AddressFormTest, OnlyTheLatestSearchDecidesTheList) {
   // "国" answers late; "国贸" at once.
   peers.productGateway.on("/address/getAvailableRegion", [](const GatewayCall& call) {
     const std::string key = call.body ? call.body->value("key", "") : "";
-    Reply reply = ProductGatewayServer::envelope(
+    return ProductGatewayServer::envelope(
         0, "",
         Json::array({Json{{"title", key == "国" ? "迟到的地方" : "国贸大厦"},
                           {"location", {{"lat", 39.9}, {"lng", 116.4}}}}}));
-    if (key == "国") reply.delay = std::chrono::milliseconds(400);
-    return reply;
   });
+  peers.productGateway.holdNext("/address/getAvailableRegion");
   const auto street = field(NewAddressVC::kStreetTag);
-  ASSERT_TRUE(driver.type(street, "国贸"));
+  ASSERT_TRUE(driver.type(street, "国"));
+  ASSERT_TRUE(repliesWaiting("/address/getAvailableRegion", 1));
+  ASSERT_TRUE(driver.type(street, "贸"));
   ASSERT_TRUE(answered("/address/getAvailableRegion", 2));
-  settleNetwork(0.7);
+  peers.productGateway.release("/address/getAvailableRegion");
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_EQ(form->places().size(), 1u);
   EXPECT_EQ(form->places().front()->title, "国贸大厦");
 
   // Cleared while a search runs: its late answer opens nothing.
   street->setText("");
+  peers.productGateway.holdNext("/address/getAvailableRegion");
   ASSERT_TRUE(driver.type(street, "国"));
+  ASSERT_TRUE(repliesWaiting("/address/getAvailableRegion", 1));
   ASSERT_TRUE(driver.deleteBackward(street));
-  settleNetwork(0.7);
+  peers.productGateway.release("/address/getAvailableRegion");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(form->places().empty());
   EXPECT_TRUE(form->suggestionTable()->isHidden());
 }
@@ -301,7 +306,7 @@ TEST_F(AddressFormTest, ASearchWithoutPlacesLeavesNoRowToPick) {
   ASSERT_TRUE(waitFor([&] { return form->suggestionTable()->numberOfRowsInSection(0) == 2; }));
   ASSERT_TRUE(typeInto(NewAddressVC::kStreetTag, "x"));
   ASSERT_TRUE(waitFor([&] { return form->places().empty(); }));
-  settleNetwork();
+  ASSERT_TRUE(repliesIn());
   EXPECT_EQ(form->suggestionTable()->numberOfRowsInSection(0), 0);
   EXPECT_TRUE(form->scrollBackground()->scrollEnabled);
 }
@@ -375,26 +380,31 @@ TEST_F(AddressFormTest, DistrictsOfACityNoLongerSelectedAreDropped) {
         "0", "",
         Json::array({Json{{"areaCode", beijing ? "72" : "310"},
                           {"areaName", beijing ? "朝阳区" : "浦东新区"}}}));
-    if (beijing) reply.delay = std::chrono::milliseconds(500);
     return reply;
   });
+  peers.productGateway.holdNext("addressmrv/getCountries");
   ASSERT_TRUE(driver.tapText(NewAddressVC::kRegionPrompt));
-  ASSERT_TRUE(answered("addressmrv/getCountries"));
+  ASSERT_TRUE(repliesWaiting("addressmrv/getCountries", 1));
   driver.advance(1);
   ASSERT_TRUE(driver.selectPickerRow(form->pickerView(), 0, 1));
   ASSERT_TRUE(answered("addressmrv/getCountries", 2));
-  settleNetwork(0.8);  // 北京's late list arrives and is dropped
+  peers.productGateway.release("addressmrv/getCountries");
+  ASSERT_TRUE(driver.waitForRest());  // 北京's late list arrives and is dropped
   EXPECT_EQ(form->pickerView()->titleForRow(0, 1), "浦东新区");
   ASSERT_TRUE(driver.tapText("确定"));
   driver.advance(1);
   EXPECT_EQ(form->provinceLabel()->text(), "上海-浦东新区");
 
   // A confirmation while the newly selected city's districts still load only closes.
+  peers.productGateway.holdNext("addressmrv/getCountries");
   ASSERT_TRUE(driver.tap(form->view()->viewWithTag(NewAddressVC::kRegionButtonTag)));
-  ASSERT_TRUE(answered("addressmrv/getCountries", 3));
+  ASSERT_TRUE(repliesWaiting("addressmrv/getCountries", 1));
   driver.advance(1);
   ASSERT_TRUE(driver.tapText("确定"));
   driver.advance(1);
+  EXPECT_EQ(form->provinceLabel()->text(), "上海-浦东新区");
+  peers.productGateway.release("addressmrv/getCountries");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(form->provinceLabel()->text(), "上海-浦东新区");
 }
 
@@ -404,7 +414,7 @@ TEST_F(AddressFormTest, SavingWhileLoggedOutOnlyRecordsTheClick) {
   form->countTextField()->setText("国贸大厦");
   peers.productGateway.clearCalls();
   ASSERT_TRUE(driver.tapText("保存"));
-  settleNetwork();
+  ASSERT_TRUE(repliesIn());
   EXPECT_TRUE(clicked("saveAddress", "LoginVC"));
   EXPECT_FALSE(driver.alert()) << alertMessage();
   EXPECT_TRUE(peers.productGateway.calls().empty());
@@ -441,9 +451,11 @@ TEST_F(AddressFormTest, ANewAddressWithAPickedPlaceIsAddedAtOnceAndMadeCurrent) 
     }));
   }
   // The add is still running at the second tap, however fast the machine.
-  peers.productGateway.delay("addressmrv/addAddress", std::chrono::milliseconds(300));
+  peers.productGateway.hold("addressmrv/addAddress");
   ASSERT_TRUE(driver.tapText("保存"));
   ASSERT_TRUE(driver.tapText("保存")) << "a second tap while the add runs";
+  ASSERT_TRUE(repliesWaiting("addressmrv/addAddress", 1));
+  peers.productGateway.release("addressmrv/addAddress");
   ASSERT_TRUE(answered("addressmrv/addAddress"));
   ASSERT_TRUE(waitFor([&] { return posted.size() == 2; })) << "the add's reply is announced";
   EXPECT_EQ(calls("addressmrv/addAddress").size(), 1u);
@@ -466,7 +478,7 @@ TEST_F(AddressFormTest, ANewAddressWithoutAPlaceGoesToTheMapPickerAndComesBackRe
   open(0);
   fillValidForm();
   ASSERT_TRUE(typeInto(NewAddressVC::kStreetTag, "国贸大厦"));
-  settleNetwork();
+  ASSERT_TRUE(repliesIn());
   ASSERT_TRUE(driver.tapText("保存"));
   driver.advance(1);
   const auto picker = std::dynamic_pointer_cast<AddressMapVC>(top());
@@ -534,7 +546,7 @@ TEST_F(AddressFormTest, AnEditedAddressIsUpdatedAtOnceOrPlacedOnTheMapByWhatChan
     if (c.typedInto) {
       ASSERT_TRUE(typeInto(c.typedInto, "1")) << c.name;
     }
-    settleNetwork();
+    ASSERT_TRUE(repliesIn()) << c.name;
     ASSERT_TRUE(driver.tapText("保存")) << c.name;
     driver.advance(1);
     if (c.viaMap) {

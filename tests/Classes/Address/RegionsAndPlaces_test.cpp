@@ -9,6 +9,8 @@
 #include "Classes/Address/StoreListModel.h"
 #include "Classes/Login/AccountManager.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Rest.h"
 #include "platform/ui/Screen.h"
 #include "tests/gateway/ProductGatewayServer.h"
 
@@ -28,9 +30,8 @@ class Regions : public ::testing::Test {
 
   // Waits for the request to be answered and its completion (if any) run.
   void answered(const std::string& operation) {
-    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return !gateway.calls(operation).empty(); },
-                                              sys::Seconds(5)));
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.2));
+    ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(ui::Driver::kGenerousLimit)));
+    ASSERT_FALSE(gateway.calls(operation).empty());
   }
 
   ProductGatewayServer gateway;

@@ -66,7 +66,7 @@ class ChooserTest : public AddressScreenTest {
 TEST_F(ChooserTest, OneChooserForTheRunWithNoRowsBeforeItsFirstLoad) {
   EXPECT_EQ(SendAddressView::createView(), chooser);
   chooser->addSelfToVC(owner);  // nobody is logged in: nothing loads
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("addressmrv/getAddressList").empty());
   EXPECT_EQ(chooser->table()->numberOfRowsInSection(0), 0);
   EXPECT_TRUE(driver.findByText("       选择收货地址"));
@@ -128,14 +128,15 @@ TEST_F(ChooserTest, AFailedLoadKeepsTheCountOfTheLastGoodOne) {
 
 TEST_F(ChooserTest, OnlyTheLatestLoadDecidesTheRows) {
   signIn();
-  Reply late = ProductGatewayServer::envelope("0", "", savedAddresses(5));
-  late.delay = std::chrono::milliseconds(400);
-  peers.productGateway.answerRaw("addressmrv/getAddressList", late);
+  peers.productGateway.answer("addressmrv/getAddressList", savedAddresses(5));
+  peers.productGateway.holdNext("addressmrv/getAddressList");
   chooser->addSelfToVC(owner);
-  ASSERT_TRUE(waitFor([&] { return calls("addressmrv/getAddressList").size() == 1; }));
+  ASSERT_TRUE(repliesWaiting("addressmrv/getAddressList", 1));
   peers.productGateway.answer("addressmrv/getAddressList", savedAddresses(2));
   chooser->getAllAddress();
-  settleNetwork(0.8);
+  ASSERT_TRUE(answered("addressmrv/getAddressList", 2));
+  peers.productGateway.release("addressmrv/getAddressList");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(chooser->totalAddressCount(), 2);
   EXPECT_EQ(chooser->dataArr.size(), 3u);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -109,14 +110,20 @@ TEST_F(ShellTest, EveryTabCanBeChosenTheCurrentOneIncluded) {
 TEST_F(ShellTest, OnlineReportsFollowLaunchBackgroundAndReturn) {
   markTutorialSeen();
   launch();
-  ASSERT_TRUE(login.waitForMessages(LoginServer::kOnlineReportPath, 2));
-  EXPECT_EQ(onlineReportTypes(login), (std::vector<int>{1, 2}));
+  ASSERT_TRUE(driver.waitForRest());
+  // A start sends 1 and then 2, each as a task of its own on the global
+  // queue: they may reach the server in either order.
+  auto atStart = onlineReportTypes(login);
+  std::sort(atStart.begin(), atStart.end());
+  EXPECT_EQ(atStart, (std::vector<int>{1, 2}));
   auto& application = ui::Application::sharedApplication();
   application.simulateEnterBackground();
-  ASSERT_TRUE(login.waitForMessages(LoginServer::kOnlineReportPath, 3));
+  ASSERT_TRUE(driver.waitForRest());
   application.simulateEnterForeground();
-  ASSERT_TRUE(login.waitForMessages(LoginServer::kOnlineReportPath, 4));
-  EXPECT_EQ(onlineReportTypes(login), (std::vector<int>{1, 2, 3, 2}));
+  ASSERT_TRUE(driver.waitForRest());
+  const auto all = onlineReportTypes(login);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(std::vector<int>(all.begin() + 2, all.end()), (std::vector<int>{3, 2}));
 }
 
 TEST_F(ShellTest, StartUpClearsTheDevicePositionAndSetsTheLooks) {
@@ -271,7 +278,7 @@ class PushTokenTest : public ShellTest {
   size_t deliver(const std::string& token) {
     const size_t before = gateway.calls("gw/saveToken").size();
     ui::Application::sharedApplication().simulateDeviceToken(token);
-    settleNetwork();
+    EXPECT_TRUE(driver.waitForRest());
     return gateway.calls("gw/saveToken").size() - before;
   }
   static bool registered() {
@@ -334,8 +341,8 @@ TEST_F(PushTokenTest, ATokenIsRegisteredUnlessTheSameOneSucceededBefore) {
     EXPECT_EQ(deliver(step.token), step.sent);
     EXPECT_EQ(registered(), step.registeredAfter);
   }
-  // The push service heard of the new token too.
-  ASSERT_TRUE(waitFor([&] { return push.calls("REG").size() >= 2; }));
+  // The push service heard of the new token too, once.
+  EXPECT_EQ(push.calls("REG").size(), 2u);
   EXPECT_EQ(push.calls("REG").back().value("ct"), tokenText('\x02'));
 }
 
@@ -345,7 +352,7 @@ TEST_F(PushTokenTest, AnEmptyTokenOrARefusalSendsNothing) {
   EXPECT_EQ(deliver(""), 0u);
   ui::Application::sharedApplication().simulateRegistrationFailure(
       {"NSCocoaErrorDomain", 3010, "no push here"});
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(gateway.calls("gw/saveToken").empty());
   EXPECT_FALSE(sys::UserDefaults::standardUserDefaults().stringForKey(kPushDeviceTokenKey));
 }
@@ -361,8 +368,7 @@ TEST_F(PushTokenTest, StartUpNeverLogsTheTokenWhateverTheGatewaySays) {
     gateway.answerRaw("gw/saveToken", replies[i]);
     EXPECT_EQ(deliver(tokens[i]), 1u);
   }
-  ASSERT_TRUE(waitFor([&] { return push.calls("REG").size() >= 3; }));
-  settleNetwork();
+  EXPECT_EQ(push.calls("REG").size(), 3u);
   ASSERT_FALSE(log.lines().empty()) << "debug logging was on";
   EXPECT_EQ(secretsInLog(log.lines(), {tokenText('\x5a'), tokenText('\x6b'), tokenText('\x7c'), tokens[0],
                                        tokens[1], tokens[2]}),

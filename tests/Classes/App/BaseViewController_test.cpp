@@ -39,9 +39,10 @@ class PageViewTest : public ShellTest {
     launch();
     uploadEveryRecord();
   }
-  // Waits until the collector holds `count` records of `type`.
+  // Waits until the collector holds `count` records of `type`, and for
+  // anything still on its way.
   std::vector<Json> collectedAtLeast(const std::string& type, size_t count) {
-    waitFor([&] { return collected(type).size() >= count; }, 10);
+    EXPECT_TRUE(waitFor([&] { return collected(type).size() >= count; }) && driver.waitForRest());
     return collected(type);
   }
   std::shared_ptr<ui::NavigationController> tab(size_t index) const {
@@ -169,7 +170,7 @@ TEST_F(BaseScreenTest, TheBackButtonOfARootPopsNothingAndNamesTheRootItself) {
   auto root = std::dynamic_pointer_cast<BaseViewController>(home()->topViewController());
   ASSERT_TRUE(root);
   root->backButtonTouchEvents();
-  ASSERT_TRUE(waitFor([&] { return !collected("3").empty(); }, 10));
+  ASSERT_TRUE(waitFor([&] { return !collected("3").empty(); }));
   const auto click = collected("3").front();
   EXPECT_EQ(click.value("page_name", ""), "HomePageViewController");
   EXPECT_EQ(click.value("next_page_name", ""), "HomePageViewController");
@@ -286,7 +287,7 @@ TEST_F(BaseScreenTest, OrdersAndViewClicksReachTheCollector) {
   ClickArguments click;
   click.eventId = "banner";
   banner->uploadClick(click);
-  ASSERT_TRUE(waitFor([&] { return !collected("4").empty() && !collected("3").empty(); }, 10));
+  ASSERT_TRUE(waitFor([&] { return !collected("4").empty() && !collected("3").empty(); }));
   const auto order = collected("4").front();
   EXPECT_EQ(order.value("lv1_page_name", ""), "OrderDetailScreen");
   EXPECT_EQ(order.value("sale_ord_id", ""), "5001");

@@ -19,6 +19,8 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Rest.h"
 #include "tests/gateway/ProductGatewayServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -103,8 +105,7 @@ class CrashCaptureTest : public ::testing::Test {
   std::optional<std::string> nextStart() {
     const size_t before = gateway.calls("gw/crashContent").size();
     ExceptionManager::sharedExceptionManager().QZUncaughtExceptionHandler();
-    sys::RunLoop::main().runUntil([&] { return gateway.calls("gw/crashContent").size() > before; },
-                                  sys::Seconds(1));
+    settle();
     const auto calls = gateway.calls("gw/crashContent");
     if (calls.size() == before) return std::nullopt;
     EXPECT_TRUE(calls.back().problems.empty());
@@ -116,14 +117,13 @@ class CrashCaptureTest : public ::testing::Test {
     ASSERT_TRUE(sys::AppPaths::writeFileAtomically(crashLogPath(), report));
     const size_t before = gateway.calls("gw/crashContent").size();
     ExceptionManager::sharedExceptionManager().updateCrashLogInfo();
-    ASSERT_TRUE(sys::RunLoop::main().runUntil(
-        [&] { return gateway.calls("gw/crashContent").size() > before; }));
     settle();
+    ASSERT_GT(gateway.calls("gw/crashContent").size(), before);
   }
 
-  static void settle() {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3));
-  }
+  // Until the upload, if one went out, has been answered and its answer
+  // handled.
+  static void settle() { ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(ui::Driver::kGenerousLimit))); }
   // A later run of the application: its singletons and handlers start anew.
   static void restart() {
     sys::resetSingletonsForTesting();
@@ -254,7 +254,6 @@ TEST_F(CrashCaptureTest, AReportWrittenWhileTheUploadWaitsIsKept) {
   ExceptionManager::sharedExceptionManager().updateCrashLogInfo();
   ASSERT_TRUE(gateway.waitForCalls(1));
   ASSERT_TRUE(sys::AppPaths::writeFileAtomically(crashLogPath(), "newer report"));
-  settle();
   settle();
   EXPECT_EQ(waitingReport(), "newer report");
 }

@@ -27,10 +27,7 @@ class NoNetworkRoad : public OrderScreenTest {
            peers.pictures.requestCount() + peers.cashier.requests().size();
   }
   // Lets whatever was started run its course, the dialog's time included.
-  void settle() {
-    settleNetwork(0.5);
-    driver.advance(1);
-  }
+  void settle() { ASSERT_TRUE(driver.waitForRest()); }
   std::shared_ptr<MyOrderListVC> orderList() const {
     auto stack = std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
     return std::dynamic_pointer_cast<MyOrderListVC>(stack->viewControllers().front());
@@ -50,8 +47,7 @@ TEST_F(NoNetworkRoad, WhileTheNetworkIsOffNoPeerHearsAnythingAndEachScreenSaysSo
 
   // The product gateway: the orders tab cannot load its list.
   ASSERT_EQ(run("tab 1"), "ok");
-  settleNetwork(0.5);
-  EXPECT_EQ(message(), "获取订单列表数据失败");
+  ASSERT_TRUE(waitFor([] { return message() == "获取订单列表数据失败"; })) << message();
   EXPECT_TRUE(orderList()->dataArray().empty());
   driver.advance(3);
 

@@ -45,7 +45,7 @@ class ScreensUnderTheBar : public TakeawayScreenTest {
   // Drags the content up as far as it goes and lets it come to rest.
   void scrollToEnd(const std::shared_ptr<ui::ScrollView>& scroll) {
     ASSERT_TRUE(driver.scroll(scroll, {0, 3000})) << driver.lastError();
-    driver.advance(2);
+    ASSERT_TRUE(driver.waitForRest());
   }
   // Pushes `screen` on the home stack as its openers do and waits for the
   // reply to `operation` to reach it.
@@ -84,7 +84,7 @@ TEST_F(ScreensUnderTheBar, AListsFirstRowSitsRightBelowTheBarAndItsLastRowScroll
   list->fromHome = true;
   push(list);
   ASSERT_TRUE(waitFor([&] { return list->rows().size() == 6; }));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   driver.advance(1);
 
   auto cellAt = [&](int row) {
@@ -235,16 +235,8 @@ TEST_F(ScreensUnderTheBar, TabRootsBeginRightBelowTheBarAndEndAboveTheTabBar) {
   auto first = orders->tableView()->cellForRowAtIndexPath({0, 0});
   ASSERT_TRUE(first);
   EXPECT_EQ(topOf(*first), kBarBottom + 10);
-  // Every page, then the end of the list: a scroll to the end asks for the
-  // next page, which may come in well after it on a slow machine.
-  size_t shown = 0;
-  for (int page = 0; page < 10 && orders->dataArray().size() != shown; ++page) {
-    shown = orders->dataArray().size();
-    scrollToEnd(orders->tableView());
-    waitFor([&] { return orders->dataArray().size() != shown; }, 1);
-    driver.advance(1);
-  }
-  scrollToEnd(orders->tableView());
+  // Every page, then the end of the list.
+  for (int i = 0; i < 4; ++i) scrollToEnd(orders->tableView());
   const int lastRow = static_cast<int>(orders->dataArray().size()) - 1;
   auto last = orders->tableView()->cellForRowAtIndexPath({0, lastRow});
   ASSERT_TRUE(last);

@@ -18,12 +18,14 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/ImageBundle.h"
+#include "platform/ui/Rest.h"
 #include "platform/ui/Screen.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/gateway/LoginServer.h"
 #include "tests/gateway/ProductGatewayServer.h"
 #include "tests/gateway/PushServer.h"
 #include "tests/gateway/StatsCollectorServer.h"
+#include "tests/support/RepliesIn.h"
 
 namespace mirevo::testing {
 
@@ -79,11 +81,15 @@ class ShellTest : public ::testing::Test {
     driver.settle();
   }
 
-  // Runs the loop (real time passing, the virtual clock standing) until
-  // `condition` holds.
-  static bool waitFor(const std::function<bool()>& condition, double seconds = 5) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(seconds));
+  // Runs the loop until `condition` holds, for up to `limit` seconds of
+  // real time: a generous limit that only a failure reaches. Once nothing
+  // runs away from the main loop, the virtual clock moves on to what falls
+  // due, as real time would.
+  static bool waitFor(const std::function<bool()>& condition, double limit = ui::Driver::kGenerousLimit) {
+    return ui::Rest::waitUntil(condition, sys::Seconds(limit));
   }
+  // Runs the loop for a fixed span of real time: what a test must not wait
+  // for. Left until no test calls it.
   static void settleNetwork(double seconds = 0.3) {
     sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(seconds));
   }

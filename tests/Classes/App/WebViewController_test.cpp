@@ -145,7 +145,7 @@ TEST_F(WebPageTest, ThePlainPageKeepsTheBaseBackButtonAndItsClick) {
   ASSERT_TRUE(driver.goBack());
   driver.advance(1);
   EXPECT_EQ(stack(0)->viewControllers().size(), 1u);
-  ASSERT_TRUE(waitFor([&] { return !collected("3").empty(); }, 10));
+  ASSERT_TRUE(waitFor([&] { return !collected("3").empty(); }));
   EXPECT_EQ(collected("3").front().value("page_name", ""), "WebViewController");
 }
 

@@ -23,8 +23,7 @@ class CartOverlayRoad : public StoreScreenTest {
   // Lets the held replies of `operation` go and gives them time to land.
   void release(const std::string& operation) {
     peers.productGateway.release(operation);
-    EXPECT_TRUE(repliesWaiting(operation, 0)) << operation;
-    settleNetwork();
+    EXPECT_TRUE(repliesWaiting(operation, 0) && repliesIn()) << operation;
     driver.advance(1);
   }
   static bool overlayShown() { return WaitDialog::sharedWaitDialog().isLoading(); }
@@ -76,8 +75,7 @@ TEST_F(CartOverlayRoad, AReloadOvertakenByADeleteLeavesNoOverlayWhicheverAnswers
     EXPECT_EQ(cart->selectSkuNum, 0);
 
     homeStack()->popToRootViewControllerAnimated(false);
-    settleNetwork();
-    driver.advance(2);
+    ASSERT_TRUE(driver.waitForRest());
   }
 }
 

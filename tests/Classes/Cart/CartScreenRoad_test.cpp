@@ -119,7 +119,7 @@ TEST_F(CartScreenRoad, AFailedLoadShowsItsMessageAndWithoutOneTheNoNetworkPage) 
   const size_t loads = calls("cart/query").size();
   setNetwork(sys::NetworkStatus::ReachableViaWWAN);
   EXPECT_FALSE(shows(cart->outNetView()));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("cart/query").size(), loads);
 }
 
@@ -215,7 +215,7 @@ TEST_F(CartScreenRoad, MinusOnTheLastPieceAsksBeforeRemovingTheLine) {
   EXPECT_EQ(driver.alert()->message, ShoppingCarVC::kAskDeleteOne);
   EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"确定", "取消"}));
   ASSERT_TRUE(driver.tapAlertButton("取消"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("cart/removeItem").empty());
   EXPECT_TRUE(calls("cart/changeItemNum").empty()) << "one piece is never counted down to none";
 
@@ -245,7 +245,7 @@ TEST_F(CartScreenRoad, TheBarsDeleteAsksForASelectionAndThenRemovesOnlyTheSelect
   EXPECT_EQ(driver.alert()->message, "请选择您要删除的商品");
   EXPECT_EQ(driver.alert()->buttons, (std::vector<std::string>{"确定"}));
   ASSERT_TRUE(driver.tapAlertButton("确定"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("cart/removeCheckedItem").empty());
 
   tap(cellAt(*cart, 0, 1)->skuView->selectView());
@@ -256,7 +256,7 @@ TEST_F(CartScreenRoad, TheBarsDeleteAsksForASelectionAndThenRemovesOnlyTheSelect
   ASSERT_TRUE(driver.alert());
   EXPECT_EQ(driver.alert()->message, ShoppingCarVC::kAskDeleteSelected);
   ASSERT_TRUE(driver.tapAlertButton("取消"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("cart/removeCheckedItem").empty());
   tapDelete();
   ASSERT_TRUE(driver.tapAlertButton("确定"));

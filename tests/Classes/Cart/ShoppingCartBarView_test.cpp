@@ -55,7 +55,7 @@ TEST_F(CartBar, RefusesWithoutADetailOrStockAndCallsNothingBack) {
     EXPECT_EQ(alertMessage(), c.message);
     EXPECT_TRUE(driver.tapAlertButton("确定"));
   }
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(gateway.calls("cart/addItem").empty());
 }
@@ -80,7 +80,7 @@ TEST_F(CartBar, OneAddAtATime) {
   bar->addToCartAction(counting());
   EXPECT_TRUE(bar->isAdding());
   ASSERT_TRUE(waitFor([&] { return calls == 1; }));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(gateway.calls("cart/addItem").size(), 1u);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(lastFlag);
@@ -118,7 +118,7 @@ TEST_F(CartBar, RemovesOnePieceByTheKeptCount) {
   auto& cart = ShopCarDataManager::sharedShopCarDataManager();
   cart.skuIdCount = 0;
   bar->deleSkuIdFromCartAction(counting());
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(gateway.calls("cart/removeItem").empty());
   EXPECT_TRUE(gateway.calls("cart/changeItemNum").empty());
   EXPECT_FALSE(bar->deleteBlock) << "nothing is kept either";

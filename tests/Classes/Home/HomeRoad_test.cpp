@@ -303,12 +303,14 @@ TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextC
                                               {"qzPin", ""},
                                               {"isQzLogin", "0"}});
   AccountManager::shareInstance().flush();
+  ASSERT_TRUE(driver.waitForRest());
   peers.productGateway.hold("addressmrv/getAddressList");
   ASSERT_TRUE(driver.switchTab(0)) << driver.lastError();
   driver.settle();
   sys::NotificationCenter::defaultCenter().post(kLoginSuccessNotification);
-  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("addressmrv/getAddressList") >= 1; }));
-  driver.settle();
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("addressmrv/getAddressList") == 1; }));
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(peers.productGateway.waitingReplies("addressmrv/getAddressList"), 1u) << "the chooser's own load alone";
   ASSERT_EQ(driver.find<SendAddressView>(), chooser);
   EXPECT_FALSE(shows("张三")) << driver.dump();
   EXPECT_FALSE(shows(sample::kPhone));

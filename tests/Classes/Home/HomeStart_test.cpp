@@ -18,8 +18,9 @@ class DevicePosition : public HomeScreenTest {
     HomeScreenTest::SetUp();
     sys::Settings::overrideForTesting("LOCATION", "");
     launchToHome();
+    ASSERT_TRUE(driver.waitForRest());
     driver.advance(31);  // the home's own first attempt ends in silence
-    settleNetwork();
+    ASSERT_TRUE(driver.waitForRest());
     auto& center = sys::NotificationCenter::defaultCenter();
     observer_ = sys::ScopedObserver(center, center.addObserver(kAddressOverNotification, [this](const sys::Notification& n) {
                                       outcomes.push_back(std::any_cast<std::string>(n.object));
@@ -43,7 +44,7 @@ TEST_F(DevicePosition, AFixIsGeocodedOnceAndAnnouncedOnce) {
   EXPECT_TRUE(AccountManager::shareInstance().isGps);
   EXPECT_FALSE(app->mapView) << "only the first position counts";
   sys::LocationSource::shared().deliverFixAt({39.9, 116.4});
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(peers.geocoder.requests().size(), 1u);
 }
 
@@ -56,20 +57,21 @@ TEST_F(DevicePosition, SilenceEndsTheAttemptAsAFailureAndALateFixIsIgnored) {
   EXPECT_FALSE(app->mapView);
   EXPECT_TRUE(delivery().isGetAddress);
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(outcomes.size(), 1u);
   EXPECT_TRUE(peers.geocoder.requests().empty());
 }
 
 TEST_F(DevicePosition, AGeocoderThatDoesNotAnswerInTimeIsAConnectionFailure) {
   sys::Settings::overrideForTesting("GEOCODER_TIMEOUT", "0.5");
-  peers.geocoder.script(GeocoderServer::Script::Delay, std::chrono::milliseconds(3000));
+  peers.geocoder.hold();
   app->getGps();
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
   ASSERT_TRUE(settleUntil([&] { return !outcomes.empty(); }));
   EXPECT_EQ(outcomes, (std::vector<std::string>{"fail"}));
   EXPECT_EQ(delivery().gpsLatitude, "39.908823") << "the position stays";
   EXPECT_EQ(delivery().gpsAddress, "");
+  peers.geocoder.release();
 }
 
 TEST_F(DevicePosition, UnusableRepliesFailAndANumericStatusCounts) {
@@ -90,15 +92,16 @@ TEST_F(DevicePosition, UnusableRepliesFailAndANumericStatusCounts) {
 }
 
 TEST_F(DevicePosition, ANewAttemptSupersedesTheRunningOne) {
-  peers.geocoder.script(GeocoderServer::Script::Delay, std::chrono::milliseconds(800));
+  peers.geocoder.hold();
   app->getGps();
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
-  ASSERT_TRUE(waitFor([&] { return peers.geocoder.requests().size() == 1; }));
+  ASSERT_TRUE(waitFor([&] { return peers.geocoder.waitingReplies() == 1; }));
   sys::LocationSource::shared().clear();
-  peers.geocoder.script(GeocoderServer::Script::Normal);
   app->getGps();
   sys::LocationSource::shared().deliverFailure(sys::LocationSource::failure(sys::kLocationErrorDenied));
-  settleNetwork(1.5);
+  ASSERT_TRUE(waitFor([&] { return !outcomes.empty(); }));
+  peers.geocoder.release();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(outcomes, (std::vector<std::string>{"fail"})) << "the first attempt's reply is dropped";
   EXPECT_EQ(delivery().poiAddress, "");
 }
@@ -107,18 +110,15 @@ TEST_F(DevicePosition, TheDecisionsOwnRequestSurvivesTheHomesCancels) {
   signIn();
   std::vector<int32_t> types;
   auto& decision = FirstStartApp::shareInstance();
-  peers.productGateway.answerRaw("addressmrv/getLastUsedAddress",
-                                 [] {
-                                   Reply slow = ProductGatewayServer::envelope("0", "", nullptr);
-                                   slow.delay = std::chrono::milliseconds(500);
-                                   return slow;
-                                 }());
+  peers.productGateway.answer("addressmrv/getLastUsedAddress", nullptr);
+  peers.productGateway.hold("addressmrv/getLastUsedAddress");
   decision.checkStatus([&](int32_t type, const Json&) { types.push_back(type); });
-  ASSERT_TRUE(waitFor([&] { return !calls("addressmrv/getLastUsedAddress").empty(); }));
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("addressmrv/getLastUsedAddress") == 1; }));
   HomeManager::sharedInstance().cancelRequest();
+  peers.productGateway.release("addressmrv/getLastUsedAddress");
   ASSERT_TRUE(settleUntil([&] { return app->mapView != nullptr; })) << "locating starts after the reply";
   sys::LocationSource::shared().deliverFailure(sys::LocationSource::failure(sys::kLocationErrorDenied));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(types, (std::vector<int32_t>{2}));
 }
 

@@ -67,14 +67,10 @@ class HomeScreenTest : public ShellTest {
     }
     return count;
   }
-  // Waits (real time) until the condition holds, letting answers reach the
-  // screens, then lets the screens' own short animations end.
-  bool settleUntil(const std::function<bool()>& condition, double seconds = 10) {
-    const bool held = waitFor(condition, seconds);
-    settleNetwork();
-    driver.advance(1);
-    return held;
-  }
+  // Waits until the condition holds, then for the application to come to
+  // rest: the answers have reached the screens and their own short
+  // animations have ended.
+  bool settleUntil(const std::function<bool()>& condition) { return waitFor(condition) && driver.waitForRest(); }
   bool shows(const std::string& text) const {
     const auto view = driver.findByText(text);
     return view && driver.isVisible(*view);
@@ -83,18 +79,14 @@ class HomeScreenTest : public ShellTest {
     const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
     return overlay && overlay->window() ? overlay->labelText() : "";
   }
-  // Waits until the shared dialog (loading, or a failure's message that
-  // counts down in real time) has left the screen, so taps reach it again.
+  // Waits until the shared dialog (loading until its answer is in, or a
+  // failure's message that counts down) has left the screen, so taps reach
+  // it again.
   void dialogGone() {
-    const auto gone = [] {
+    EXPECT_TRUE(waitFor([] {
       const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
       return !overlay || !overlay->window();
-    };
-    for (int i = 0; i < 40 && !gone(); ++i) {
-      waitFor(gone, 0.1);
-      driver.advance(0.5);
-    }
-    EXPECT_TRUE(gone()) << message();
+    })) << message();
   }
 
   SamplePeers peers;

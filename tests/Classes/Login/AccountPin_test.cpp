@@ -3,6 +3,8 @@
 #include "Classes/Login/AccountManager.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Rest.h"
 #include "tests/gateway/ProductGatewayServer.h"
 
 namespace mirevo::testing {
@@ -20,7 +22,7 @@ TEST(AccountPin, RequestsCarryThePinOfTheSignedInAccountOnly) {
     auto setup = BrisaRequestSetupModel::model();
     setup->functionId = "cart/getCart";
     client->startWithSetup(setup, [&](const sys::Result<Json>&) { done = true; }, nullptr);
-    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return done; }, sys::Seconds(5)));
+    ASSERT_TRUE(ui::Rest::waitUntil([&] { return done; }, sys::Seconds(ui::Driver::kGenerousLimit)));
   };
 
   send();

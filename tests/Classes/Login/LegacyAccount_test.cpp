@@ -17,10 +17,13 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Rest.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/LoginServer.h"
 #include "tests/gateway/MainGatewayServer.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/RepliesIn.h"
 
 namespace mirevo {
 namespace {
@@ -48,11 +51,9 @@ class LegacyAccountTest : public ui::testing::UiTest {
                                       sys::RunLoop::main().wallNow(), 86400, 3600);
   }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
-  static void settle() {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3));
-  }
+  static void settle() { ASSERT_TRUE(testing::repliesIn()); }
   bool sent(const std::string& functionId, size_t count = 1) {
     return waitFor([&] { return gateway.calls(functionId).size() >= count; });
   }

@@ -26,6 +26,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Rest.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/Classes/App/ShellTestSupport.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
@@ -73,7 +74,7 @@ class LoginRoadTest : public ::testing::Test {
   }
   void tap(const std::string& text) { ASSERT_TRUE(driver.tapText(text)) << driver.lastError() << "\n" << driver.dump(); }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(8));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   std::vector<std::string> clickEvents() const {
     std::vector<std::string> events;

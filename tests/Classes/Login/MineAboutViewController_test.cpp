@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Rest.h"
 #include "tests/gateway/sample/LoginService.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
@@ -39,7 +40,7 @@ class AboutScreenTest : public ::testing::Test {
   }
   bool tapButton(const std::string& name) { return driver.tap(driver.findByAccessibility(name)); }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
 
   SamplePeers peers;

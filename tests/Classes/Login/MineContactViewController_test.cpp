@@ -20,6 +20,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Rest.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
@@ -59,12 +60,11 @@ class FeedbackScreenTest : public ::testing::Test {
   void type(const std::string& text) { ASSERT_TRUE(driver.type(area(), text)) << driver.lastError(); }
   void send() { ASSERT_TRUE(driver.tapText("发送")) << driver.lastError() << "\n" << driver.dump(); }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   bool waitForMessage(const std::string& message) {
     return waitFor([&] { return driver.findByText(message) != nullptr; });
   }
-  static void settleNetwork() { sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3)); }
   size_t sent() const { return peers.productGateway.calls("/user/addfeedback").size(); }
   bool backEnabled() const {
     return contact->navigationItem()->leftBarButtonItem()->isEnabled();
@@ -85,7 +85,7 @@ TEST_F(FeedbackScreenTest, ShowsItsInvitationAndAsksForTheBannerItDrops) {
   const auto banner = peers.productGateway.calls("user/showfeedbackbanner")[0];
   EXPECT_EQ(banner.raw.method, "POST");
   EXPECT_EQ(banner.body->dump(), R"({"bannerType":"11"})");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_FALSE(driver.findByText("说说你的想法"));
 }
 
@@ -122,7 +122,7 @@ TEST_F(FeedbackScreenTest, LocalChecksSendNothing) {
   type("");
   send();
   EXPECT_TRUE(waitForMessage("请输入反馈!"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(sent(), 0u);
 }
 
@@ -132,7 +132,7 @@ TEST_F(FeedbackScreenTest, ALoggedOutUserGetsTheLoginOverlayAndNoRequest) {
   send();
   driver.advance(0.5);
   EXPECT_EQ(LoginView::shareInstance().superview(), contact->view());
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(sent(), 0u);
   EXPECT_EQ(stack->topViewController(), contact) << "the screen stays for a second try";
 }

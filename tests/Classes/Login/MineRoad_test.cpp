@@ -34,6 +34,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/Rest.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/Classes/App/ShellTestSupport.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
@@ -79,7 +80,7 @@ class MineRoadTest : public ::testing::Test {
     ASSERT_TRUE(driver.type(field, text)) << driver.lastError() << "\n" << driver.dump();
   }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(8));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   bool loggedOutLook() const {
     return ui::Driver::isVisible(*mine->headView->loginBut) && mine->headView->contentLabel->isHidden() &&
@@ -232,11 +233,7 @@ TEST_F(MineRoadTest, ALogoutTheStoreRefusesStillSignsOutForGood) {
   EXPECT_EQ(exited.count, 1);
   EXPECT_TRUE(loggedOutLook());
   // The home reloads for the logged-out user; its loading look covers the tab bar meanwhile.
-  for (int i = 0; i < 40 && loadingShown(); ++i) {
-    sys::RunLoop::main().runUntil([] { return !loadingShown(); }, sys::Seconds(0.1));
-    driver.advance(0.5);
-  }
-  ASSERT_FALSE(loadingShown());
+  ASSERT_TRUE(waitFor([] { return !loadingShown(); }));
   ASSERT_TRUE(driver.switchTab(0)) << driver.lastError();
   driver.settle();
   ASSERT_TRUE(driver.switchTab(2)) << driver.lastError();

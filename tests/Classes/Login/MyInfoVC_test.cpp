@@ -16,6 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Rest.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
@@ -48,7 +49,7 @@ class MineTabTest : public ::testing::Test {
     AccountManager::shareInstance().flush();
   }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   size_t bannerRequests() const { return peers.productGateway.calls("user/showfeedbackbanner").size(); }
 
@@ -84,7 +85,7 @@ TEST_F(MineTabTest, TheBannerIsAskedForOnceAndShownInRed) {
   ASSERT_TRUE(driver.goBack());
   driver.advance(0.5);
   EXPECT_TRUE(driver.findByText("12"));
-  sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3));
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(bannerRequests(), 2u) << "the tab asks no more on reappearing";
   EXPECT_EQ(peers.productGateway.calls("user/showfeedbackbanner")[1].body->dump(), R"({"bannerType":"11"})");
 }
@@ -93,7 +94,7 @@ TEST_F(MineTabTest, ARefusedBannerLeavesTheRowEmpty) {
   peers.productGateway.answer("user/showfeedbackbanner", "吐槽有奖", "1");
   show();
   ASSERT_TRUE(waitFor([&] { return bannerRequests() == 1; }));
-  sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3));
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_FALSE(mine->feedBackStr);
   EXPECT_FALSE(driver.findByText("吐槽有奖"));
 }

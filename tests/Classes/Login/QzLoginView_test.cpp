@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Rest.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/sample/SamplePeers.h"
 #include "tests/support/LogRecorder.h"
@@ -84,12 +85,11 @@ class BindOverlayTest : public ::testing::Test {
   }
   void tap(const std::string& text) { ASSERT_TRUE(driver.tapText(text)) << driver.lastError() << "\n" << driver.dump(); }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   bool waitForMessage(const std::string& message) {
     return waitFor([&] { return driver.findByText(message) != nullptr; });
   }
-  static void settleNetwork() { sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3)); }
   void clearMessage() { driver.advance(3); }
   size_t sent(const std::string& operation) const { return peers.productGateway.calls(operation).size(); }
   void askForCode(const std::string& phone) {
@@ -150,7 +150,7 @@ TEST_F(BindOverlayTest, ACodeIsAskedForByGetWithoutTokenAndStartsTheSharedCountd
   tap("获取验证码");
   EXPECT_TRUE(waitForMessage("手机号错误"));
   clearMessage();
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(sent("login/getMobileSign"), 0u);
 
   overlay().field(kBindPhoneFieldTag)->setText("");
@@ -232,14 +232,15 @@ TEST_F(BindOverlayTest, TheRecordTakesTheNumberAsSentAndASecondConfirmWaits) {
   signedInByPhone();
   present();
   askForCode(sample::kPhone);
-  Reply slow = ProductGatewayServer::envelope("0", "", nullptr);
-  slow.delay = 300ms;
-  peers.productGateway.answerRaw("login/bindMobilePin", slow);
+  peers.productGateway.answer("login/bindMobilePin", nullptr);
+  peers.productGateway.hold("login/bindMobilePin");
   confirm(sample::kSmsCode);
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("login/bindMobilePin") == 1; }));
   overlay().field(kBindPhoneFieldTag)->setText("13800000000");
   tap("确认");
+  peers.productGateway.release("login/bindMobilePin");
   ASSERT_TRUE(waitFor([&] { return blockRuns == 1; }));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(sent("login/bindMobilePin"), 1u);
   EXPECT_EQ(AccountManager::shareInstance().tel(), sample::kPhone);
 }
@@ -275,7 +276,7 @@ TEST_F(BindOverlayTest, ChecksBeforeBindingSendNothing) {
     EXPECT_TRUE(waitForMessage(c.message));
     clearMessage();
   }
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(sent("login/bindMobilePin"), 0u);
   EXPECT_EQ(blockRuns, 0);
 }
@@ -323,7 +324,7 @@ TEST_F(BindOverlayTest, WithTheProbeHostUnreachableNothingIsSent) {
   clearMessage();
   confirm(sample::kSmsCode);
   EXPECT_TRUE(waitForMessage("网络故障，请稍后再试"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(sent("login/getMobileSign"), 0u);
   EXPECT_EQ(sent("login/bindMobilePin"), 0u);
 }

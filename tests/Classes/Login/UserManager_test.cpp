@@ -18,6 +18,8 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
 #include "platform/sys/UserDefaults.h"
+#include "platform/ui/Driver.h"
+#include "platform/ui/Rest.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/LoginServer.h"
@@ -62,10 +64,8 @@ class UserManagerTest : public ui::testing::UiTest {
         sys::RunLoop::main().wallNow() - std::chrono::seconds(stored.ageSeconds), 86400, 3600);
   }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
-  // Lets what was sent arrive and be answered.
-  static void settleNetwork() { sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3)); }
   static std::optional<std::string> rememberedLoginPassword(const std::string& name) {
     return sys::Keychain::shared().password(kRememberedLoginKeychainService.value(), name);
   }
@@ -125,7 +125,7 @@ TEST_P(LaunchCheckTest, SetsTheSessionUpFromAStoredTicketThatHasNotExpired) {
     EXPECT_EQ(renewal.serviceType(), 50);
     EXPECT_EQ(renewal.pin(), "pin_alice");
   } else {
-    settleNetwork();
+    ASSERT_TRUE(driver.waitForRest());
     EXPECT_TRUE(login.messages(LoginServer::kLoginPath).empty());
   }
   if (!c.loggedIn) {
@@ -184,7 +184,7 @@ TEST_F(UserManagerTest, TheProfileIsMergedOnlyFromAReplyThatHolds) {
   auto& user = UserManager::sharedUserManager();
   user.checkSdkAutoLogin();
   ASSERT_TRUE(waitFor([&] { return mainGateway.calls().size() == 1; }));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     mainGateway.answerRaw("newUserInfo", c.reply);
@@ -212,7 +212,7 @@ TEST_F(UserManagerTest, WithoutATicketTheProfileIsNotAskedFor) {
   bool done = false;
   UserManager::sharedUserManager().loadUserInfoFinish([&] { done = true; });
   EXPECT_TRUE(done);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(mainGateway.calls().empty());
 }
 
@@ -347,19 +347,22 @@ TEST_F(UserManagerTest, ACaptchaPictureIsKeptAndAnnouncedAndEndsTheDialog) {
 }
 
 TEST_F(UserManagerTest, ASecondLoginWhileOneRunsIsRefusedAndTheFirstStillHolds) {
-  LoginScript slow;
-  slow.delay = 400ms;
-  login.script(38, slow);
+  LoginScript held;
+  held.held = true;
+  login.script(38, held);
   auto& user = UserManager::sharedUserManager();
   Heard loginHeard(kUserLoginNotification);
   auto typed = std::make_shared<UserModel>();
   typed->userName = "alice";
   typed->password = "s3cret";
   user.loginSdkWithModel(typed, "");
+  ASSERT_TRUE(waitFor([&] { return login.heldReplies() == 1; }));
   user.loginSdkWithModel(typed, "");
   driver.settle();
   EXPECT_FALSE(loadingShown());
+  login.releaseHeld();
   ASSERT_TRUE(waitFor([&] { return loginHeard.count == 1; }));
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(login.messages(LoginServer::kLoginPath).size(), 1u);
 }
 
@@ -408,12 +411,12 @@ TEST_F(UserManagerTest, CheckLoginLogsInAgainOrRenewsAsTheStoredTicketNeeds) {
     const size_t before = login.messages(LoginServer::kLoginPath).size();
     UserManager::sharedUserManager().checkLogin();
     if (c.serviceType == 0) {
-      settleNetwork();
+      ASSERT_TRUE(driver.waitForRest());
       EXPECT_EQ(login.messages(LoginServer::kLoginPath).size(), before);
     } else {
       ASSERT_TRUE(login.waitForMessages(LoginServer::kLoginPath, before + 1));
       EXPECT_EQ(login.messages(LoginServer::kLoginPath).back().serviceType(), c.serviceType);
-      settleNetwork();
+      ASSERT_TRUE(driver.waitForRest());
     }
   }
 }

@@ -198,7 +198,7 @@ TEST_F(FreshStoreHome, AFailedStoreRecordStopsTheLoadAndARecordWithoutStoreIdSho
   ASSERT_TRUE(answered("zone/getStore"));
   driver.advance(0.2);
   EXPECT_EQ(message(), "门店已关闭");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("eshop/getImgsByPosition").empty());
   EXPECT_TRUE(calls("zone/getListByZone").empty());
   ASSERT_TRUE(home);

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Store/CategoryVC.h"
@@ -71,14 +70,17 @@ class SearchRoad : public StoreScreenTest {
   std::vector<Json> inStoreBodies(const char* operation) const { return bodies(operation); }
   // Drags the results past their end, beside the floating cart: the next
   // page is asked for when there is one. The strokes stop once a page has
-  // gone out, so a quick reply cannot let a later stroke ask for another.
+  // gone out, and the page waits at the gateway until the drag has come to
+  // rest, so its reply cannot let the drag's last moves ask for another.
   void scrollToEnd(const SearchResultVC& screen) {
+    peers.productGateway.hold(kByCategory);
     const bool wasBusy = screen.isBlock;
     for (int stroke = 0; stroke < 5 && (wasBusy || !screen.isBlock); ++stroke) {
       ASSERT_TRUE(driver.drag(screen.tableView(), {40, 400}, {40, 20})) << driver.lastError();
       ASSERT_TRUE(driver.release()) << driver.lastError();
     }
     driver.advance(1);
+    peers.productGateway.release(kByCategory);
   }
   // The number of supermarket goods in the shared catalogue.
   static size_t storeGoodsCount() { return goodsOfStore(sample::kSupermarketStoreId).size(); }
@@ -240,7 +242,7 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
     EXPECT_EQ(inStoreBodies(kByCategory).back().value("page", 0), static_cast<int>(pages));
   }
   scrollToEnd(*screen);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls(kByCategory).size(), pages);
 
   // 按价格 three times: ascending, descending, ascending, each from page 1.
@@ -272,7 +274,7 @@ TEST_F(SearchRoad, StoreResultsSortPageCountCartAndProductPage) {
   EXPECT_EQ(screen->resultArray.size(), 10u) << "the hits stay";
   const size_t before = calls(kByCategory).size();
   scrollToEnd(*screen);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls(kByCategory).size(), before) << "no page after a reappearance";
 
   // A category choice restarts page 1 of that category and replaces the list.
@@ -391,8 +393,7 @@ TEST_F(SearchRoad, FacadeKindsSendTheirOperationsAndOtherKindsSendNothing) {
   const size_t facadeCalls = peers.mainGateway.calls().size();
   auto none = openResults(99, "店铺");
   ASSERT_TRUE(answered("cart/sum"));
-  driver.advance(1);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls(kByCategory).empty());
   EXPECT_TRUE(calls(kByKeyword).empty());
   EXPECT_EQ(peers.mainGateway.calls().size(), facadeCalls);
@@ -437,13 +438,13 @@ TEST_F(SearchRoad, EveryKindOfSearchShowsThePicturesOfItsHits) {
 TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
   // A keyword search still running when a category is chosen: its late
   // reply is dropped.
-  peers.productGateway.delay(kByKeyword, std::chrono::milliseconds(600));
+  peers.productGateway.hold(kByKeyword);
   auto screen = openResults(kSearchByKeywordInStore, "油");
+  ASSERT_TRUE(repliesWaiting(kByKeyword, 1));
   sys::NotificationCenter::defaultCenter().post(kShopCategorySetNotification, Json{{"id", 203}, {"name", "酒水饮料"}});
   ASSERT_TRUE(answered(kByCategory));
-  ASSERT_TRUE(answered(kByKeyword));
-  settleNetwork(0.8);
-  driver.advance(1);
+  peers.productGateway.release(kByKeyword);
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_FALSE(screen->resultArray.empty());
   for (const auto& hit : screen->resultArray) {
     EXPECT_EQ(hit->nameText().find("油"), std::string::npos) << hit->nameText() << " is the dropped keyword's";
@@ -457,12 +458,7 @@ TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
   auto serve = peers.productGateway.handlerOf(kByCategory);
   std::atomic<bool> failing{true};
   peers.productGateway.on(kByCategory, [serve, &failing](const GatewayCall& call) {
-    if (failing && call.body && call.body->value("page", 0) == 2) {
-      // Late enough that the drag has come to rest: a bounce after the
-      // failure would otherwise count as the next scroll.
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      return Reply::json("{}", 500);
-    }
+    if (failing && call.body && call.body->value("page", 0) == 2) return Reply::json("{}", 500);
     return serve(call);
   });
   scrollToEnd(*screen);
@@ -484,7 +480,7 @@ TEST_F(SearchRoad, OnlyTheNewestSearchIsShownAndAFailedPageIsAskedAgain) {
   EXPECT_TRUE(screen->isBlock);
   EXPECT_EQ(screen->resultArray.size(), 20u) << "a failure leaves the list";
   scrollToEnd(*screen);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls(kByCategory).size(), 5u);
 }
 

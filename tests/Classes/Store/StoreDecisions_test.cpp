@@ -2,7 +2,6 @@
 // all, against the sample world with some replies scripted.
 #include <gtest/gtest.h>
 
-#include <atomic>
 
 #include "Classes/Cart/ShopCarDataManager.h"
 #include "Classes/Cart/ShoppingCarVC.h"
@@ -58,30 +57,29 @@ class StoreDecisions : public StoreScreenTest {
     for (const auto& goods : grid.resultArray) ids.push_back(goods->wareIdText().value_or("?"));
     return ids;
   }
-  static Reply goodsReply(const char* id, std::chrono::milliseconds delay) {
-    Reply reply = ProductGatewayServer::envelope(
+  static Reply goodsReply(const char* id) {
+    return ProductGatewayServer::envelope(
         "0", "", Json{{"count", 1}, {"searchResultVOList", Json::array({Json{{"skuId", id}, {"skuName", id}}})}});
-    reply.delay = delay;
-    return reply;
   }
 };
 
 TEST_F(StoreDecisions, OnlyTheNewestSearchIsShownWhateverOrderTheRepliesCome) {
   auto list = openFruits();
-  std::atomic<int> seen{0};
+  const size_t before = calls("searchmrv/searchByCatInShop4O2O").size();
   // The older search (the sort, still of category 201) answers last.
-  peers.productGateway.on("searchmrv/searchByCatInShop4O2O", [&seen](const GatewayCall& call) {
-    ++seen;
+  peers.productGateway.on("searchmrv/searchByCatInShop4O2O", [](const GatewayCall& call) {
     const bool older = call.body && call.body->value("filtType", "") == "201";
-    return older ? goodsReply("slow", std::chrono::milliseconds(600)) : goodsReply("fast", {});
+    return goodsReply(older ? "slow" : "fast");
   });
+  peers.productGateway.holdNext("searchmrv/searchByCatInShop4O2O");
   EXPECT_EQ(run("tap 按价格"), "ok");
+  ASSERT_TRUE(repliesWaiting("searchmrv/searchByCatInShop4O2O", 1));
   // The panel's choice while the sort's search runs (the loading dialog
   // keeps taps off the grid meanwhile).
   list->categoryPanel()->sendSelectNotifyWithId("2011", "苹果");
-  ASSERT_TRUE(waitFor([&] { return seen == 2; }));
-  settleNetwork(1.0);
-  driver.advance(1);
+  ASSERT_TRUE(answered("searchmrv/searchByCatInShop4O2O", before + 2));
+  peers.productGateway.release("searchmrv/searchByCatInShop4O2O");
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_EQ(list->grid()->resultArray.size(), 1u);
   EXPECT_EQ(list->grid()->resultArray[0]->wareIdText(), "fast");
 }
@@ -107,11 +105,12 @@ TEST_F(StoreDecisions, AFailedLaterPageIsAskedAgainByTheNextScroll) {
   ASSERT_TRUE(answered("searchmrv/searchByCatInShop4O2O", 2));
   // The failed page 2 is given back: scrolling past the end asks for it
   // again (here the list, still pulled past its end, does so at once).
-  for (int i = 0; i < 5 && calls("searchmrv/searchByCatInShop4O2O").size() < 3; ++i) {
-    settleNetwork();
-    driver.advance(0.1);
-  }
-  ASSERT_GE(calls("searchmrv/searchByCatInShop4O2O").size(), 3u);
+  peers.productGateway.hold("searchmrv/searchByCatInShop4O2O");
+  ASSERT_TRUE(repliesWaiting("searchmrv/searchByCatInShop4O2O", 1));
+  ASSERT_TRUE(driver.waitForRest()) << "the list comes to rest while its page is asked for";
+  peers.productGateway.release("searchmrv/searchByCatInShop4O2O");
+  ASSERT_TRUE(driver.waitForRest());
+  ASSERT_EQ(calls("searchmrv/searchByCatInShop4O2O").size(), 3u);
   const auto sent = bodies("searchmrv/searchByCatInShop4O2O");
   for (size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].value("page", 0), 2) << i;
   EXPECT_EQ(grid->resultArray.size(), 10u) << "the shown page stays";
@@ -163,21 +162,18 @@ TEST_F(StoreDecisions, TheGridAsksAgainAfterALossOnlyOnceTheNetworkIsBack) {
     EXPECT_EQ(!grid->outNetView()->isHidden(), c.emptyGrid) << "shown goods stay in view";
 
     sys::NetworkConditions::shared().set(c.whenWorkArrives);
-    settleNetwork();
-    driver.advance(1);
+    ASSERT_TRUE(driver.waitForRest());
     const size_t searches = calls("searchmrv/searchByCatInShop4O2O").size();
     const size_t queries = calls("cart/query").size();
     center.post(kNetStatusChangeNotification, std::string("work"));
-    settleNetwork(0.5);
-    driver.advance(1);
+    ASSERT_TRUE(driver.waitForRest());
     EXPECT_EQ(calls("searchmrv/searchByCatInShop4O2O").size() - searches, c.searches);
     EXPECT_EQ(calls("cart/query").size() - queries, c.cartQueries);
     EXPECT_TRUE(grid->outNetView()->isHidden());
 
     sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);
     homeStack()->popToRootViewControllerAnimated(false);
-    settleNetwork();
-    driver.advance(2);
+    ASSERT_TRUE(driver.waitForRest());
   }
 }
 
@@ -240,18 +236,17 @@ TEST_F(StoreDecisions, TheGridsAddButtonIgnoresTapsWhileItsAddRuns) {
   signIn();
   auto list = openFruits();
   auto grid = list->grid();
-  Reply slow = ProductGatewayServer::envelope("0", "", Json{{"products", Json::array()}});
-  slow.delay = std::chrono::milliseconds(500);
-  peers.productGateway.answerRaw("cart/addItem", slow);
+  peers.productGateway.answer("cart/addItem", Json{{"products", Json::array()}});
+  peers.productGateway.hold("cart/addItem");
   auto cell = std::dynamic_pointer_cast<GoodsListViewCell>(grid->collectionView()->cellForItemAtIndexPath({0, 0}));
   ASSERT_TRUE(cell && cell->add2CatBtn);
   // The second tap comes once the first add has reached the gateway and
   // waits for its answer.
   cell->add2CatBtn->sendActionsForControlEvents(ui::kControlEventTouchUpInside);
-  ASSERT_TRUE(waitFor([&] { return calls("cart/addItem").size() == 1; }));
+  ASSERT_TRUE(repliesWaiting("cart/addItem", 1));
   cell->add2CatBtn->sendActionsForControlEvents(ui::kControlEventTouchUpInside);
-  settleNetwork(1.0);
-  driver.advance(1);
+  peers.productGateway.release("cart/addItem");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("cart/addItem").size(), 1u);
   EXPECT_TRUE(grid->resultArray[0]->bIncart);
 
@@ -270,16 +265,17 @@ TEST_F(StoreDecisions, TheCartScreenRunsOneChangeAtATime) {
   push(cart);
   ASSERT_TRUE(answered("cart/query"));
   loadingEnds();
-  Reply slow = ProductGatewayServer::envelope("0", "", Json{{"products", Json::array()}});
-  slow.delay = std::chrono::milliseconds(500);
-  peers.productGateway.answerRaw("cart/changeItemNum", slow);
+  peers.productGateway.answer("cart/changeItemNum", Json{{"products", Json::array()}});
+  peers.productGateway.hold("cart/changeItemNum");
   auto cell = std::dynamic_pointer_cast<ShopCarCell>(cart->tableView()->cellForRowAtIndexPath({0, 0}));
   ASSERT_TRUE(cell);
   EXPECT_TRUE(driver.tap(cell->skuView->skuNumView()->plusButton()));
   EXPECT_TRUE(driver.tap(cell->skuView->skuNumView()->plusButton()));
   EXPECT_TRUE(cart->isChanging());
+  ASSERT_TRUE(repliesWaiting("cart/changeItemNum", 1));
+  peers.productGateway.release("cart/changeItemNum");
   ASSERT_TRUE(answered("cart/changeItemNum"));
-  settleNetwork(1.0);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("cart/changeItemNum").size(), 1u);
   EXPECT_FALSE(cart->isChanging());
 }
@@ -289,36 +285,35 @@ TEST_F(StoreDecisions, EachProductCountCallsItsOwnCallbackOnlyOnCodeZero) {
   std::vector<std::string> heard;
   peers.productGateway.on("cart/skuCount", [](const GatewayCall& call) {
     const std::string id = call.body->at("skus")[0].value("id", "");
-    if (id == "late") {
-      Reply late = ProductGatewayServer::envelope("0", "", 3);
-      late.delay = std::chrono::milliseconds(300);
-      return late;
-    }
+    if (id == "late") return ProductGatewayServer::envelope("0", "", 3);
     if (id == "refused") return ProductGatewayServer::envelope("1", "no", 9);
     return ProductGatewayServer::envelope("0", "", 5);
   });
+  peers.productGateway.holdNext("cart/skuCount");
   client.getSkuIdCountByStoreId("1001", "8001", "late", [&](int32_t n) { heard.push_back("late " + std::to_string(n)); });
+  ASSERT_TRUE(repliesWaiting("cart/skuCount", 1));
   client.getSkuIdCountByStoreId("1001", "8001", "soon", [&](int32_t n) { heard.push_back("soon " + std::to_string(n)); });
   client.getSkuIdCountByStoreId("1001", "8001", "refused", [&](int32_t) { heard.push_back("refused"); });
-  ASSERT_TRUE(waitFor([&] { return heard.size() >= 2; }));
-  settleNetwork(0.5);
+  ASSERT_TRUE(answered("cart/skuCount", 3));
+  peers.productGateway.release("cart/skuCount");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(heard, (std::vector<std::string>{"soon 5", "late 3"}));
   EXPECT_EQ(client.skuIdCount, 3);
 }
 
 TEST_F(StoreDecisions, AnEmptyCompletionIsANoOpAndTotalsComeFromTheNewestReply) {
   auto& client = ShopCarDataManager::sharedShopCarDataManager();
-  Reply old = ProductGatewayServer::envelope("0", "", Json{{"totalPrice", "9.00"}});
-  old.delay = std::chrono::milliseconds(400);
-  peers.productGateway.answerRaw("cart/removeCheckedItem", old);
+  peers.productGateway.answer("cart/removeCheckedItem", Json{{"totalPrice", "9.00"}});
+  peers.productGateway.hold("cart/removeCheckedItem");
   peers.productGateway.answer("cart/checkAllItems", Json{{"totalPrice", "1.00"}});
   client.deleteSelectShopCarSkuLongitude("1", "2", std::nullopt, true, nullptr);
+  ASSERT_TRUE(repliesWaiting("cart/removeCheckedItem", 1));
   bool done = false;
   client.selectAllShopCarSkuLongitude("1", "2", std::nullopt, true,
                                       [&](bool, const std::string&, const std::optional<ShopCarLines>&) { done = true; });
   ASSERT_TRUE(waitFor([&] { return done; }));
-  ASSERT_TRUE(answered("cart/removeCheckedItem"));
-  settleNetwork(0.8);
+  peers.productGateway.release("cart/removeCheckedItem");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(client.totalPrice, "1.00") << "the older reply came last and changed nothing";
 }
 

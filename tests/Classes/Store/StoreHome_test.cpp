@@ -290,9 +290,9 @@ TEST_F(StoreHome, AddButtonsAreDisabledWhileAnAddRuns) {
 }
 
 TEST_F(StoreHome, LeavingDoesNotWaitForAFetchAndItsLateReplyIsDropped) {
-  Reply slow = Reply::json(R"({"code":"0","result":{"venderName":"Ovra超市","storeName":"国贸店"}})");
-  slow.delay = std::chrono::milliseconds(1500);
-  peers.mainGateway.answerRaw("eshop/storeinfo", slow);
+  peers.mainGateway.answerRaw("eshop/storeinfo",
+                              Reply::json(R"({"code":"0","result":{"venderName":"Ovra超市","storeName":"国贸店"}})"));
+  peers.mainGateway.hold("eshop/storeinfo");
   std::weak_ptr<StoreViewController> gone;
   {
     ASSERT_EQ(console::openScreen("StoreViewController", homeStack()), "ok");
@@ -300,7 +300,8 @@ TEST_F(StoreHome, LeavingDoesNotWaitForAFetchAndItsLateReplyIsDropped) {
     ASSERT_TRUE(screen);
     gone = screen;
     driver.settle();
-    ASSERT_TRUE(waitFor([&] { return !facade("eshop/storeinfo").empty(); })) << "the record is on its way";
+    ASSERT_TRUE(waitFor([&] { return peers.mainGateway.waitingReplies("eshop/storeinfo") == 1; }))
+        << "the record is on its way";
     const auto leaving = std::chrono::steady_clock::now();
     homeStack()->popViewControllerAnimated(false);
     screen.reset();
@@ -309,8 +310,8 @@ TEST_F(StoreHome, LeavingDoesNotWaitForAFetchAndItsLateReplyIsDropped) {
     EXPECT_LT(std::chrono::steady_clock::now() - leaving, std::chrono::milliseconds(1000))
         << "letting the screen go does not wait for the reply";
   }
-  settleNetwork(2.5);  // the late record arrives and finds no screen
-  driver.advance(1);
+  peers.mainGateway.release("eshop/storeinfo");
+  ASSERT_TRUE(driver.waitForRest());  // the late record arrives and finds no screen
   EXPECT_FALSE(std::dynamic_pointer_cast<StoreViewController>(top()));
 }
 

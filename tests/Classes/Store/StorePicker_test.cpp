@@ -133,26 +133,22 @@ TEST_F(StorePicker, OnlyTheLatestTextsRepliesApplyAndAClearedListStaysEmpty) {
   auto picker = open();
   ASSERT_TRUE(picker);
   // The reply for "望京SOHO" comes back after the one for "花园".
-  const auto answer = peers.productGateway.handlerOf(kStorePickerPath);
-  peers.productGateway.on(kStorePickerPath, [answer](const GatewayCall& call) {
-    Reply reply = answer(call);
-    if (call.field("key") == "望京SOHO") reply.delay = std::chrono::milliseconds(400);
-    return reply;
-  });
+  peers.productGateway.holdNext(kStorePickerPath);
   picker->searchTextFieldTextChange("望京SOHO");
-  ASSERT_TRUE(answered(kStorePickerPath, 1));
+  ASSERT_TRUE(repliesWaiting(kStorePickerPath, 1));
   picker->searchTextFieldTextChange("花园");
   ASSERT_TRUE(answered(kStorePickerPath, 2));
-  settleNetwork(0.8);
-  driver.advance(1);
+  peers.productGateway.release(kStorePickerPath);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(titles(picker->districtView()->modelArray()), std::vector<std::string>{"望京花园"});
 
   // Cleared while a reply is on its way: the list stays empty.
+  peers.productGateway.holdNext(kStorePickerPath);
   picker->searchTextFieldTextChange("望京SOHO");
-  ASSERT_TRUE(answered(kStorePickerPath, 3));
+  ASSERT_TRUE(repliesWaiting(kStorePickerPath, 1));
   picker->searchTextFieldClickedClear();
-  settleNetwork(0.8);
-  driver.advance(1);
+  peers.productGateway.release(kStorePickerPath);
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(picker->districtView()->modelArray().empty());
   EXPECT_FALSE(picker->districtView()->isHidden()) << "the empty list stays on screen until the picker shows again";
 }

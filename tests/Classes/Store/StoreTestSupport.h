@@ -39,12 +39,10 @@ class StoreScreenTest : public AddressScreenTest {
     for (const auto& call : calls(operation)) out.push_back(call.body.value_or(Json()));
     return out;
   }
-  // Waits until no request holds the loading dialog, and a moment more
-  // for the dialog to go.
+  // Waits until no request holds the loading dialog, and then for the
+  // application to come to rest: the dialog has gone.
   void loadingEnds() {
-    EXPECT_TRUE(waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); }));
-    settleNetwork();
-    driver.advance(1);
+    EXPECT_TRUE(waitFor([] { return !WaitDialog::sharedWaitDialog().isLoading(); }) && driver.waitForRest());
   }
   // The ends an add to the cart can come to: accepted by the sample world,
   // or refused with a message.

@@ -55,7 +55,7 @@ TEST_F(DetailFetch, HandsTheResultOnUnderResult) {
 
 TEST_F(DetailFetch, AnIdOfBlanksSendsNothing) {
   for (const char* id : {"", "   ", "\t\n"}) dao->fetchDetailsWithWareId(id, std::string("1001"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(gateway.calls("product/info").empty());
   EXPECT_FALSE(dao->wareId);
 }
@@ -89,15 +89,13 @@ TEST_F(DetailFetch, AReplyThatIsNoDictionaryClosesTheLoadingDialog) {
 }
 
 TEST_F(DetailFetch, AReplyAfterTheFetcherWentIsDropped) {
-  gateway.answerRaw("product/info", [] {
-    Reply late = ProductGatewayServer::envelope("0", "", Json::object());
-    late.delay = std::chrono::milliseconds(200);
-    return late;
-  }());
+  gateway.answer("product/info", Json::object());
+  gateway.hold("product/info");
   dao->fetchDetailsWithWareId("100001", std::string("1001"));
-  ASSERT_TRUE(waitFor([&] { return !gateway.calls("product/info").empty(); }));
+  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("product/info") == 1; }));
   dao.reset();
-  settleNetwork(0.5);
+  gateway.release("product/info");
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(listener->heard.empty());
 }
 
@@ -106,7 +104,7 @@ TEST_F(DetailFetch, TheExtraDetailGoesToTheMainGatewayForTheKeptId) {
   mainGateway.useAsMainGateway();
   mainGateway.answerRaw("skuDetail", Reply::json(R"({"code":"0","detail":{"weight":"2.5kg"}})"));
   dao->fetchAdditionalInfo();
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(mainGateway.calls("skuDetail").empty()) << "no id kept yet";
 
   gateway.answer("product/info", Json::object());

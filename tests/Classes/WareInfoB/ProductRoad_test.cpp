@@ -99,7 +99,7 @@ TEST_F(ProductRoad, ListProductLoginAddRecommendationCartAndBack) {
   ASSERT_TRUE(answered("cart/query", queries + 1));
   ASSERT_TRUE(answered("cart/skuCount"));
   EXPECT_TRUE(calls("product/info").empty());
-  EXPECT_TRUE(calls("zone/getStore").empty() || calls("zone/getStore").size() == 1u);
+  EXPECT_EQ(calls("zone/getStore").size(), 1u) << "the store is asked for on appearance";
   const size_t stores = calls("zone/getStore").size();
   driver.advance(WareInfoBVC::kFetchDelay);
   ASSERT_TRUE(answered("product/info"));
@@ -200,7 +200,7 @@ TEST_F(ProductRoad, ListProductLoginAddRecommendationCartAndBack) {
   ASSERT_TRUE(driver.tap(fromCart->cartBar()->goCarBtn())) << driver.lastError();
   driver.advance(1);
   EXPECT_EQ(top(), cart);
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(clicksOf("goCart").size(), goCarts);
 }
 
@@ -215,7 +215,7 @@ TEST_F(ProductRoad, SoldOutGoodsShowsNoStockAndRefusesTheAdd) {
   EXPECT_EQ(driver.alert()->title, "提示");
   EXPECT_EQ(driver.alert()->message, "商品无货！");
   EXPECT_EQ(run("alert 确定"), "ok");
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(calls("cart/addItem").empty());
 }
 
@@ -303,11 +303,9 @@ TEST_F(ProductRoad, LoadsWhereItsIdsArePresentTheEmptyTextIncluded) {
     page->shopId = c.shopId;
     push(page);
     driver.advance(WareInfoBVC::kFetchDelay);
-    waitFor([&] { return sent() == c.sent; });
+    ASSERT_TRUE(waitFor([&] { return sent() == c.sent; }));
     // Nothing more comes, also once the refusals' dialogs are gone.
-    settleNetwork();
-    driver.advance(2);
-    settleNetwork();
+    ASSERT_TRUE(driver.waitForRest());
     EXPECT_EQ(sent(), c.sent);
     EXPECT_EQ(page->shopId, c.shopAfter);
     for (const auto& call : calls("zone/getStore")) EXPECT_EQ(call.field("storeId"), c.storeId);
@@ -377,9 +375,10 @@ TEST_F(ProductRoad, APageLeftBeforeItsFetchLeavesNoLoadingLook) {
   gateway.release("zone/getStore");
   // The store reply and then the page's own timers let it go; its detail
   // request goes with it, unanswered.
+  ASSERT_TRUE(repliesIn());
   for (int second = 0; second < 60 && !left.expired(); ++second) {
-    settleNetwork(0.05);
     driver.advance(1);
+    ASSERT_TRUE(repliesIn());
   }
   ASSERT_TRUE(left.expired());
   EXPECT_FALSE(WaitDialog::sharedWaitDialog().isLoading()) << driver.dump();
@@ -456,14 +455,9 @@ TEST_F(ProductRoad, AFailedDetailMessageGoesAndLeavesThePageFree) {
       overlay = WaitDialog::sharedWaitDialog().HUDialog();
       return overlay && overlay->labelText() == c.title;
     })) << c.what;
-    // The message counts down in real time, then fades on the loop's clock.
-    bool gone = false;
-    for (int i = 0; i < 40 && !gone; ++i) {
-      settleNetwork(0.1);
-      driver.advance(0.5);
-      gone = !overlay->window() || !ui::Driver::isVisible(*overlay);
-    }
-    EXPECT_TRUE(gone) << c.what << ": the message still covers the page";
+    // The message counts down, then fades.
+    EXPECT_TRUE(waitFor([&] { return !overlay->window() || !ui::Driver::isVisible(*overlay); }))
+        << c.what << ": the message still covers the page";
     EXPECT_FALSE(WaitDialog::sharedWaitDialog().isLoading()) << c.what;
     homeStack()->popViewControllerAnimated(false);
     driver.settle();
@@ -497,12 +491,14 @@ TEST_F(ProductRoad, QuickTapsAddOnceAndRecordOnlyTheTapThatAdds) {
   signIn();
   auto product = openProduct("100005");
   // The first add is still running at the second tap, however fast the machine.
-  peers.productGateway.delay("cart/addItem", std::chrono::milliseconds(300));
+  peers.productGateway.hold("cart/addItem");
   const auto add = product->header()->wareInfoView()->goCarBtn();
   ASSERT_TRUE(driver.tap(add));
-  EXPECT_FALSE(driver.tap(add));
+  ASSERT_TRUE(repliesWaiting("cart/addItem", 1));
+  EXPECT_FALSE(driver.tap(add)) << "the button waits for the add";
+  peers.productGateway.release("cart/addItem");
   ASSERT_TRUE(answered("cart/addItem"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls("cart/addItem").size(), 1u);
   EXPECT_TRUE(waitFor([&] { return clicksOf("changeShopCartCount").size() == 1; }));
 }

@@ -11,7 +11,9 @@
 #include "Classes/WareInfoB/WareSpecView.h"
 #include "Common/UIColorQZCategory.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/Driver.h"
 #include "platform/ui/ImageCache.h"
+#include "platform/ui/Rest.h"
 #include "platform/ui/Screen.h"
 
 #include <atomic>
@@ -71,15 +73,15 @@ TEST_F(WareViews, PagerAsksTheStoreFacadeOffTheMainThread) {
   });
   auto pager = WareBImageView::initWithFrame({0, 0, 320, 214}, "8001", "1001");
   pager->setStoreWithStoreId(std::nullopt, "8001");
-  EXPECT_TRUE(sys::RunLoop::main().runUntil(
+  EXPECT_TRUE(ui::Rest::waitUntil(
       [&] {
         std::lock_guard lock(mutex);
         return !asked.empty();
       },
-      sys::Seconds(5)));
+      sys::Seconds(ui::Driver::kGenerousLimit)));
   EXPECT_EQ(asked, (std::vector<std::string>{"", "8001"})) << "a missing store id is asked as the empty text";
   EXPECT_FALSE(onMain);
-  sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.1));
+  EXPECT_TRUE(ui::Rest::waitForRest(sys::Seconds(ui::Driver::kGenerousLimit)));
   WareBImageView::setEshopInfoSource(nullptr);
 }
 

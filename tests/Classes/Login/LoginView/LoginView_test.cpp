@@ -27,6 +27,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/Rest.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/sample/LoginService.h"
 #include "tests/gateway/sample/SamplePeers.h"
@@ -78,13 +79,12 @@ class LoginViewTest : public ::testing::Test {
   }
   void tap(const std::string& text) { ASSERT_TRUE(driver.tapText(text)) << driver.lastError() << "\n" << driver.dump(); }
   static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(5));
+    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   bool waitForMessage(const std::string& message) {
     return waitFor([&] { return driver.findByText(message) != nullptr; });
   }
   // Lets a sent request arrive and its answer come back.
-  static void settleNetwork() { sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(0.3)); }
   // Lets the message of the moment fade, so the next one can be seen.
   void clearMessage() { driver.advance(3); }
   size_t sent(const std::string& operation) const { return peers.productGateway.calls(operation).size(); }
@@ -259,7 +259,7 @@ TEST_F(LoginViewTest, ACodeIsNotAskedForWithoutNetworkOrANumber) {
   field(kPhoneFieldTag)->setText("1391234567");
   tap("获取验证码");
   EXPECT_TRUE(waitForMessage("手机号错误"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(peers.productGateway.calls().empty());
 }
 
@@ -378,14 +378,16 @@ TEST_F(LoginViewTest, ARefusedOrBrokenPhoneSignInWritesNothingAndTheOverlayStays
 }
 
 TEST_F(LoginViewTest, APhoneSignInTakesTheNumberAsSentAndANumericResultAsText) {
-  Reply slow = Reply::json(R"({"code": "0", "msg": "", "result": 77})");
-  slow.delay = 300ms;
-  peers.productGateway.answerRaw("login/login", slow);
+  peers.productGateway.answerRaw("login/login", Reply::json(R"({"code": "0", "msg": "", "result": 77})"));
+  peers.productGateway.hold("login/login");
   present();
   signInByPhone(sample::kPhone, sample::kSmsCode);
+  ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("login/login") == 1; }));
   tap("确认");  // a second tap while the sign-in runs sends nothing
   field(kPhoneFieldTag)->setText("13800000000");
+  peers.productGateway.release("login/login");
   ASSERT_TRUE(waitFor([&] { return calls.size() == 1; }));
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(calls, std::vector<std::string>{"tel"});
   EXPECT_EQ(sent("login/login"), 1u);
   const auto record = AccountManager::shareInstance().userDataDic();
@@ -436,7 +438,7 @@ TEST_F(LoginViewTest, AMakerNameOfSpacesIsRefusedBeforeTheLoginServerHearsOfIt) 
   flipToMakerForm();
   signInAsMaker("    ", "korvo2014");
   EXPECT_TRUE(waitForMessage("请输入用户名!"));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(peers.login.messages(LoginServer::kLoginPath).empty());
 }
 
@@ -506,7 +508,7 @@ TEST_F(LoginViewTest, AMakerLoginThatHoldsWhileTheOverlayIsClosedIsStillBound) {
   auto& session = UserManager::sharedUserManager();
   session.loginSdkWithModel(typed, "");
   ASSERT_TRUE(waitFor([&] { return !session.loginService()->requestBlocked(); }));
-  settleNetwork();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(sent("login/autoBind"), 0u);
 
   typed->password = commonUtilityTable.md5LowerHex(Json(sample::kMakerPassword));
@@ -518,18 +520,21 @@ TEST_F(LoginViewTest, AMakerLoginThatHoldsWhileTheOverlayIsClosedIsStillBound) {
 }
 
 TEST_F(LoginViewTest, ASecondTapOnTheMakerFormWhileItsSignInRunsSendsNothing) {
-  LoginScript slow;
-  slow.delay = 300ms;
-  peers.login.script(38, slow);
+  LoginScript held;
+  held.held = true;
+  peers.login.script(38, held);
   present();
   flipToMakerForm();
   signInAsMaker(sample::kMakerAccount, sample::kMakerPassword);
+  ASSERT_TRUE(waitFor([&] { return peers.login.heldReplies() == 1; }));
   // The loading dialog covers the form; a submit that still gets through
   // (the return key, say) finds the sign-in under way.
   overlay().QZLoginDown();
   driver.settle();
   EXPECT_TRUE(loadingShown()) << "the running sign-in keeps its dialog";
+  peers.login.releaseHeld();
   ASSERT_TRUE(waitFor([&] { return calls.size() == 1; }));
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(peers.login.messages(LoginServer::kLoginPath).size(), 1u);
   EXPECT_EQ(sent("login/autoBind"), 1u);
 }
