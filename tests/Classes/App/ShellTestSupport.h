@@ -88,12 +88,6 @@ class ShellTest : public ::testing::Test {
   static bool waitFor(const std::function<bool()>& condition, double limit = ui::Driver::kGenerousLimit) {
     return ui::Rest::waitUntil(condition, sys::Seconds(limit));
   }
-  // Runs the loop for a fixed span of real time: what a test must not wait
-  // for. Left until no test calls it.
-  static void settleNetwork(double seconds = 0.3) {
-    sys::RunLoop::main().runUntil([] { return false; }, sys::Seconds(seconds));
-  }
-
   // Every record the collector received of a type ("1" page view, "3" click).
   std::vector<Json> collected(const std::string& type) const {
     std::vector<Json> out;
