@@ -27,11 +27,11 @@ Activity::TaskOnThisThread::TaskOnThisThread(const Token& task) : outer_(std::ex
 
 Activity::TaskOnThisThread::~TaskOnThisThread() { currentTask = outer_; }
 
-Activity::WaitingForTransfer::WaitingForTransfer() : task_(currentTask) {
+Activity::TaskWaits::TaskWaits() : task_(currentTask) {
   if (task_ != 0) Activity::shared().markWaiting(task_, +1);
 }
 
-Activity::WaitingForTransfer::~WaitingForTransfer() {
+Activity::TaskWaits::~TaskWaits() {
   if (task_ != 0) Activity::shared().markWaiting(task_, -1);
 }
 

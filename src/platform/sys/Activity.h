@@ -39,9 +39,10 @@ class Activity {
     uint64_t id_ = 0;
   };
 
-  // While a queue task runs on this thread (the queues' workers hold one):
-  // a transfer it waits for synchronously stands for it, so a reply a peer
-  // holds on purpose holds the task too without keeping anything from rest.
+  // While a queue task runs on this thread (the queues' and the store
+  // writers' threads hold one): a transfer it waits for synchronously stands
+  // for it, so a reply a peer holds on purpose holds the task too without
+  // keeping anything from rest.
   class TaskOnThisThread {
    public:
     explicit TaskOnThisThread(const Token& task);
@@ -52,13 +53,15 @@ class Activity {
    private:
     uint64_t outer_;
   };
-  // While this thread's task waits for a transfer of its own (`sendSync`).
-  class WaitingForTransfer {
+  // While this thread's task waits for what counts by itself (a transfer of
+  // its own, `sendSync`) or for what a test holds on purpose: the task does
+  // not count meanwhile.
+  class TaskWaits {
    public:
-    WaitingForTransfer();
-    ~WaitingForTransfer();
-    WaitingForTransfer(const WaitingForTransfer&) = delete;
-    WaitingForTransfer& operator=(const WaitingForTransfer&) = delete;
+    TaskWaits();
+    ~TaskWaits();
+    TaskWaits(const TaskWaits&) = delete;
+    TaskWaits& operator=(const TaskWaits&) = delete;
 
    private:
     uint64_t task_;
@@ -71,7 +74,7 @@ class Activity {
   Token begin(Kind kind, std::string label);
 
   size_t count(Kind kind) const;
-  // Queue tasks but those waiting for a transfer of their own.
+  // Queue tasks but those that wait (`TaskWaits`).
   size_t busyQueueTasks() const;
   // The labels of what runs of that kind, in the order it began.
   std::vector<std::string> labels(Kind kind) const;

@@ -824,7 +824,7 @@ void CurlHttpClient::cancel(HttpRequestId id) {
 
 HttpResult CurlHttpClient::sendSync(const HttpRequest& request) {
   const auto onTheWire = Activity::shared().begin(Activity::Kind::Transfer, operationOf(request.url));
-  const Activity::WaitingForTransfer waiting;
+  const Activity::TaskWaits waiting;
   if (auto error = validate(request)) return *error;
   if (Log::debugEnabled()) Log::debug(kCurlHttpClientComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) return *cached;

@@ -142,7 +142,11 @@ void StoreWriter::work() {
     waiting_ = nullptr;
     lock.unlock();
     passGate();
-    const bool written = write();
+    bool written = false;
+    {
+      const Activity::TaskOnThisThread running(writing_);
+      written = write();
+    }
     lock.lock();
     // Kept for a retry, unless a newer state has come meanwhile.
     if (written || waiting_) {

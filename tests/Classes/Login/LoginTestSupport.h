@@ -11,6 +11,7 @@
 
 #include "Classes/Login/AccountManager.h"
 #include "Common/WaitDialog.h"
+#include "platform/sys/Activity.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/ui/ProgressOverlay.h"
 
@@ -39,11 +40,13 @@ inline bool loadingShown() {
 
 // Holds every write of the account inside its transaction until
 // `release()`, so a test sees what happens while the store has not answered.
+// A held write is held on purpose: it keeps nothing from rest.
 class HeldAccountWrites {
  public:
   HeldAccountWrites() {
     AccountManager::setWriteStepHookForTesting([this](std::string_view step) {
       if (step != "dropped") return;
+      const sys::Activity::TaskWaits held;
       std::unique_lock lock(mutex_);
       ++reached_;
       changed_.wait(lock, [this] { return released_; });
