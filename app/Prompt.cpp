@@ -1,5 +1,7 @@
 #include "Prompt.h"
 
+#include <utility>
+
 #include "platform/sys/Log.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Announcements.h"
@@ -27,7 +29,7 @@ Prompt::Prompt(ui::Driver& driver, std::shared_ptr<ConsolePrinter> printer, doub
     if (const auto printer = weak.lock()) printer->report(line);
   };
   driver_.setTouchReporter(report);
-  ui::Announcements::shared().setListener(report);
+  ui::Announcements::shared().setListener([this](const std::string& line) { announce(line); });
   sys::Log::setSink([weak](sys::Log::Level, const std::string& line) {
     if (const auto printer = weak.lock()) printer->log(line);
   });
@@ -51,17 +53,29 @@ bool Prompt::run(const std::string& input) {
   const std::string name = line.substr(0, line.find_first_of(" \t"));
   const std::string arguments = trimmed(line.substr(name.size()));
   if (name == "quit" && arguments.empty()) return false;
+  commandRuns_ = true;
+  std::string answer;
   if (name == "quit" || name == "help") {
-    printer_->reply(arguments.empty() ? ui::DriverConsole::help(ApplicationCommands::list())
-                                      : "error: " + name);
-  } else if (auto answer = commands_.run(name, arguments)) {
-    printer_->reply(*answer);
+    answer = arguments.empty() ? ui::DriverConsole::help(ApplicationCommands::list()) : "error: " + name;
+  } else if (auto own = commands_.run(name, arguments)) {
+    answer = *own;
   } else {
-    printer_->reply(ui::DriverConsole(driver_).run(line));
+    answer = ui::DriverConsole(driver_).run(line);
   }
+  commandRuns_ = false;
+  printer_->reply(answer);
+  for (const auto& held : std::exchange(heldAnnouncements_, {})) printer_->report(held);
   waitForRest();
   printer_->showPrompt();
   return true;
+}
+
+void Prompt::announce(const std::string& line) {
+  if (commandRuns_) {
+    heldAnnouncements_.push_back(line);
+  } else {
+    printer_->report(line);
+  }
 }
 
 void Prompt::waitForRest() {

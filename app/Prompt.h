@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ApplicationCommands.h"
 #include "ConsolePrinter.h"
@@ -18,7 +19,10 @@ namespace mirevo::console {
 // same lines typed slowly; past `restLimit` seconds of real time it prints
 // what still runs ("still waiting: 1 request (order/listn)") and goes on.
 // While it lives, touches taken, passing messages and alerts, sign-ins and
-// the log's lines go to the printer as they happen. Main thread only.
+// the log's lines go to the printer as they happen; what shows by itself
+// while a line's command runs follows that line's answer, so a transcript
+// does not depend on whether a reply came within the touch or just after it.
+// Main thread only.
 class Prompt {
  public:
   static constexpr double kRestLimit = 10;
@@ -39,11 +43,15 @@ class Prompt {
  private:
   // Waits for rest; past the limit, says what still runs.
   void waitForRest();
+  // A passing message or an alert showing: held while a command runs.
+  void announce(const std::string& line);
 
   ui::Driver& driver_;
   std::shared_ptr<ConsolePrinter> printer_;
   ApplicationCommands commands_;
   double restLimit_;
+  bool commandRuns_ = false;
+  std::vector<std::string> heldAnnouncements_;
 };
 
 }  // namespace mirevo::console

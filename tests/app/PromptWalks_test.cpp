@@ -47,6 +47,7 @@ class InProcessApplication {
     std::filesystem::create_directories(data);
     sys::Settings::overrideForTesting("DATA_DIR", data.string());
     useSettings(peers_.applicationSettings());
+    sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
     (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
     delegate_ = std::make_shared<AppDelegate>();
     auto& application = ui::Application::sharedApplication();

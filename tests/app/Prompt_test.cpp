@@ -11,7 +11,10 @@
 #include "ConsolePrinter.h"
 #include "platform/sys/DispatchQueue.h"
 #include "platform/sys/Log.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::testing {
 namespace {
@@ -63,6 +66,28 @@ TEST_F(PromptTest, ApplicationCommandsAnswerBadArgumentsWithTheirUsage) {
     EXPECT_EQ(out.str(), std::string(answer) + "\n> ") << line;
   }
   EXPECT_FALSE(prompt.run(" quit "));
+}
+
+// What shows by itself while a line runs follows the line's answer, whether
+// it came within the touch or a moment later: a piped script's transcript
+// never depends on how fast a reply arrived.
+class PromptOverAScreenTest : public ui::testing::UiTest {
+ protected:
+  std::ostringstream out;
+  std::ostringstream log;
+  std::shared_ptr<console::ConsolePrinter> printer =
+      std::make_shared<console::ConsolePrinter>(out, log, false);
+};
+
+TEST_F(PromptOverAScreenTest, WhatShowsWhileALineRunsFollowsItsAnswer) {
+  auto ask = std::make_shared<ui::Button>(ui::Rect{20, 140, 100, 44});
+  ask->setTitle("删除");
+  ask->addAction([](ui::Control&) { ui::AlertView::make("", "是否删除该商品", {}, "确定", {"取消"})->show(); },
+                 ui::kControlEventTouchUpInside);
+  rootView()->addSubview(ask);
+  console::Prompt prompt(driver, printer);
+  EXPECT_TRUE(prompt.run("tap 删除"));
+  EXPECT_EQ(out.str(), "tap: Button \"删除\"\nok\nalert: 是否删除该商品 [确定|取消]\n> ");
 }
 
 // While the prompt lives, the application's log goes through its printer.

@@ -28,6 +28,9 @@
 namespace mirevo::testing {
 namespace {
 
+// Connections served at once; more wait for a worker.
+constexpr size_t kWorkers = 32;
+
 // The server library listens with a backlog of 5: more simultaneous
 // connections than that wait a second for a SYN retransmission. Listening
 // again on the bound socket widens the backlog.
@@ -245,6 +248,10 @@ struct LoopbackServer::Impl {
     // A stopping server closes idle kept-alive connections only when their
     // wait ends, so the wait is kept short.
     server->set_keep_alive_timeout(1);
+    // Each kept-alive connection holds a worker until that wait ends; the
+    // library's eight would leave a ninth connection (a screen's pictures
+    // come in a burst) waiting a whole second for its turn.
+    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // A kept-alive connection serves any number of requests, as the real
     // peers' do (the library's own default closes it after five).
     server->set_keep_alive_max_count(100000);
