@@ -360,24 +360,28 @@ void HomePageViewController::isRequestOver() {
 
 void HomePageViewController::refreshUI() {
   stopLoading();
-  dataArr = mainSections(bannerArr, mainArr, shopArr, itemArr);
-  if (isThinContent(dataArr)) {
-    loadUnderData();
+  Json sections = mainSections(bannerArr, mainArr, shopArr, itemArr);
+  if (isThinContent(sections)) {
+    loadUnderData(std::move(sections));
     return;
   }
+  dataArr = std::move(sections);
   outNetView->setHidden(true);
   downAnimateFinish();
   table->reloadData();
   table->addSubview(pullDownView);
 }
 
-void HomePageViewController::loadUnderData() {
+void HomePageViewController::loadUnderData(Json sections) {
+  // The list keeps showing, and its data keeps holding, the earlier load
+  // until the padding comes: a row must never stand for goods that are gone.
   HomeManager::sharedInstance().getDefaultInfoWithCompletion(
-      [weak = weakHome()](bool flag, const std::optional<std::string>&, const std::optional<Json>& reply) {
+      [weak = weakHome(), sections = std::move(sections)](bool flag, const std::optional<std::string>&,
+                                                          const std::optional<Json>& reply) {
         auto home = weak.lock();
         if (!home) return;
         home->underArr = flag ? paddingRows(resultOf(reply)) : Json::array();
-        home->dataArr = paddedSections(home->dataArr, home->underArr);
+        home->dataArr = paddedSections(sections, home->underArr);
         home->outNetView->setHidden(true);
         home->table->reloadData();
         home->downAnimateFinish();

@@ -105,7 +105,7 @@ class HomePageViewController : public BaseViewController,
   void loadMore(int32_t page);
   void isRequestOver();
   void refreshUI();
-  void loadUnderData();
+  void loadUnderData(Json sections);
   void downAnimateFinish();
   void netWorkRefresh(bool failed);
   void netRefreshDown();

@@ -181,6 +181,39 @@ TEST_F(HomeRoad, APullPastNinetyPointsRunsTheDecisionAgain) {
   EXPECT_TRUE(settleUntil([&] { return !home()->isDownRefresh; }));
 }
 
+// A reload that comes back thin (no banner, no floors) asks for the padding
+// rows before it shows; until they come the list keeps showing the earlier
+// load, and what it shows is what its data holds, so no row stands for goods
+// that are gone.
+TEST_F(HomeRoad, AThinReloadShowsNothingOfItUntilItsPaddingHasCome) {
+  launchToHome();
+  ASSERT_TRUE(loaded());
+  auto list = home()->table;
+  const auto showsItsData = [&] {
+    if (list->numberOfSections() != home()->numberOfSectionsInTableView(*list)) return false;
+    for (int s = 0; s < list->numberOfSections(); ++s) {
+      if (list->numberOfRowsInSection(s) != home()->numberOfRowsInSection(*list, s)) return false;
+    }
+    return true;
+  };
+  ASSERT_GT(list->numberOfRowsInSection(3), 0);
+  ASSERT_TRUE(showsItsData());
+
+  peers.productGateway.answerRaw("banner/getBannerByPosition", Reply::text("", 500));
+  peers.productGateway.answer("address/getMrvFloorInformation", nullptr, "1", "失败");
+  peers.productGateway.hold("default/getDefaultInfo");
+  const size_t paddings = calls("default/getDefaultInfo").size();
+  home()->refreshData();
+  ASSERT_TRUE(settleUntil([&] { return peers.productGateway.waitingReplies("default/getDefaultInfo") == 1; }));
+  EXPECT_GT(list->numberOfRowsInSection(3), 0);
+  EXPECT_TRUE(showsItsData());
+
+  peers.productGateway.release("default/getDefaultInfo");
+  ASSERT_TRUE(settleUntil([&] { return calls("default/getDefaultInfo").size() > paddings; }));
+  EXPECT_EQ(list->numberOfRowsInSection(3), 0);
+  EXPECT_TRUE(showsItsData());
+}
+
 // A signed-in start: the last-used address is kept within 600 m of the
 // device, else the user chooses, and a pick reloads the home.
 class SignedInHomeRoad : public HomeRoad {
