@@ -36,6 +36,11 @@ constexpr std::array kWireFaults = {ReplyFault::Late,          ReplyFault::Reord
 
 constexpr const char* kFailureMessage = "系统繁忙，请稍后再试";
 
+bool isBare(const RecordedRequest& request) {
+  return request.body.empty() && std::all_of(request.query.begin(), request.query.end(),
+                                             [](const auto& field) { return field.first == "functionId"; });
+}
+
 Reply failingCode(Reply reply) {
   Json body = Json::parse(reply.body, nullptr, false);
   if (!body.is_object()) body = Json::object();
@@ -217,7 +222,7 @@ Reply ReplyFaults::filter(const RecordedRequest& request, const std::function<Re
     std::lock_guard lock(mutex_);
     sequence = told ? std::strtoull(told->c_str(), nullptr, 10) : seen_[operation]++;
     index = requests_.size();
-    requests_.push_back({operation, sequence, step_, ReplyFault::None, false, 0});
+    requests_.push_back({operation, sequence, step_, ReplyFault::None, false, 0, isBare(request)});
     ++inProgress_;
   }
   Reply reply = answer();

@@ -46,6 +46,9 @@ struct FaultedRequest {
   // one included): a request that came before that was sent while this one
   // still ran.
   size_t requestsAtReply = 0;
+  // No body and nothing in its address but the operation: it names what to
+  // read and carries nothing that could change it.
+  bool bare = false;
 };
 
 // Peers that misbehave, seeded: installed as every loopback server's reply

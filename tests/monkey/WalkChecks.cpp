@@ -203,7 +203,9 @@ std::optional<std::string> OncePerTap::check(size_t action, const std::vector<Fa
     if (i >= actionOfRequest_.size()) actionOfRequest_.resize(i + 1, action);
     actionOfRequest_[i] = action;
     const auto& request = all[i];
-    if (!changesState(request.operation)) continue;
+    // A bare request (the request layer's second read of an empty reply)
+    // carries nothing that could change state.
+    if (request.bare || !changesState(request.operation)) continue;
     if (++by.sent[request.operation] > by.taps && !found) {
       const std::string tapped = by.taps == 1 ? "one tap" : std::to_string(by.taps) + " taps";
       const std::string times = by.taps == 1 ? "once" : std::to_string(by.taps) + " times";

@@ -150,6 +150,12 @@ TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
     request.requestsAtReply = requestsAtReply;
     return request;
   };
+  // A request with no body and nothing in its address but the operation:
+  // the request layer's second read of an empty reply.
+  const auto bare = [](FaultedRequest request) {
+    request.bare = true;
+    return request;
+  };
   const auto add = [&](bool answered, size_t requestsAtReply = 0) {
     return sent("cart/addItem", answered, requestsAtReply);
   };
@@ -177,6 +183,10 @@ TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
        {{"a", 1, {sent("cart/query", true)}}, {"b", 1, {add(true)}}, {"", 1, {add(true)}, 0}}, false},
       {"a later add of an action while the same source's earlier add still runs",
        {{"a", 1, {add(false)}}, {"a", 1, {sent("cart/query", true)}}, {"", 1, {add(true)}, 1}}, true},
+      {"a submit whose empty reply the request layer reads again, bare",
+       {{"a", 1, {sent("order/submit", true), bare(sent("order/submit", true))}}}, false},
+      {"a submit sent twice, once bare", {{"a", 1, {sent("order/submit", true), sent("order/submit", true),
+                                                    bare(sent("order/submit", true))}}}, true},
   };
   auto a = std::make_shared<ui::View>();
   auto b = std::make_shared<ui::View>();
