@@ -49,16 +49,22 @@ void ShopCarDataManager::send(CartOperation operation, const CartPlace& place, c
                               Completion completion) {
   const auto& form = cartOperationForm(operation);
   const uint64_t number = ++nextRequestNumber_;
+  Json body = cartRequestBody(operation, deviceCartId(), place, items, ipAddress);
+  std::string key = std::string(form.functionId) + body.dump();
+  if (completion) waiting_[key].push_back(std::move(completion));
   auto weak = weak_from_this();
-  start(form.functionId, form.method, cartRequestBody(operation, deviceCartId(), place, items, ipAddress),
-        [weak, number, completion = std::move(completion)](const sys::Result<Json>& outcome) {
-          CartReply reply = readCartReply(outcome);
-          if (auto self = weak.lock(); self && reply.success) self->applyTotals(reply.totals, number);
-          if (!completion) return;
-          if (reply.success) {
-            completion(true, reply.message, std::move(reply.lines));
-          } else {
-            completion(false, reply.message, std::nullopt);
+  start(form.functionId, form.method, std::move(body),
+        [weak, number, key = std::move(key)](const sys::Result<Json>& outcome) {
+          const auto self = weak.lock();
+          if (!self) return;
+          const CartReply reply = readCartReply(outcome);
+          if (reply.success) self->applyTotals(reply.totals, number);
+          const auto found = self->waiting_.find(key);
+          if (found == self->waiting_.end()) return;
+          const std::vector<Completion> askers = std::move(found->second);
+          self->waiting_.erase(found);
+          for (const auto& asker : askers) {
+            asker(reply.success, reply.message, reply.success ? std::optional(reply.lines) : std::nullopt);
           }
         });
 }

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Classes/Cart/CartRequests.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
@@ -85,6 +87,11 @@ class ShopCarDataManager : public std::enable_shared_from_this<ShopCarDataManage
   void applyTotals(const CartTotals& totals, uint64_t requestNumber);
 
   std::shared_ptr<BrisaNetWork> network_;
+  // Who waits for each request on the wire, by its function and body. The
+  // client lets an identical request replace one still on the wire, and the
+  // replaced one never calls back: its askers hear the answer of the request
+  // that replaced it, each once.
+  std::map<std::string, std::vector<Completion>> waiting_;
   // Cart requests are numbered; totals come only from a reply newer than
   // the one applied last, whatever order the replies arrive in.
   uint64_t nextRequestNumber_ = 0;

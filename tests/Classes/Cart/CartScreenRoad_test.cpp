@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Cart/ShopCarDataManager.h"
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Login/LoginView/LoginView.h"
 #include "Classes/Login/LoginView/TwoTypeLoginView.h"
@@ -169,6 +170,30 @@ TEST_F(CartScreenRoad, ALateLoadLeavesTheLookOfTheScreenPushedOverTheCart) {
   next->stopLoading();
   driver.advance(1);
   EXPECT_FALSE(loadingShown());
+}
+
+// Another screen asking the very same cart query while the cart's own is on
+// the wire replaces that request on the wire; its answer still reaches the
+// cart, whose look then ends, and each asker hears once.
+TEST_F(CartScreenRoad, ALoadReplacedByAnIdenticalQueryIsAnsweredByIt) {
+  seedCart({line("100001", 2, true)});
+  peers.productGateway.hold("cart/query");
+  auto cart = std::make_shared<ShoppingCarVC>();
+  cart->storeId = sample::kSupermarketStoreId;
+  push(cart);
+  ASSERT_TRUE(repliesWaiting("cart/query", 1));
+  ASSERT_TRUE(loadingShown());
+
+  int otherAnswers = 0;
+  const auto& address = AddressManager::sharedAddressManager();
+  ShopCarDataManager::sharedShopCarDataManager().getShopCarListLongitude(
+      address.longitude, address.latitude, cart->storeId, true,
+      [&](bool success, const std::string&, const std::optional<ShopCarLines>&) { otherAnswers += success ? 1 : 100; });
+  ASSERT_TRUE(repliesWaiting("cart/query", 2));
+  peers.productGateway.release("cart/query");
+  ASSERT_TRUE(waitFor([&] { return !cart->groups().empty(); })) << "the cart took the answer";
+  loadingEnds();
+  EXPECT_EQ(otherAnswers, 1);
 }
 
 TEST_F(CartScreenRoad, AnEmptyCartAsksALoggedOutUserToLogInAndGoShoppingLeadsHome) {
