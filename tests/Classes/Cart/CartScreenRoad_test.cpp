@@ -43,6 +43,16 @@ class CartScreenRoad : public StoreScreenTest {
     EXPECT_TRUE(answered("cart/query", loads + 1));
     return cart;
   }
+  // Pushes the cart screen over a one-line cart, its load's reply held at the
+  // gateway; none when the load never arrives.
+  std::shared_ptr<ShoppingCarVC> pushCartWithItsLoadHeld() {
+    seedCart({line("100001", 2, true)});
+    peers.productGateway.hold("cart/query");
+    auto cart = std::make_shared<ShoppingCarVC>();
+    cart->storeId = sample::kSupermarketStoreId;
+    push(cart);
+    return repliesWaiting("cart/query", 1) ? cart : nullptr;
+  }
   // The same once its loading look has gone.
   std::shared_ptr<ShoppingCarVC> openCart() {
     auto cart = openCart(homeStack());
@@ -152,12 +162,8 @@ TEST_F(CartScreenRoad, ALostNetworkOverAFilledCartShowsNoPageAndItsReturnReloads
 // A cart load answered after the user has gone on ends nothing of the
 // screen now shown: that screen's look stays until it ends it itself.
 TEST_F(CartScreenRoad, ALateLoadLeavesTheLookOfTheScreenPushedOverTheCart) {
-  seedCart({line("100001", 2, true)});
-  peers.productGateway.hold("cart/query");
-  auto cart = std::make_shared<ShoppingCarVC>();
-  cart->storeId = sample::kSupermarketStoreId;
-  push(cart);
-  ASSERT_TRUE(repliesWaiting("cart/query", 1));
+  const auto cart = pushCartWithItsLoadHeld();
+  ASSERT_TRUE(cart);
   EXPECT_TRUE(loadingShown()) << "the cart's own look";
 
   auto next = std::make_shared<ScreenWithItsOwnLook>();
@@ -176,12 +182,8 @@ TEST_F(CartScreenRoad, ALateLoadLeavesTheLookOfTheScreenPushedOverTheCart) {
 // the wire replaces that request on the wire; its answer still reaches the
 // cart, whose look then ends, and each asker hears once.
 TEST_F(CartScreenRoad, ALoadReplacedByAnIdenticalQueryIsAnsweredByIt) {
-  seedCart({line("100001", 2, true)});
-  peers.productGateway.hold("cart/query");
-  auto cart = std::make_shared<ShoppingCarVC>();
-  cart->storeId = sample::kSupermarketStoreId;
-  push(cart);
-  ASSERT_TRUE(repliesWaiting("cart/query", 1));
+  const auto cart = pushCartWithItsLoadHeld();
+  ASSERT_TRUE(cart);
   ASSERT_TRUE(loadingShown());
 
   int otherAnswers = 0;
