@@ -48,27 +48,27 @@ void registerReset(SharedClient& slot) {
   });
 }
 
-// %XX decoded; anything malformed kept as it stands.
-std::string percentDecoded(std::string_view text) {
+}  // namespace
+
+std::string percentDecode(std::string_view text, bool plusIsSpace) {
+  const auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
   std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    const auto hex = [](char c) -> int {
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
     if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
       out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
       i += 2;
     } else {
-      out.push_back(text[i] == '+' ? ' ' : text[i]);
+      out.push_back(plusIsSpace && text[i] == '+' ? ' ' : text[i]);
     }
   }
   return out;
 }
-
-}  // namespace
 
 std::string operationOf(std::string_view url) {
   const auto schemeEnd = url.find("://");
@@ -84,12 +84,12 @@ std::string operationOf(std::string_view url) {
     while (!query.empty()) {
       const auto amp = query.find('&');
       const std::string_view pair = query.substr(0, amp);
-      if (pair.starts_with("functionId=") && pair.size() > 11) return percentDecoded(pair.substr(11));
+      if (pair.starts_with("functionId=") && pair.size() > 11) return percentDecode(pair.substr(11), true);
       query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
     }
   }
   while (path.starts_with('/')) path.remove_prefix(1);
-  if (!path.empty()) return percentDecoded(path);
+  if (!path.empty()) return percentDecode(path, true);
   return std::string(host);
 }
 

@@ -35,6 +35,10 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 // else its host. Never the rest of the query, which may carry secrets.
 std::string operationOf(std::string_view url);
 
+// `text` with its %XX escapes decoded (and, with `plusIsSpace`, "+" read as
+// a space, as in a query); a malformed escape is kept as it stands.
+std::string percentDecode(std::string_view text, bool plusIsSpace = false);
+
 // Header names compare in any case.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // The first field named `name`, in any case.

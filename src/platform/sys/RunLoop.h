@@ -121,9 +121,7 @@ class RunLoop {
   // --- what is still to come (main thread)
   // A posted task waits, or a timer that may fire in the current mode is due.
   bool hasReadyWork() const;
-  // When the next timer that may fire in the current mode falls due, of all
-  // of them or of the one-shot ones only.
-  std::optional<Nanos> nextFireTime() const { return nextEligibleFireTime(); }
+  // When the next one-shot timer that may fire in the current mode falls due.
   std::optional<Nanos> nextOneShotFireTime() const;
 
   // --- measurement
