@@ -105,6 +105,9 @@ bool Rest::waitUntil(const std::function<bool()>& condition, sys::Seconds limit)
     if (condition()) return true;
     if (loop.isStopRequested() || std::chrono::steady_clock::now() >= deadline) return false;
     if (loop.isVirtualClock() && !runsAwayFromTheLoop() && !loop.hasReadyWork()) {
+      // Work away from the loop may have ended since the condition was
+      // read, without leaving the loop anything to run: read it again.
+      if (condition()) return true;
       // Only time stands between the application and rest: let it pass.
       if (const auto due = oneShotDueWithinHorizon()) {
         loop.advance(std::chrono::duration<double>(*due - loop.now()));

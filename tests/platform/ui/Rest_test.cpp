@@ -258,6 +258,26 @@ TEST_F(RestTest, AWaitForAConditionEndsAsSoonAsItHolds) {
   EXPECT_EQ(loop.now() - start, std::chrono::milliseconds(500));
 }
 
+// Work away from the loop that ends just after the condition was looked at
+// leaves the condition to be looked at again before any time passes.
+TEST_F(RestTest, WorkEndingAsTheConditionIsReadLetsNoTimePass) {
+  auto& loop = sys::RunLoop::main();
+  loop.scheduleTimer(sys::Seconds(1), false, [](sys::Timer&) {});
+  queue->async([this] { gate.wait(); });
+  const auto start = loop.now();
+  bool ended = false;
+  ASSERT_TRUE(driver.waitFor([&] {
+    if (sys::Activity::shared().count(sys::Activity::Kind::QueueTask) == 0) return true;
+    if (!ended) {
+      ended = true;
+      gate.open();
+      queue->drain();
+    }
+    return false;
+  }));
+  EXPECT_EQ(loop.now(), start);
+}
+
 TEST(OperationOfAnAddress, NamesTheGatewayOperationElseThePath) {
   struct Case {
     const char* url;
