@@ -276,6 +276,9 @@ TEST_F(LegacyAccountTest, LogoutClearsEverythingAndAsksToCancelTheDeviceOnlyForA
     EXPECT_FALSE(user.getPasswordForUsername("bob")) << "the remembered login is gone";
     EXPECT_EQ(AddressManager::sharedAddressManager().address, "");
     EXPECT_EQ(user.getLoginCookieString(), "") << "the library's logout removed the ticket";
+    // What the library still sends ends before the next round resets the
+    // client it sends with.
+    settle();
   }
 }
 
