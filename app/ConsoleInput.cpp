@@ -28,10 +28,23 @@ struct Lines {
   ConsoleInput::Handler handler;
 };
 
+// No line is carried out any more, and what waits is dropped.
+void finish(const std::shared_ptr<Lines>& lines) {
+  lines->finished = true;
+  std::lock_guard lock(lines->mutex);
+  lines->waiting.clear();
+}
+
 // Carries out the next waiting line, unless one is running (a nested run of
 // the loop, inside a wait, gets here too): that one asks again when done.
+// Once the loop is asked to stop (Ctrl-C, SIGTERM), no further line runs: the
+// loop still runs what is posted before it takes the stop.
 void carryOutNext(const std::shared_ptr<Lines>& lines) {
   if (lines->running || lines->finished) return;
+  if (sys::RunLoop::main().isStopRequested()) {
+    finish(lines);
+    return;
+  }
   std::string line;
   {
     std::lock_guard lock(lines->mutex);
@@ -45,8 +58,8 @@ void carryOutNext(const std::shared_ptr<Lines>& lines) {
   lines->running = true;
   const bool goOn = lines->handler(line);
   lines->running = false;
-  if (!goOn) {
-    lines->finished = true;
+  if (!goOn || sys::RunLoop::main().isStopRequested()) {
+    finish(lines);
     sys::RunLoop::main().stop();
     return;
   }

@@ -233,6 +233,38 @@ TEST(Application, AnInterruptCutsAnAdvanceShort) {
   EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos) << app.output;
 }
 
+// A piped script interrupted while one of its lines runs: none of the lines
+// after it is carried out (neither `help` nor the store it would open), and
+// the application ends as at `quit`.
+class InterruptingAScript : public ::testing::TestWithParam<int> {
+ protected:
+  SamplePeers peers;
+};
+
+TEST_P(InterruptingAScript, CarriesOutNoLineAfterTheSignal) {
+  skipTheTutorial();
+  AppProcess app(environmentOf(peers));
+  ASSERT_TRUE(app.waitForOutput("> ")) << app.output;
+  const size_t callsBefore = peers.productGateway.calls().size();
+  const size_t sent = app.output.size();
+  app.send("keyboard en-US\nadvance 30\nhelp\nstore 2001");
+  // The first line has ended: the second one waits.
+  ASSERT_TRUE(app.waitForOutput("ok\n", kGenerousLimit, sent)) << app.output;
+  app.signal(GetParam());
+  const auto status = app.waitForExit(kPromptly);
+  ASSERT_TRUE(status.has_value()) << "still running:\n" << app.output;
+  EXPECT_TRUE(exitedNormally(status)) << app.output;
+  EXPECT_EQ(app.output.find("commands, one a line"), std::string::npos) << app.output;
+  std::string sentAfter;
+  const auto calls = peers.productGateway.calls();
+  for (size_t i = callsBefore; i < calls.size(); ++i) sentAfter += calls[i].operation + "\n";
+  EXPECT_EQ(sentAfter, "") << app.output;
+  EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos) << app.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptingAScript, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return std::string(info.param == SIGINT ? "Interrupt" : "Terminate"); });
+
 std::string readme() {
   std::ifstream readmeFile(MIREVO_README_PATH);
   std::stringstream text;
