@@ -301,8 +301,9 @@ sys::WallTime sameDayAt(sys::WallTime shown, int minuteOfDay) {
   return sys::wallTimeOf(wanted - zone.offsetAt(at));
 }
 
-// A time before the earliest the picker offers keeps the earliest, and the
-// answer says where the wheel came to rest.
+// A time before the earliest the picker offers keeps the earliest, one after
+// the latest keeps the latest, and the answer says where the wheel came to
+// rest.
 std::optional<std::string> runDate(Driver& driver, const std::string& arguments) {
   const auto minute = minuteOfDayText(arguments);
   if (!minute) return std::nullopt;
@@ -312,6 +313,9 @@ std::optional<std::string> runDate(Driver& driver, const std::string& arguments)
   if (!driver.pickDate(picker, wanted)) return answer(false, driver);
   if (picker->minimumDate && wanted < *picker->minimumDate) {
     return "date: " + picker->formattedDate() + ", the earliest it offers";
+  }
+  if (picker->maximumDate && wanted > *picker->maximumDate) {
+    return "date: " + picker->formattedDate() + ", the latest it offers";
   }
   return "ok";
 }
@@ -484,7 +488,8 @@ const std::vector<Entry>& entries() {
        true},
       {{"pick", "pick <column> <row>", "spins a column of the frontmost picker to a row"}, runPick},
       {{"date", "date <HH:mm>",
-        "spins the frontmost date picker to a time of the day it shows (or its earliest, which it then names)"},
+        "spins the frontmost date picker to a time of the day it shows (or its earliest or latest, which it then "
+        "names)"},
        runDate},
       {{"pan", "pan <dx> <dy>", "drags the frontmost map"}, runPan, true},
       {{"keyboard", "keyboard <zh-Hans|en-US|emoji>", "switches the keyboard's language"}, runKeyboard},

@@ -1,5 +1,6 @@
 // The console's date command: it sets the shown date picker to a time of
-// the day it shows, in the device's zone, within the picker's range.
+// the day it shows, in the device's zone, within the picker's range; a time
+// outside it is named where the wheel came to rest.
 #include <gtest/gtest.h>
 
 #include "platform/sys/Settings.h"
@@ -42,7 +43,11 @@ TEST_F(DriverConsoleDate, PicksATimeOfTheShownDay) {
       {"date 09:00", "date: 10:35, the earliest it offers", "2026-12-15 10:35"},
       {"date 10:33", "date: 10:35, the earliest it offers", "2026-12-15 10:35"},
       {"date 10:35", "ok", "2026-12-15 10:35"},
-      {"date 23:59", "ok", "2026-12-15 14:00"},
+      {"date 13:55", "ok", "2026-12-15 13:55"},
+      {"date 14:00", "ok", "2026-12-15 14:00"},
+      {"date 14:05", "date: 14:00, the latest it offers", "2026-12-15 14:00"},
+      {"date 10:35", "ok", "2026-12-15 10:35"},
+      {"date 23:59", "date: 14:00, the latest it offers", "2026-12-15 14:00"},
       {"date 24:00", "error: date <HH:mm>", "2026-12-15 14:00"},
       {"date 9:00", "error: date <HH:mm>", "2026-12-15 14:00"},
       {"date", "error: date <HH:mm>", "2026-12-15 14:00"},
