@@ -297,7 +297,7 @@ bool Driver::tap(const std::shared_ptr<View>& view) {
 
 bool Driver::tapText(const std::string& text) {
   auto v = findByText(text);
-  if (!v) return fail("tap: no visible view shows \"" + text + "\"");
+  if (!v) return fail("tap: no visible view shows \"" + utf8::echoed(text) + "\"");
   return tap(v);
 }
 
@@ -643,7 +643,7 @@ bool Driver::tapAlertButton(const std::string& title) {
       if (words(panel->buttonTitleAtIndex(i)) == words(title)) button = panel->buttonAtIndex(i);
     }
   }
-  if (!button) return fail("alert: no button \"" + title + "\"");
+  if (!button) return fail("alert: no button \"" + utf8::echoed(title) + "\"");
   return tap(button);
 }
 
@@ -676,7 +676,7 @@ bool Driver::switchTab(const std::string& title) {
   for (size_t i = 0; i < bar->items().size(); ++i) {
     if (bar->items()[i]->title() == title) return switchTab(i);
   }
-  return fail("tab: no tab \"" + title + "\"");
+  return fail("tab: no tab \"" + utf8::echoed(title) + "\"");
 }
 
 bool Driver::followLink(const std::shared_ptr<WebView>& webView, const std::string& url) {
@@ -695,7 +695,7 @@ bool Driver::followLink(const std::string& text) {
       return true;
     }
   }
-  return fail("link: no visible web page has a link \"" + text + "\"");
+  return fail("link: no visible web page has a link \"" + utf8::echoed(text) + "\"");
 }
 
 // ---------------------------------------------------------------- time and screen

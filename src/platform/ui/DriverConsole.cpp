@@ -36,8 +36,6 @@ constexpr double kLongestVirtualAdvance = 30 * 24 * 3600;
 constexpr double kLongestRealAdvance = 3600;
 // Far beyond any screen's content, and few enough strokes to make.
 constexpr double kLongestMove = 100000;
-// An unknown command is echoed this far (characters).
-constexpr size_t kEchoedCharacters = 80;
 
 bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
@@ -147,7 +145,7 @@ std::optional<std::shared_ptr<View>> target(const Driver& driver, const std::str
 // person scrolls to it: the answer names the first scroll view that can
 // still show more.
 std::string nothingMatches(const Driver& driver, const std::string& wanted) {
-  std::string text = "error: nothing visible matches " + wanted;
+  std::string text = "error: nothing visible matches " + utf8::echoed(wanted);
   for (const auto& v : driver.reachable([](const View& v) { return dynamic_cast<const ScrollView*>(&v) != nullptr; })) {
     const auto& scroll = static_cast<const ScrollView&>(*v);
     const Point at = scroll.contentOffset();
@@ -576,8 +574,7 @@ std::string DriverConsole::run(const std::string& line) {
     if (entry.touches) driver_.waitForScrollingToEnd();
     return *reply;
   }
-  const std::string echoed = utf8::substr(name, 0, kEchoedCharacters);
-  return "error: unknown command " + echoed + (echoed.size() < name.size() ? "…" : "") + " (try help)";
+  return "error: unknown command " + utf8::echoed(name) + " (try help)";
 }
 
 }  // namespace mirevo::ui

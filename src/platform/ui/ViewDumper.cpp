@@ -6,17 +6,18 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Utf8.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace mirevo::ui {
 namespace {
 
+// A shown text as the terminal can print it, its quotes escaped.
 std::string escape(const std::string& s) {
   std::string out;
-  for (char c : s) {
-    if (c == '\n') out += "\\n";
-    else if (c == '"') out += "\\\"";
+  for (char c : utf8::printable(s)) {
+    if (c == '"') out += "\\\"";
     else out += c;
   }
   return out;

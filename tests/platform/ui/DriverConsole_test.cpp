@@ -136,6 +136,48 @@ TEST_F(DriverConsoleTest, BadArgumentsOfEveryCommandAnswerWithTheUsageLine) {
   EXPECT_NE(Keyboard::shared().inputLanguage, "fr");
 }
 
+// Whatever is typed comes back printable and short: control bytes, escape
+// sequences and bytes that are not UTF-8 come back escaped and a long
+// argument is cut, so an answer never drives the terminal it is printed on.
+TEST_F(DriverConsoleTest, EchoedInputComesBackEscapedAndCut) {
+  const std::string typed[] = {
+      "\x1b[2J\x1b]0;title\x07",  // clears the screen, sets the window's title
+      "ding\x07",
+      "\xff\xfe\xc0\x9b[31m",  // not UTF-8 (an overlong escape among them)
+      "\xc2\x9b" "31m",        // the one-character escape of eight-bit terminals
+      "\x7f\x01\x1f",
+      std::string(50000, 'x'),
+  };
+  const std::string lines[] = {"%s", "tap %s", "tap %s 1", "tap %%%s", "type %s 1", "clear %s", "compose %s x",
+                               "drag %s 1 1", "scroll %s 0 1", "link %s", "tab %s"};
+  for (const auto& input : typed) {
+    for (std::string line : lines) {
+      line.replace(line.find("%s"), 2, input);
+      if (const auto percent = line.find("%%"); percent != std::string::npos) line.erase(percent, 1);
+      const std::string answer = console.run(line);
+      const std::string shown = ::testing::PrintToString(answer.substr(0, 200));
+      EXPECT_TRUE(answer.starts_with("error: ")) << shown;
+      EXPECT_LT(answer.size(), 600u) << shown;
+      EXPECT_TRUE(std::none_of(answer.begin(), answer.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+          << shown;
+      EXPECT_EQ(answer.find("\xc2\x9b"), std::string::npos) << shown;
+    }
+  }
+  EXPECT_EQ(taps, 0);
+  EXPECT_EQ(console.run("tap \x1b[2J\x07"), "error: nothing visible matches \\x1B[2J\\x07");
+  EXPECT_EQ(console.run("\xff\xc2\x9b"), "error: unknown command \\xFF\\u009B (try help)");
+  EXPECT_EQ(console.run("tap \xe9t\xc3\xa9"), "error: nothing visible matches \\xE9té");
+  EXPECT_EQ(console.run("tap " + std::string(50000, 'x')),
+            "error: nothing visible matches " + std::string(80, 'x') + "…");
+  std::string wide;
+  for (int i = 0; i < 100; ++i) wide += "错";
+  EXPECT_EQ(console.run("link " + wide),
+            "error: link: no visible web page has a link \"" + wide.substr(0, 80 * 3) + "…\"");
+  AlertView::make("", "是否删除该商品", {}, "确定", {"取消"})->show();
+  EXPECT_EQ(console.run("alert \x1b[2J"), "error: alert: no button \"\\x1B[2J\"");
+}
+
 // A person reads the dump top to bottom, then left to right, and counts in
 // the same order; a control known by its picture shows it.
 TEST_F(DriverConsoleTest, DumpAndCountsGoTopToBottomThenLeftToRight) {
