@@ -21,7 +21,12 @@
 #include "platform/sys/Settings.h"
 #include "platform/sys/Singleton.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/DriverConsole.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ViewDumper.h"
 #include "tests/gateway/sample/SamplePeers.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -39,16 +44,16 @@ using Transcript = std::vector<Step>;
 void PrintTo(const Step& step, std::ostream* out) { *out << step.line << " → " << step.shown; }
 
 // The application started in this process as `make run` starts it, on a data
-// folder of its own against fresh sample peers, its tutorial seen, with the
-// prompt printing as into a pipe.
+// folder of its own against fresh sample peers, its tutorial seen unless
+// asked for, with the prompt printing as into a pipe.
 class InProcessApplication {
  public:
-  explicit InProcessApplication(const std::filesystem::path& data) {
+  explicit InProcessApplication(const std::filesystem::path& data, bool showsTutorial = false) {
     std::filesystem::create_directories(data);
     sys::Settings::overrideForTesting("DATA_DIR", data.string());
     useSettings(peers_.applicationSettings());
     sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
-    (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
+    if (!showsTutorial) (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
     delegate_ = std::make_shared<AppDelegate>();
     auto& application = ui::Application::sharedApplication();
     application.delegate = delegate_;
@@ -77,6 +82,7 @@ class InProcessApplication {
     static const std::regex port("127\\.0\\.0\\.1:[0-9]+");
     return {line, std::regex_replace(out_.str().substr(before), port, "127.0.0.1:<port>")};
   }
+  const ui::Driver& driver() const { return driver_; }
 
  private:
   SamplePeers peers_;
@@ -184,6 +190,98 @@ INSTANTIATE_TEST_SUITE_P(
                                {"<MyOrderDetailVC>", "订单详情", "订单号码:"},
                                {"toast: 登录成功", "select row: MyOrderCell"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The views that take a tap themselves (controls, views with a tap
+// recogniser) and that a finger can reach.
+std::vector<std::shared_ptr<ui::View>> touchableViews(const ui::Driver& driver) {
+  return driver.reachable([](const ui::View& v) {
+    if (dynamic_cast<const ui::Control*>(&v)) return true;
+    return std::any_of(v.gestureRecognizers().begin(), v.gestureRecognizers().end(), [](const auto& recognizer) {
+      return recognizer->enabled && !dynamic_cast<const ui::PanGestureRecognizer*>(recognizer.get());
+    });
+  });
+}
+
+// The handles a line of the dump prints, as `tap` takes them: its text, its
+// "@name", its "%picture" and its tag ("#3").
+std::vector<std::string> handlesPrinted(const std::string& line) {
+  std::vector<std::string> handles;
+  size_t at = line.find(") ");
+  if (at == std::string::npos) return handles;
+  at += 2;
+  if (at < line.size() && line[at] == '"') {
+    std::string text;
+    for (++at; at < line.size() && line[at] != '"'; ++at) {
+      if (line[at] == '\\' && at + 1 < line.size()) ++at;
+      text += line[at];
+    }
+    handles.push_back(text);
+    at += 2;
+  }
+  while (at < line.size() && (line[at] == '@' || line[at] == '%')) {
+    size_t end = line.size();
+    for (const char* next : {" @", " %", " [", " <"}) end = std::min(end, line.find(next, at + 1));
+    handles.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  static const std::regex tag("[\\[ ]tag=(-?[0-9]+)[\\],]");
+  if (std::smatch found; std::regex_search(line, found, tag)) handles.push_back("#" + found[1].str());
+  return handles;
+}
+
+// Whether `tap` with one of the handles (with the count that tells views
+// showing the same text or picture apart) aims at `view`.
+bool tapReaches(const ui::Driver& driver, const std::vector<std::string>& handles, const ui::View& view) {
+  for (const auto& handle : handles) {
+    const bool counted = handle[0] != '@' && handle[0] != '#';
+    for (int n = 0; n < 100; ++n) {
+      const auto named = ui::DriverConsole::named(driver, n == 0 ? handle : handle + " " + std::to_string(n));
+      if (named.get() == &view) return true;
+      if (!named || !counted) break;
+    }
+  }
+  return false;
+}
+
+// Every view a person can tap on the screen shows, on its line of the dump,
+// a handle that `tap` takes to that same view.
+void expectEveryTouchableLineNamesItsView(const ui::Driver& driver, const std::string& screen) {
+  const std::string dump = driver.dump();
+  size_t named = 0;
+  for (const auto& view : touchableViews(driver)) {
+    if (ui::ViewDumper::handle(*view).empty()) continue;
+    ++named;
+    const std::string line = ui::ViewDumper::describe(*view);
+    EXPECT_NE(dump.find(line), std::string::npos) << screen << ": " << line;
+    const auto handles = handlesPrinted(line);
+    EXPECT_FALSE(handles.empty()) << screen << ": " << line << " prints no handle of "
+                                  << ui::ViewDumper::handle(*view);
+    EXPECT_TRUE(handles.empty() || tapReaches(driver, handles, *view)) << screen << ": " << line;
+  }
+  EXPECT_GT(named, 0u) << screen << ":\n" << dump;
+}
+
+TEST(PromptDumps, EveryTouchableViewShowsAHandleThatTapTakesToIt) {
+  InProcessApplication application(testDataDirectory() / "dumps", true);
+  const auto walk = [&](const std::vector<std::string>& lines) {
+    for (const auto& line : lines) {
+      const Step step = application.run(line);
+      ASSERT_EQ(step.shown.find("error"), std::string::npos) << step.line << " → " << step.shown;
+    }
+  };
+  walk({"scroll 320 0", "scroll 320 0"});
+  expectEveryTouchableLineNamesItsView(application.driver(), "the tutorial's last page");
+  walk({"tap @learn_start", "tab 2"});
+  expectEveryTouchableLineNamesItsView(application.driver(), "the Mine tab");
+  walk({"tap @登录"});
+  expectEveryTouchableLineNamesItsView(application.driver(), "the login overlay");
+  walk(signingIn());
+  expectEveryTouchableLineNamesItsView(application.driver(), "the Mine tab, signed in");
+  walk({"row 0 0"});
+  expectEveryTouchableLineNamesItsView(application.driver(), "the address book");
+  walk({"back", "store 2001", "tap 新鲜水果", "item 0 1", "tap 加入购物车", "tap %ShopCarLeftCorner"});
+  expectEveryTouchableLineNamesItsView(application.driver(), "the cart");
+}
 
 }  // namespace
 }  // namespace mirevo::testing

@@ -551,6 +551,11 @@ std::string DriverConsole::help(const std::vector<ConsoleCommand>& more) {
   return text;
 }
 
+std::shared_ptr<View> DriverConsole::named(const Driver& driver, const std::string& wanted) {
+  const auto view = target(driver, wanted);
+  return view ? *view : nullptr;
+}
+
 std::optional<std::string> DriverConsole::refusedBehindAlert(const Driver& driver) {
   if (!driver.alert()) return std::nullopt;
   return "error: an alert is in front";

@@ -34,6 +34,9 @@ class DriverConsole {
   // `help`'s answer: these commands and then `more`, one a line with what
   // each does, and how to correct a field.
   static std::string help(const std::vector<ConsoleCommand>& more = {});
+  // The view a command's target names ("text [n]", "#tag", "@name",
+  // "%picture [n]"), as `tap` finds it; null when it names none.
+  static std::shared_ptr<View> named(const Driver& driver, const std::string& target);
   // The answer of a command that would act behind an alert, while one is in
   // front (a finger cannot reach behind it either).
   static std::optional<std::string> refusedBehindAlert(const Driver& driver);

@@ -483,7 +483,6 @@ bool View::showsText(const std::string& text) const {
 
 void View::describeState(std::vector<std::string>& out) const {
   if (tag != 0) out.push_back("tag=" + std::to_string(tag));
-  if (!accessibilityIdentifier.empty()) out.push_back("id=" + accessibilityIdentifier);
   if (alpha_ != 1) out.push_back("alpha=" + formatNumber(alpha_));
   if (!transform_.isIdentity()) {
     const double deg = transform_.rotationAngle() * 180 / 3.14159265358979323846;

@@ -5,7 +5,9 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Utf8.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -25,7 +27,14 @@ std::string escape(const std::string& s) {
 
 std::string inQuotes(const std::string& text) { return "\"" + escape(text) + "\""; }
 
-bool hasAccessibilityName(const View& v) { return !v.accessibilityLabel.empty() || !v.accessibilityIdentifier.empty(); }
+// A view that takes a tap itself, as a control does.
+bool takesTaps(const View& v) {
+  if (dynamic_cast<const Control*>(&v)) return true;
+  const auto& recognizers = v.gestureRecognizers();
+  return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
+    return recognizer->enabled && !dynamic_cast<const PanGestureRecognizer*>(recognizer.get());
+  });
+}
 
 void dumpTree(const View& v, int depth, const Rect& clipOnScreen, std::ostringstream& out) {
   if (v.isHidden() || v.alpha() < 0.01 || v.isInternal()) return;
@@ -82,11 +91,16 @@ std::string ViewDumper::handle(const View& view) {
 
 std::string ViewDumper::describe(const View& v) {
   std::string line = v.className() + " " + toString(v.frame());
-  if (auto text = v.displayedText()) {
-    line += " " + inQuotes(*text);
-  } else if (dynamic_cast<const Control*>(&v) && !hasAccessibilityName(v)) {
-    // Named at the prompt by its picture, as `tap %plus.png` does.
-    if (const auto pictures = pictureNames(v); !pictures.empty()) line += " %" + pictures.front();
+  const auto text = v.displayedText();
+  if (text) line += " " + inQuotes(*text);
+  // Every name the prompt reaches the view by: `tap @登录`.
+  if (!v.accessibilityLabel.empty()) line += " @" + utf8::printable(v.accessibilityLabel);
+  if (!v.accessibilityIdentifier.empty() && v.accessibilityIdentifier != v.accessibilityLabel) {
+    line += " @" + utf8::printable(v.accessibilityIdentifier);
+  }
+  // A control that shows only a picture is also named by it: `tap %plus.png`.
+  if (!text && takesTaps(v)) {
+    if (const auto pictures = pictureNames(v); !pictures.empty()) line += " %" + utf8::printable(pictures.front());
   }
   std::vector<std::string> state;
   v.describeState(state);

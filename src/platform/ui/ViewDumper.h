@@ -9,14 +9,15 @@ namespace mirevo::ui {
 class View;
 
 // Writes what is on the screen as an indented text tree, one view a line:
-//   ClassName (x, y, w, h) "text" [state, state] <OwningController>
+//   ClassName (x, y, w, h) "text" @name %picture [state, state] <OwningController>
 // Frames are in the superview's coordinates. Views come in screen order:
 // a view's subviews top to bottom, then left to right (those at one place
-// back to front). A control that shows no text and has no accessibility
-// name shows the picture it shows instead (`%plus.png`), as the prompt's
-// `tap %plus.png` names it. Hidden and fully transparent views, a control's
+// back to front). A line shows the names the prompt reaches its view by:
+// its accessibility names (`tap @登录`) and, for a control that shows no
+// text (or a view that takes taps as one), the picture it shows
+// (`tap %plus.png`). Hidden and fully transparent views, a control's
 // private parts and views wholly outside a clipping ancestor are left out;
-// secure text shows as dots.
+// secure text shows as dots, and control characters as escapes.
 class ViewDumper {
  public:
   static std::string dump(const View& root);
