@@ -15,12 +15,14 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/TimeZone.h"
+#include "platform/ui/AlertPresenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Utf8.h"
@@ -158,6 +160,19 @@ std::string nothingMatches(const Driver& driver, const std::string& wanted) {
   return text;
 }
 
+// The answer of a command aimed at `view` while an alert is in front of it:
+// keys and fingers reach only the alert. None when the view is on the alert.
+std::optional<std::string> refusedBehindAlert(const Driver& driver, const View& view) {
+  if (view.window() == AlertPresenter::shared().window().get()) return std::nullopt;
+  return DriverConsole::refusedBehindAlert(driver);
+}
+
+// The answer of a command that finds no `kind` a finger can reach: the alert
+// in front hides it, or there is none.
+std::string noneReachable(const Driver& driver, const std::string& kind) {
+  return DriverConsole::refusedBehindAlert(driver).value_or("error: no " + kind + " is visible");
+}
+
 std::optional<std::string> runTap(Driver& driver, const std::string& arguments) {
   const auto view = target(driver, arguments);
   if (!view) return std::nullopt;
@@ -174,6 +189,7 @@ std::optional<std::string> runFieldCommand(Driver& driver, const std::string& ar
   const auto field = target(driver, wanted);
   if (!field) return std::nullopt;
   if (!*field) return nothingMatches(driver, wanted);
+  if (auto refused = refusedBehindAlert(driver, **field)) return refused;
   return answer((driver.*edit)(*field, text), driver);
 }
 
@@ -182,6 +198,7 @@ std::optional<std::string> runClear(Driver& driver, const std::string& arguments
   const auto field = target(driver, arguments);
   if (!field) return std::nullopt;
   if (!*field) return nothingMatches(driver, arguments);
+  if (auto refused = refusedBehindAlert(driver, **field)) return refused;
   return answer(driver.clear(*field), driver);
 }
 
@@ -216,6 +233,30 @@ std::optional<std::string> runDrag(Driver& driver, const std::string& arguments)
   return answer(driver.drag(view, from, from + named->by) && driver.release(), driver);
 }
 
+// The return key of the field being edited, which an alert in front of it
+// covers as it covers the field.
+std::optional<std::string> runReturn(Driver& driver, const std::string& arguments) {
+  if (!arguments.empty()) return std::nullopt;
+  if (const auto* edited = dynamic_cast<const View*>(Responder::current())) {
+    if (auto refused = refusedBehindAlert(driver, *edited)) return refused;
+  } else if (auto refused = DriverConsole::refusedBehindAlert(driver)) {
+    return refused;
+  }
+  return answer(driver.pressReturn(), driver);
+}
+
+std::optional<std::string> runBack(Driver& driver, const std::string& arguments) {
+  if (!arguments.empty()) return std::nullopt;
+  if (auto refused = DriverConsole::refusedBehindAlert(driver)) return refused;
+  return answer(driver.goBack(), driver);
+}
+
+std::optional<std::string> runLink(Driver& driver, const std::string& arguments) {
+  if (arguments.empty()) return std::nullopt;
+  if (auto refused = DriverConsole::refusedBehindAlert(driver)) return refused;
+  return answer(driver.followLink(arguments), driver);
+}
+
 std::optional<std::string> runTab(Driver& driver, const std::string& arguments) {
   if (arguments.empty()) return std::nullopt;
   if (auto refused = DriverConsole::refusedBehindAlert(driver)) return refused;
@@ -233,11 +274,15 @@ std::optional<std::string> runScroll(Driver& driver, const std::string& argument
   if (const auto words = wordsOf(arguments); words.size() == 2) {
     const auto by = moveOf(words);
     if (!by) return std::nullopt;
+    if (!driver.frontmost<ScrollView>()) {
+      if (auto refused = DriverConsole::refusedBehindAlert(driver)) return refused;
+    }
     return answer(driver.scrollFrontmost(*by), driver);
   }
   const auto named = targetAndMove(driver, arguments);
   if (!named) return std::nullopt;
   if (named->noMatch) return named->noMatch;
+  if (auto refused = refusedBehindAlert(driver, *named->view)) return refused;
   for (View* v = named->view.get(); v; v = v->superviewPtr()) {
     if (dynamic_cast<ScrollView*>(v)) {
       return answer(driver.scroll(std::static_pointer_cast<ScrollView>(v->shared_from_this()), named->by), driver);
@@ -247,13 +292,14 @@ std::optional<std::string> runScroll(Driver& driver, const std::string& argument
 }
 
 // The commands that act at "<section> <row>" of the frontmost view of one
-// kind: without such a view they say which kind is missing.
+// kind: without such a view they say which kind is missing, or that an
+// alert is in front of it.
 template <class Target, class Act>
 std::optional<std::string> actAtIndexPath(Driver& driver, const std::string& arguments, const char* kind, Act act) {
   const auto at = indexPathOf(wordsOf(arguments));
   if (!at) return std::nullopt;
   auto target = driver.frontmost<Target>();
-  if (!target) return std::string("error: no ") + kind + " is visible";
+  if (!target) return noneReachable(driver, kind);
   return answer(act(target, *at), driver);
 }
 
@@ -306,7 +352,7 @@ std::optional<std::string> runDate(Driver& driver, const std::string& arguments)
   const auto minute = minuteOfDayText(arguments);
   if (!minute) return std::nullopt;
   auto picker = driver.frontmost<DatePicker>();
-  if (!picker) return "error: no date picker is visible";
+  if (!picker) return noneReachable(driver, "date picker");
   const sys::WallTime wanted = sameDayAt(picker->date(), *minute);
   if (!driver.pickDate(picker, wanted)) return answer(false, driver);
   if (picker->minimumDate && wanted < *picker->minimumDate) {
@@ -322,7 +368,7 @@ std::optional<std::string> runPan(Driver& driver, const std::string& arguments) 
   const auto by = moveOf(wordsOf(arguments));
   if (!by) return std::nullopt;
   auto map = driver.frontmost<MapView>();
-  if (!map) return "error: no map is visible";
+  if (!map) return noneReachable(driver, "map");
   const Rect b = map->bounds();
   const Point from{b.width() / 2, b.height() / 2};
   return answer(driver.swipe(map, from, from + *by), driver);
@@ -438,13 +484,6 @@ std::optional<std::string> runNetwork(Driver& driver, const std::string& argumen
   return "ok";
 }
 
-// Commands that take no argument.
-template <bool (Driver::*action)()>
-std::optional<std::string> runPlain(Driver& driver, const std::string& arguments) {
-  if (!arguments.empty()) return std::nullopt;
-  return answer((driver.*action)(), driver);
-}
-
 std::optional<std::string> runWithText(Driver& driver, const std::string& arguments, bool (Driver::*action)(const std::string&)) {
   if (arguments.empty()) return std::nullopt;
   return answer((driver.*action)(arguments), driver);
@@ -469,15 +508,12 @@ const std::vector<Entry>& entries() {
        runClear},
       {{"compose", "compose <#tag|@name> <text>", "types marked text into a field, as an input method composes it"},
        [](Driver& d, const std::string& a) { return runFieldCommand(d, a, &Driver::compose); }},
-      {{"return", "return", "the return key of the field being edited"}, runPlain<&Driver::pressReturn>},
-      {{"back", "back", "the navigation bar's back button"}, runPlain<&Driver::goBack>, true},
+      {{"return", "return", "the return key of the field being edited"}, runReturn},
+      {{"back", "back", "the navigation bar's back button"}, runBack, true},
       {{"tab", "tab <index|title>", "switches tab"}, runTab, true},
       {{"alert", "alert <button>", "taps a button of the alert in front"},
        [](Driver& d, const std::string& a) { return runWithText(d, a, &Driver::tapAlertButton); }, true},
-      {{"link", "link <text>", "follows the link that shows the text on the visible web page"},
-       [](Driver& d, const std::string& a) {
-         return runWithText(d, a, static_cast<bool (Driver::*)(const std::string&)>(&Driver::followLink));
-       }},
+      {{"link", "link <text>", "follows the link that shows the text on the visible web page"}, runLink},
       {{"row", "row <section> <row>", "selects a row of the frontmost table"}, runRow, true},
       {{"item", "item <section> <item>", "selects an item of the frontmost grid"}, runItem, true},
       {{"drag", "drag <text|#tag|@name|%image> <dx> <dy>", "drags a view from its middle by a distance"}, runDrag,

@@ -10,6 +10,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/sys/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -349,6 +350,30 @@ class Tiles : public CollectionViewDataSource, public CollectionViewDelegate {
   std::vector<IndexPath> picked;
 };
 
+// A list of two rows and a grid of four tiles on `parent`, each writing down
+// what is picked.
+struct ListAndGrid {
+  std::shared_ptr<TableView> table;
+  std::shared_ptr<PickedRows> rows = std::make_shared<PickedRows>();
+  std::shared_ptr<CollectionView> grid;
+  std::shared_ptr<Tiles> tiles = std::make_shared<Tiles>();
+
+  ListAndGrid(View& parent, Rect list, Rect tiled, Size tile) {
+    rows->commitEditingStyle = [](TableView&, TableViewCellEditingStyle, IndexPath) {};
+    table = std::make_shared<TableView>(list);
+    table->dataSource = rows;
+    table->setDelegate(rows);
+    parent.addSubview(table);
+    auto layout = std::make_shared<CollectionViewFlowLayout>();
+    layout->itemSize = tile;
+    grid = std::make_shared<CollectionView>(tiled, layout);
+    grid->registerCellClass("tile", [] { return std::make_shared<CollectionViewCell>(); });
+    grid->dataSource = tiles;
+    grid->setDelegate(tiles);
+    parent.addSubview(grid);
+  }
+};
+
 TEST_F(InputConsoleTest, RowActsOnTheFrontmostTableTheUserSees) {
   const auto table = [&](const std::shared_ptr<View>& parent, Rect frame) {
     auto rows = std::make_shared<PickedRows>();
@@ -400,20 +425,8 @@ TEST_F(InputConsoleTest, ItemActsOnTheFrontmostGridTheUserSees) {
 // A list, a grid and a button under the loading look: whatever a command
 // aims at, the touch lands on the look, and the answer says so.
 TEST_F(InputConsoleTest, EveryTouchingCommandUnderALoadingLookSaysTheLookTookTheTouch) {
-  auto rows = std::make_shared<PickedRows>();
-  rows->commitEditingStyle = [](TableView&, TableViewCellEditingStyle, IndexPath) {};
-  auto table = std::make_shared<TableView>(Rect{0, 64, 160, 300});
-  table->dataSource = rows;
-  table->setDelegate(rows);
-  rootView()->addSubview(table);
-  auto tiles = std::make_shared<Tiles>();
-  auto layout = std::make_shared<CollectionViewFlowLayout>();
-  layout->itemSize = {70, 100};
-  auto grid = std::make_shared<CollectionView>(Rect{160, 64, 160, 300}, layout);
-  grid->registerCellClass("tile", [] { return std::make_shared<CollectionViewCell>(); });
-  grid->dataSource = tiles;
-  grid->setDelegate(tiles);
-  rootView()->addSubview(grid);
+  const ListAndGrid lists(*rootView(), {0, 64, 160, 300}, {160, 64, 160, 300}, {70, 100});
+  const auto& [table, rows, grid, tiles] = lists;
   int presses = 0;
   auto confirm = std::make_shared<Button>(Rect{110, 400, 100, 44});
   confirm->setTitle("确认");
@@ -445,6 +458,90 @@ TEST_F(InputConsoleTest, EveryTouchingCommandUnderALoadingLookSaysTheLookTookThe
   EXPECT_TRUE(tiles->picked.empty());
   EXPECT_EQ(table->contentOffset(), (Point{0, 0}));
   EXPECT_TRUE(reports.empty()) << reports.front();
+}
+
+// A form with a field being edited, a list, a grid, wheels, a date picker,
+// a map and a scroll view, and an alert in front of it all: whatever a
+// command aims at behind the alert, it says the alert is in front and
+// changes nothing, as a finger would; the alert's own field still types.
+TEST_F(InputConsoleTest, EveryCommandThatActsBehindAnAlertSaysTheAlertIsInFront) {
+  auto field = std::make_shared<TextField>(Rect{20, 20, 200, 30});
+  field->tag = 4;
+  rootView()->addSubview(field);
+  int presses = 0;
+  auto confirm = std::make_shared<Button>(Rect{230, 20, 80, 30});
+  confirm->setTitle("确认");
+  confirm->addAction([&](Control&) { ++presses; }, kControlEventTouchUpInside);
+  rootView()->addSubview(confirm);
+  const ListAndGrid lists(*rootView(), {0, 60, 160, 140}, {160, 60, 160, 140}, {70, 60});
+  const auto& [table, rows, grid, tiles] = lists;
+  auto wheels = std::make_shared<Wheels>();
+  auto picker = std::make_shared<PickerView>(Rect{0, 200, 160, 162});
+  picker->dataSource = wheels;
+  picker->delegate = wheels;
+  rootView()->addSubview(picker);
+  auto clock = std::make_shared<DatePicker>(Rect{160, 200, 160, 162});
+  clock->datePickerMode = DatePickerMode::Time;
+  rootView()->addSubview(clock);
+  auto regions = std::make_shared<Regions>();
+  auto map = std::make_shared<MapView>(Rect{0, 370, 320, 100});
+  map->delegate = regions;
+  rootView()->addSubview(map);
+  auto pages = std::make_shared<ScrollView>(Rect{0, 470, 320, 98});
+  pages->setContentSize({320, 600});
+  pages->tag = 9;
+  rootView()->addSubview(pages);
+  ASSERT_EQ(console.run("type #4 139"), "ok");
+  driver.settle();
+  const auto time = clock->date();
+  regions->changes = 0;
+
+  AlertView::make("", "是否删除该商品", {}, "确定", {"取消"})->show();
+  const std::string inFront = "error: an alert is in front";
+  struct Case {
+    const char* line;
+    std::string answer;
+  };
+  const Case cases[] = {
+      {"tap 确认", "error: tap: an alert is in front"},
+      {"drag 确认 0 10", "error: drag: an alert is in front"},
+      {"type #4 1234", inFront},
+      {"compose #4 guo", inFront},
+      {"clear #4", inFront},
+      {"return", inFront},
+      {"row 0 1", inFront},
+      {"swipe 0 1", inFront},
+      {"item 0 1", inFront},
+      {"pick 1 2", inFront},
+      {"date 12:00", inFront},
+      {"pan -64 0", inFront},
+      {"scroll 0 100", inFront},
+      {"scroll #9 0 100", inFront},
+      {"back", inFront},
+      {"link 确认支付", inFront},
+  };
+  for (const auto& c : cases) EXPECT_EQ(console.run(c.line), c.answer) << c.line;
+  EXPECT_EQ(field->text(), "139");
+  EXPECT_EQ(presses, 0);
+  EXPECT_TRUE(rows->picked.empty());
+  EXPECT_FALSE(table->swipedRow());
+  EXPECT_TRUE(tiles->picked.empty());
+  EXPECT_TRUE(wheels->spins.empty());
+  EXPECT_EQ(clock->date(), time);
+  EXPECT_EQ(regions->changes, 0);
+  EXPECT_EQ(pages->contentOffset(), (Point{0, 0}));
+
+  // The alert's own field is in front: it takes what is typed.
+  auto ask = AlertView::make("", "优惠码", {}, "取消", {"使用"});
+  ask->setAlertViewStyle(AlertViewStyle::PlainTextInput);
+  ask->show();
+  ask->textFieldAtIndex(0)->tag = 7;
+  EXPECT_EQ(console.run("type #7 MRV10"), "ok");
+  EXPECT_EQ(ask->textFieldAtIndex(0)->text(), "MRV10");
+  EXPECT_EQ(console.run("alert 使用"), "ok");
+  EXPECT_EQ(console.run("alert 确定"), "ok");
+  EXPECT_EQ(console.run("row 0 1"), "ok");
+  EXPECT_EQ(rows->picked, (std::vector<IndexPath>{{0, 1}}));
 }
 
 TEST_F(InputConsoleTest, AScrollEndsOnceThePageHasTurned) {
