@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Classes/App/AppDelegate.h"
@@ -224,8 +225,15 @@ std::vector<std::string> handlesPrinted(const std::string& line) {
     handles.push_back(line.substr(at, end - at));
     at = end + 1;
   }
-  static const std::regex tag("[\\[ ]tag=(-?[0-9]+)[\\],]");
-  if (std::smatch found; std::regex_search(line, found, tag)) handles.push_back("#" + found[1].str());
+  if (const auto state = line.find(" [", at > 0 ? at - 1 : 0); state != std::string::npos) {
+    for (const char* opening : {" [tag=", ", tag="}) {
+      if (const auto found = line.find(opening, state); found != std::string::npos) {
+        const auto from = found + std::string_view(opening).size();
+        handles.push_back("#" + line.substr(from, line.find_first_of(",]", from) - from));
+        break;
+      }
+    }
+  }
   return handles;
 }
 
