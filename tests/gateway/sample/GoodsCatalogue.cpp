@@ -19,7 +19,7 @@ using sample::kSupermarketVenderId;
 constexpr const char* kMarket = kSupermarketVenderId;
 constexpr const char* kDairy = kSecondVenderId;
 
-// The supermarket's 42 goods first, so its goods floor runs to three pages
+// The supermarket's 52 goods first, so its goods floor runs to three pages
 // of twenty; the goods types 201 to 208 hold them all. Then the flower
 // vender's flowers and the convenience store's sample product.
 const CatalogueGoods kGoods[] = {
@@ -54,6 +54,17 @@ const CatalogueGoods kGoods[] = {
     {"100011", "库尔勒香梨", 15.80, 201, kMarket, kSupermarketStoreId, 95, true, 0, false, ""},
     {"100012", "陕西猕猴桃", 22.00, 201, kMarket, kSupermarketStoreId, 140, true, 0, false, ""},
     {"100013", "精品火龙果", 18.00, 201, kMarket, kSupermarketStoreId, 65, true, 0, false, ""},
+    // More apples than a page of search results holds.
+    {"100014", "阿克苏冰糖心苹果 2.5kg", 39.90, 2011, kMarket, kSupermarketStoreId, 240, true, 0, false, ""},
+    {"100015", "洛川苹果 礼盒", 88.00, 2011, kMarket, kSupermarketStoreId, 45, true, 0, false, ""},
+    {"100016", "静宁苹果 12个", 35.80, 2011, kMarket, kSupermarketStoreId, 110, true, 0, false, ""},
+    {"100017", "花牛苹果 1kg", 16.90, 2011, kMarket, kSupermarketStoreId, 80, true, 0, false, ""},
+    {"100018", "青苹果 6个", 14.50, 2011, kMarket, kSupermarketStoreId, 130, true, 0, false, ""},
+    {"100019", "嘎啦苹果 1kg", 11.80, 2011, kMarket, kSupermarketStoreId, 170, true, 0, false, ""},
+    {"100020", "黄元帅苹果 1.5kg", 19.90, 2011, kMarket, kSupermarketStoreId, 55, true, 0, false, ""},
+    {"100021", "国光苹果 2kg", 15.60, 2011, kMarket, kSupermarketStoreId, 70, true, 0, false, ""},
+    {"100022", "红星苹果 1kg", 13.20, 2011, kMarket, kSupermarketStoreId, 95, true, 0, false, ""},
+    {"100023", "苹果脆片 100g", 9.90, 2011, kMarket, kSupermarketStoreId, 260, true, 0, false, ""},
     {"200001", "金龙鱼调和油 5L", 59.90, 2022, kMarket, kSupermarketStoreId, 300, true, 0, false, ""},
     {"200002", "五常大米 10kg", 89.00, 2021, kMarket, kSupermarketStoreId, 260, true, 0, false, ""},
     {"200003", "鲁花花生油 1L", 32.50, 2022, kMarket, kSupermarketStoreId, 110, true, 0, false, ""},
