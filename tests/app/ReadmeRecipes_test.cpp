@@ -188,7 +188,7 @@ const std::vector<RecipeCase>& recipeCases() {
        {"\"东北大米 5kg\"", "\"五常大米 10kg\"", "Ovra超市 (Ovra超市国贸店)"},
        {"open: telprompt:010-65051234"}},
       {"Search",
-       {"rows=12", "\"静宁苹果 12个\"", "select row: ResultCell", "select row: SearchCell", "暂无搜索历史"},
+       {"rows=12", "\"苹果味苏打水 6瓶\"", "select row: ResultCell", "select row: SearchCell", "暂无搜索历史"},
        {"tap: Button \"取消\""}},
       {"EarlyHomes", {"tap: Button \"详情页\"", "tap: Button \"门店列\""}, {"<TakeWayHomeVC>", "\"国贸商城\""}},
       {"BindPhone", {}, {"绑定手机号", "placeholder=\"输入手机号\""}},
