@@ -169,7 +169,7 @@ const std::vector<RecipeCase>& recipeCases() {
        {"toast: 登录成功", "tap: Button \"保存\"", "alert: 优惠码使用成功 [确定]", "tap: Button \"提交订单\""},
        {"您的订单已提交成功!"}},
       {"Orders",
-       {"toast: 登录成功", "alert: 取消订单: 确定取消订单吗", "toast: 取消成功", "tap: Button \"去支付\""},
+       {"toast: 登录成功", "rows=14", "alert: 取消订单: 确定取消订单吗", "toast: 取消成功", "tap: Button \"去支付\""},
        {"<MyOrderListVC>", "订单状态: 已取消"}},
       {"Takeaway",
        {"tap: Button \"川湘菜\"", "toast: 登录成功", "tap: Button \"去结算\"", "toast: 提交订单成功",
