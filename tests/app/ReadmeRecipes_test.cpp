@@ -191,7 +191,10 @@ const std::vector<RecipeCase>& recipeCases() {
        {"rows=12", "\"苹果味苏打水 6瓶\"", "select row: ResultCell", "select row: SearchCell", "暂无搜索历史"},
        {"tap: Button \"取消\""}},
       {"EarlyHomes", {"tap: Button \"详情页\"", "tap: Button \"门店列\""}, {"<TakeWayHomeVC>", "\"国贸商城\""}},
-      {"BindPhone", {}, {"绑定手机号", "placeholder=\"输入手机号\""}},
+      {"ConsoleScreens",
+       {"<MineAboutViewController>", "Mirevo 为你而来", "tap: TabBarButton \"Mirevo\"",
+        "<FoodsSettlementViewController>"},
+       {"绑定手机号", "placeholder=\"输入手机号\""}},
   };
   return cases;
 }
