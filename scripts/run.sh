@@ -49,6 +49,9 @@ while IFS= read -r -t 60 line <&3; do
   case "$line" in
     # The stand-ins' own settings are shown beside what they say.
     MIREVO_SAMPLE_*=*) export "${line?}"; echo "mirevo-gateway: $line" ;;
+    # The device's zone, which the restaurants' hours are read in, stays the
+    # one given (MIREVO_TIME_ZONE=Europe/Berlin make run).
+    MIREVO_TIME_ZONE=*) [ -n "${MIREVO_TIME_ZONE:-}" ] || export "${line?}" ;;
     MIREVO_*=*) export "${line?}" ;;
     sample:*) echo "mirevo-gateway: $line" ;;
   esac

@@ -6,95 +6,22 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "Classes/App/AppDelegate.h"
-#include "Classes/App/LaunchViewController.h"
-#include "ConsolePrinter.h"
-#include "Prompt.h"
-#include "platform/sys/AppPaths.h"
-#include "platform/sys/RunLoop.h"
-#include "platform/sys/Settings.h"
-#include "platform/sys/Singleton.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/Driver.h"
 #include "platform/ui/DriverConsole.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ViewDumper.h"
-#include "tests/gateway/sample/SamplePeers.h"
+#include "tests/app/InProcessApplication.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace mirevo::testing {
 namespace {
 
-// A line typed and what the terminal showed for it, up to the next prompt.
-struct Step {
-  std::string line;
-  std::string shown;
-  bool operator==(const Step&) const = default;
-};
 using Transcript = std::vector<Step>;
-
-void PrintTo(const Step& step, std::ostream* out) { *out << step.line << " → " << step.shown; }
-
-// The application started in this process as `make run` starts it, on a data
-// folder of its own against fresh sample peers, its tutorial seen unless
-// asked for, with the prompt printing as into a pipe.
-class InProcessApplication {
- public:
-  explicit InProcessApplication(const std::filesystem::path& data, bool showsTutorial = false) {
-    std::filesystem::create_directories(data);
-    sys::Settings::overrideForTesting("DATA_DIR", data.string());
-    useSettings(peers_.applicationSettings());
-    sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
-    if (!showsTutorial) (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
-    delegate_ = std::make_shared<AppDelegate>();
-    auto& application = ui::Application::sharedApplication();
-    application.delegate = delegate_;
-    application.simulateLaunch();
-    // Only a failure waits as long as the limit: a slow machine never shows
-    // "still waiting" where a fast one does not.
-    prompt_ = std::make_unique<console::Prompt>(driver_, printer_, ui::Driver::kGenerousLimit);
-    prompt_->start();
-  }
-  // The next run starts on a clean platform, as a new process would.
-  ~InProcessApplication() {
-    ui::Application::sharedApplication().simulateTerminate();
-    prompt_.reset();
-    delegate_.reset();
-    sys::resetSingletonsForTesting();
-    sys::RunLoop::main().resetForTesting();
-  }
-  InProcessApplication(const InProcessApplication&) = delete;
-  InProcessApplication& operator=(const InProcessApplication&) = delete;
-
-  // What the terminal showed for the line; the peers' ports, which each run
-  // picks anew, written as "<port>".
-  Step run(const std::string& line) {
-    const size_t before = out_.str().size();
-    prompt_->run(line);
-    static const std::regex port("127\\.0\\.0\\.1:[0-9]+");
-    return {line, std::regex_replace(out_.str().substr(before), port, "127.0.0.1:<port>")};
-  }
-  const ui::Driver& driver() const { return driver_; }
-
- private:
-  SamplePeers peers_;
-  std::ostringstream out_;
-  std::ostringstream log_;
-  std::shared_ptr<console::ConsolePrinter> printer_ =
-      std::make_shared<console::ConsolePrinter>(out_, log_, false);
-  ui::Driver driver_;
-  std::shared_ptr<AppDelegate> delegate_;
-  std::unique_ptr<console::Prompt> prompt_;
-};
 
 constexpr const char* kPause = "advance 3";
 
@@ -270,7 +197,7 @@ void expectEveryTouchableLineNamesItsView(const ui::Driver& driver, const std::s
 }
 
 TEST(PromptDumps, EveryTouchableViewShowsAHandleThatTapTakesToIt) {
-  InProcessApplication application(testDataDirectory() / "dumps", true);
+  InProcessApplication application(testDataDirectory() / "dumps", {.tutorialSeen = false, .minuteOfDay = std::nullopt});
   const auto walk = [&](const std::vector<std::string>& lines) {
     for (const auto& line : lines) {
       const Step step = application.run(line);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks scripts/run.sh with stand-ins for the servers and the application:
-#   run_test.sh <source dir> failing-servers | stops-servers | keeps-the-log | fresh-world
+#   run_test.sh <source dir> failing-servers | stops-servers | keeps-the-log | fresh-world | keeps-the-zone
 set -euo pipefail
 source_dir=$1
 case_name=$2
@@ -62,6 +62,18 @@ while true; do sleep 0.1; done"
     FRESH=1 bash "$source_dir/scripts/run.sh" "$work/build"
     bash "$source_dir/scripts/run.sh" "$work/build"
     [ "$(cat "$work/asked")" = "$(printf 'fresh=1\nfresh=')" ] || { cat "$work/asked"; exit 1; }
+    ;;
+  keeps-the-zone)
+    # The servers name the device's zone; one the user gives wins.
+    write_stand_in "$work/build/tests/gateway/mirevo-gateway" \
+      "echo MIREVO_TIME_ZONE=Asia/Shanghai
+echo ready
+trap 'exit 0' TERM
+while true; do sleep 0.1; done"
+    write_stand_in "$work/build/app/mirevo" "echo \"\$MIREVO_TIME_ZONE\" >>'$work/zones'"
+    MIREVO_TIME_ZONE=Europe/Berlin bash "$source_dir/scripts/run.sh" "$work/build"
+    (unset MIREVO_TIME_ZONE; bash "$source_dir/scripts/run.sh" "$work/build")
+    [ "$(cat "$work/zones")" = "$(printf 'Europe/Berlin\nAsia/Shanghai')" ] || { cat "$work/zones"; exit 1; }
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac

@@ -73,10 +73,10 @@ TEST_F(HomeRoad, FreshInstallLoggedOutAtTheSamplePlaceWalksEveryHandOff) {
   ASSERT_TRUE(settleUntil([&] { return home()->pager.hasNextPage(); }));
   toTheEnd();
   driver.advance(1);
-  EXPECT_EQ(goodsRows(), 21u);
+  EXPECT_EQ(goodsRows(), 26u);
   toTheEnd();
   EXPECT_EQ(message(), HomePageViewController::kListEnd);
-  EXPECT_EQ(goodsRows(), 21u);
+  EXPECT_EQ(goodsRows(), 26u);
   EXPECT_EQ(goodsCalls(2), 1u);
   EXPECT_EQ(goodsCalls(3), 1u);
   EXPECT_EQ(goodsCalls(4), 0u) << "nothing is asked beyond the last page";

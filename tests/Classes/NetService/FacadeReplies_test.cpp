@@ -98,9 +98,9 @@ const ResultCase kResults[] = {
      },
      "1 of 1 [Korvo快点]有机菠菜 300g"},
     {"CategorySearchPagesTheShelf",
-     [] { return listSummary(S::searchByCat("11", "", "qq", "0", 5, 10)); }, "2 of 42"},
+     [] { return listSummary(S::searchByCat("11", "", "qq", "0", 6, 10)); }, "2 of 52"},
     {"VenderSearch", [] { return listSummary(S::searchByVender("1001", "", "qq", "0", 1, 10)); },
-     "10 of 42"},
+     "10 of 52"},
     {"PopularGoodsOfTheStore",
      [] {
        const auto list = S::searchPopularGoodsByVender(sample::kSupermarketVenderId, "", "qq", "2");

@@ -335,7 +335,7 @@ TEST_F(SearchRoad, AHitOfTheSearchOverAllStoresOpensItsProductInItsOwnStore) {
 TEST_F(SearchRoad, AKeywordInTheStoreShowsTheMarkedNamesAsPlainText) {
   auto screen = openResults(kSearchByKeywordInStore, "苹果");
   ASSERT_TRUE(answered(kByKeyword));
-  ASSERT_TRUE(shows(*screen, 2));
+  ASSERT_TRUE(shows(*screen, 10)) << "the first page of the goods named for apples";
   const Json body = inStoreBodies(kByKeyword).front();
   EXPECT_EQ(body.value("filtType", ""), sample::kSupermarketVenderId);
   EXPECT_EQ(body.value("key", ""), "苹果");

@@ -269,7 +269,7 @@ TEST_F(StoreRoad, KeywordSearchesFromTheStoreHomeAndTheContainerBox) {
   Json sent = bodies("searchmrv/searchByKeyInShop4O2O").back();
   EXPECT_EQ(sent.value("key", ""), "苹果");
   EXPECT_EQ(sent.value("filtType", ""), sample::kSupermarketShopId);
-  EXPECT_EQ(list()->grid()->resultArray.size(), 2u);
+  EXPECT_EQ(list()->grid()->resultArray.size(), 10u) << "the first page of the goods named for apples";
 
   // Again from the container's own box: page 1 of the new keyword.
   list()->searchBox()->searchTextField->setText("");

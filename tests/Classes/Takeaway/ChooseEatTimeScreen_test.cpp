@@ -148,7 +148,7 @@ TEST_P(TakeawayCheckoutLeftOpen, SendsNoMealTimeAlreadyGone) {
     ASSERT_EQ(run("tap Done"), "ok");
     ASSERT_EQ(mealTime(), c.pick);
   }
-  moveClockToNext(c.submitAt);
+  moveClockToNextMinuteOfDay(c.submitAt);
   const size_t before = orders();
 
   // Quick taps: a time still ahead goes once; a time gone goes not at all,

@@ -12,6 +12,7 @@
 #include "platform/ui/DatePicker.h"
 #include "tests/Classes/Order/OrderTestSupport.h"
 #include "tests/gateway/sample/TakeawayService.h"
+#include "tests/support/DeviceDay.h"
 
 namespace mirevo::testing {
 
@@ -23,7 +24,7 @@ class TakeawayScreenTest : public OrderScreenTest {
     if (const char* zone = timeZone()) sys::Settings::overrideForTesting("TIME_ZONE", zone);
     // Before the launch nothing waits on the clock, so the day can move on
     // to the chosen time at once.
-    moveClockToNext(startMinute());
+    moveClockToNextMinuteOfDay(startMinute());
     OrderScreenTest::SetUp();
   }
   // The device's time of day when the test starts, in minutes after
@@ -31,20 +32,6 @@ class TakeawayScreenTest : public OrderScreenTest {
   virtual int startMinute() const { return 9 * 60; }
   // The device's zone; none keeps the built-in one.
   virtual const char* timeZone() const { return nullptr; }
-
-  // Moves the virtual clock on to the next `minuteOfDay` in the device's
-  // zone, half a second into that minute.
-  static void moveClockToNext(int minuteOfDay) {
-    constexpr int64_t kDay = 86400;
-    const auto& zone = sys::TimeZone::device();
-    const int64_t now = sys::wallSeconds();
-    const int64_t local = now + zone.offsetAt(now);
-    int64_t wanted = local - ((local % kDay) + kDay) % kDay + int64_t{minuteOfDay} * 60;
-    if (wanted <= local) wanted += kDay;
-    const auto target = sys::wallTimeOf(wanted - zone.offsetAt(now)) + std::chrono::milliseconds(500);
-    auto& loop = sys::RunLoop::main();
-    loop.advance(std::chrono::duration_cast<sys::Seconds>(target - loop.wallNow()));
-  }
 
   // A restaurant of the sample list as the home floor makes it.
   static std::shared_ptr<TakewayModel> restaurant(int id, const char* name = "川味小馆") {

@@ -19,7 +19,7 @@ using sample::kSupermarketVenderId;
 constexpr const char* kMarket = kSupermarketVenderId;
 constexpr const char* kDairy = kSecondVenderId;
 
-// The supermarket's 42 goods first, so its goods floor runs to three pages
+// The supermarket's 52 goods first, so its goods floor runs to three pages
 // of twenty; the goods types 201 to 208 hold them all. Then the flower
 // vender's flowers and the convenience store's sample product.
 const CatalogueGoods kGoods[] = {
@@ -67,6 +67,18 @@ const CatalogueGoods kGoods[] = {
     {"600001", "维达抽纸", 24.90, 206, kDairy, kSupermarketStoreId, 700, true, 0, false, ""},
     {"700001", "蓝月亮洗衣液", 39.90, 207, kDairy, kSupermarketStoreId, 240, true, 0, false, ""},
     {"700002", "立白洗洁精", 9.90, 207, kDairy, kSupermarketStoreId, 310, true, 0, false, ""},
+    // With the two apples above, more goods named for apples than a page of
+    // search results holds; none is a fruit, so the fruit lists stay short.
+    {"800001", "苹果醋 1L", 16.80, 202, kMarket, kSupermarketStoreId, 75, true, 0, false, ""},
+    {"800002", "苹果汁 1L", 12.50, 203, kMarket, kSupermarketStoreId, 260, true, 0, false, ""},
+    {"800003", "苹果味苏打水 6瓶", 19.90, 203, kMarket, kSupermarketStoreId, 140, true, 0, false, ""},
+    {"800004", "苹果酸奶 4杯", 13.90, 204, kDairy, kSupermarketStoreId, 180, true, 0, false, ""},
+    {"800005", "苹果燕麦片 1kg", 26.80, 204, kMarket, kSupermarketStoreId, 90, true, 0, false, ""},
+    {"800006", "苹果脆片 3袋", 15.90, 205, kDairy, kSupermarketStoreId, 230, true, 0, false, ""},
+    {"800007", "苹果派 2个", 8.80, 205, kMarket, kSupermarketStoreId, 160, true, 0, false, ""},
+    {"800008", "苹果干 袋装", 11.50, 205, kMarket, kSupermarketStoreId, 120, true, 0, false, ""},
+    {"800009", "苹果香抽纸 3包", 14.90, 206, kDairy, kSupermarketStoreId, 210, true, 0, false, ""},
+    {"800010", "苹果香洗洁精 1.5kg", 12.90, 207, kDairy, kSupermarketStoreId, 95, true, 0, false, ""},
     {"60100001", "红玫瑰 11枝", 158.0, 601, kFlowerVenderId, kFlowerStoreId, 520, true, 0, false, "热恋"},
     {"60100002", "百合花束", 128.0, 602, kFlowerVenderId, kFlowerStoreId, 260, true, 0, true, "纯洁"},
     {"60100003", "向日葵 9枝", 99.0, 604, kFlowerVenderId, kFlowerStoreId, 180, true, 0, false, "阳光"},

@@ -13,7 +13,7 @@ class SamplePeers;
 //   "address/getMrvFloorInformation"  floor "1": five restaurants with
 //                                     "freightPrice" "5.5", "delayTime" "30";
 //                                     floor "2": the supermarket's goods of
-//                                     the catalogue ("count" 42), paged by
+//                                     the catalogue ("count" 52), paged by
 //                                     "page" and "pagesize"; far places get
 //                                     empty floors
 // Pictures and the banners' activity pages are addresses on the sample

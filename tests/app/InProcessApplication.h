@@ -1,0 +1,105 @@
+// The terminal application started in the test's own process, as `make run`
+// starts it, on the virtual clock against fresh sample peers.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "Classes/App/AppDelegate.h"
+#include "Classes/App/LaunchViewController.h"
+#include "ConsolePrinter.h"
+#include "Prompt.h"
+#include "platform/sys/AppPaths.h"
+#include "platform/sys/RunLoop.h"
+#include "platform/sys/Settings.h"
+#include "platform/sys/Singleton.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Driver.h"
+#include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/DeviceDay.h"
+
+namespace mirevo::testing {
+
+// A line typed and what the terminal showed for it, up to the next prompt.
+struct Step {
+  std::string line;
+  std::string shown;
+  bool operator==(const Step&) const = default;
+};
+
+inline void PrintTo(const Step& step, std::ostream* out) { *out << step.line << " → " << step.shown; }
+
+// How the application starts.
+struct Start {
+  // The tutorial was seen on an earlier run; otherwise this is a first start,
+  // as on an empty data folder, and the tutorial shows.
+  bool tutorialSeen = true;
+  // The device's time of day at the start, in minutes after midnight in its
+  // zone; none keeps the calendar time of the test's start.
+  std::optional<int> minuteOfDay;
+};
+
+// The application on a data folder of its own against fresh sample peers,
+// with the prompt printing as into a pipe.
+class InProcessApplication {
+ public:
+  explicit InProcessApplication(const std::filesystem::path& data, Start start = {}) {
+    std::filesystem::create_directories(data);
+    sys::Settings::overrideForTesting("DATA_DIR", data.string());
+    useSettings(peers_.applicationSettings());
+    sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
+    if (start.tutorialSeen) {
+      (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
+    }
+    // Before the launch nothing waits on the clock, so the day moves on at once.
+    if (start.minuteOfDay) moveClockToNextMinuteOfDay(*start.minuteOfDay);
+    delegate_ = std::make_shared<AppDelegate>();
+    auto& application = ui::Application::sharedApplication();
+    application.delegate = delegate_;
+    application.simulateLaunch();
+    // Only a failure waits as long as the limit: a slow machine never shows
+    // "still waiting" where a fast one does not.
+    prompt_ = std::make_unique<console::Prompt>(driver_, printer_, ui::Driver::kGenerousLimit);
+    prompt_->start();
+  }
+  // The next run starts on a clean platform, as a new process would.
+  ~InProcessApplication() {
+    ui::Application::sharedApplication().simulateTerminate();
+    prompt_.reset();
+    delegate_.reset();
+    sys::resetSingletonsForTesting();
+    sys::RunLoop::main().resetForTesting();
+  }
+  InProcessApplication(const InProcessApplication&) = delete;
+  InProcessApplication& operator=(const InProcessApplication&) = delete;
+
+  // What the terminal showed for the line; the peers' ports, which each run
+  // picks anew, written as "<port>".
+  Step run(const std::string& line) {
+    const size_t before = out_.str().size();
+    prompt_->run(line);
+    static const std::regex port("127\\.0\\.0\\.1:[0-9]+");
+    return {line, std::regex_replace(out_.str().substr(before), port, "127.0.0.1:<port>")};
+  }
+
+  const ui::Driver& driver() const { return driver_; }
+
+  // The log's lines so far.
+  std::string log() const { return log_.str(); }
+
+ private:
+  SamplePeers peers_;
+  std::ostringstream out_;
+  std::ostringstream log_;
+  std::shared_ptr<console::ConsolePrinter> printer_ =
+      std::make_shared<console::ConsolePrinter>(out_, log_, false);
+  ui::Driver driver_;
+  std::shared_ptr<AppDelegate> delegate_;
+  std::unique_ptr<console::Prompt> prompt_;
+};
+
+}  // namespace mirevo::testing
