@@ -10,6 +10,7 @@
 
 #include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
@@ -60,6 +61,7 @@ Json slotsOfDay(int day) {
 }
 
 constexpr const char* kPromiseScriptKey = "flowerPromiseScript";
+constexpr const char* kPaySignSerialKey = "paySignSerial";
 
 // Today and the two days after it, by the shop's clock: the date and its
 // text ("明天(06月19日)").
@@ -199,6 +201,7 @@ void installFlowerService(SamplePeers& peers) {
       return std::nullopt;
     });
     if (pin.empty() || !order) return ProductGatewayServer::envelope("1", "订单不存在", nullptr);
+    if (const auto refusal = sample::paymentRefusal(*order)) return ProductGatewayServer::envelope("1", *refusal, nullptr);
     Json fields = Json::object();
     fields["merchantOrderNum"] = orderNum;
     fields["merchantNum"] = kMerchantNum;
@@ -206,6 +209,14 @@ void installFlowerService(SamplePeers& peers) {
     fields["tradeAmount"] = text(order->value("shouldpay", Json(0)));
     fields["tradeName"] = bodyField(call, "tradeName");
     fields["tradeDescription"] = bodyField(call, "tradeDescription");
+    // Each signature is a payment of its own, so that two signatures of one
+    // order give two tokens, of which the cashier takes one at the most.
+    const long long serial = world->world.locked([](Json& data) {
+      const long long next = data.value(kPaySignSerialKey, 0LL) + 1;
+      data[kPaySignSerialKey] = next;
+      return next;
+    });
+    fields["tradeNo"] = orderNum + "-" + std::to_string(serial);
     fields["sign"] = webCashierSign(fields);
     return success(fields);
   });
