@@ -26,7 +26,7 @@ if [ "${FRESH:-}" = 1 ]; then
   export MIREVO_SAMPLE_WORLD_FRESH=1
 fi
 
-echo "== mirevo-gateway started $(date '+%Y-%m-%d %H:%M:%S')" >>"$log"
+echo "== mirevo-gateway started $(date '+%Y-%m-%d %H:%M:%S %z')" >>"$log"
 fifo=$(mktemp -u)
 mkfifo "$fifo"
 setsid "$gateway" >"$fifo" 2>>"$log" &

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "tests/gateway/XhtmlPage.h"
+#include "tests/gateway/sample/OrderService.h"
 
 namespace mirevo::testing {
 namespace {
@@ -119,25 +120,35 @@ Reply WebCashierServer::page(const RecordedRequest& request) {
 
 Reply WebCashierServer::confirm(const RecordedRequest& request) {
   const std::string token = request.queryValue("token").value_or("");
-  const bool paid = world_.locked([&](Json& data) {
+  struct Refusal {
+    int status;
+    std::string reason;
+  };
+  // A token pays once, and only an order that still awaits its payment:
+  // one paid or cancelled since the token was issued keeps its state.
+  const std::optional<Refusal> refused = world_.locked([&](Json& data) -> std::optional<Refusal> {
     Json& pending = data[kPendingKey];
-    if (!pending.is_object() || !pending.contains(token)) return false;
-    const std::string orderNum = pending[token].get<std::string>();
+    if (!pending.is_object() || !pending.contains(token)) return Refusal{404, "支付请求已失效，请重新发起支付"};
+    const std::string orderNum = formText(pending[token]);
     pending.erase(token);
     Json& books = data["orders"];
-    if (!books.is_object()) return false;
+    if (!books.is_object()) return Refusal{404, "订单不存在"};
     for (auto& [pin, book] : books.items()) {
       for (auto& order : book) {
         if (formText(order.value("orderId", Json())) != orderNum) continue;
+        if (auto reason = sample::paymentRefusal(order)) return Refusal{409, std::move(*reason)};
         order["curTrack"] = 1;
         order["orderStateName"] = "已付款";
         order["cancelSwitch"] = false;
-        return true;
+        return std::nullopt;
       }
     }
-    return false;
+    return Refusal{404, "订单不存在"};
   });
-  if (!paid) return xhtmlPage("支付失败", xhtmlLink(failureUrl(), "返回商户"), 404);
+  if (refused) {
+    return xhtmlPage("支付失败", "<p>" + escapeXml(refused->reason) + "</p>" + xhtmlLink(failureUrl(), "返回商户"),
+                     refused->status);
+  }
   return xhtmlPage("支付成功", xhtmlLink(successUrl(), "返回商户"));
 }
 

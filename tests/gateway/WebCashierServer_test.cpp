@@ -43,8 +43,115 @@ class WebCashier : public ::testing::Test {
     }
     return peers.cashier.baseUrl() + "/fenlo/web/pay?" + query;
   }
+  // The pay sign of an order of the sample account, as the orders tab asks
+  // for it: the reply's envelope.
+  Json sign(long long orderId) {
+    GatewayCall call;
+    call.raw.method = "GET";
+    call.body = Json{{"tradeName", "milk"},
+                     {"tradeDescription", "milk"},
+                     {"merchantOrderNum", std::to_string(orderId)},
+                     {"merchantUserId", "2001"},
+                     {"deviceId", "device-0618"}};
+    call.fields = {{"mrvPin", sample::kAccountPin}};
+    const auto reply = peers.productGateway.answerInternally("webpay/pay/sign", call);
+    return reply ? Json::parse(reply->body) : Json();
+  }
+  // The cashier page of a signature, then its "确认支付": what that answers.
+  std::string openPage(const Json& fields) { return get(payUrl(fields)); }
+  std::string confirm(const Json& fields) {
+    return get(peers.cashier.baseUrl() + "/fenlo/web/confirm?token=" + fields["sign"].get<std::string>());
+  }
+  void cancel(long long orderId) {
+    GatewayCall call;
+    call.fields = {{"body", "{}"}, {"orderId", std::to_string(orderId)}, {"mrvPin", sample::kAccountPin}};
+    ASSERT_TRUE(peers.productGateway.answerInternally("order/orderCancel", call));
+  }
+  Json stored(long long orderId) {
+    return peers.world.locked([&](Json& world) {
+      for (const auto& order : world["orders"][sample::kAccountPin]) {
+        if (order["orderId"] == orderId) return order;
+      }
+      return Json();
+    });
+  }
+
   SamplePeers peers;
 };
+
+// Only an order paid online and still at its first step is signed; any
+// other is refused with the reason, which the orders tab shows.
+TEST_F(WebCashier, OnlyAnOrderAwaitingItsPaymentIsSigned) {
+  struct Case {
+    const char* what;
+    long long orderId;
+    const char* refusal;  // "" when signed
+  };
+  const Case cases[] = {
+      {"awaiting its payment", sample::kPayableOrderId, ""},
+      {"paid", 3000000004LL, "订单已支付，请勿重复支付"},
+      {"cancelled", 3000000006LL, "订单已取消，无法支付"},
+      {"paid on delivery", sample::kCancellableOrderId, "该订单为货到付款，无需在线支付"},
+      {"not in the book", 3999999999LL, "订单不存在"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json reply = sign(c.orderId);
+    if (*c.refusal) {
+      EXPECT_EQ(reply.value("code", ""), "1");
+      EXPECT_EQ(reply.value("msg", ""), c.refusal);
+      EXPECT_FALSE(reply.contains("result") && reply["result"].is_object());
+    } else {
+      EXPECT_EQ(reply.value("code", ""), "0");
+      EXPECT_EQ(reply["result"].value("merchantOrderNum", ""), std::to_string(c.orderId));
+    }
+  }
+}
+
+// Each signature's page pays the order once at the most, and only while it
+// still awaits its payment: a second page of the same order, or one whose
+// order was cancelled since, pays nothing and says why.
+TEST_F(WebCashier, APageOnlyPaysAnOrderThatStillAwaitsItsPayment) {
+  struct Case {
+    const char* what;
+    int pages;          // signed and opened while the order awaits its payment
+    bool cancelBefore;  // the order is cancelled before the first confirm
+    std::vector<std::string> answers;  // what each page's confirm shows
+    int track;          // the order's step at the end
+  };
+  const Case cases[] = {
+      {"one page", 1, false, {"支付成功"}, 1},
+      {"two pages", 2, false, {"支付成功", "订单已支付，请勿重复支付"}, 1},
+      {"cancelled since", 1, true, {"订单已取消，无法支付"}, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    peers.world.locked([](Json& world) { world["orders"][sample::kAccountPin] = sample::sampleOrders(); });
+    std::vector<Json> signatures;
+    for (int i = 0; i < c.pages; ++i) {
+      const Json reply = sign(sample::kPayableOrderId);
+      ASSERT_EQ(reply.value("code", ""), "0") << reply.dump();
+      signatures.push_back(reply["result"]);
+      EXPECT_NE(openPage(signatures.back()).find("确认支付"), std::string::npos);
+    }
+    if (signatures.size() == 2) {
+      EXPECT_NE(signatures[0]["sign"], signatures[1]["sign"]) << "a token each";
+    }
+    if (c.cancelBefore) cancel(sample::kPayableOrderId);
+    int paid = 0;
+    for (size_t i = 0; i < signatures.size(); ++i) {
+      const std::string page = confirm(signatures[i]);
+      paid += page.find("支付成功") != std::string::npos;
+      EXPECT_NE(page.find(c.answers[i]), std::string::npos) << page;
+      if (c.answers[i] != "支付成功") {
+        EXPECT_NE(page.find("支付失败"), std::string::npos) << page;
+        EXPECT_NE(page.find(peers.cashier.failureUrl()), std::string::npos) << "返回商户 leads to the failure address";
+      }
+    }
+    EXPECT_EQ(paid, c.answers.front() == "支付成功" ? 1 : 0) << "paid once at the most";
+    EXPECT_EQ(stored(sample::kPayableOrderId)["curTrack"], c.track);
+  }
+}
 
 TEST_F(WebCashier, ASignedOrderIsPaidAndATamperedOneRefused) {
   Json fields{{"merchantOrderNum", std::to_string(sample::kPayableOrderId)},

@@ -164,6 +164,44 @@ TEST_F(PeerLifetimes, TheNewPeersAddressesReplaceTheOldOnesInTheKeptWorld) {
   EXPECT_EQ(picture, newPictures + "/ware/100005.png");
 }
 
+// A world kept before the older order confirmation put its orders in the
+// order book: its state has no confirmed address and its earlier order is
+// noted beside the confirmation only. It is read as it is, and the next
+// order goes into the book after the one it holds.
+TEST_F(PeerLifetimes, AWorldKeptBeforeConfirmedOrdersWentIntoTheBookStillServesThem) {
+  start();
+  stop();
+  Json kept = Json::parse(read(file));
+  Json& state = kept["world"]["orderConfirmation"][sample::kMakerPin];
+  ASSERT_TRUE(state.is_object());
+  ASSERT_FALSE(state.contains("address"));
+  state["placed"].push_back(
+      Json{{"orderId", 3100000001LL}, {"factPrice", 80.9}, {"paymentId", "4"}, {"lng", ""}, {"lat", ""}});
+  ASSERT_TRUE(sys::AppPaths::writeFileAtomically(file, kept.dump()));
+
+  start();
+  ASSERT_EQ(keeper->start(), WorldKeeper::Start::Continued);
+  const auto confirm = [&](const std::string& operation, Json body) {
+    MainGatewayCall call;
+    call.operation = operation;
+    call.body = std::move(body);
+    call.fields = {{"pin", sample::kMakerPin}};
+    const auto reply = peers->mainGateway.answerInternally(operation, call);
+    return reply ? Json::parse(reply->body) : Json();
+  };
+  EXPECT_EQ(confirm("order/submit", Json{{"lnglatType", "1"}}).value("msg", ""), "请选择收货地址")
+      << "no address confirmed yet";
+  EXPECT_EQ(confirm("order/getCurrentOrder", Json{{"id", "501"}, {"name", "张三"}, {"fullAddress", "国贸大厦A座"}})
+                .value("code", ""),
+            "0");
+  const Json placed = confirm("order/submit", Json{{"lnglatType", "1"}});
+  EXPECT_EQ(placed["result"].value("orderId", 0LL), 3100000002LL) << placed.dump();
+  const Json listed = orders();
+  ASSERT_EQ(listed.size(), sample::sampleOrders().size() + 1);
+  EXPECT_EQ(listed[0]["orderId"], 3100000002LL);
+  EXPECT_EQ(listed[0]["address"], "国贸大厦A座");
+}
+
 struct DamagedFile {
   const char* name;
   const char* text;

@@ -50,6 +50,9 @@ while true; do sleep 0.1; done"
     [ "$(grep -c '^== mirevo-gateway started ' "$log")" = 2 ] || { cat "$log"; echo "a start line per run"; exit 1; }
     [ "$(grep -c '^peer said ' "$log")" = 2 ] || { cat "$log"; echo "the first run's words were lost"; exit 1; }
     [ "$(sed -n 1p "$log" | cut -c1-26)" = "== mirevo-gateway started " ] || { cat "$log"; exit 1; }
+    # Each start line names its time zone, as the servers' own lines do.
+    [ "$(grep -cE '^== mirevo-gateway started [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}$' "$log")" = 2 ] ||
+      { cat "$log"; echo "a start line without its time zone"; exit 1; }
     ;;
   fresh-world)
     # FRESH=1 reaches the servers as their setting; without it they continue.

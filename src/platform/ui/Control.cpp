@@ -9,8 +9,12 @@ void Control::sendActionsForControlEvents(unsigned events) {
 
 void Control::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
+  auto keep = weak_from_this().lock();
   enabled_ = enabled;
   if (!enabled) highlighted_ = false;
+  // A disabled control cannot be edited: one being edited ends its editing
+  // at once, without asking, and the keyboard goes down with it.
+  if (!enabled && isFirstResponder()) endEditing(true);
   stateChanged();
 }
 

@@ -17,7 +17,7 @@ enum class ContentVerticalAlignment { Center, Top, Bottom, Fill };
 // points of the control, touch-up-outside otherwise, touch-cancel when the
 // touch is taken away (a scroll begins). A pair registered twice counts once.
 // A disabled control passes its touches on to the view behind it in the
-// responder chain.
+// responder chain, and one disabled while it is edited stops being edited.
 class Control : public View {
  public:
   using View::View;

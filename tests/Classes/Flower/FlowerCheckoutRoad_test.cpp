@@ -40,6 +40,10 @@ std::string slotDay(int days) {
 class FlowerCheckoutRoad : public StoreScreenTest {
  protected:
   void SetUp() override {
+    // The shop's day at a set hour, whatever the hour of the run: its slot
+    // plan leaves out what has begun.
+    const auto [hour, minute] = shopTime();
+    shopClock_.emplace(server_clock::todayAt(hour, minute));
     StoreScreenTest::SetUp();
     signIn();
     StoreManager::shareInstance().storeId = sample::kFlowerStoreId;
@@ -156,6 +160,9 @@ class FlowerCheckoutRoad : public StoreScreenTest {
   }
   // When `placeOrder` placed its order, by the clock.
   int64_t placedAt_ = 0;
+  // The shop's time of day when the test starts: before all of today's slots.
+  virtual std::pair<int, int> shopTime() const { return {8, 0}; }
+  std::optional<server_clock::SetForTesting> shopClock_;
   std::shared_ptr<ui::NavigationController> ordersStack() const {
     return std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
   }
@@ -479,6 +486,75 @@ TEST_F(FlowerCheckoutRoad, EachPlanComesWholeFromOneReply) {
     EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), slotDay(2) + " 18:00-21:00")
         << "Done with nothing to take keeps the slot";
   }
+}
+
+// The shop offers none of today's slots that has begun, and no today once
+// all have; the sheet's Done takes the first slot offered.
+struct ShopHour {
+  const char* what;
+  int hour;
+  int minute;
+  std::vector<int> days;              // the days offered, 0 for today
+  std::vector<std::string> firstDay;  // the first day's slots
+};
+
+void PrintTo(const ShopHour& c, std::ostream* out) { *out << c.what; }
+
+class FlowerSlotSheet : public FlowerCheckoutRoad, public ::testing::WithParamInterface<ShopHour> {
+ protected:
+  std::pair<int, int> shopTime() const override { return {GetParam().hour, GetParam().minute}; }
+};
+
+TEST_P(FlowerSlotSheet, OffersOnlySlotsNotYetBegun) {
+  const auto& c = GetParam();
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  std::vector<std::string> days;
+  for (int day : c.days) days.push_back(slotDay(day));
+  EXPECT_EQ(screen->deliveryPlan().days, days);
+  std::vector<std::string> firstDay;
+  for (const auto& slot : FlowerSettleRules::slotsOfDay(screen->deliveryPlan(), 0)) {
+    firstDay.push_back(slot->promiseTimeText.value_or(""));
+    EXPECT_EQ(slot->promiseDate.value_or(""), slotDate(c.days.front()));
+  }
+  EXPECT_EQ(firstDay, c.firstDay);
+  chooseSlot(-1, -1);
+  EXPECT_EQ(row<FlowerSettleInfoCell>(2, 0)->subTitleLabel->text(), slotDay(c.days.front()) + " " + c.firstDay.front());
+}
+
+const std::vector<std::string> kAllSlots{"09:00-12:00", "14:00-18:00", "18:00-21:00"};
+
+INSTANTIATE_TEST_SUITE_P(
+    ShopHours, FlowerSlotSheet,
+    ::testing::Values(ShopHour{"BeforeTheFirstSlot", 8, 0, {0, 1, 2}, kAllSlots},
+                      ShopHour{"DuringTheSecondSlot", 15, 0, {0, 1, 2}, {"18:00-21:00"}},
+                      ShopHour{"AsTheLastSlotBegins", 18, 0, {1, 2}, kAllSlots},
+                      ShopHour{"BeforeMidnight", 23, 48, {1, 2}, kAllSlots}),
+    [](const ::testing::TestParamInfo<ShopHour>& info) { return std::string(info.param.what); });
+
+// A slot chosen while it lay ahead and begun by the time of the order is
+// refused with the shop's word; the user may choose again.
+TEST_F(FlowerCheckoutRoad, AnOrderForASlotBegunMeanwhileIsRefused) {
+  PassingMessages shown;
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  chooseSlot(0, 0);
+  typeInto(3, 1, sample::kPhone);
+  shopClock_.emplace(server_clock::todayAt(9, 0));
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder"));
+  EXPECT_EQ(calls("order/submitOrder").front().body->value("sendTime", ""), slotDate(0) + " 09:00:00");
+  EXPECT_EQ(shown.take(), std::vector<std::string>{"送花时间已过，请重新选择送花时间"});
+  ASSERT_EQ(top(), screen) << "no cashier without an order";
+  EXPECT_TRUE(screen->submitButton()->isEnabled());
+  peers.world.locked([](Json& world) { EXPECT_TRUE(world["orders"][kUserPin].empty()) << "no order placed"; });
+  ASSERT_TRUE(driver.waitForRest()) << "the message goes";
+
+  chooseSlot(0, 1);
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder", 2));
+  EXPECT_EQ(calls("order/submitOrder").back().body->value("sendTime", ""), slotDate(0) + " 14:00:00");
+  EXPECT_TRUE(screen->isOrderPlaced());
 }
 
 TEST_F(FlowerCheckoutRoad, TheOrderOutlivesASettlementAndOnlyItsFailureOpensTheButtonAgain) {

@@ -206,7 +206,9 @@ TEST_F(FlowerService, ThePaySignIsAGetForTheCallersOrderWhoseQueryNeverReachesTh
   AccountManager::shareInstance().writeTable({{"pin", kUserPin}, {"login", "1"}});
   AccountManager::shareInstance().flush();
   peers.world.locked([](Json& world) {
-    world["orders"][kUserPin] = Json::array({Json{{"orderId", 2147484648LL}, {"shouldpay", 12350}}});
+    // Paid online and not yet paid: the only kind the payment service signs.
+    world["orders"][kUserPin] = Json::array(
+        {Json{{"orderId", 2147484648LL}, {"shouldpay", 12350}, {"paymentType", 4}, {"curTrack", 0}}});
   });
   LogRecorder log;
   std::optional<Json> signed_;

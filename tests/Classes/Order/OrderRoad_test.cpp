@@ -564,6 +564,63 @@ TEST_F(OrderPayRoad, ARefusedSignOpensNothing) {
   EXPECT_FALSE(list()->isPaying()) << "the button takes taps again";
 }
 
+// A row or detail still shows "去支付" for an order paid or cancelled since
+// it was fetched: the payment service refuses to sign it, and its reason
+// shows in the failure dialog; nothing opens and the button works again.
+TEST_F(OrderPayRoad, ASignRefusedForAnOrderPaidOrCancelledSinceShowsTheReason) {
+  struct Case {
+    const char* what;
+    bool fromDetail;  // the flower detail's "去支付", else the list row's
+    int trackSince;
+    const char* reason;
+  };
+  const Case cases[] = {{"the list, paid since", false, 1, "订单已支付，请勿重复支付"},
+                        {"the detail, cancelled since", true, -1, "订单已取消，无法支付"}};
+  flowerOrderAwaitsPayment();
+  openSignedIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::shared_ptr<ui::Button> pay;
+    std::shared_ptr<ui::ViewController> screen;
+    if (c.fromDetail) {
+      auto detail = openFlowerDetail();
+      ASSERT_TRUE(detail);
+      pay = detail->payButton();
+      screen = detail;
+    } else {
+      auto row = flowerRow();
+      ASSERT_TRUE(row);
+      pay = row->gotoPayBtn;
+      screen = list();
+    }
+    ASSERT_FALSE(pay->isHidden());
+    peers.world.locked([&](Json& world) {
+      for (auto& entry : world["orders"][sample::kAccountPin]) {
+        if (entry.value("orderId", 0LL) == kFlowerOrderId) entry["curTrack"] = c.trackSince;
+      }
+    });
+    const size_t signs = calls("webpay/pay/sign").size();
+    PassingMessages messages;
+    ASSERT_TRUE(driver.tap(pay)) << driver.lastError();
+    ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs));
+    EXPECT_EQ(messages.take(), std::vector<std::string>{c.reason});
+    EXPECT_EQ(shown(), screen) << "no cashier page";
+    EXPECT_EQ(cashierPages(), 0u);
+    ASSERT_TRUE(driver.waitForRest()) << "the message goes";
+    // Awaiting its payment again, the same button signs it.
+    peers.world.locked([&](Json& world) {
+      for (auto& entry : world["orders"][sample::kAccountPin]) {
+        if (entry.value("orderId", 0LL) == kFlowerOrderId) entry["curTrack"] = 0;
+      }
+    });
+    ASSERT_TRUE(driver.tap(pay)) << driver.lastError();
+    ASSERT_TRUE(answeredAfter("webpay/pay/sign", signs + 1));
+    EXPECT_TRUE(std::dynamic_pointer_cast<WebViewController>(shown()));
+    ordersStack()->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(driver.waitForRest());
+  }
+}
+
 }  // namespace
 }  // namespace mirevo::testing
 

@@ -4,6 +4,9 @@
 // and the submission.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "Classes/Order/MyOrderListVC.h"
 #include "Classes/Settlement/CouponCell.h"
 #include "Classes/Settlement/CouponGiftVC.h"
 #include "Classes/Settlement/CouponGiftView.h"
@@ -236,6 +239,33 @@ Reply orderWithCoupon(double couponDiscount) {
               {"orderPrice", {{"orderPrimitivePrice", 100}, {"factPrice", 90}, {"couponDiscount", couponDiscount}}},
               {"paymentList", Json::array({{{"id", 4}, {"name", "在线支付"}}})}};
   return Reply::json(Json{{"code", "0"}, {"msg", ""}, {"result", result}}.dump());
+}
+
+// The order placed here is the account's as any other: the orders tab lists
+// it first, awaiting its online payment, for the address it was confirmed for.
+TEST_F(OrderConfirmRoad, APlacedOrderIsTheFirstRowOfTheOrdersTab) {
+  open();
+  ASSERT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
+  ASSERT_TRUE(gatewayAnswered("order/submit", 1));
+  ASSERT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
+  const Json placed = confirmationState()["placed"].at(0);
+  const long long orderId = placed["orderId"].get<long long>();
+
+  const size_t lists = calls("order/listn").size();
+  ASSERT_EQ(run("back"), "ok");
+  ASSERT_EQ(run("tab 1"), "ok");
+  ASSERT_TRUE(answeredAfter("order/listn", lists));
+  driver.advance(1);
+  auto ordersStack = std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
+  auto list = std::dynamic_pointer_cast<MyOrderListVC>(ordersStack->viewControllers().front());
+  ASSERT_TRUE(list);
+  ASSERT_FALSE(list->dataArray().empty());
+  EXPECT_EQ(list->dataArray()[0]->orderId, orderId);
+  EXPECT_TRUE(list->dataArray()[0]->isPayable()) << "paid online, it awaits its payment";
+  const Json booked = storedOrder(orderId);
+  EXPECT_EQ(booked["address"], "北京朝阳区国贸大厦A座");
+  EXPECT_EQ(booked["customerName"], "张三");
+  EXPECT_EQ(booked["shouldpay"], std::llround(placed["factPrice"].get<double>() * 100));
 }
 
 TEST_F(OrderConfirmRoad, PasswordRowFollowsBothRepliesWhicheverArrivesFirst) {

@@ -9,6 +9,7 @@
 #include "Classes/Settlement/SettlementWareCell.h"
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 #include "Classes/Store/StoreManager.h"
+#include "platform/ui/Keyboard.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 #include "tests/gateway/sample/CheckoutService.h"
@@ -207,6 +208,30 @@ TEST_F(SettlementRoad, FromTheCartToAPlacedOrderWithRemarksAndACouponCode) {
   ASSERT_TRUE(driver.goBack()) << driver.lastError();
   driver.advance(1);
   EXPECT_EQ(homeStack()->viewControllers().size(), 1u);
+}
+
+// As at the prompt: the code typed and applied with the keyboard up. The
+// accepted code locks its field, which then stops being edited: the keyboard
+// goes, the screen takes back its height, and "提交订单" is in reach.
+TEST_F(SettlementRoad, AnAcceptedCodeClosesTheKeyboardOverTheSubmitButton) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  const double fullHeight = screen->scrollView()->height();
+  for (const char* line : {"scroll 0 200", "type @优惠码 MRV10", "tap %identifying-code"}) {
+    ASSERT_EQ(run(line), "ok") << line;
+  }
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(alertMessage(), "优惠码使用成功");
+  EXPECT_EQ(run("alert 确定"), "ok");
+  const auto field = screen->couponView()->couponTextField;
+  EXPECT_FALSE(field->isEnabled());
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+  EXPECT_DOUBLE_EQ(screen->scrollView()->height(), fullHeight);
+  EXPECT_EQ(field->text(), "MRV10");
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(answered("order/submitOrder"));
+  EXPECT_EQ(calls("order/submitOrder").front().body->value("discountCode", ""), "MRV10");
 }
 
 TEST_F(SettlementRoad, ACodeEditedDuringItsCheckIsNotTheOneAccepted) {

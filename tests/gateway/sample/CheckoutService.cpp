@@ -75,8 +75,8 @@ std::optional<std::string> typeProblem(const Json& body, std::initializer_list<F
 }
 
 // What an online-paid flower order lacks: a flower shop, its slot's start
-// and end as "<date> HH:mm:00", "onTime" 0 or 1, and the orderer's phone
-// folded into the remark.
+// and end as "<date> HH:mm:00" with a start still ahead, "onTime" 0 or 1,
+// and the orderer's phone folded into the remark.
 std::optional<std::string> flowerOrderProblem(const Json& body) {
   const std::string store = text(body.value("produceStationNo", Json()));
   if (store != sample::kFlowerStoreId && store != sample::kSecondFlowerStoreId) return "门店不存在";
@@ -84,6 +84,11 @@ std::optional<std::string> flowerOrderProblem(const Json& body) {
   for (const char* key : {"sendTime", "deliveryTime"}) {
     const Json& time = valueOrNull(body, key);
     if (!time.is_string() || !std::regex_match(time.get<std::string>(), kTime)) return std::string("参数错误:") + key;
+  }
+  // A slot that has begun by the shop's clock is no longer delivered in
+  // (both texts read in its zone, so they compare as texts).
+  if (body["sendTime"].get<std::string>() <= server_clock::secondText(server_clock::now())) {
+    return "送花时间已过，请重新选择送花时间";
   }
   const Json& onTime = valueOrNull(body, "onTime");
   if (onTime != Json(0) && onTime != Json(1)) return "参数错误:onTime";

@@ -10,7 +10,8 @@ namespace mirevo::testing {
 // over the caller's real cart (its checked lines) and address book, with a
 // fresh "unique" per reply and the coupon code kCouponCode; and
 // "order/submitOrder", which places the order in the caller's order book
-// (world key "orders", by pin) and takes its lines out of the cart. Its own
+// (world key "orders", by pin) and takes its lines out of the cart (a
+// flower order only while its delivery slot has not begun). Its own
 // bookkeeping (issued tokens, order ids) lives under "checkout".
 void installCheckoutService(SamplePeers& peers);
 

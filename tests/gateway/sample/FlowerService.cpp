@@ -10,6 +10,7 @@
 
 #include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
@@ -47,10 +48,18 @@ void onFlowerStore(ProductGatewayServer& gateway, const std::string& operation,
   });
 }
 
-Json slotsOfDay(int day) {
+// The slots of a day; today's leave out those that have begun by the shop's
+// clock, so that none is offered that could no longer be delivered in.
+Json slotsOfDay(int day, int64_t now) {
+  struct Slot {
+    const char* start;
+    const char* end;
+    int startMinute;
+  };
+  static const Slot kTimes[] = {{"09:00", "12:00", 9 * 60}, {"14:00", "18:00", 14 * 60}, {"18:00", "21:00", 18 * 60}};
   Json slots = Json::array();
-  const std::pair<const char*, const char*> times[] = {{"09:00", "12:00"}, {"14:00", "18:00"}, {"18:00", "21:00"}};
-  for (const auto& [start, end] : times) {
+  for (const auto& [start, end, startMinute] : kTimes) {
+    if (day == 0 && int64_t{startMinute} * 60 <= server_clock::secondOfDay(now)) continue;
     slots.push_back(Json{{"promiseStartTime", start},
                          {"promiseEndTime", end},
                          {"promiseTimeText", std::string(start) + "-" + end},
@@ -60,12 +69,13 @@ Json slotsOfDay(int day) {
 }
 
 constexpr const char* kPromiseScriptKey = "flowerPromiseScript";
+constexpr const char* kPaySignSerialKey = "paySignSerial";
 
 // Today and the two days after it, by the shop's clock: the date and its
 // text ("明天(06月19日)").
-std::pair<std::string, std::string> promiseDay(int day) {
+std::pair<std::string, std::string> promiseDay(int day, int64_t now) {
   static const char* const kNames[] = {"今天", "明天", "后天"};
-  const std::string date = server_clock::dayText(server_clock::now() + int64_t{day} * 86400);
+  const std::string date = server_clock::dayText(now + int64_t{day} * 86400);
   return {date, std::string(kNames[day]) + "(" + date.substr(5, 2) + "月" + date.substr(8, 2) + "日)"};
 }
 
@@ -178,10 +188,14 @@ void installFlowerService(SamplePeers& peers) {
     if (station != sample::kFlowerStoreId && station != sample::kSecondFlowerStoreId) {
       return ProductGatewayServer::envelope("1", "该门店不支持预约配送", nullptr);
     }
+    // Today goes once its last slot has begun.
+    const int64_t now = server_clock::now();
     Json days = Json::array();
     for (int day = 0; day < 3; ++day) {
-      const auto [date, text] = promiseDay(day);
-      days.push_back(Json{{"promiseDate", date}, {"promiseDateText", text}, {"promiseTimeRespItems", slotsOfDay(day)}});
+      Json slots = slotsOfDay(day, now);
+      if (slots.empty()) continue;
+      const auto [date, text] = promiseDay(day, now);
+      days.push_back(Json{{"promiseDate", date}, {"promiseDateText", text}, {"promiseTimeRespItems", std::move(slots)}});
     }
     if (script == "DuplicateDay") days[1]["promiseDateText"] = days[0]["promiseDateText"];
     return success(Json{{"promiseRespItems", days}});
@@ -199,6 +213,7 @@ void installFlowerService(SamplePeers& peers) {
       return std::nullopt;
     });
     if (pin.empty() || !order) return ProductGatewayServer::envelope("1", "订单不存在", nullptr);
+    if (const auto refusal = sample::paymentRefusal(*order)) return ProductGatewayServer::envelope("1", *refusal, nullptr);
     Json fields = Json::object();
     fields["merchantOrderNum"] = orderNum;
     fields["merchantNum"] = kMerchantNum;
@@ -206,6 +221,14 @@ void installFlowerService(SamplePeers& peers) {
     fields["tradeAmount"] = text(order->value("shouldpay", Json(0)));
     fields["tradeName"] = bodyField(call, "tradeName");
     fields["tradeDescription"] = bodyField(call, "tradeDescription");
+    // Each signature is a payment of its own, so that two signatures of one
+    // order give two tokens, of which the cashier takes one at the most.
+    const long long serial = world->world.locked([](Json& data) {
+      const long long next = data.value(kPaySignSerialKey, 0LL) + 1;
+      data[kPaySignSerialKey] = next;
+      return next;
+    });
+    fields["tradeNo"] = orderNum + "-" + std::to_string(serial);
     fields["sign"] = webCashierSign(fields);
     return success(fields);
   });

@@ -15,8 +15,10 @@ extern const sys::Setting kWebCashierSignSecret;
 // vender's banners (two at the first load, three others at every later one,
 // each with its activity page), kinds of flowers, recommended list
 // ("name_花语" titles) and category lists over the catalogue's flowers,
-// delivery slots for today and the two days after it by the servers' clock,
-// and "webpay/pay/sign" for the caller's orders of the order book. Installed
+// delivery slots for today and the two days after it by the servers' clock
+// (none of today's that has begun, and no today once all have), and
+// "webpay/pay/sign" for the caller's orders of the order book that await
+// their online payment (a refusal with the reason for any other). Installed
 // after the store service, whose answers it passes on for every other store.
 void installFlowerService(SamplePeers& peers);
 

@@ -62,6 +62,10 @@ std::string accountPin(Json& data, const char* key, const std::string& value, co
 
 }  // namespace
 
+std::string sample::accountPinOfMaker(Json& data, const std::string& makerPin) {
+  return accountPin(data, "makerPin", makerPin, "mrv_" + makerPin);
+}
+
 void installLoginService(SamplePeers& peers) {
   peers.world.locked([](Json& data) {
     data["accounts"] = Json::array({{{"pin", sample::kAccountPin},
@@ -121,8 +125,8 @@ void installLoginService(SamplePeers& peers) {
     const std::string ticketPin = bodyText(call, "pin");
     if (ticketPin.empty() || peers.login.ticketFor(ticketPin).empty())
       return replies::refuse("绑定失败");
-    return replies::success(peers.world.locked(
-        [&](Json& data) { return accountPin(data, "makerPin", ticketPin, "mrv_" + ticketPin); }));
+    return replies::success(
+        peers.world.locked([&](Json& data) { return sample::accountPinOfMaker(data, ticketPin); }));
   });
   gateway.on("login/bindMobilePin", [&peers](const GatewayCall& call) {
     const std::string mobile = bodyText(call, "mobile");

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "platform/sys/Json.h"
+
 namespace mirevo::testing {
 
 class SamplePeers;
@@ -28,6 +32,10 @@ class SamplePeers;
 void installLoginService(SamplePeers& peers);
 
 namespace sample {
+// The pin of the application account bound to a maker account's pin in the
+// world's data, made as the sign-in makes it when none is.
+std::string accountPinOfMaker(Json& data, const std::string& makerPin);
+
 // The user agreement's path on the page host.
 inline constexpr const char* kAgreementPath = "/page/agreement.html";
 }  // namespace sample

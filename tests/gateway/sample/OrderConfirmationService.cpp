@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/LoginService.h"
 #include "tests/gateway/sample/SampleStores.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
@@ -20,6 +22,7 @@ constexpr double kFreight = 5.0;
 constexpr double kOneHourFee = 6.0;
 constexpr int kBeansPerYuan = 100;
 constexpr long long kFirstOrderId = 3100000001LL;
+constexpr const char* kServicePhone = "400-606-5500";
 
 enum class PinPlace { Field, Body, Either };
 
@@ -173,6 +176,8 @@ Json bodyOf(const MainGatewayCall& call) {
 }
 
 using Operation = std::function<Reply(Json& state, const Json& body)>;
+// An operation that reaches beyond the pin's confirmation state.
+using WorldOperation = std::function<Reply(Json& world, const std::string& pin, const Json& body)>;
 
 Reply orderOf(Json& state, const Json& body) {
   const std::string addressId = body.value("id", "");
@@ -182,6 +187,8 @@ Reply orderOf(Json& state, const Json& body) {
                        {"name", body.value("name", "")},
                        {"mobile", body.value("mobile", "")},
                        {"fullAddress", body.value("fullAddress", "")}};
+  // The order goes to the address it was last confirmed for.
+  state["address"] = result["address"];
   result["orderPrice"] = priceOf(state);
   result["paymentList"] = Json::array({{{"id", 4}, {"name", "在线支付"}}, {{"id", 1}, {"name", "货到付款"}}});
   result["enabledCod"] = state["enabledCod"];
@@ -244,15 +251,63 @@ Reply useBeans(Json& state, const Json& body) {
   return orderAccepted(beanState(state));
 }
 
-Reply submit(Json& state, const Json& body) {
+// The placed order as the order book keeps it, in cents, for the account
+// the maker account is bound to; it waits for its payment when paid online.
+Json bookedOrder(long long orderId, const Json& state, const Json& price, const PictureServer& pictures) {
+  const auto inCents = [](const Json& yuan) { return std::llround(yuan.get<double>() * 100); };
+  Json lines = Json::array();
+  for (const auto& seller : state["sellers"]) {
+    for (const auto& line : seller["wares"]) {
+      lines.push_back(Json{{"sku", line["id"]},
+                           {"name", line["name"]},
+                           {"price", inCents(line["price"])},
+                           {"imgPath", pictures.url(line["imgUrl"].get<std::string>())},
+                           {"num", line["buyNum"]}});
+    }
+  }
+  const Json address = state.value("address", Json::object());
+  const double goods = price["orderPrimitivePrice"].get<double>();
+  const double freight = price["orderTotalFee"].get<double>();
+  const double due = price["factPrice"].get<double>();
+  return Json{{"orderId", orderId},
+              {"specialServiceTag", "vexo_cs"},
+              {"storeId", std::stoll(sample::kSupermarketStoreId)},
+              {"venderId", std::stoll(sample::kSupermarketVenderId)},
+              {"paymentType", state["paymentId"] == "1" ? 1 : 4},
+              {"curTrack", 0},
+              {"trackList", "已提交,配送中,已完成"},
+              {"cancelSwitch", true},
+              {"orderStateName", "已提交"},
+              {"customerName", address.value("name", "")},
+              {"mobile", address.value("mobile", "")},
+              {"address", address.value("fullAddress", "")},
+              {"remark", ""},
+              {"price", std::llround(goods * 100)},
+              {"totalfee", std::llround(freight * 100)},
+              {"discount", std::llround((goods + freight - due) * 100)},
+              {"shouldpay", std::llround(due * 100)},
+              {"servicePhone", kServicePhone},
+              {"dateSubmit", server_clock::secondText(server_clock::now())},
+              {"orderProductList", lines}};
+}
+
+// Places the order under confirmation: noted beside the confirmation and
+// put in the order book of the account the maker account is bound to, as
+// the checkout's orders are.
+Reply submit(Json& world, const std::string& pin, const Json& body, const PictureServer& pictures) {
+  Json& state = world[kStateKey][pin];
   const Json price = priceOf(state);
   if (usesAssets(price) && body.value("userPayPWD", "") != md5Hex(sample::kPaymentPassword)) {
     return orderAccepted(Json{{"orderId", 0}, {"message", sample::kWrongPasswordMessage}});
   }
   if (body.value("lnglatType", "") != "1") return orderReply("1", "缺少坐标类型");
+  if (state.value("address", Json::object()).value("id", "").empty()) return orderReply("1", "请选择收货地址");
   const long long orderId = kFirstOrderId + static_cast<long long>(state["placed"].size());
   state["placed"].push_back(Json{{"orderId", orderId}, {"factPrice", price["factPrice"]}, {"paymentId", state["paymentId"]},
                                  {"lng", body.value("lng", "")}, {"lat", body.value("lat", "")}});
+  Json& books = world["orders"];
+  if (!books.is_object()) books = Json::object();
+  books[sample::accountPinOfMaker(world, pin)].push_back(bookedOrder(orderId, state, price, pictures));
   return orderAccepted(Json{{"orderId", orderId}});
 }
 
@@ -284,15 +339,19 @@ Json sampleOrderConfirmation() {
 
 void installOrderConfirmationService(SamplePeers& peers) {
   peers.world.locked([](Json& data) { data[kStateKey][sample::kMakerPin] = sampleOrderConfirmation(); });
-  const auto serve = [&peers](const char* operation, PinPlace place, Operation work) {
+  const auto serveWorld = [&peers](const char* operation, PinPlace place, WorldOperation work) {
     peers.mainGateway.on(operation, [&world = peers.world, place, work](const MainGatewayCall& call) {
       const std::string pin = pinOf(call, place);
       if (pin.empty()) return orderReply("1", "未登录");
       return world.locked([&](Json& data) {
-        Json& states = data[kStateKey];
-        if (!states.contains(pin)) return orderReply("1", "没有待结算的订单");
-        return work(states[pin], bodyOf(call));
+        if (!data[kStateKey].contains(pin)) return orderReply("1", "没有待结算的订单");
+        return work(data, pin, bodyOf(call));
       });
+    });
+  };
+  const auto serve = [&serveWorld](const char* operation, PinPlace place, Operation work) {
+    serveWorld(operation, place, [work](Json& data, const std::string& pin, const Json& body) {
+      return work(data[kStateKey][pin], body);
     });
   };
   serve("order/getCurrentOrder", PinPlace::Field, orderOf);
@@ -300,7 +359,10 @@ void installOrderConfirmationService(SamplePeers& peers) {
         [](Json&, const Json&) { return orderAccepted(true); });
   serve("order/saveShipment", PinPlace::Field, saveShipment);
   serve("order/savePayment", PinPlace::Field, savePayment);
-  serve("order/submit", PinPlace::Field, submit);
+  serveWorld("order/submit", PinPlace::Field,
+             [&pictures = peers.pictures](Json& data, const std::string& pin, const Json& body) {
+               return submit(data, pin, body, pictures);
+             });
   serve("order/getSkuList", PinPlace::Field,
         [&pictures = peers.pictures](Json& state, const Json&) {
           return orderAccepted(sellersOf(state, pictures));

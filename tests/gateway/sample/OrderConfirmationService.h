@@ -26,6 +26,9 @@ inline constexpr const char* kWrongPasswordMessage = "支付密码错误";
 // recomputes "orderPrice"; a second coupon is refused; each operation
 // checks where its caller puts "pin" (the request body or a field beside
 // it); an order using assets needs "userPayPWD", the MD5 of the password.
+// A placed order goes, to the address it was confirmed for, into the order
+// book of the account the maker account is bound to, where the orders tab
+// lists it; paid online, it awaits its payment there.
 void installOrderConfirmationService(SamplePeers& peers);
 
 // The confirmation state of a pin as a new session finds it.

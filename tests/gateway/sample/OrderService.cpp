@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -180,6 +181,20 @@ class OrderService {
 }  // namespace
 
 namespace sample {
+std::optional<std::string> paymentRefusal(const Json& order) {
+  // Read alike whether kept as a number or as a text.
+  const auto number = [&](const char* key) {
+    const std::string value = text(order.value(key, Json()));
+    return value.empty() ? 0LL : std::strtoll(value.c_str(), nullptr, 10);
+  };
+  const long long track = number("curTrack");
+  if (track == -1) return "订单已取消，无法支付";
+  if (number("paymentType") != 4) return "该订单为货到付款，无需在线支付";
+  if (track > 0) return "订单已支付，请勿重复支付";
+  if (track < 0) return "订单当前状态不能支付";
+  return std::nullopt;
+}
+
 Json sampleOrders() {
   Json orders = Json::array();
   auto add = [&](Json entry) { orders.push_back(std::move(entry)); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tests/gateway/sample/SamplePeers.h"
@@ -23,6 +24,11 @@ enum class OrderFault {
 void injectOrderFault(SamplePeers& peers, const std::string& operation, OrderFault fault);
 
 namespace sample {
+// Why an order of the order book cannot be paid online now, in the payment
+// service's words; none while it awaits its online payment (paid online and
+// still at its first step).
+std::optional<std::string> paymentRefusal(const Json& order);
+
 // The sample account's orders, oldest first (the list shows them reversed):
 // every channel tag and an unknown one, tracks -3 to 3, three- and
 // four-step track lists, both payment types, payable orders with and

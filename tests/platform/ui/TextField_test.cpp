@@ -142,6 +142,52 @@ TEST_F(TextFieldTest, MovingToAnotherFieldKeepsTheKeyboardUp) {
   sys::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+// A field disabled while it is edited ends its editing, whatever its
+// delegate would say, and the keyboard goes down with its notifications; one
+// disabled while another is edited leaves that one alone.
+TEST_F(TextFieldTest, DisablingTheFieldBeingEditedEndsItsEditingAndHidesTheKeyboard) {
+  struct Refusing : LimitDelegate {
+    std::optional<bool> textFieldShouldEndEditing(TextField&) override { return false; }
+  };
+  auto refusing = std::make_shared<Refusing>();
+  field->delegate = refusing;
+  int ended = 0;
+  field->addAction([&](Control&) { ++ended; }, kControlEventEditingDidEnd);
+  std::vector<std::string> seen;
+  auto& center = sys::NotificationCenter::defaultCenter();
+  std::vector<sys::ObserverToken> tokens;
+  for (const char* name : {kKeyboardWillHideNotification, kKeyboardDidHideNotification,
+                           kTextFieldTextDidEndEditingNotification}) {
+    tokens.push_back(center.addObserver(name, [&, name](const sys::Notification&) { seen.push_back(name); }));
+  }
+  auto other = std::make_shared<TextField>(Rect{20, 140, 220, 29});
+  rootView()->addSubview(other);
+
+  ASSERT_TRUE(driver.type(field, "MRV10"));
+  driver.advance(0.25);
+  ASSERT_TRUE(Keyboard::shared().isVisible());
+  other->setEnabled(false);
+  EXPECT_TRUE(field->isFirstResponder()) << "another field's state is not this one's";
+  EXPECT_TRUE(seen.empty());
+
+  field->setEnabled(false);
+  EXPECT_FALSE(field->isFirstResponder());
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(refusing->log.back(), "end");
+  EXPECT_EQ(seen, (std::vector<std::string>{kTextFieldTextDidEndEditingNotification, kKeyboardWillHideNotification}));
+  driver.advance(0.25);
+  EXPECT_EQ(seen.back(), kKeyboardDidHideNotification);
+  EXPECT_FALSE(Keyboard::shared().isVisible());
+  EXPECT_EQ(field->text(), "MRV10") << "the text stays";
+  EXPECT_FALSE(driver.type(field, "1")) << "a disabled field takes no typing";
+  EXPECT_EQ(field->text(), "MRV10");
+
+  field->setEnabled(true);
+  EXPECT_FALSE(field->isEditing()) << "enabling again does not bring the keyboard back";
+  for (auto t : tokens) center.removeObserver(t);
+}
+
 TEST_F(TextFieldTest, SecureTextNeverShowsInTheDump) {
   field->traits.secureTextEntry = true;
   field->setText("secret-pw");
