@@ -17,6 +17,10 @@ namespace {
 
 class StoreDecisions : public StoreScreenTest {
  protected:
+  void SetUp() override {
+    handed.install();
+    StoreScreenTest::SetUp();
+  }
   // The fruits of the sample supermarket, pushed; their search on the way.
   std::shared_ptr<GoodsListMainViewController> pushFruits() {
     auto list = std::make_shared<GoodsListMainViewController>();
@@ -61,6 +65,8 @@ class StoreDecisions : public StoreScreenTest {
     return ProductGatewayServer::envelope(
         "0", "", Json{{"count", 1}, {"searchResultVOList", Json::array({Json{{"skuId", id}, {"skuName", id}}})}});
   }
+
+  HandedRequests handed;
 };
 
 TEST_F(StoreDecisions, OnlyTheNewestSearchIsShownWhateverOrderTheRepliesCome) {
@@ -134,8 +140,12 @@ TEST_F(StoreDecisions, TheGridAsksAgainAfterALossOnlyOnceTheNetworkIsBack) {
     const char* name;
     bool emptyGrid;
     sys::NetworkStatus whenWorkArrives;
-    size_t searches;      // "searchmrv/searchByCatInShop4O2O" requests for the "work"
-    size_t cartQueries;   // "cart/query" requests for the "work"
+    // Requests the application hands over for the "work": counted as sent,
+    // as the monitors' own "work" notifications before it send identical
+    // requests that replace one another, and a replaced one may reach the
+    // peer only after the application has come to rest.
+    size_t searches;      // "searchmrv/searchByCatInShop4O2O"
+    size_t cartQueries;   // "cart/query"
   };
   const Case cases[] = {
       {"empty grid, still unreachable", true, sys::NetworkStatus::NotReachable, 0, 0},
@@ -163,12 +173,12 @@ TEST_F(StoreDecisions, TheGridAsksAgainAfterALossOnlyOnceTheNetworkIsBack) {
 
     sys::NetworkConditions::shared().set(c.whenWorkArrives);
     ASSERT_TRUE(driver.waitForRest());
-    const size_t searches = calls("searchmrv/searchByCatInShop4O2O").size();
-    const size_t queries = calls("cart/query").size();
+    const size_t searches = handed.count("searchmrv/searchByCatInShop4O2O");
+    const size_t queries = handed.count("cart/query");
     center.post(kNetStatusChangeNotification, std::string("work"));
     ASSERT_TRUE(driver.waitForRest());
-    EXPECT_EQ(calls("searchmrv/searchByCatInShop4O2O").size() - searches, c.searches);
-    EXPECT_EQ(calls("cart/query").size() - queries, c.cartQueries);
+    EXPECT_EQ(handed.count("searchmrv/searchByCatInShop4O2O") - searches, c.searches);
+    EXPECT_EQ(handed.count("cart/query") - queries, c.cartQueries);
     EXPECT_TRUE(grid->outNetView()->isHidden());
 
     sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);
