@@ -195,10 +195,12 @@ void MyOrderListVC::didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath 
   }
 }
 
+void MyOrderListVC::scrollViewWillBeginDragging(ui::ScrollView&) { paging_.awaitsNewDrag = false; }
+
 void MyOrderListVC::scrollViewDidScroll(ui::ScrollView& scrollView) {
   if (!OrderListRules::shouldLoadMore(scrollView.contentOffset().y, scrollView.contentSize().height,
                                       scrollView.frame().height(), view()->height(),
-                                      paging_.isGetMore)) {
+                                      !paging_.triggerArmed())) {
     return;
   }
   paging_.isGetMore = true;

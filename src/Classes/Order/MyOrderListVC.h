@@ -41,6 +41,7 @@ class MyOrderListVC : public BaseViewController,
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&,
                                                            ui::IndexPath indexPath) override;
   void didSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath indexPath) override;
+  void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
   void gotoPayWithCell(MyOrderCell& cell) override;
 

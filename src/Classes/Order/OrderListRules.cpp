@@ -8,6 +8,7 @@ void OrderListPaging::reload() {
   currentPage = 0;
   isGetMore = false;
   isGetAll = false;
+  awaitsNewDrag = false;
   awaitingFirstPage = true;
   ++generation;
 }
@@ -28,6 +29,7 @@ bool OrderListPaging::arrived(const Request& request, const std::optional<size_t
       ++currentPage;
     }
   }
+  if (!pageSize && request.further) awaitsNewDrag = true;
   isGetMore = false;
   return replaces;
 }

@@ -20,10 +20,15 @@ namespace mirevo {
 struct OrderListPaging {
   static constexpr int32_t kPageSize = 10;
 
-  // The last page that arrived, from 0.
+  // The last page that arrived, from 0. A further page that failed leaves
+  // it, so that the page is asked for again and never skipped.
   int32_t currentPage = 0;
   bool isGetMore = false;
   bool isGetAll = false;
+  // A further page failed: the scroll trigger waits for a new drag, as the
+  // drag that asked for the page may still be past the end and would ask
+  // again at each of its steps.
+  bool awaitsNewDrag = false;
   uint64_t generation = 0;
   bool awaitingFirstPage = true;
 
@@ -43,13 +48,16 @@ struct OrderListPaging {
   // and opens paging when a first page arrived. Returns whether the page
   // replaces the rows (else it is appended).
   bool arrived(const Request& request, const std::optional<size_t>& pageSize);
+  // Whether the scroll trigger may ask for a further page now.
+  bool triggerArmed() const { return !isGetMore && !awaitsNewDrag; }
 };
 
 struct OrderListRules {
   // The orders of a page reply: "code" "0" with a "result" list (none
   // when it is missing or not a list: an empty page); none for a failure.
   static std::optional<std::vector<std::shared_ptr<OrderInfoModel>>> pageOrders(const Json* reply);
-  // The scroll trigger for a further page.
+  // The scroll trigger for a further page; `isGetMore` stands for whatever
+  // keeps it from firing (a page on its way, a failed one awaiting a drag).
   static bool shouldLoadMore(double offsetY, double contentHeight, double tableHeight,
                              double viewHeight, bool isGetMore);
   // What the pay sign is asked with: the store and order number, and the

@@ -133,9 +133,4 @@ GoodsReply readGoodsReply(const std::optional<Json>& reply) {
   return read;
 }
 
-PagingAfterFailure pagingAfterFailure(int64_t page) {
-  if (page > 1) return {page - 1, false};
-  return {page, true};
-}
-
 }  // namespace mirevo

@@ -85,12 +85,4 @@ struct GoodsReply {
 };
 GoodsReply readGoodsReply(const std::optional<Json>& reply);
 
-// The goods list's paging after a search of `page` ended without goods:
-// a later page goes back and opens paging again; page 1 keeps it closed.
-struct PagingAfterFailure {
-  int64_t currentPage;
-  bool isBlock;
-};
-PagingAfterFailure pagingAfterFailure(int64_t page);
-
 }  // namespace mirevo

@@ -129,10 +129,9 @@ void GoodsListViewController::viewWillDisappear(bool animated) {
 }
 
 bool GoodsListViewController::searchAgainIfNeeded() {
-  // The list no longer answers the search the bar shows: the first page
-  // of that search replaces it.
+  // The page that failed is asked for again: the first page of the search
+  // the bar shows, or the further page the list lacks.
   if (lastSearchFailed_) {
-    currentPage = 1;
     receiveSearchResult();
     return true;
   }
@@ -158,6 +157,7 @@ void GoodsListViewController::receiveSearchResult() {
   search.userLocation = AddressManager::sharedAddressManager().getCurrentLocation();
   search.cartUuid = commonUtilityTable.sharedDeviceId();
   isBlock = true;
+  searching_ = true;
   startLoading(std::nullopt);
   const int64_t generation = ++searchGeneration_;
   const bool category = searchType == 1;
@@ -191,6 +191,7 @@ void GoodsListViewController::searchEnded(int64_t generation, int64_t page, bool
   // A newer search has been asked for: this reply would show a list that
   // is no longer wanted.
   if (generation != searchGeneration_) return;
+  searching_ = false;
   if (category) {
     outNetView_->setHidden(true);
     showErrorView(false);
@@ -207,15 +208,12 @@ void GoodsListViewController::searchEnded(int64_t generation, int64_t page, bool
       return;
     case GoodsReplyKind::Refused:
     case GoodsReplyKind::Failed:
+      // Paging stays closed and the page counter on the page that failed:
+      // the drag that asked for it would otherwise ask again at each of its
+      // steps. A search that brings goods opens it again (an appearance or
+      // the network's return asks for that page once more).
       if (category && !read.msg) outNetView_->show();
       showFailMessage(read.msg);
-      // A later page that failed may be asked again by the next scroll;
-      // a first page that failed keeps paging closed.
-      {
-        const auto paging = pagingAfterFailure(page);
-        currentPage = paging.currentPage;
-        isBlock = paging.isBlock;
-      }
       return;
   }
 }
@@ -293,6 +291,9 @@ void GoodsListViewController::netWorkChange(const sys::Notification& notificatio
   }
   outNetView_->setHidden(true);
   if (outNetView_->canShow()) return;
+  // The network's return comes as one notification from each of the
+  // monitors watching it: the search still on its way answers them all.
+  if (searching_) return;
   if (!searchAgainIfNeeded()) getShopCutInfo();
 }
 

@@ -97,8 +97,9 @@ class GoodsListViewController : public BaseViewController,
   void buildCollection(double top);
   void buildCartBar();
   void searchEnded(int64_t generation, int64_t page, bool category, const std::optional<Json>& reply);
-  // On appearance and network return: searches again when the last search
-  // failed or nothing is shown; false when the list stands.
+  // On appearance and network return: asks for the page of the last search
+  // again when it failed, or searches when nothing is shown; false when the
+  // list stands.
   bool searchAgainIfNeeded();
   void showAdd2ShopCutView();
   void setShopCutInfo();
@@ -121,8 +122,11 @@ class GoodsListViewController : public BaseViewController,
   sys::ScopedObserver categoryObserver_;
   sys::ScopedObserver netObserver_;
   int64_t searchGeneration_ = 0;
+  // The newest search has not ended yet.
+  bool searching_ = false;
   // The newest search's reply was a failure or a refusal: the list shown
-  // may belong to another sort or category than the bar's.
+  // may belong to another sort or category than the bar's, or lack the
+  // page that failed.
   bool lastSearchFailed_ = false;
   int64_t cartGeneration_ = 0;
   // Products whose add runs: their buttons are disabled meanwhile.

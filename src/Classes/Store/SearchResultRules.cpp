@@ -45,7 +45,7 @@ std::optional<ResultPage> readInStoreSearchReply(const std::optional<Json>& repl
   return page;
 }
 
-std::optional<ResultPage> facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response, int64_t page) {
+ResultPage facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response) {
   ResultPage read;
   read.total = response.totalNum;
   if (response.itemArray) {
@@ -53,8 +53,12 @@ std::optional<ResultPage> facadeResultPage(const QZNetJsonResponse<GoodsByKeywor
       if (hit) read.goods.push_back(hit);
     }
   }
-  if (page > 1 && read.goods.empty() && read.total == 0) return std::nullopt;
   return read;
+}
+
+PagingAfterFailure pagingAfterFailure(int64_t page) {
+  if (page > 1) return {page - 1, false, true};
+  return {page, true, false};
 }
 
 }  // namespace mirevo

@@ -46,8 +46,21 @@ struct ResultPage {
 std::optional<ResultPage> readInStoreSearchReply(const std::optional<Json>& reply);
 
 // A facade list response as a page. The facade answers a failure with no
-// goods and no count: on a later page that is a failure (none), as a page
-// beyond the last would never be asked for; on page 1 it is an empty list.
-std::optional<ResultPage> facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response, int64_t page);
+// goods and a total of 0: page 1 then empties the list, and a later page
+// adds nothing and ends paging.
+ResultPage facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response);
+
+// Paging after an in-store search of `page` failed. A later page gives its
+// number back, so that it is asked for again and never skipped, but only by
+// a drag that begins after the failure: the drag that asked for it may still
+// be past the end, and each of its steps would ask again. A first page that
+// failed keeps paging closed until another search: the rows shown may be
+// another search's.
+struct PagingAfterFailure {
+  int64_t currentPage;
+  bool isBlock;
+  bool waitsForNewDrag;
+};
+PagingAfterFailure pagingAfterFailure(int64_t page);
 
 }  // namespace mirevo

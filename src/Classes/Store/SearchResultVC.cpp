@@ -186,8 +186,7 @@ void SearchResultVC::sendInStore(const GoodsSearch& search, int64_t generation) 
 void SearchResultVC::sendThroughFacade(const GoodsSearch& search, int64_t generation) {
   auto weak = weakSelf<SearchResultVC>();
   sys::DispatchQueue::global().async([weak, search, generation] {
-    const auto response = facadeSearch(search);
-    const auto page = facadeResultPage(response, search.page);
+    const auto page = facadeResultPage(facadeSearch(search));
     sys::MainQueue::async([weak, generation, page, number = search.page] {
       if (auto screen = weak.lock()) screen->searchEnded(generation, number, page);
     });
@@ -198,14 +197,14 @@ void SearchResultVC::searchEnded(int64_t generation, int64_t page, const std::op
   // A newer search (sort, category, next page) has been asked for since.
   if (generation != searchGeneration_) return;
   if (!result) {
-    // A later page that failed is asked again by the next scroll; a first
-    // page that failed keeps paging closed.
     const auto paging = pagingAfterFailure(page);
     currentPage = paging.currentPage;
     isBlock = paging.isBlock;
+    pagingWaitsForDrag_ = paging.waitsForNewDrag;
     return;
   }
   isBlock = false;
+  pagingWaitsForDrag_ = false;
   // The page the search was sent for, not the page now: a reappearance
   // meanwhile must not make a later page replace the list.
   if (page == 1) resultArray.clear();
@@ -287,8 +286,13 @@ void SearchResultVC::didSelectRowAtIndexPath(ui::TableView& view, ui::IndexPath 
   if (auto stack = navigationController()) stack->pushViewController(page, true);
 }
 
+void SearchResultVC::scrollViewWillBeginDragging(ui::ScrollView&) { pagingWaitsForDrag_ = false; }
+
 void SearchResultVC::scrollViewDidScroll(ui::ScrollView& view) {
-  if (!shouldLoadNextPage(view, static_cast<int64_t>(resultArray.size()), currentTotal, isBlock)) return;
+  if (!shouldLoadNextPage(view, static_cast<int64_t>(resultArray.size()), currentTotal,
+                          isBlock || pagingWaitsForDrag_)) {
+    return;
+  }
   currentPage += 1;
   receiveSearchResult();
 }

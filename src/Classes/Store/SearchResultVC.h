@@ -72,6 +72,7 @@ class SearchResultVC : public ui::ViewController,
   std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& view, ui::IndexPath indexPath) override;
   std::optional<double> heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) override;
   void didSelectRowAtIndexPath(ui::TableView& view, ui::IndexPath indexPath) override;
+  void scrollViewWillBeginDragging(ui::ScrollView& view) override;
   void scrollViewDidScroll(ui::ScrollView& view) override;
 
   const std::shared_ptr<ui::TableView>& tableView() const { return table_; }
@@ -101,6 +102,8 @@ class SearchResultVC : public ui::ViewController,
   std::shared_ptr<ShopCarView> shopCarView_;
   sys::ScopedObserver categoryObserver_;
   int64_t searchGeneration_ = 0;
+  // A further page failed: the next drag may ask for it again.
+  bool pagingWaitsForDrag_ = false;
   int64_t cartGeneration_ = 0;
 };
 

@@ -24,6 +24,9 @@ TEST(OrderListPaging, PagesAdvanceOnlyWhenAFurtherPageArrives) {
   EXPECT_FALSE(paging.arrived(*second, std::nullopt)) << "a failure";
   EXPECT_EQ(paging.currentPage, 0) << "a failed page is asked for again";
   EXPECT_FALSE(paging.isGetMore);
+  EXPECT_FALSE(paging.triggerArmed()) << "not by the drag that asked for it";
+  paging.awaitsNewDrag = false;
+  EXPECT_TRUE(paging.triggerArmed()) << "by the next one";
 
   paging.isGetMore = true;
   second = paging.nextRequest();

@@ -242,7 +242,7 @@ TEST_F(OrderRoad, EachChannelOpensItsOwnDetailOrAnAlert) {
   }
 }
 
-TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgain) {
+TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgainByTheNextDrag) {
   PassingMessages messages;
   openSignedIn();
   injectOrderFault(peers, "order/listn", OrderFault::CodeOne);
@@ -258,7 +258,11 @@ TEST_F(OrderRoad, AFailedFurtherPageIsAskedForAgain) {
   EXPECT_EQ(messages.take(), std::vector<std::string>{"获取订单列表数据失败"});
   EXPECT_EQ(list()->dataArray().size(), 10u) << "the list stays";
   driver.advance(2);
+  // Only a drag that begins after the failure asks again.
   jumpToEnd();
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(calls("order/listn").size(), 2u);
+  EXPECT_TRUE(driver.scroll(list()->tableView(), {0, 100})) << driver.lastError();
   ASSERT_TRUE(answered("order/listn", 3));
   driver.advance(1);
   EXPECT_EQ(startIndexes(), (std::vector<long long>{0, 10, 10}));

@@ -45,15 +45,8 @@ class SearchRoad : public StoreScreenTest {
     driver.settle();
   }
   std::shared_ptr<SearchResultVC> results() const { return std::dynamic_pointer_cast<SearchResultVC>(top()); }
-  // The results screen of the sample store, as the store screens open it.
   std::shared_ptr<SearchResultVC> openResults(int32_t type, const std::optional<std::string>& title = "全部商品") {
-    auto screen = std::make_shared<SearchResultVC>();
-    screen->searchType = type;
-    screen->searchTitle = title;
-    screen->venderId = sample::kSupermarketVenderId;
-    screen->shopId = sample::kSupermarketStoreId;
-    push(screen);
-    return screen;
+    return pushResults(type, title);
   }
   void tapBack() {
     const auto backs = driver.findAllByImage("actions_back_default");

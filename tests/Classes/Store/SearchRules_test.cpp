@@ -110,24 +110,33 @@ TEST(SearchResults, AnInStoreReplyIsReadByCountAndResultWhateverItsCode) {
   EXPECT_FALSE(readInStoreSearchReply(std::nullopt)) << "a failed request";
 }
 
-TEST(SearchResults, AnEmptyFacadeAnswerFailsOnlyALaterPage) {
+TEST(SearchResults, AFacadeAnswerWithoutGoodsIsAnEmptyPageThatEndsPaging) {
   QZNetJsonResponse<GoodsByKeywordModel> empty;
   empty.itemArray.emplace();
-  ASSERT_TRUE(facadeResultPage(empty, 1));
-  EXPECT_TRUE(facadeResultPage(empty, 1)->goods.empty()) << "page 1 with nothing found empties the list";
-  EXPECT_FALSE(facadeResultPage(empty, 2)) << "the facade's failure on a later page";
-
-  QZNetJsonResponse<GoodsByKeywordModel> counted;
-  counted.totalNum = 30;
-  EXPECT_TRUE(facadeResultPage(counted, 3)) << "a count is the server's answer";
+  EXPECT_TRUE(facadeResultPage(empty).goods.empty());
+  EXPECT_EQ(facadeResultPage(empty).total, 0) << "a failure, read as nothing found: paging stops";
+  EXPECT_TRUE(facadeResultPage(QZNetJsonResponse<GoodsByKeywordModel>()).goods.empty());
 
   QZNetJsonResponse<GoodsByKeywordModel> hits;
   hits.totalNum = 12;
   hits.itemArray = {GoodsByKeywordModel::initWithJsonDictionary(Json{{"skuId", "7"}}), nullptr};
-  const auto page = facadeResultPage(hits, 2);
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->total, 12);
-  EXPECT_EQ(page->goods.size(), 1u);
+  const auto page = facadeResultPage(hits);
+  EXPECT_EQ(page.total, 12);
+  EXPECT_EQ(page.goods.size(), 1u);
+}
+
+TEST(SearchResults, AFailedLaterPageIsGivenBackForTheNextDragAFailedFirstPageClosesPaging) {
+  struct Case {
+    int64_t page;
+    int64_t currentPage;
+    bool isBlock, waitsForNewDrag;
+  } cases[] = {{3, 2, false, true}, {2, 1, false, true}, {1, 1, true, false}};
+  for (const auto& c : cases) {
+    const auto paging = pagingAfterFailure(c.page);
+    EXPECT_EQ(paging.currentPage, c.currentPage) << c.page;
+    EXPECT_EQ(paging.isBlock, c.isBlock) << c.page;
+    EXPECT_EQ(paging.waitsForNewDrag, c.waitsForNewDrag) << c.page;
+  }
 }
 
 }  // namespace

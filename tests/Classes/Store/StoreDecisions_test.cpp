@@ -11,12 +11,17 @@
 #include "Common/CartAnimation.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
 namespace {
 
 class StoreDecisions : public StoreScreenTest {
  protected:
+  void SetUp() override {
+    handed.install();
+    StoreScreenTest::SetUp();
+  }
   // The fruits of the sample supermarket, pushed; their search on the way.
   std::shared_ptr<GoodsListMainViewController> pushFruits() {
     auto list = std::make_shared<GoodsListMainViewController>();
@@ -61,6 +66,8 @@ class StoreDecisions : public StoreScreenTest {
     return ProductGatewayServer::envelope(
         "0", "", Json{{"count", 1}, {"searchResultVOList", Json::array({Json{{"skuId", id}, {"skuName", id}}})}});
   }
+
+  HandedRequests handed;
 };
 
 TEST_F(StoreDecisions, OnlyTheNewestSearchIsShownWhateverOrderTheRepliesCome) {
@@ -97,23 +104,35 @@ TEST_F(StoreDecisions, AReappearingGridRereadsTheCartBarOnly) {
   EXPECT_EQ(list->grid()->resultArray.size(), 10u) << "the goods are not shown twice";
 }
 
-TEST_F(StoreDecisions, AFailedLaterPageIsAskedAgainByTheNextScroll) {
-  auto list = openFruits();
-  auto grid = list->grid();
-  peers.productGateway.answerRaw("searchmrv/searchByCatInShop4O2O", Reply::text("busy", 503));
-  EXPECT_TRUE(driver.scroll(grid->collectionView(), {0, 700}));
-  ASSERT_TRUE(answered("searchmrv/searchByCatInShop4O2O", 2));
-  // The failed page 2 is given back: scrolling past the end asks for it
-  // again (here the list, still pulled past its end, does so at once).
-  peers.productGateway.hold("searchmrv/searchByCatInShop4O2O");
-  ASSERT_TRUE(repliesWaiting("searchmrv/searchByCatInShop4O2O", 1));
-  ASSERT_TRUE(driver.waitForRest()) << "the list comes to rest while its page is asked for";
-  peers.productGateway.release("searchmrv/searchByCatInShop4O2O");
+// A later page that failed closes paging until a search brings goods: the
+// drag that asked for it asks once, the next drag nothing, and the grid's
+// next appearance asks for that page again.
+TEST_F(StoreDecisions, AFailedLaterPageIsAskedAgainOnlyByASearchThatBringsGoods) {
+  const std::string search = "searchmrv/searchByCatInShop4O2O";
+  auto grid = openFruits()->grid();
+  const auto sampleSearch = peers.productGateway.handlerOf(search);
+  peers.productGateway.answerRaw(search, ProductGatewayServer::envelope("1", "服务繁忙", nullptr));
+  PassingMessages messages;
+  EXPECT_TRUE(driver.scroll(grid->collectionView(), {0, 700})) << driver.lastError();
   ASSERT_TRUE(driver.waitForRest());
-  ASSERT_EQ(calls("searchmrv/searchByCatInShop4O2O").size(), 3u);
-  const auto sent = bodies("searchmrv/searchByCatInShop4O2O");
-  for (size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].value("page", 0), 2) << i;
+  EXPECT_EQ(calls(search).size(), 2u) << "the drag asks once";
+  EXPECT_EQ(messages.take(), std::vector<std::string>{"服务繁忙"});
   EXPECT_EQ(grid->resultArray.size(), 10u) << "the shown page stays";
+
+  peers.productGateway.on(search, sampleSearch);
+  EXPECT_TRUE(driver.scroll(grid->collectionView(), {0, 300})) << driver.lastError();
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(calls(search).size(), 2u) << "nor does the next drag";
+
+  push(std::make_shared<ui::ViewController>());
+  homeStack()->popViewControllerAnimated(false);
+  driver.settle();
+  ASSERT_TRUE(goodsArrived(*grid));
+  const auto sent = bodies(search);
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1].value("page", 0), 2);
+  EXPECT_EQ(sent[2].value("page", 0), 2) << "the page that failed, not the next";
+  EXPECT_EQ(shownIds(*grid), fruitsSortedBy(kSortByDistance)) << "each fruit once";
 }
 
 TEST_F(StoreDecisions, GoingHomeFromAListRightOnTheRootLeavesTheRoot) {
@@ -134,8 +153,12 @@ TEST_F(StoreDecisions, TheGridAsksAgainAfterALossOnlyOnceTheNetworkIsBack) {
     const char* name;
     bool emptyGrid;
     sys::NetworkStatus whenWorkArrives;
-    size_t searches;      // "searchmrv/searchByCatInShop4O2O" requests for the "work"
-    size_t cartQueries;   // "cart/query" requests for the "work"
+    // Requests the application hands over for the "work": counted as sent,
+    // as the monitors' own "work" notifications before it send identical
+    // requests that replace one another, and a replaced one may reach the
+    // peer only after the application has come to rest.
+    size_t searches;      // "searchmrv/searchByCatInShop4O2O"
+    size_t cartQueries;   // "cart/query"
   };
   const Case cases[] = {
       {"empty grid, still unreachable", true, sys::NetworkStatus::NotReachable, 0, 0},
@@ -163,12 +186,12 @@ TEST_F(StoreDecisions, TheGridAsksAgainAfterALossOnlyOnceTheNetworkIsBack) {
 
     sys::NetworkConditions::shared().set(c.whenWorkArrives);
     ASSERT_TRUE(driver.waitForRest());
-    const size_t searches = calls("searchmrv/searchByCatInShop4O2O").size();
-    const size_t queries = calls("cart/query").size();
+    const size_t searches = handed.count("searchmrv/searchByCatInShop4O2O");
+    const size_t queries = handed.count("cart/query");
     center.post(kNetStatusChangeNotification, std::string("work"));
     ASSERT_TRUE(driver.waitForRest());
-    EXPECT_EQ(calls("searchmrv/searchByCatInShop4O2O").size() - searches, c.searches);
-    EXPECT_EQ(calls("cart/query").size() - queries, c.cartQueries);
+    EXPECT_EQ(handed.count("searchmrv/searchByCatInShop4O2O") - searches, c.searches);
+    EXPECT_EQ(handed.count("cart/query") - queries, c.cartQueries);
     EXPECT_TRUE(grid->outNetView()->isHidden());
 
     sys::NetworkConditions::shared().set(sys::NetworkStatus::ReachableViaWiFi);

@@ -37,9 +37,6 @@ TEST(Paging, TheEndIn25PointsFewerGoodsThanTheTotalAndNoSearch) {
   for (const auto& c : cases) {
     EXPECT_EQ(shouldLoadNextPage(c.offset, 500, 1070, c.shown, c.total, c.block), c.loads) << c.offset;
   }
-  EXPECT_EQ(pagingAfterFailure(3).currentPage, 2);
-  EXPECT_FALSE(pagingAfterFailure(3).isBlock);
-  EXPECT_TRUE(pagingAfterFailure(1).isBlock) << "a failed first page keeps paging closed";
 }
 
 TEST(GoodsNames, TheTaggedNameLosesItsMarkupOthersStayAsTheyAre) {

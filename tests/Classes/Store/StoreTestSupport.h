@@ -3,17 +3,51 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Classes/Address/AddressManager.h"
 #include "Classes/Login/AccountManager.h"
+#include "Classes/Store/SearchResultVC.h"
 #include "Common/CommonUtilityTable.h"
 #include "platform/ui/DriverConsole.h"
 #include "platform/ui/ImageBundle.h"
 #include "tests/Classes/Address/AddressTestSupport.h"
 #include "tests/gateway/sample/StoreService.h"
+#include "tests/support/RecordingHttpClient.h"
 
 namespace mirevo::testing {
+
+// The requests the application hands its HTTP client, each counted as it is
+// handed over, so a count is settled once the application is at rest. A peer
+// cannot tell as much: a request sent offline fails before a byte leaves, and
+// one the application drops on the way (an identical request replacing it)
+// reaches the peer or not, and sometimes only after the client has let it
+// go, as the threads happen to run.
+class HandedRequests {
+ public:
+  // Before the application starts, so that every request goes through it.
+  void install() const { sys::HttpClient::setSharedForTesting(client_); }
+  // The requests of gateway operation `operation` handed over so far.
+  size_t count(std::string_view operation) const {
+    size_t n = 0;
+    for (const auto& request : client_->sent()) {
+      if (operationOf(request.url) == operation) ++n;
+    }
+    return n;
+  }
+
+ private:
+  static std::string_view operationOf(std::string_view url) {
+    constexpr std::string_view kKey = "functionId=";
+    const size_t at = url.find(kKey);
+    if (at == std::string_view::npos) return {};
+    const std::string_view rest = url.substr(at + kKey.size());
+    return rest.substr(0, rest.find('&'));
+  }
+
+  std::shared_ptr<RecordingHttpClient> client_ = std::make_shared<RecordingHttpClient>();
+};
 
 // The application against the sample world, delivering to 国贸, with the
 // store screens pushed on the home tab's stack.
@@ -31,6 +65,16 @@ class StoreScreenTest : public AddressScreenTest {
   }
 
   std::string run(const std::string& line) { return ui::DriverConsole(driver).run(line); }
+  // The results screen of the sample store, pushed as the store screens open it.
+  std::shared_ptr<SearchResultVC> pushResults(int32_t type, const std::optional<std::string>& title) {
+    auto screen = std::make_shared<SearchResultVC>();
+    screen->searchType = type;
+    screen->searchTitle = title;
+    screen->venderId = sample::kSupermarketVenderId;
+    screen->shopId = sample::kSupermarketStoreId;
+    push(screen);
+    return screen;
+  }
   static std::string cartUuid() { return commonUtilityTable.sharedDeviceId(); }
 
   // The body of each call of `operation`, in order.
