@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/sys/Activity.h"
 #include "platform/sys/DispatchQueue.h"
@@ -230,16 +232,19 @@ TEST_F(RestTest, AHeldReplyLetsTheClockMoveAndItsReleaseIsWaitedFor) {
   EXPECT_TRUE(Rest::isAtRest());
 }
 
-// A queue task that ends wakes the wait: rest comes without a poll.
+// A queue task that ends wakes the wait: rest comes without a poll, long
+// before the wait would read its condition again at its limit.
 TEST_F(RestTest, TheEndOfAQueueTaskIsWaitedFor) {
   bool ran = false;
   queue->async([&] {
     gate.wait();
     ran = true;
   });
+  const auto start = std::chrono::steady_clock::now();
   std::thread([this] { gate.open(); }).detach();
   ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(ran);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::duration<double>(Driver::kGenerousLimit / 3));
 }
 
 TEST_F(RestTest, AMessageThatNeverGoesIsReportedOnceTheLimitHasPassed) {
