@@ -21,9 +21,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include "platform/sys/Activity.h"
 #include "platform/sys/Settings.h"
 #include "tests/gateway/CallRecorder.h"
 #include "tests/gateway/ServerClock.h"
+#include "tests/support/HeldRequests.h"
 
 namespace mirevo::testing {
 namespace {
@@ -315,6 +317,8 @@ struct LoopbackServer::Impl {
     }
     const RecordedRequest recorded = record(req, body);
     if (recording) records.add(recorded);
+    // What this thread holds on purpose belongs to the client's transfer the request names.
+    const HeldRequests::Answering answering(recorded.header(sys::Activity::kTransferHeader).value_or(""));
     Handler handler;
     {
       std::lock_guard lock(mutex);

@@ -99,7 +99,7 @@ class ReplyFaults {
   static Reply spoil(Reply reply, ReplyFault fault);
 
   // The header a tester's client may tag its requests with, so that it can
-  // tell which held replies it still waits for.
+  // tell which held replies a thread of its is blocked on.
   static constexpr const char* kTagHeader = "X-Walk-Request";
   // The header a tester's client may number its requests of one operation
   // with, in the order it sent them: requests of one operation sent at once

@@ -72,13 +72,12 @@ class Walk {
  private:
   void startApplication();
   // Lets the application come to rest (`ui::Rest`). Replies the peers hold
-  // on purpose are not waited for, but one a thread is blocked on, or one
-  // no client waits for any more, goes. A step that does not come to rest
-  // within the limit fails the walk with what runs: a request, a task or an
-  // animation that never ends. False once the walk has failed.
+  // on purpose are not waited for, but one a thread is blocked on goes. A
+  // step that does not come to rest within the limit fails the walk with
+  // what runs: a request, a task or an animation that never ends. False
+  // once the walk has failed.
   bool comeToRest();
-  // A held reply a thread is blocked on, or one no client waits for any
-  // more (its request was cancelled): the tag of its request.
+  // A held reply a thread is blocked on: the tag of its request.
   std::optional<std::string> heldReplyToLetGo() const;
   // Lets held replies go one at a time, as long as `next` lets one go, each
   // followed by rest; what each sets going counts for the action whose
@@ -221,7 +220,7 @@ void Walk::startApplication() {
 
 std::optional<std::string> Walk::heldReplyToLetGo() const {
   for (const auto& tag : faults_.heldTags()) {
-    if (http_->blocksOn(tag) || !http_->waitsFor(tag)) return tag;
+    if (http_->blocksOn(tag)) return tag;
   }
   return std::nullopt;
 }
@@ -232,8 +231,8 @@ bool Walk::comeToRest() {
     const double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
     std::optional<std::string> letGoOf;
     bool reached = false;
-    // Such a reply is looked for first: the wait for rest does not count a
-    // held reply, so one nobody waits for could hide another on the wire.
+    // Such a reply is looked for first: it goes even when the rest of the
+    // application has come to rest.
     const auto restOrAReplyToLetGo = [&] { return (letGoOf = heldReplyToLetGo()) || ui::Rest::isAtRest(); };
     if (!guarded([&] { reached = left > 0 && driver_.waitFor(restOrAReplyToLetGo, left); })) return false;
     if (!reached) break;

@@ -1,11 +1,14 @@
 #pragma once
 
-#include <atomic>
+#include <charconv>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/sys/Activity.h"
@@ -14,28 +17,83 @@ namespace mirevo::testing {
 
 // Requests the loopback peers hold back on purpose, counted from their
 // arrival to their release: they stay on the wire until the test lets them
-// go, so a wait for rest does not wait for them. The test main installs the
-// link once; a peer holds a request inside a `Scope`.
+// go, so a wait for rest does not wait for them. Each is matched to the
+// client's transfer it belongs to (`sys::Activity::kTransferHeader`), so one
+// whose client has given up on it hides no other transfer. The test main
+// installs the link once; a server thread names the request it answers
+// (`Answering`), and a peer holds it inside a `Scope` on that thread.
 class HeldRequests {
  public:
-  class Scope {
+  // While a server thread answers a request: the value of its
+  // `sys::Activity::kTransferHeader`, empty when it carries none.
+  class Answering {
    public:
-    Scope() { add(1); }
-    ~Scope() { add(-1); }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
+    explicit Answering(std::string_view transferHeader) : outer_(answering()) {
+      uint64_t transfer = 0;
+      const auto* end = transferHeader.data() + transferHeader.size();
+      if (std::from_chars(transferHeader.data(), end, transfer).ptr != end) transfer = 0;
+      answering() = transfer;
+    }
+    ~Answering() { answering() = outer_; }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+
+   private:
+    uint64_t outer_;
   };
 
-  static size_t count() { return static_cast<size_t>(counter().load()); }
-  static void installLink() { sys::Activity::shared().setHeldRequestsLink([] { return count(); }); }
+  // Holds the request this thread answers.
+  class Scope {
+   public:
+    Scope() : transfer_(answering()) { mark(transfer_, true); }
+    ~Scope() { mark(transfer_, false); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    uint64_t transfer_;
+  };
+
+  static size_t count() {
+    auto& h = held();
+    std::lock_guard lock(h.mutex);
+    return h.count;
+  }
+  // Whether the request of the transfer numbered `transfer` is held now.
+  static bool holds(uint64_t transfer) {
+    auto& h = held();
+    std::lock_guard lock(h.mutex);
+    return h.byTransfer.contains(transfer);
+  }
+  static void installLink() { sys::Activity::shared().setHeldRequestsLink(holds); }
 
  private:
-  static std::atomic<long>& counter() {
-    static std::atomic<long> held{0};
-    return held;
+  struct Held {
+    std::mutex mutex;
+    size_t count = 0;
+    std::map<uint64_t, size_t> byTransfer;  // held requests that name a transfer
+  };
+  static Held& held() {
+    // Lives for the whole process: server threads may end their holds at exit.
+    static Held* h = new Held();
+    return *h;
   }
-  static void add(long delta) {
-    counter() += delta;
+  static uint64_t& answering() {
+    thread_local uint64_t transfer = 0;
+    return transfer;
+  }
+  static void mark(uint64_t transfer, bool holding) {
+    {
+      auto& h = held();
+      std::lock_guard lock(h.mutex);
+      if (holding) {
+        ++h.count;
+        if (transfer != 0) ++h.byTransfer[transfer];
+      } else {
+        --h.count;
+        if (transfer != 0 && --h.byTransfer[transfer] == 0) h.byTransfer.erase(transfer);
+      }
+    }
     sys::Activity::changed();
   }
 };

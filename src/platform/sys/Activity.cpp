@@ -45,13 +45,6 @@ void Activity::markWaiting(uint64_t task, int change) {
   changed();
 }
 
-size_t Activity::busyQueueTasks() const {
-  std::lock_guard lock(mutex_);
-  size_t n = 0;
-  for (const auto& [id, entry] : running_) n += entry.kind == Kind::QueueTask && entry.waitingForTransfers == 0 ? 1 : 0;
-  return n;
-}
-
 Activity& Activity::shared() {
   // Lives for the whole process: queue workers may end their tasks at exit.
   static Activity* activity = new Activity();
@@ -89,7 +82,22 @@ std::vector<std::string> Activity::labels(Kind kind) const {
   return out;
 }
 
-void Activity::setHeldRequestsLink(std::function<size_t()> link) {
+Activity::Running Activity::running() const {
+  Running now;
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, entry] : running_) {
+    if (entry.kind == Kind::Transfer) {
+      if (!heldLink_ || !heldLink_(id)) now.transfers.push_back(entry.label);
+    } else if (entry.waitingForTransfers == 0) {
+      now.tasks.push_back(entry.label);
+    }
+  }
+  return now;
+}
+
+size_t Activity::unheldTransfers() const { return running().transfers.size(); }
+
+void Activity::setHeldRequestsLink(std::function<bool(uint64_t transfer)> link) {
   {
     std::lock_guard lock(mutex_);
     heldLink_ = std::move(link);
@@ -97,19 +105,9 @@ void Activity::setHeldRequestsLink(std::function<size_t()> link) {
   changed();
 }
 
-size_t Activity::heldRequests() const {
-  std::function<size_t()> link;
-  {
-    std::lock_guard lock(mutex_);
-    link = heldLink_;
-  }
-  return link ? link() : 0;
-}
-
-size_t Activity::unheldTransfers() const {
-  const size_t transfers = count(Kind::Transfer);
-  const size_t held = heldRequests();
-  return transfers > held ? transfers - held : 0;
+bool Activity::transfersNameThemselves() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<bool>(heldLink_);
 }
 
 void Activity::changed() { RunLoop::main().wake(); }

@@ -32,6 +32,8 @@ class Activity {
     // Any thread; ending twice does nothing.
     void end();
     bool isRunning() const { return id_ != 0; }
+    // The number the stand-in knows it by while it runs; 0 once it has ended.
+    uint64_t id() const { return id_; }
 
    private:
     friend class Activity;
@@ -74,19 +76,38 @@ class Activity {
   Token begin(Kind kind, std::string label);
 
   size_t count(Kind kind) const;
-  // Queue tasks but those that wait (`TaskWaits`).
-  size_t busyQueueTasks() const;
   // The labels of what runs of that kind, in the order it began.
   std::vector<std::string> labels(Kind kind) const;
 
+  // What keeps the application busy away from the main loop, read at one
+  // moment: transfers on the wire but those a peer holds on purpose, and
+  // queue tasks but those that wait (`TaskWaits`); the labels of each, in
+  // the order they began. Work handed from one piece to the next (a task
+  // starting its transfer, a transfer's completion posting a task) begins
+  // its successor before it ends, so one reading never misses both.
+  struct Running {
+    std::vector<std::string> transfers;
+    std::vector<std::string> tasks;
+    bool empty() const { return transfers.empty() && tasks.empty(); }
+  };
+  Running running() const;
+  // As many as `running().transfers` holds.
+  size_t unheldTransfers() const;
+
   // Requests that a test's peers hold back on purpose: they stay on the
   // wire until the test lets them go, so a wait for rest does not wait for
-  // them. The link answers how many are held now; without one, none are.
-  // Whoever holds or releases one calls `changed()`.
-  void setHeldRequestsLink(std::function<size_t()> link);
-  size_t heldRequests() const;
-  // Transfers on the wire beyond those a peer holds on purpose.
-  size_t unheldTransfers() const;
+  // them. While a link is set, each transfer names itself to its peer in
+  // `kTransferHeader`, and the link answers whether the peer holds the
+  // request of the transfer so named now: a transfer its client has given
+  // up on (cancelled, timed out, its client gone) no longer runs, so its
+  // held request hides nothing else on the wire. The link is asked under
+  // this object's lock, so that it is read at the same moment as the rest;
+  // it must not call back in. Without one, none are held. Whoever holds or
+  // releases one calls `changed()`.
+  void setHeldRequestsLink(std::function<bool(uint64_t transfer)> link);
+  // Whether transfers name themselves to their peers now.
+  bool transfersNameThemselves() const;
+  static constexpr const char* kTransferHeader = "X-Mirevo-Transfer";
 
   // Something that bears on rest changed away from the main loop: wakes it.
   static void changed();
@@ -103,7 +124,7 @@ class Activity {
   mutable std::mutex mutex_;
   std::map<uint64_t, Entry> running_;
   uint64_t nextId_ = 1;
-  std::function<size_t()> heldLink_;
+  std::function<bool(uint64_t)> heldLink_;
 };
 
 }  // namespace mirevo::sys

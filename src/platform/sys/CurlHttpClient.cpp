@@ -586,7 +586,7 @@ void CurlHttpClient::setDefaultUserAgent(std::string userAgent) {
 }
 
 std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
-    const HttpRequest& request, std::shared_ptr<Call> call) const {
+    const HttpRequest& request, std::shared_ptr<Call> call, uint64_t onTheWire) const {
   auto t = std::make_unique<Transfer>();
   t->easy = curl_easy_init();
   if (!t->easy) return nullptr;
@@ -656,6 +656,9 @@ std::unique_ptr<CurlHttpClient::Transfer> CurlHttpClient::makeTransfer(
   }
   // No "Expect: 100-continue" round trip before larger bodies.
   if (!hasField(headers, "Expect")) headers.emplace_back("Expect", "");
+  if (Activity::shared().transfersNameThemselves()) {
+    headers.emplace_back(Activity::kTransferHeader, std::to_string(onTheWire));
+  }
 
   for (const auto& [name, value] : headers) {
     // "Name:" removes a header curl would add; "Name;" sends one with an empty value.
@@ -759,9 +762,10 @@ void CurlHttpClient::post(const std::shared_ptr<Call>& call, HttpResult result) 
 
 HttpRequestId CurlHttpClient::send(HttpRequest request, Completion completion) {
   const HttpRequestId id = nextId_++;
+  auto onTheWire = Activity::shared().begin(Activity::Kind::Transfer, operationOf(request.url));
+  const uint64_t transferNumber = onTheWire.id();
   auto call = std::make_shared<Call>(id, std::move(completion), std::move(request.uploadProgress),
-                                     std::move(request.downloadProgress),
-                                     Activity::shared().begin(Activity::Kind::Transfer, operationOf(request.url)));
+                                     std::move(request.downloadProgress), std::move(onTheWire));
   {
     std::lock_guard lock(registry_->mutex);
     registry_->calls.emplace(id, call);
@@ -779,7 +783,7 @@ HttpRequestId CurlHttpClient::send(HttpRequest request, Completion completion) {
     post(call, *error);
     return id;
   }
-  auto transfer = makeTransfer(request, call);
+  auto transfer = makeTransfer(request, call, transferNumber);
   if (!transfer) {
     post(call, Error{kHttpErrorDomain, kHttpUnknownError, "unknow error"});
     return id;
@@ -814,7 +818,7 @@ HttpResult CurlHttpClient::sendSync(const HttpRequest& request) {
   if (Log::debugEnabled()) Log::debug(kCurlHttpClientComponent, describe(request));
   if (auto cached = cachedReplyFor(request)) return *cached;
   if (auto error = offlineError()) return *error;
-  auto transfer = makeTransfer(request, nullptr);
+  auto transfer = makeTransfer(request, nullptr, onTheWire.id());
   if (!transfer) return Error{kHttpErrorDomain, kHttpUnknownError, "unknow error"};
   // The bytes move on the transfer thread (with the shared cookie list and
   // connections); this thread waits for the outcome.

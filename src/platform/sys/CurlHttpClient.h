@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <functional>
@@ -68,8 +69,9 @@ class CurlHttpClient final : public HttpClient {
  private:
   struct Share;
 
-  std::unique_ptr<Transfer> makeTransfer(const HttpRequest& request,
-                                         std::shared_ptr<Call> call) const;
+  // `onTheWire`: the number `Activity` counts the transfer by.
+  std::unique_ptr<Transfer> makeTransfer(const HttpRequest& request, std::shared_ptr<Call> call,
+                                         uint64_t onTheWire) const;
   HttpResult finish(Transfer& transfer, int curlCode);
   std::optional<HttpResponse> cachedReplyFor(const HttpRequest& request) const;
   void post(const std::shared_ptr<Call>& call, HttpResult result);

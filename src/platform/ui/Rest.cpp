@@ -16,7 +16,8 @@ namespace {
 using sys::Activity;
 
 // "1 request (order/listn)", "2 tasks (the queue a, the queue b)".
-std::string counted(size_t count, const char* what, const std::vector<std::string>& labels) {
+std::string counted(const char* what, const std::vector<std::string>& labels) {
+  const size_t count = labels.size();
   std::string line = std::to_string(count) + " " + what + (count == 1 ? "" : "s");
   std::string named;
   for (const auto& label : labels) named += (named.empty() ? "" : ", ") + label;
@@ -50,23 +51,17 @@ std::optional<sys::Nanos> oneShotDueWithinHorizon() {
   return next;
 }
 
-// Away from the main loop: transfers (but those held on purpose) and queue tasks.
-bool runsAwayFromTheLoop() {
-  auto& activity = Activity::shared();
-  return activity.unheldTransfers() > 0 || activity.busyQueueTasks() > 0;
-}
+// Away from the main loop: transfers (but those held on purpose) and queue
+// tasks, read at one moment.
+bool runsAwayFromTheLoop() { return !Activity::shared().running().empty(); }
 
 }  // namespace
 
 std::vector<std::string> Rest::whatRuns() {
   std::vector<std::string> lines;
-  auto& activity = Activity::shared();
-  if (const size_t transfers = activity.unheldTransfers()) {
-    lines.push_back(counted(transfers, "request", activity.labels(Activity::Kind::Transfer)));
-  }
-  if (const size_t tasks = activity.busyQueueTasks()) {
-    lines.push_back(counted(tasks, "task", activity.labels(Activity::Kind::QueueTask)));
-  }
+  const auto away = Activity::shared().running();
+  if (!away.transfers.empty()) lines.push_back(counted("request", away.transfers));
+  if (!away.tasks.empty()) lines.push_back(counted("task", away.tasks));
   auto& loop = sys::RunLoop::main();
   if (loop.hasReadyWork() || DisplayCycle::shared().isScheduled()) lines.emplace_back("work on the main loop");
   if (const auto due = oneShotDueWithinHorizon()) {

@@ -24,6 +24,7 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Rest.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/support/StalledDisk.h"
 
@@ -277,6 +278,23 @@ TEST_F(AccountManagerTest, WritesDoNotWaitForTheDiskAndLandInOrder) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(AccountManager::decodeRecord(rows[0]).at("pin"), "pin-0043");
   EXPECT_EQ(restart().pin(), "pin-0043");
+}
+
+// A held write keeps nothing from rest; once let go it is under way again
+// at once, so a wait for rest that follows its release waits until it has
+// landed.
+TEST_F(AccountManagerTest, AHeldWriteLetGoIsWaitedForUntilItHasLanded) {
+  auto& account = AccountManager::shareInstance();
+  Outcome outcome;
+  testing::HeldAccountWrites held;
+  account.writeTable(phoneLogin(), outcome.report());
+  ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+  ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(30))) << ::testing::PrintToString(ui::Rest::whatRuns());
+  held.release();
+  EXPECT_FALSE(ui::Rest::isAtRest()) << "the write is under way";
+  ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(30))) << ::testing::PrintToString(ui::Rest::whatRuns());
+  EXPECT_TRUE(outcome.heard());
+  EXPECT_EQ(RawTable().rows().size(), 1u);
 }
 
 // A record is the account only once the store holds it; the writer hears

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,15 +41,18 @@ inline bool loadingShown() {
 
 // Holds every write of the account inside its transaction until
 // `release()`, so a test sees what happens while the store has not answered.
-// A held write is held on purpose: it keeps nothing from rest.
+// A held write is held on purpose: it keeps nothing from rest until its
+// release, which ends that itself rather than leaving it to the writing
+// thread's waking, so a wait for rest that follows waits for the write.
 class HeldAccountWrites {
  public:
   HeldAccountWrites() {
     AccountManager::setWriteStepHookForTesting([this](std::string_view step) {
       if (step != "dropped") return;
-      const sys::Activity::TaskWaits held;
       std::unique_lock lock(mutex_);
       ++reached_;
+      if (released_) return;
+      held_.emplace();
       changed_.wait(lock, [this] { return released_; });
     });
   }
@@ -63,6 +67,7 @@ class HeldAccountWrites {
   void release() {
     std::lock_guard lock(mutex_);
     released_ = true;
+    held_.reset();
     changed_.notify_all();
   }
   // Whether `count` writes have reached the store; never waits.
@@ -76,6 +81,8 @@ class HeldAccountWrites {
   std::condition_variable changed_;
   int reached_ = 0;
   bool released_ = false;
+  // The held write's wait, made on the writing thread.
+  std::optional<sys::Activity::TaskWaits> held_;
 };
 
 // Makes the account store one that takes no write: its table becomes a

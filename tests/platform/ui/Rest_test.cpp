@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/sys/Activity.h"
+#include "platform/sys/CurlHttpClient.h"
 #include "platform/sys/DispatchQueue.h"
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/StoreWriter.h"
@@ -64,6 +67,7 @@ class RestTest : public testing::UiTest {
       gate.wait();
       return Reply::json("{}");
     });
+    server.handle("/quick", [](const mirevo::testing::RecordedRequest&) { return Reply::json("{}"); });
   }
   void TearDown() override {
     gate.open();
@@ -155,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_TRUE(t.driver.waitFor([] { return HeldRequests::count() == 1; }));
                    t.send("/slow");
                  },
-                 "1 request (held, slow)"},
+                 "1 request (slow)"},
         RestCase{"ATaskOnASerialQueue", [](RestTest& t) { t.queue->async([&t] { t.gate.wait(); }); },
                  "1 task (the queue rest-test)"},
         RestCase{"AQueueTaskWaitingForAHeldReply",
@@ -230,17 +234,102 @@ TEST_F(RestTest, AHeldReplyLetsTheClockMoveAndItsReleaseIsWaitedFor) {
   EXPECT_TRUE(Rest::isAtRest());
 }
 
-// A queue task that ends wakes the wait: rest comes without a poll.
+// A queue task that ends wakes the wait: rest comes without a poll, long
+// before the wait would read its condition again at its limit.
 TEST_F(RestTest, TheEndOfAQueueTaskIsWaitedFor) {
   bool ran = false;
   queue->async([&] {
     gate.wait();
     ran = true;
   });
+  const auto start = std::chrono::steady_clock::now();
   std::thread([this] { gate.open(); }).detach();
   ASSERT_TRUE(driver.waitForRest());
   EXPECT_TRUE(ran);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::duration<double>(Driver::kGenerousLimit / 3));
 }
+
+// A queue task that starts its transfer and then ends leaves no moment in
+// which neither counts, however the reads of what runs fall around it.
+TEST_F(RestTest, AQueueTaskHandingOffToItsTransferIsNeverAtRest) {
+  auto& activity = sys::Activity::shared();
+  auto task = activity.begin(sys::Activity::Kind::QueueTask, "the queue hand-off");
+  sys::Activity::Token transfer;
+  const auto handOff = [&] {
+    if (transfer.isRunning()) return;
+    transfer = activity.begin(sys::Activity::Kind::Transfer, "hand-off");
+    task.end();
+  };
+  // Asked while what runs is read, as whether a peer holds a request is:
+  // the hand-off happens in the midst of the reading, if it can.
+  activity.setHeldRequestsLink([&](uint64_t) {
+    handOff();
+    return false;
+  });
+  struct LinkRestored {
+    ~LinkRestored() { HeldRequests::installLink(); }
+  } restored;
+  EXPECT_FALSE(Rest::isAtRest());
+  handOff();
+  EXPECT_FALSE(Rest::isAtRest());
+  EXPECT_EQ(Rest::whatRuns(), std::vector<std::string>{"1 request (hand-off)"});
+}
+
+// A held request whose client has given up holds back nothing the client
+// waits for: a request on the wire beside it is waited for.
+struct GivingUp {
+  const char* how;
+  // Sends a request to "/held" and gives up on it once it is held.
+  std::function<void(RestTest&)> holdAndGiveUp;
+};
+
+void PrintTo(const GivingUp& c, std::ostream* out) { *out << c.how; }
+
+class AClientGivingUp : public RestTest, public ::testing::WithParamInterface<GivingUp> {};
+
+TEST_P(AClientGivingUp, OnAHeldRequestHidesNoOtherRequestFromTheWait) {
+  GetParam().holdAndGiveUp(*this);
+  if (HasFatalFailure()) return;
+  send("/quick");
+  EXPECT_FALSE(Rest::isAtRest()) << "the other request is on the wire";
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(replies, 1) << "its reply has been handled";
+  EXPECT_EQ(HeldRequests::count(), 1u) << "the request given up on is still held";
+}
+
+sys::HttpRequest heldRequest(RestTest& t) {
+  sys::HttpRequest request;
+  request.url = t.server.url("/held");
+  return request;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AClientGivingUp,
+    ::testing::Values(
+        GivingUp{"Cancelled",
+                 [](RestTest& t) {
+                   const auto id = sys::HttpClient::shared().send(heldRequest(t), [](const sys::HttpResult&) {});
+                   ASSERT_TRUE(t.driver.waitFor([] { return HeldRequests::count() == 1; }));
+                   sys::HttpClient::shared().cancel(id);
+                 }},
+        GivingUp{"TimedOut",
+                 [](RestTest& t) {
+                   auto request = heldRequest(t);
+                   // Long enough for the request to reach the peer on a loaded machine.
+                   request.timeout = sys::Seconds(3);
+                   auto failed = std::make_shared<bool>(false);
+                   sys::HttpClient::shared().send(request, [failed](const sys::HttpResult& r) { *failed = !r.ok(); });
+                   ASSERT_TRUE(t.driver.waitFor([] { return HeldRequests::count() == 1; }));
+                   ASSERT_TRUE(t.driver.waitFor([failed] { return *failed; }));
+                 }},
+        GivingUp{"ItsClientReleased",
+                 [](RestTest& t) {
+                   auto client = std::make_shared<sys::CurlHttpClient>();
+                   client->send(heldRequest(t), [](const sys::HttpResult&) {});
+                   ASSERT_TRUE(t.driver.waitFor([] { return HeldRequests::count() == 1; }));
+                   client.reset();
+                 }}),
+    [](const auto& info) { return std::string(info.param.how); });
 
 TEST_F(RestTest, AMessageThatNeverGoesIsReportedOnceTheLimitHasPassed) {
   showMessage(ProgressOverlayMode::CustomView);
