@@ -21,8 +21,10 @@ namespace mirevo::testing {
 
 // The application started on the stand-in against the sample world's
 // peers, with the address screens pushed on the home tab's stack.
-class AddressScreenTest : public ShellTest {
+class AddressScreenTest : protected SamplePeersFirst, public ShellTest {
  protected:
+  AddressScreenTest() : ShellTest(peers) {}
+
   // The pin of the signed-in person of these tests; the sample address
   // book gives a pin seen first its two sample addresses.
   static constexpr const char* kUserPin = "address_user_pin";
@@ -113,8 +115,6 @@ class AddressScreenTest : public ShellTest {
       return false;
     });
   }
-
-  SamplePeers peers;
 };
 
 }  // namespace mirevo::testing

@@ -25,6 +25,7 @@
 #include "tests/gateway/ProductGatewayServer.h"
 #include "tests/gateway/PushServer.h"
 #include "tests/gateway/StatsCollectorServer.h"
+#include "tests/gateway/sample/SamplePeers.h"
 #include "tests/support/RepliesIn.h"
 
 namespace mirevo::testing {
@@ -57,7 +58,27 @@ inline void registerShellImages() {
 // against every loopback peer: the product gateway, the login server, the
 // statistics collector and the push service.
 class ShellTest : public ::testing::Test {
+ private:
+  // The shell's peers, started for a test that has none to lend it.
+  struct OwnPeers {
+    ProductGatewayServer gateway;
+    LoginServer login;
+    StatsCollectorServer collector;
+    PushServer push;
+  };
+
  protected:
+  ShellTest()
+      : own_(std::make_unique<OwnPeers>()),
+        gateway(own_->gateway),
+        login(own_->login),
+        collector(own_->collector),
+        push(own_->push) {}
+  // Against the sample world's peers: a test that walks the sample world
+  // starts no second set of peers beside it.
+  explicit ShellTest(SamplePeers& peers)
+      : gateway(peers.productGateway), login(peers.login), collector(peers.collector), push(peers.push) {}
+
   void SetUp() override {
     ui::Screen::main().setForTesting({320, 568}, 2);
     sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
@@ -103,12 +124,24 @@ class ShellTest : public ::testing::Test {
     QZQTA::sharedQTA().performancePVStrategy().sendMinLinesWifi = 1;
   }
 
-  ProductGatewayServer gateway;
-  LoginServer login;
-  StatsCollectorServer collector;
-  PushServer push;
+ private:
+  // Ahead of the peers below, which may stand in it.
+  std::unique_ptr<OwnPeers> own_;
+
+ protected:
+  ProductGatewayServer& gateway;
+  LoginServer& login;
+  StatsCollectorServer& collector;
+  PushServer& push;
   std::shared_ptr<AppDelegate> app;
   ui::Driver driver;
+};
+
+// The sample world's peers, ahead of the shell fixture in a fixture that
+// derives from both, so that they stand before the shell takes them:
+// `class F : protected SamplePeersFirst, public ShellTest { F() : ShellTest(peers) {} };`
+struct SamplePeersFirst {
+  SamplePeers peers;
 };
 
 }  // namespace mirevo::testing

@@ -21,8 +21,10 @@ namespace mirevo::testing {
 
 // The application started on the stand-in against the sample world's
 // peers, the device at the sample place unless a test moves it.
-class HomeScreenTest : public ShellTest {
+class HomeScreenTest : protected SamplePeersFirst, public ShellTest {
  protected:
+  HomeScreenTest() : ShellTest(peers) {}
+
   static constexpr const char* kUserPin = "home_user_pin";
 
   void SetUp() override {
@@ -88,8 +90,6 @@ class HomeScreenTest : public ShellTest {
       return !overlay || !overlay->window();
     })) << message();
   }
-
-  SamplePeers peers;
 };
 
 }  // namespace mirevo::testing
