@@ -89,7 +89,7 @@ class AddressScreenTest : protected SamplePeersFirst, public ShellTest {
   // Waits until the gateway has answered `count` calls of `operation` and
   // the answers have reached the screens.
   bool answered(const std::string& operation, size_t count = 1) {
-    return waitFor([&] { return calls(operation).size() >= count; }) && repliesIn();
+    return waitFor([&] { return calls(operation).size() >= count; }) && waitForReplies();
   }
   // Waits until `count` replies of `operation` are held on the wire.
   bool repliesWaiting(const std::string& operation, size_t count) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/ImageBundle.h"
-#include "platform/ui/Rest.h"
 #include "platform/ui/Screen.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/gateway/LoginServer.h"
@@ -26,7 +24,7 @@
 #include "tests/gateway/PushServer.h"
 #include "tests/gateway/StatsCollectorServer.h"
 #include "tests/gateway/sample/SamplePeers.h"
-#include "tests/support/RepliesIn.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 
@@ -102,13 +100,6 @@ class ShellTest : public ::testing::Test {
     driver.settle();
   }
 
-  // Runs the loop until `condition` holds, for up to `limit` seconds of
-  // real time: a generous limit that only a failure reaches. Once nothing
-  // runs away from the main loop, the virtual clock moves on to what falls
-  // due, as real time would.
-  static bool waitFor(const std::function<bool()>& condition, double limit = ui::Driver::kGenerousLimit) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(limit));
-  }
   // Every record the collector received of a type ("1" page view, "3" click).
   std::vector<Json> collected(const std::string& type) const {
     std::vector<Json> out;

@@ -72,7 +72,7 @@ class HomeScreenTest : protected SamplePeersFirst, public ShellTest {
   // Waits until the condition holds, then for the application to come to
   // rest: the answers have reached the screens and their own short
   // animations have ended.
-  bool settleUntil(const std::function<bool()>& condition) { return waitFor(condition) && driver.waitForRest(); }
+  bool waitForThenRest(const std::function<bool()>& condition) { return waitFor(condition) && driver.waitForRest(); }
   bool shows(const std::string& text) const {
     const auto view = driver.findByText(text);
     return view && driver.isVisible(*view);

@@ -26,6 +26,7 @@
 #include "platform/ui/Application.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/support/StalledDisk.h"
+#include "tests/support/Waits.h"
 
 namespace mirevo {
 namespace {
@@ -79,9 +80,6 @@ class AccountManagerTest : public ::testing::Test {
   void TearDown() override {
     AccountManager::setDeliveryContextLink({});
     AccountManager::setWriteStepHookForTesting(nullptr);
-  }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(10));
   }
   // A report of whether a written record stands, heard on the main thread.
   struct Outcome {
@@ -287,13 +285,13 @@ TEST_F(AccountManagerTest, ARecordIsTheAccountOnlyOnceItIsStored) {
   {
     testing::HeldAccountWrites held;
     account.writeTable(phoneLogin(), outcome.report());
-    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return held.reached(); }));
     EXPECT_FALSE(account.isLogin);
     EXPECT_EQ(account.pin(), "");
     EXPECT_EQ(account.userDataDic().count("userName"), 0u);
     EXPECT_FALSE(outcome.heard());
     held.release();
-    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return outcome.heard(); }));
   }
   EXPECT_TRUE(*outcome.stands);
   EXPECT_TRUE(outcome.onMainThread);
@@ -335,7 +333,7 @@ TEST_F(AccountManagerTest, ARecordTheStoreRefusesLeavesThePreviousAccount) {
 
     Outcome outcome;
     account.writeTable(other, outcome.report());
-    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return outcome.heard(); }));
     refusal.reset();
     EXPECT_FALSE(*outcome.stands);
     EXPECT_TRUE(account.isLogin);
@@ -355,10 +353,10 @@ TEST_F(AccountManagerTest, ALogoutWhileASignInWaitsForTheStoreWins) {
   {
     testing::HeldAccountWrites held;
     account.writeTable(phoneLogin(), outcome.report());
-    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return held.reached(); }));
     EXPECT_TRUE(account.exitAccount());
     held.release();
-    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return outcome.heard(); }));
   }
   EXPECT_FALSE(*outcome.stands);
   EXPECT_FALSE(account.isLogin);
@@ -381,11 +379,11 @@ TEST_F(AccountManagerTest, ARecordReplacedBeforeItIsWrittenDoesNotStand) {
   {
     testing::HeldAccountWrites held;
     account.writeTable(withPin("pin-1"), report("written"));
-    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return held.reached(); }));
     account.writeTable(withPin("pin-2"), report("replaced"));
     account.writeTable(withPin("pin-3"), report("newest"));
     held.release();
-    ASSERT_TRUE(waitFor([&] { return heard.size() == 3; }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return heard.size() == 3; }));
   }
   EXPECT_EQ(heard, (std::vector<std::pair<std::string, bool>>{{"written", true}, {"replaced", false}, {"newest", true}}));
   EXPECT_EQ(account.pin(), "pin-3");
