@@ -104,7 +104,7 @@ class CrashCaptureTest : public ::testing::Test {
   std::optional<std::string> nextStart() {
     const size_t before = gateway.calls("gw/crashContent").size();
     ExceptionManager::sharedExceptionManager().QZUncaughtExceptionHandler();
-    ASSERT_TRUE(waitForRest());
+    EXPECT_TRUE(waitForRest());
     const auto calls = gateway.calls("gw/crashContent");
     if (calls.size() == before) return std::nullopt;
     EXPECT_TRUE(calls.back().problems.empty());
@@ -120,8 +120,6 @@ class CrashCaptureTest : public ::testing::Test {
     ASSERT_GT(gateway.calls("gw/crashContent").size(), before);
   }
 
-  // Until the upload, if one went out, has been answered and its answer
-  // handled.
   // A later run of the application: its singletons and handlers start anew.
   static void restart() {
     sys::resetSingletonsForTesting();

@@ -26,7 +26,6 @@ class NoNetworkRoad : public OrderScreenTest {
            peers.collector.uploadCount() + peers.push.calls().size() + peers.geocoder.requests().size() +
            peers.pictures.requestCount() + peers.cashier.requests().size();
   }
-  // Lets whatever was started run its course, the dialog's time included.
   std::shared_ptr<MyOrderListVC> orderList() const {
     auto stack = std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
     return std::dynamic_pointer_cast<MyOrderListVC>(stack->viewControllers().front());

@@ -32,6 +32,7 @@ namespace mirevo {
 namespace {
 
 using Record = AccountManager::Record;
+using testing::waitWithClockStanding;
 
 // Reaches the database file directly, as an older build or a damaged disk
 // would have left it.

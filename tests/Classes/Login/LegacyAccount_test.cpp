@@ -27,14 +27,13 @@
 namespace mirevo {
 namespace {
 
-using testing::waitFor;
-using testing::waitForReplies;
-
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using testing::Heard;
 using testing::MainGatewayServer;
 using testing::Reply;
+using testing::waitFor;
+using testing::waitForReplies;
 
 // The session's older operations against scripted main-gateway replies
 // (the delegate layer's registrations reach the same gateway).

@@ -30,13 +30,12 @@
 namespace mirevo {
 namespace {
 
-using testing::waitFor;
-
 using namespace std::chrono_literals;
 using testing::Heard;
 using testing::LoginScript;
 using testing::loadingShown;
 using testing::LoginServer;
+using testing::waitFor;
 
 // A stored login as an earlier run of the application left it.
 struct StoredLogin {
