@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -32,6 +33,81 @@ namespace {
 
 // Connections served at once; more wait for a worker.
 constexpr size_t kWorkers = 32;
+// How long a worker with nothing to do waits for the next connection.
+constexpr auto kIdleWorkerLife = std::chrono::seconds(5);
+
+// Serves each connection on a worker thread, started as connections come
+// (up to `limit` at once) and kept a while for the next ones: a peer a test
+// never talks to costs no worker, and a screen's burst of connections (its
+// pictures) is still served at once rather than one after another.
+class WorkersOnDemand : public httplib::TaskQueue {
+ public:
+  explicit WorkersOnDemand(size_t limit) : limit_(limit) {}
+  ~WorkersOnDemand() override { shutdown(); }
+  WorkersOnDemand(const WorkersOnDemand&) = delete;
+  WorkersOnDemand& operator=(const WorkersOnDemand&) = delete;
+
+  void enqueue(std::function<void()> job) override {
+    std::lock_guard lock(mutex_);
+    joinEnded();
+    jobs_.push_back(std::move(job));
+    // A job that no idle worker stands ready for gets a worker of its own.
+    if (jobs_.size() > idle_ && workers_.size() < limit_) {
+      workers_.emplace_back([this] { work(); });
+    }
+    wake_.notify_one();
+  }
+
+  void shutdown() override {
+    std::vector<std::thread> workers;
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      workers.swap(workers_);
+    }
+    wake_.notify_all();
+    for (auto& worker : workers) worker.join();
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      ++idle_;
+      wake_.wait_for(lock, kIdleWorkerLife, [this] { return stopping_ || !jobs_.empty(); });
+      --idle_;
+      // Stopping, or idle too long.
+      if (jobs_.empty()) break;
+      auto job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+    }
+    // Joined by the next arrival or the shutdown; a worker cannot join itself.
+    ended_.push_back(std::this_thread::get_id());
+  }
+
+  // Joins the workers that ended for want of work (the lock held).
+  void joinEnded() {
+    for (const auto id : std::exchange(ended_, {})) {
+      const auto it =
+          std::find_if(workers_.begin(), workers_.end(), [id](const std::thread& t) { return t.get_id() == id; });
+      if (it == workers_.end()) continue;
+      it->join();
+      workers_.erase(it);
+    }
+  }
+
+  const size_t limit_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> workers_;
+  std::vector<std::thread::id> ended_;
+  size_t idle_ = 0;
+  bool stopping_ = false;
+};
 
 // The server library listens with a backlog of 5: more simultaneous
 // connections than that wait a second for a SYN retransmission. Listening
@@ -253,7 +329,7 @@ struct LoopbackServer::Impl {
     // Each kept-alive connection holds a worker until that wait ends; the
     // library's eight would leave a ninth connection (a screen's pictures
     // come in a burst) waiting a whole second for its turn.
-    server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server->new_task_queue = [] { return new WorkersOnDemand(kWorkers); };
     // A kept-alive connection serves any number of requests, as the real
     // peers' do (the library's own default closes it after five).
     server->set_keep_alive_max_count(100000);
@@ -266,12 +342,11 @@ struct LoopbackServer::Impl {
     port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
     listener.widenBacklog();
+    // Connections made before the accept loop runs wait in the backlog.
     thread = std::thread([this] {
       server->listen_after_bind();
       listenEnded = true;
     });
-    // stop() is a no-op until the accept loop runs, so wait for it.
-    while (!server->is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   void stop() {
@@ -281,6 +356,10 @@ struct LoopbackServer::Impl {
       stopping = true;
     }
     changed.notify_all();
+    // The library's stop is a no-op until the accept loop runs; a server
+    // stopped at once after its start waits for it here, not every server
+    // at its start.
+    while (!server->is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     server->stop();
     shutDownConnectionsTo(port);
     if (thread.joinable()) thread.join();

@@ -12,7 +12,7 @@
 #include "statistics/ZIZozo.h"
 #include "tests/gateway/PushServer.h"
 #include "tests/support/LogRecorder.h"
-#include "tests/support/QuietLoop.h"
+#include "tests/support/Waits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -50,9 +50,9 @@ class ZIZozoTest : public ::testing::Test {
   }
 
   // Lets the replies of every request sent so far arrive.
-  void settle(size_t requests) {
+  void answered(size_t requests) {
     ASSERT_TRUE(push.waitForCalls(requests));
-    ASSERT_TRUE(waitUntilQuiet());
+    ASSERT_TRUE(waitForReplies());
   }
 
   LogRecorder log;
@@ -67,7 +67,7 @@ TEST(ZIZozoToken, TokenTextIsLowerCaseHexadecimal) {
 TEST_F(ZIZozoTest, FreshInstallationLogsInAndRegisters) {
   const auto outcome = registerToken();
   EXPECT_EQ(outcome.reply, "success");
-  settle(2);
+  answered(2);
   const auto logins = push.calls("LOGN");
   const auto registrations = push.calls("REG");
   ASSERT_EQ(logins.size(), 1u);
@@ -88,11 +88,11 @@ TEST_F(ZIZozoTest, FreshInstallationLogsInAndRegisters) {
 
 TEST_F(ZIZozoTest, SameTokenIsNotSentAgain) {
   registerToken();
-  settle(2);
+  answered(2);
   push.clearCalls();
   const auto outcome = registerToken();
   EXPECT_EQ(outcome.reply, "以前已经注册过了");
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_TRUE(push.calls().empty());
 }
 
@@ -114,20 +114,20 @@ TEST_F(ZIZozoTest, RegistrationAnswerDecidesWhetherTheTokenIsKept) {
 TEST_F(ZIZozoTest, FailedLoginIsTriedAgainAtTheNextRegistration) {
   push.answerText("LOGN", "not now");
   registerToken();
-  settle(2);
+  answered(2);
   EXPECT_FALSE(defaults().boolForKey("zrploged"));
   EXPECT_FALSE(defaults().stringForKey("zrpopenudid"));
 
   push.answerText("LOGN", "success");
   push.clearCalls();
   registerToken({0x01});
-  settle(2);
+  answered(2);
   EXPECT_EQ(push.calls("LOGN").size(), 1u);
   EXPECT_TRUE(defaults().boolForKey("zrploged"));
 
   push.clearCalls();
   registerToken({0x02});
-  settle(1);
+  answered(1);
   EXPECT_TRUE(push.calls("LOGN").empty()) << "a confirmed log-in happens once";
 }
 
@@ -147,7 +147,7 @@ TEST_F(ZIZozoTest, RegistrationFailuresReachTheFailureCallback) {
 
 TEST_F(ZIZozoTest, EveryOperationTravelsEndToEnd) {
   registerToken();
-  settle(2);
+  answered(2);
 
   struct Step {
     const char* operation;
@@ -181,7 +181,7 @@ TEST_F(ZIZozoTest, EveryOperationTravelsEndToEnd) {
 
 TEST_F(ZIZozoTest, StopAndRestartMoveOnlyOnSuccessAndOnlyFromTheRightState) {
   registerToken();
-  settle(2);
+  answered(2);
   int completions = 0;
   const auto done = [&](const std::string&) { ++completions; };
   push.clearCalls();
@@ -189,7 +189,7 @@ TEST_F(ZIZozoTest, StopAndRestartMoveOnlyOnSuccessAndOnlyFromTheRightState) {
   ZIZozo::ZRPStartPushWithCompeletedBlock(done, nullptr);  // already started: nothing
   push.answerText("STOP", "later");
   ZIZozo::ZRPStopPushWithCompeletedBlock(done, nullptr);  // refused: no callback, no change
-  settle(1);
+  answered(1);
   EXPECT_EQ(push.calls().size(), 1u);
   EXPECT_EQ(completions, 0);
   EXPECT_TRUE(ZIZozo::isStartedPush());
@@ -201,14 +201,14 @@ TEST_F(ZIZozoTest, StopAndRestartMoveOnlyOnSuccessAndOnlyFromTheRightState) {
   EXPECT_EQ(defaults().stringForKey("StopedPush"), "YES");
 
   ZIZozo::ZRPStopPushWithCompeletedBlock(done, nullptr);  // already stopped: nothing
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(push.calls("STOP").size(), 2u);
 }
 
 TEST_F(ZIZozoTest, TagsNeedAToken) {
   bool called = false;
   ZIZozo::ZRPAddTag(Json::array({"x"}), kAppId, [&](const std::string&) { called = true; }, nullptr);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_FALSE(called);
   EXPECT_TRUE(push.calls().empty());
 }

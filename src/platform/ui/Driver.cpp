@@ -719,26 +719,18 @@ void Driver::advance(double seconds) {
   settle();
 }
 
-void Driver::waitForScrollingToEnd(double limit) {
-  settle();
-  const auto moving = [this] {
-    for (const auto& scroll : findAllOf<ScrollView>()) {
-      if (scroll->isDecelerating() || scroll->isScrollAnimating()) return true;
-    }
-    return false;
-  };
-  auto& loop = sys::RunLoop::main();
-  if (loop.isVirtualClock()) {
-    // A display frame at a time, as the real clock would move.
-    constexpr double kFrame = 1.0 / 60;
-    for (double waited = 0; waited < limit && moving(); waited += kFrame) {
-      loop.advance(sys::Seconds(kFrame));
-      settle();
-    }
-  } else {
-    loop.runUntil([&] { return !moving(); }, sys::Seconds(limit));
-  }
-  settle();
+bool Driver::waitForScrollingToEnd(double limit) {
+  // The wait for rest's own: a scroll's frames and its last one are timers
+  // on the loop's clock, which moves on to them as time would, but never
+  // while a reply is on the wire.
+  return waitFor(
+      [this] {
+        for (const auto& scroll : findAllOf<ScrollView>()) {
+          if (scroll->isDecelerating() || scroll->isScrollAnimating()) return false;
+        }
+        return true;
+      },
+      limit);
 }
 
 std::string Driver::dump() const {

@@ -145,9 +145,9 @@ class Driver {
   bool waitForRest(double limit = kGenerousLimit);
   bool waitFor(const std::function<bool()>& condition, double limit = kGenerousLimit);
   // Lets the scroll views on screen come to rest (a deceleration, a page
-  // turning, an animated scroll), for up to `limit` seconds of the loop's
-  // clock: a person's next move comes after what the last one set going.
-  void waitForScrollingToEnd(double limit = 3);
+  // turning, an animated scroll), as `waitFor` does: a person's next move
+  // comes after what the last one set going. Whether they did.
+  bool waitForScrollingToEnd(double limit = kGenerousLimit);
   std::string dump() const;
 
   const std::string& lastError() const { return error_; }

@@ -44,7 +44,7 @@ class AddressListTest : public AddressScreenTest {
   void openLoaded(size_t rows = 2, bool fromHome = false, bool fromFood = false) {
     open(fromHome, fromFood);
     ASSERT_TRUE(waitFor([&] { return list->rows().size() == rows; }));
-    ASSERT_TRUE(repliesIn());
+    ASSERT_TRUE(waitForReplies());
   }
   // Makes row `index` the current address, as another screen would have.
   void makeCurrent(size_t index) {
@@ -277,7 +277,7 @@ TEST_F(AddressListTest, SwipeDeletesARowButNotTheCurrentOne) {
   ASSERT_TRUE(driver.tapText("删除"));
   EXPECT_EQ(message(), AddressManagerVC::kCurrentNotDeletable);
   EXPECT_FALSE(list->table()->swipedRow());
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_TRUE(calls("addressmrv/delAddress").empty());
 
   driver.advance(3);
@@ -384,7 +384,7 @@ class MakerImportTest : public AddressScreenTest {
   std::shared_ptr<QZAddressManagerVC> openLoaded() {
     auto screen = std::make_shared<QZAddressManagerVC>();
     push(screen);
-    EXPECT_TRUE(waitFor([&] { return screen->rows().size() == 3; }) && repliesIn());
+    EXPECT_TRUE(waitFor([&] { return screen->rows().size() == 3; }) && waitForReplies());
     return screen;
   }
 };

@@ -24,7 +24,7 @@ class AddressRoad : public AddressScreenTest {
   void listShows(size_t rows) {
     ASSERT_TRUE(waitFor([&] { return list && list->rows().size() == rows; }))
         << list->rows().size();
-    ASSERT_TRUE(repliesIn());
+    ASSERT_TRUE(waitForReplies());
     driver.advance(1);
   }
   // The index of the row whose house number is `detail`.
@@ -145,7 +145,7 @@ TEST_F(AddressRoad, ListAddEditImportDeleteAndChoose) {
   ASSERT_TRUE(std::dynamic_pointer_cast<QZAddressManagerVC>(top()));
   ASSERT_TRUE(waitFor(
       [&] { return std::dynamic_pointer_cast<QZAddressManagerVC>(top())->rows().size() == 3; }));
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(run("row 0 0"), "ok");
   driver.advance(1);
   picker = std::dynamic_pointer_cast<AddressMapVC>(top());

@@ -9,14 +9,11 @@
 #include "Common/WaitDialog.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Settings.h"
-#include "platform/ui/Driver.h"
-#include "platform/ui/Rest.h"
 #include "tests/gateway/ProductGatewayServer.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
-
-constexpr sys::Seconds kGenerousLimit{ui::Driver::kGenerousLimit};
 
 using ::testing::ElementsAre;
 
@@ -42,8 +39,8 @@ class AddressService : public ::testing::Test {
   void run(Start start) {
     completions = 0;
     start();
-    ASSERT_TRUE(ui::Rest::waitUntil([&] { return completions > 0; }, kGenerousLimit));
-    ASSERT_TRUE(ui::Rest::waitForRest(kGenerousLimit));
+    ASSERT_TRUE(waitFor([&] { return completions > 0; }));
+    ASSERT_TRUE(waitForRest());
     EXPECT_EQ(completions, 1);
   }
 
@@ -359,7 +356,7 @@ TEST_F(AddressService, AccountStoreLookupUsesTheDeliveryPoint) {
   std::optional<Json> got;
   account.getStoreIdWithSuccessBlock([&](const Json& reply) { got = reply; },
                                      [&](const Json&) { ADD_FAILURE(); });
-  ASSERT_TRUE(ui::Rest::waitUntil([&] { return got.has_value(); }, kGenerousLimit));
+  ASSERT_TRUE(waitFor([&] { return got.has_value(); }));
   EXPECT_EQ((*got)["result"][0], "s1");
   const auto body = *only("address/getStroreIdInCoordinatorAndType").body;
   EXPECT_EQ(body,
@@ -372,7 +369,7 @@ TEST_F(AddressService, AccountStoreLookupUsesTheDeliveryPoint) {
   std::optional<Json> failed;
   account.getStoreIdWithSuccessBlock([&](const Json&) { ADD_FAILURE(); },
                                      [&](const Json& reply) { failed = reply; });
-  ASSERT_TRUE(ui::Rest::waitUntil([&] { return failed.has_value(); }, kGenerousLimit));
+  ASSERT_TRUE(waitFor([&] { return failed.has_value(); }));
   EXPECT_EQ(*failed, Json({{"status", "fail"}}));
   EXPECT_EQ((*only("address/getStroreIdInCoordinatorAndType").body)["coordType"], "1");
 
@@ -381,7 +378,7 @@ TEST_F(AddressService, AccountStoreLookupUsesTheDeliveryPoint) {
   account.getStoreIdWithSuccessBlock([&](const Json&) { ADD_FAILURE(); },
                                      [&](const Json&) { ADD_FAILURE(); });
   const auto& dialog = WaitDialog::sharedWaitDialog();
-  ASSERT_TRUE(ui::Rest::waitUntil([&] { return dialog.HUDialog() != nullptr; }, kGenerousLimit));
+  ASSERT_TRUE(waitFor([&] { return dialog.HUDialog() != nullptr; }));
   EXPECT_EQ(dialog.HUDialog()->labelText(), "您的网络故障！");
 }
 

@@ -21,8 +21,10 @@ namespace mirevo::testing {
 
 // The application started on the stand-in against the sample world's
 // peers, with the address screens pushed on the home tab's stack.
-class AddressScreenTest : public ShellTest {
+class AddressScreenTest : protected SamplePeersFirst, public ShellTest {
  protected:
+  AddressScreenTest() : ShellTest(peers) {}
+
   // The pin of the signed-in person of these tests; the sample address
   // book gives a pin seen first its two sample addresses.
   static constexpr const char* kUserPin = "address_user_pin";
@@ -87,7 +89,7 @@ class AddressScreenTest : public ShellTest {
   // Waits until the gateway has answered `count` calls of `operation` and
   // the answers have reached the screens.
   bool answered(const std::string& operation, size_t count = 1) {
-    return waitFor([&] { return calls(operation).size() >= count; }) && repliesIn();
+    return waitFor([&] { return calls(operation).size() >= count; }) && waitForReplies();
   }
   // Waits until `count` replies of `operation` are held on the wire.
   bool repliesWaiting(const std::string& operation, size_t count) {
@@ -113,8 +115,6 @@ class AddressScreenTest : public ShellTest {
       return false;
     });
   }
-
-  SamplePeers peers;
 };
 
 }  // namespace mirevo::testing

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <any>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,9 @@
 #include "platform/sys/Location.h"
 #include "platform/sys/NotificationCenter.h"
 #include "platform/sys/RunLoop.h"
-#include "platform/ui/Driver.h"
-#include "platform/ui/Rest.h"
 #include "tests/gateway/GeocoderServer.h"
 #include "tests/gateway/sample/SampleWorld.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -38,10 +36,6 @@ class GPSLocationTest : public ::testing::Test {
   }
 
   AddressManager& delivery() const { return AddressManager::sharedAddressManager(); }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
-  }
-  static void settle() { ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(ui::Driver::kGenerousLimit))); }
 
   GeocoderServer geocoder;
   std::vector<sys::ScopedObserver> observers;
@@ -72,7 +66,7 @@ TEST_F(GPSLocationTest, FirstFixBecomesTheDeliveryLocationAndIsGeocodedOnce) {
       << "latitude first, the position exactly as stored, the client's fields after it";
 
   sys::LocationSource::shared().deliverFixAt({39.9, 116.4});
-  settle();
+  ASSERT_TRUE(waitForRest());
   EXPECT_EQ(delivery().latitude, "39.908823") << "only the first fix counts";
   EXPECT_EQ(geocoder.requests().size(), 1u);
   EXPECT_EQ(posted.size(), 2u);
@@ -114,7 +108,7 @@ TEST_F(GPSLocationTest, PlaceNameDependsOnTheReplyAndOnWhetherAPlaceIsChosenAlre
     const auto location = GPSLocation::create();
     sys::LocationSource::shared().deliverFixAt(c.at);
     ASSERT_TRUE(waitFor([&] { return geocoder.requests().size() == asked + 1; }));
-    settle();
+    ASSERT_TRUE(waitForRest());
 
     EXPECT_EQ(delivery().poiAddress, c.poiAfter);
     EXPECT_EQ(delivery().gpsAddress, c.gpsAfter);
@@ -129,7 +123,7 @@ TEST_F(GPSLocationTest, LocationErrorClearsTheGpsMarkAndAsksNoOne) {
   const auto location = GPSLocation::create();
   sys::LocationSource::shared().deliverFailure(sys::LocationSource::failure(sys::kLocationErrorDenied));
   ASSERT_TRUE(waitFor([] { return !AccountManager::shareInstance().isGps; }));
-  settle();
+  ASSERT_TRUE(waitForRest());
   EXPECT_TRUE(posted.empty());
   EXPECT_TRUE(geocoder.requests().empty());
   EXPECT_EQ(delivery().latitude, "");
@@ -142,7 +136,7 @@ TEST_F(GPSLocationTest, ReplyAfterTheLocationIsGoneChangesNothing) {
   ASSERT_TRUE(waitFor([&] { return geocoder.waitingReplies() == 1; }));
   location.reset();
   geocoder.release();
-  settle();
+  ASSERT_TRUE(waitForRest());
   EXPECT_EQ(delivery().poiAddress, "");
   EXPECT_EQ(posted, (std::vector<std::string>{"gpsOver:success"}));
 }

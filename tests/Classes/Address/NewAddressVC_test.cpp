@@ -149,7 +149,7 @@ TEST_F(AddressFormTest, DevicePositionPrefillLooksUpTheDistrict) {
     if (c.asked) {
       ASSERT_TRUE(answered("addressmrv/getAreaCode")) << c.name;
     }
-    ASSERT_TRUE(repliesIn()) << c.name;
+    ASSERT_TRUE(waitForReplies()) << c.name;
     EXPECT_EQ(form->provinceLabel()->text(), c.areaName) << c.name;
     EXPECT_EQ(form->currentProvinceID, "1") << c.name;
     EXPECT_EQ(form->currentCityName(), c.district) << c.name;
@@ -223,7 +223,7 @@ TEST_F(AddressFormTest, StreetSuggestionsListThePlacesAboveTheKeyboard) {
   street->setText("");
   ASSERT_TRUE(driver.type(street, "国贸"));
   ASSERT_TRUE(waitFor([&] { return form->places().size() == 2; }));
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_FALSE(form->suggestionTable()->isHidden());
   EXPECT_DOUBLE_EQ(form->suggestionTable()->frame().height(), height() - 120 - 253)
       << "no keyboard has reported yet";
@@ -237,7 +237,7 @@ TEST_F(AddressFormTest, StreetSuggestionsListThePlacesAboveTheKeyboard) {
   ASSERT_TRUE(waitFor([&] {
     return form->places().size() == 2 && calls("/address/getAvailableRegion").size() == 4;
   }));
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_DOUBLE_EQ(form->suggestionTable()->frame().height(),
                    height() - 120 - ui::Keyboard::kHeight);
 }
@@ -250,7 +250,7 @@ TEST_F(AddressFormTest, PickingAPlaceFillsTheStreetWithoutSearchingAgain) {
   const size_t searches = calls("/address/getAvailableRegion").size();
   driver.advance(0.5);
   ASSERT_TRUE(driver.selectRow(form->suggestionTable(), {0, 0})) << driver.lastError();
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(form->countTextField()->text(), "国贸大厦");
   EXPECT_TRUE(form->streetPoint().hasPickedPoint());
   EXPECT_EQ(form->streetPoint().lat, "39.908823");
@@ -306,7 +306,7 @@ TEST_F(AddressFormTest, ASearchWithoutPlacesLeavesNoRowToPick) {
   ASSERT_TRUE(waitFor([&] { return form->suggestionTable()->numberOfRowsInSection(0) == 2; }));
   ASSERT_TRUE(typeInto(NewAddressVC::kStreetTag, "x"));
   ASSERT_TRUE(waitFor([&] { return form->places().empty(); }));
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(form->suggestionTable()->numberOfRowsInSection(0), 0);
   EXPECT_TRUE(form->scrollBackground()->scrollEnabled);
 }
@@ -414,7 +414,7 @@ TEST_F(AddressFormTest, SavingWhileLoggedOutOnlyRecordsTheClick) {
   form->countTextField()->setText("国贸大厦");
   peers.productGateway.clearCalls();
   ASSERT_TRUE(driver.tapText("保存"));
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_TRUE(clicked("saveAddress", "LoginVC"));
   EXPECT_FALSE(driver.alert()) << alertMessage();
   EXPECT_TRUE(peers.productGateway.calls().empty());
@@ -478,7 +478,7 @@ TEST_F(AddressFormTest, ANewAddressWithoutAPlaceGoesToTheMapPickerAndComesBackRe
   open(0);
   fillValidForm();
   ASSERT_TRUE(typeInto(NewAddressVC::kStreetTag, "国贸大厦"));
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   ASSERT_TRUE(driver.tapText("保存"));
   driver.advance(1);
   const auto picker = std::dynamic_pointer_cast<AddressMapVC>(top());
@@ -546,7 +546,7 @@ TEST_F(AddressFormTest, AnEditedAddressIsUpdatedAtOnceOrPlacedOnTheMapByWhatChan
     if (c.typedInto) {
       ASSERT_TRUE(typeInto(c.typedInto, "1")) << c.name;
     }
-    ASSERT_TRUE(repliesIn()) << c.name;
+    ASSERT_TRUE(waitForReplies()) << c.name;
     ASSERT_TRUE(driver.tapText("保存")) << c.name;
     driver.advance(1);
     if (c.viaMap) {

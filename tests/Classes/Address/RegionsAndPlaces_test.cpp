@@ -9,10 +9,9 @@
 #include "Classes/Address/StoreListModel.h"
 #include "Classes/Login/AccountManager.h"
 #include "platform/sys/RunLoop.h"
-#include "platform/ui/Driver.h"
-#include "platform/ui/Rest.h"
 #include "platform/ui/Screen.h"
 #include "tests/gateway/ProductGatewayServer.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -30,7 +29,7 @@ class Regions : public ::testing::Test {
 
   // Waits for the request to be answered and its completion (if any) run.
   void answered(const std::string& operation) {
-    ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(ui::Driver::kGenerousLimit)));
+    ASSERT_TRUE(waitForRest());
     ASSERT_FALSE(gateway.calls(operation).empty());
   }
 

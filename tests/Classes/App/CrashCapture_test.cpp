@@ -19,9 +19,8 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/sys/Singleton.h"
-#include "platform/ui/Driver.h"
-#include "platform/ui/Rest.h"
 #include "tests/gateway/ProductGatewayServer.h"
+#include "tests/support/RestWaits.h"
 #include "tests/support/TestEnvironment.h"
 
 extern char** environ;
@@ -105,7 +104,7 @@ class CrashCaptureTest : public ::testing::Test {
   std::optional<std::string> nextStart() {
     const size_t before = gateway.calls("gw/crashContent").size();
     ExceptionManager::sharedExceptionManager().QZUncaughtExceptionHandler();
-    settle();
+    EXPECT_TRUE(waitForRest());
     const auto calls = gateway.calls("gw/crashContent");
     if (calls.size() == before) return std::nullopt;
     EXPECT_TRUE(calls.back().problems.empty());
@@ -117,13 +116,10 @@ class CrashCaptureTest : public ::testing::Test {
     ASSERT_TRUE(sys::AppPaths::writeFileAtomically(crashLogPath(), report));
     const size_t before = gateway.calls("gw/crashContent").size();
     ExceptionManager::sharedExceptionManager().updateCrashLogInfo();
-    settle();
+    ASSERT_TRUE(waitForRest());
     ASSERT_GT(gateway.calls("gw/crashContent").size(), before);
   }
 
-  // Until the upload, if one went out, has been answered and its answer
-  // handled.
-  static void settle() { ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(ui::Driver::kGenerousLimit))); }
   // A later run of the application: its singletons and handlers start anew.
   static void restart() {
     sys::resetSingletonsForTesting();
@@ -164,7 +160,7 @@ TEST_F(CrashCaptureTest, EachFaultEndsTheChildAndItsReportIsUploadedAtTheNextSta
     ASSERT_TRUE(sent) << "no report was uploaded";
     EXPECT_EQ(sent->substr(0, reportHead(c.reason, c.name).size()), reportHead(c.reason, c.name));
     EXPECT_GT(sent->size(), reportHead(c.reason, c.name).size()) << "the stack is missing";
-    settle();
+    ASSERT_TRUE(waitForRest());
     EXPECT_FALSE(std::filesystem::exists(crashLogPath())) << "an accepted report is deleted";
     EXPECT_EQ(sys::AppPaths::readFile(crashRecordPath()).value_or("?"), "")
         << "the raw record is cleared";
@@ -200,7 +196,7 @@ TEST_F(CrashCaptureTest, ACleanRunLeavesAnEarlierReportWaiting) {
   ASSERT_TRUE(sys::AppPaths::writeFileAtomically(crashLogPath(), "earlier report"));
   EXPECT_EQ(runCrashChild({}).exitCode, 0);
   EXPECT_EQ(nextStart(), "earlier report");
-  settle();
+  ASSERT_TRUE(waitForRest());
   EXPECT_EQ(waitingReport(), "earlier report");
 }
 
@@ -254,7 +250,7 @@ TEST_F(CrashCaptureTest, AReportWrittenWhileTheUploadWaitsIsKept) {
   ExceptionManager::sharedExceptionManager().updateCrashLogInfo();
   ASSERT_TRUE(gateway.waitForCalls(1));
   ASSERT_TRUE(sys::AppPaths::writeFileAtomically(crashLogPath(), "newer report"));
-  settle();
+  ASSERT_TRUE(waitForRest());
   EXPECT_EQ(waitingReport(), "newer report");
 }
 

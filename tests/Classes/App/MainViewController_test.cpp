@@ -19,7 +19,7 @@ class MainScreen : public HomeScreenTest {
  protected:
   std::shared_ptr<MainViewController> open() {
     launchToHome();
-    EXPECT_TRUE(settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); }));
+    EXPECT_TRUE(waitForThenRest([&] { return home() && home()->table && !home()->dataArr.empty(); }));
     dialogGone();
     EXPECT_EQ(console::openScreen("MainViewController", homeStack()), "ok");
     driver.advance(1);
@@ -128,12 +128,12 @@ TEST_F(MainScreen, AShopButtonsMenuAsksForItsDishesAndStopsLoading) {
   ASSERT_TRUE(menu);
   // Opened without a restaurant, it asks with every field 0, as for a
   // restaurant record that holds nothing.
-  ASSERT_TRUE(settleUntil([&] { return !calls("ovrameishi/address/foodlist").empty(); }))
+  ASSERT_TRUE(waitForThenRest([&] { return !calls("ovrameishi/address/foodlist").empty(); }))
       << "no menu was asked for";
   EXPECT_EQ(*calls("ovrameishi/address/foodlist").front().body,
             (Json{{"cityId", 0}, {"areaId", 0}, {"restaurantId", 0}}));
-  ASSERT_TRUE(settleUntil([&] { return !menu->foodCatagoryArray.empty(); })) << driver.dump();
-  EXPECT_TRUE(settleUntil([] { return !WaitDialog::sharedWaitDialog().isLoading(); })) << "the loading ends";
+  ASSERT_TRUE(waitForThenRest([&] { return !menu->foodCatagoryArray.empty(); })) << driver.dump();
+  EXPECT_TRUE(waitForThenRest([] { return !WaitDialog::sharedWaitDialog().isLoading(); })) << "the loading ends";
 }
 
 TEST_F(MainScreen, LeavingTheScreenStopsTheBanner) {

@@ -26,8 +26,6 @@ class NoNetworkRoad : public OrderScreenTest {
            peers.collector.uploadCount() + peers.push.calls().size() + peers.geocoder.requests().size() +
            peers.pictures.requestCount() + peers.cashier.requests().size();
   }
-  // Lets whatever was started run its course, the dialog's time included.
-  void settle() { ASSERT_TRUE(driver.waitForRest()); }
   std::shared_ptr<MyOrderListVC> orderList() const {
     auto stack = std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
     return std::dynamic_pointer_cast<MyOrderListVC>(stack->viewControllers().front());
@@ -42,7 +40,7 @@ TEST_F(NoNetworkRoad, WhileTheNetworkIsOffNoPeerHearsAnythingAndEachScreenSaysSo
   signInAsSample();
   driver.advance(1);
   ASSERT_EQ(run("network off"), "ok");
-  settle();
+  ASSERT_TRUE(driver.waitForRest());
   const size_t heardBefore = heardByPeers();
 
   // The product gateway: the orders tab cannot load its list.
@@ -70,19 +68,19 @@ TEST_F(NoNetworkRoad, WhileTheNetworkIsOffNoPeerHearsAnythingAndEachScreenSaysSo
   // The push service and the gateway's token store: a token the platform
   // hands over is not registered.
   ui::Application::sharedApplication().simulateDeviceToken(std::string(32, '\x07'));
-  settle();
+  ASSERT_TRUE(driver.waitForRest());
 
   // The statistics collector: records are kept, nothing is uploaded.
   uploadEveryRecord();
   ASSERT_EQ(run("tab 2"), "ok");
   ASSERT_EQ(run("tab 0"), "ok");
-  settle();
+  ASSERT_TRUE(driver.waitForRest());
 
   // A web page: the cashier's page does not load.
   auto page = std::make_shared<WebViewController>();
   page->url = peers.cashier.baseUrl() + "/success";
   push(page);
-  settle();
+  ASSERT_TRUE(driver.waitForRest());
   EXPECT_FALSE(page->webView->isLoading());
   EXPECT_EQ(page->webView->outline().title, "");
 
@@ -91,7 +89,7 @@ TEST_F(NoNetworkRoad, WhileTheNetworkIsOffNoPeerHearsAnythingAndEachScreenSaysSo
   // Back on Wi-Fi the same roads reach their peers again.
   homeStack()->popToRootViewControllerAnimated(false);
   ASSERT_EQ(run("network wifi"), "ok");
-  settle();
+  ASSERT_TRUE(driver.waitForRest());
   ASSERT_EQ(run("tab 1"), "ok");
   ASSERT_TRUE(answered("order/listn"));
   driver.advance(1);

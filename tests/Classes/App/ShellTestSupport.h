@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,14 +17,14 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/ImageBundle.h"
-#include "platform/ui/Rest.h"
 #include "platform/ui/Screen.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/gateway/LoginServer.h"
 #include "tests/gateway/ProductGatewayServer.h"
 #include "tests/gateway/PushServer.h"
 #include "tests/gateway/StatsCollectorServer.h"
-#include "tests/support/RepliesIn.h"
+#include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 
@@ -57,7 +56,27 @@ inline void registerShellImages() {
 // against every loopback peer: the product gateway, the login server, the
 // statistics collector and the push service.
 class ShellTest : public ::testing::Test {
+ private:
+  // The shell's peers, started for a test that has none to lend it.
+  struct OwnPeers {
+    ProductGatewayServer gateway;
+    LoginServer login;
+    StatsCollectorServer collector;
+    PushServer push;
+  };
+
  protected:
+  ShellTest()
+      : own_(std::make_unique<OwnPeers>()),
+        gateway(own_->gateway),
+        login(own_->login),
+        collector(own_->collector),
+        push(own_->push) {}
+  // Against the sample world's peers: a test that walks the sample world
+  // starts no second set of peers beside it.
+  explicit ShellTest(SamplePeers& peers)
+      : gateway(peers.productGateway), login(peers.login), collector(peers.collector), push(peers.push) {}
+
   void SetUp() override {
     ui::Screen::main().setForTesting({320, 568}, 2);
     sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
@@ -81,13 +100,6 @@ class ShellTest : public ::testing::Test {
     driver.settle();
   }
 
-  // Runs the loop until `condition` holds, for up to `limit` seconds of
-  // real time: a generous limit that only a failure reaches. Once nothing
-  // runs away from the main loop, the virtual clock moves on to what falls
-  // due, as real time would.
-  static bool waitFor(const std::function<bool()>& condition, double limit = ui::Driver::kGenerousLimit) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(limit));
-  }
   // Every record the collector received of a type ("1" page view, "3" click).
   std::vector<Json> collected(const std::string& type) const {
     std::vector<Json> out;
@@ -103,12 +115,24 @@ class ShellTest : public ::testing::Test {
     QZQTA::sharedQTA().performancePVStrategy().sendMinLinesWifi = 1;
   }
 
-  ProductGatewayServer gateway;
-  LoginServer login;
-  StatsCollectorServer collector;
-  PushServer push;
+ private:
+  // Ahead of the peers below, which may stand in it.
+  std::unique_ptr<OwnPeers> own_;
+
+ protected:
+  ProductGatewayServer& gateway;
+  LoginServer& login;
+  StatsCollectorServer& collector;
+  PushServer& push;
   std::shared_ptr<AppDelegate> app;
   ui::Driver driver;
+};
+
+// The sample world's peers, ahead of the shell fixture in a fixture that
+// derives from both, so that they stand before the shell takes them:
+// `class F : protected SamplePeersFirst, public ShellTest { F() : ShellTest(peers) {} };`
+struct SamplePeersFirst {
+  SamplePeers peers;
 };
 
 }  // namespace mirevo::testing

@@ -23,7 +23,7 @@ class CartOverlayRoad : public StoreScreenTest {
   // Lets the held replies of `operation` go and gives them time to land.
   void release(const std::string& operation) {
     peers.productGateway.release(operation);
-    EXPECT_TRUE(repliesWaiting(operation, 0) && repliesIn()) << operation;
+    EXPECT_TRUE(repliesWaiting(operation, 0) && waitForReplies()) << operation;
     driver.advance(1);
   }
   static bool overlayShown() { return WaitDialog::sharedWaitDialog().isLoading(); }

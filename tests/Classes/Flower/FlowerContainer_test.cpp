@@ -28,7 +28,7 @@ class FlowerContainer : public HomeScreenTest {
  protected:
   std::shared_ptr<FlowerMainViewController> open() {
     launchToHome();
-    EXPECT_TRUE(settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); }));
+    EXPECT_TRUE(waitForThenRest([&] { return home() && home()->table && !home()->dataArr.empty(); }));
     EXPECT_EQ(console::openScreen("FlowerMainViewController", homeStack()), "ok");
     driver.advance(1);
     return std::dynamic_pointer_cast<FlowerMainViewController>(top());
@@ -51,7 +51,7 @@ TEST_F(FlowerContainer, TheListSlidesOverTheCategoriesAndAChoiceNamesIt) {
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->title(), "鲜花Ovra");
   EXPECT_EQ(console::openUsage().find("FlowerMainViewController") != std::string::npos, true);
-  ASSERT_TRUE(settleUntil([&] { return !calls("zone/getRecommendListByZone").empty(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return !calls("zone/getRecommendListByZone").empty(); }));
 
   pan(screen, 40);
   EXPECT_EQ(screen->listOffset(), 0) << "nothing moves to the right";

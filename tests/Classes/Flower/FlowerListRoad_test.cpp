@@ -27,14 +27,14 @@ class FlowerListRoad : public HomeScreenTest {
   // The home at the sample place, signed in once it shows, then 鲜花Ovra.
   std::shared_ptr<FlowerListViewController> openList() {
     launchToHome();
-    EXPECT_TRUE(settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); }));
+    EXPECT_TRUE(waitForThenRest([&] { return home() && home()->table && !home()->dataArr.empty(); }));
     signIn();
     EXPECT_EQ(run("tap #1902"), "ok");
     driver.advance(1);
     auto list = std::dynamic_pointer_cast<FlowerListViewController>(top());
     EXPECT_TRUE(list);
     if (list) {
-      EXPECT_TRUE(settleUntil([&] { return !list->items().empty() && list->bannerView(); }));
+      EXPECT_TRUE(waitForThenRest([&] { return !list->items().empty() && list->bannerView(); }));
     }
     return list;
   }
@@ -66,8 +66,8 @@ TEST_F(FlowerListRoad, FromTheHomeThroughTheListAndAProductToTheCheckout) {
   const size_t banners = calls("eshop/getImgsByPosition").size();
   driver.advance(0.5);
   EXPECT_EQ(list->refresher()->refreshingDirection(), 0) << "ended 0.5 s after the pull";
-  ASSERT_TRUE(settleUntil([&] { return calls("eshop/getImgsByPosition").size() > banners; }));
-  ASSERT_TRUE(settleUntil([&] { return list->bannerView() != firstCarousel; }));
+  ASSERT_TRUE(waitForThenRest([&] { return calls("eshop/getImgsByPosition").size() > banners; }));
+  ASSERT_TRUE(waitForThenRest([&] { return list->bannerView() != firstCarousel; }));
   auto carousel = list->bannerView();
   EXPECT_EQ(carousel->total, 3);
   EXPECT_FALSE(firstCarousel->window()) << "the old carousel left the screen";
@@ -92,25 +92,25 @@ TEST_F(FlowerListRoad, FromTheHomeThroughTheListAndAProductToTheCheckout) {
   EXPECT_EQ(product->wareId, "60100001");
   EXPECT_EQ(product->flowerDes, "热恋");
   EXPECT_EQ(product->storeId, StoreManager::shareInstance().storeId);
-  ASSERT_TRUE(settleUntil([&] { return shows("花语:热恋"); })) << driver.dump();
+  ASSERT_TRUE(waitForThenRest([&] { return shows("花语:热恋"); })) << driver.dump();
 
   // Into the cart, then the checkout of the flower shop.
-  ASSERT_TRUE(settleUntil([] { return !WaitDialog::sharedWaitDialog().isLoading(); }));
+  ASSERT_TRUE(waitForThenRest([] { return !WaitDialog::sharedWaitDialog().isLoading(); }));
   driver.advance(3);
   EXPECT_EQ(run("tap 加入购物车"), "ok");
-  ASSERT_TRUE(settleUntil([&] { return !calls("cart/addItem").empty(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return !calls("cart/addItem").empty(); }));
   driver.advance(2);
   ASSERT_TRUE(driver.tap(product->cartBar()->goCarBtn())) << driver.lastError();
   driver.advance(1);
   auto cart = std::dynamic_pointer_cast<ShoppingCarVC>(top());
   ASSERT_TRUE(cart);
-  ASSERT_TRUE(settleUntil([&] { return shows("去结算") && !calls("cart/query").empty(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return shows("去结算") && !calls("cart/query").empty(); }));
   driver.advance(3);
   EXPECT_EQ(run("tap 去结算"), "ok");
   driver.advance(1);
   auto checkout = std::dynamic_pointer_cast<FlowerSettleViewController>(top());
   ASSERT_TRUE(checkout);
-  ASSERT_TRUE(settleUntil([&] { return checkout->infoModel && !checkout->deliveryPlan().days.empty(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return checkout->infoModel && !checkout->deliveryPlan().days.empty(); }));
   auto line = std::dynamic_pointer_cast<FlowerSettleInfoCell>(checkout->tableView()->cellForRowAtIndexPath({1, 1}));
   ASSERT_TRUE(line);
   EXPECT_EQ(line->titleLabel->text(), "红玫瑰 11枝");
@@ -128,7 +128,7 @@ TEST_F(FlowerListRoad, TheContainerOpenedAtThePromptListsTheFlowerShopsFlowers) 
     if (auto shown = std::dynamic_pointer_cast<FlowerListViewController>(child)) list = shown;
   }
   ASSERT_TRUE(list);
-  ASSERT_TRUE(settleUntil([&] { return !list->items().empty(); })) << driver.dump();
+  ASSERT_TRUE(waitForThenRest([&] { return !list->items().empty(); })) << driver.dump();
   EXPECT_EQ(list->items().size(), 5u);
   EXPECT_EQ(list->currentStore().storeId.value_or(""), sample::kFlowerStoreId);
 }
@@ -148,7 +148,7 @@ TEST_F(FlowerListRoad, AFinishedPullLetsTheListSpringBack) {
   // The list rests pinned, then the reload ends the refresh.
   driver.advance(1);
   ASSERT_EQ(list->refresher()->refreshingDirection(), 0);
-  ASSERT_TRUE(settleUntil([&] { return calls("zone/getRecommendListByZone").size() > recommended; }));
+  ASSERT_TRUE(waitForThenRest([&] { return calls("zone/getRecommendListByZone").size() > recommended; }));
   driver.advance(1);
 
   EXPECT_EQ(table->contentInset().top, 0);

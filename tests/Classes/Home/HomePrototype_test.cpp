@@ -114,7 +114,7 @@ class HomePrototype : public HomeScreenTest {
  protected:
   std::shared_ptr<HomeViewController> open() {
     launchToHome();
-    EXPECT_TRUE(settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); }));
+    EXPECT_TRUE(waitForThenRest([&] { return home() && home()->table && !home()->dataArr.empty(); }));
     dialogGone();
     EXPECT_EQ(console::openScreen("HomeViewController", homeStack()), "ok");
     driver.advance(1);
@@ -138,11 +138,11 @@ TEST_F(HomePrototype, ItsButtonsPushTheirScreensOverAHiddenTabBar) {
   EXPECT_EQ(product->venderId, "70948");
   EXPECT_EQ(product->storeId, "10002067");
   EXPECT_FALSE(tabBarShown());
-  ASSERT_TRUE(settleUntil([&] { return !calls("product/info").empty(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return !calls("product/info").empty(); }));
   EXPECT_EQ(calls("product/info").front().body.value_or(Json()).value("skuId", ""), "1236706964");
   // The sample product and its store are in the world: the page shows them.
-  ASSERT_TRUE(settleUntil([&] { return product->wareModel && product->storeModel; })) << driver.dump();
-  EXPECT_TRUE(settleUntil([&] { return shows("德芙丝滑牛奶巧克力 43g"); })) << driver.dump();
+  ASSERT_TRUE(waitForThenRest([&] { return product->wareModel && product->storeModel; })) << driver.dump();
+  EXPECT_TRUE(waitForThenRest([&] { return shows("德芙丝滑牛奶巧克力 43g"); })) << driver.dump();
 
   const auto backToScreen = [&] {
     homeStack()->popToViewController(screen.get(), false);

@@ -25,7 +25,7 @@ class HomeRoad : public HomeScreenTest {
  protected:
   std::string run(const std::string& line) { return ui::DriverConsole(driver).run(line); }
   bool loaded() {
-    return settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); });
+    return waitForThenRest([&] { return home() && home()->table && !home()->dataArr.empty(); });
   }
   size_t goodsRows() const { return home()->dataArr.size() > 3 ? home()->dataArr[3].size() : 0; }
   // Drags the list to its end, as the user does to see more.
@@ -66,11 +66,11 @@ TEST_F(HomeRoad, FreshInstallLoggedOutAtTheSamplePlaceWalksEveryHandOff) {
   EXPECT_EQ(goodsRows(), 10u);
 
   // The end of the list shows pages 2 and 3, then says there is no more.
-  ASSERT_TRUE(settleUntil([&] { return home()->pager.hasNextPage(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return home()->pager.hasNextPage(); }));
   toTheEnd();
   driver.advance(1);
   EXPECT_EQ(goodsRows(), 20u);
-  ASSERT_TRUE(settleUntil([&] { return home()->pager.hasNextPage(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return home()->pager.hasNextPage(); }));
   toTheEnd();
   driver.advance(1);
   EXPECT_EQ(goodsRows(), 26u);
@@ -139,7 +139,7 @@ TEST_F(HomeRoad, LoggedOutWithoutAPositionShowsTheDefaultContent) {
     sys::resetSingletonsForTesting();
     launchToHome();
     driver.advance(c.wait);
-    ASSERT_TRUE(settleUntil([&] { return !home()->defaultArr.empty(); })) << driver.dump();
+    ASSERT_TRUE(waitForThenRest([&] { return !home()->defaultArr.empty(); })) << driver.dump();
     EXPECT_FALSE(driver.isVisible(*home()->table));
     EXPECT_TRUE(driver.isVisible(*home()->defaultTable));
     // Banners "type" 0 as text and number, then the other three rows.
@@ -162,7 +162,7 @@ TEST_F(HomeRoad, ANetworkFailureShowsTheNoNetworkPageAndItsReturnReloads) {
   EXPECT_TRUE(driver.isVisible(*home()->outNetView));
   EXPECT_TRUE(shows(Nav::kNoPosition));
   ASSERT_EQ(run("network wifi"), "ok");
-  ASSERT_TRUE(settleUntil([&] { return calls("banner/getBannerByPosition").size() > loads; }));
+  ASSERT_TRUE(waitForThenRest([&] { return calls("banner/getBannerByPosition").size() > loads; }));
   EXPECT_FALSE(driver.isVisible(*home()->outNetView));
   EXPECT_TRUE(shows("当前位置：国贸大厦"));
 }
@@ -175,10 +175,10 @@ TEST_F(HomeRoad, APullPastNinetyPointsRunsTheDecisionAgain) {
   ASSERT_EQ(run("scroll 0 -120"), "ok");
   EXPECT_TRUE(home()->isDownRefresh);
   driver.advance(1);
-  ASSERT_TRUE(settleUntil([&] { return peers.geocoder.requests().size() == 2; }));
-  ASSERT_TRUE(settleUntil([&] { return shows("当前位置：SOHO现代城"); })) << driver.dump();
+  ASSERT_TRUE(waitForThenRest([&] { return peers.geocoder.requests().size() == 2; }));
+  ASSERT_TRUE(waitForThenRest([&] { return shows("当前位置：SOHO现代城"); })) << driver.dump();
   // The header shows the new place before the reload it starts has ended.
-  EXPECT_TRUE(settleUntil([&] { return !home()->isDownRefresh; }));
+  EXPECT_TRUE(waitForThenRest([&] { return !home()->isDownRefresh; }));
 }
 
 // A reload that comes back thin (no banner, no floors) asks for the padding
@@ -204,12 +204,12 @@ TEST_F(HomeRoad, AThinReloadShowsNothingOfItUntilItsPaddingHasCome) {
   peers.productGateway.hold("default/getDefaultInfo");
   const size_t paddings = calls("default/getDefaultInfo").size();
   home()->refreshData();
-  ASSERT_TRUE(settleUntil([&] { return peers.productGateway.waitingReplies("default/getDefaultInfo") == 1; }));
+  ASSERT_TRUE(waitForThenRest([&] { return peers.productGateway.waitingReplies("default/getDefaultInfo") == 1; }));
   EXPECT_GT(list->numberOfRowsInSection(3), 0);
   EXPECT_TRUE(showsItsData());
 
   peers.productGateway.release("default/getDefaultInfo");
-  ASSERT_TRUE(settleUntil([&] { return calls("default/getDefaultInfo").size() > paddings; }));
+  ASSERT_TRUE(waitForThenRest([&] { return calls("default/getDefaultInfo").size() > paddings; }));
   EXPECT_EQ(list->numberOfRowsInSection(3), 0);
   EXPECT_TRUE(showsItsData());
 }
@@ -248,7 +248,7 @@ TEST_F(SignedInHomeRoad, TheLastUsedAddressNearTheDeviceIsWhereGoodsGo) {
 TEST_F(SignedInHomeRoad, AFarLastUsedAddressLetsTheUserChooseAndThePickReloads) {
   lastUsed(1);
   launchToHome();
-  ASSERT_TRUE(settleUntil([&] {
+  ASSERT_TRUE(waitForThenRest([&] {
     auto chooser = driver.find<SendAddressView>();
     return chooser && !chooser->dataArr.empty();
   }));
@@ -277,7 +277,7 @@ TEST_F(SignedInHomeRoad, StartUpLogsNoPositionPlacePinOrGeocoderKey) {
 TEST_F(SignedInHomeRoad, NetworkChangesWaitUntilTheHomeHasItsFirstAnswer) {
   lastUsed(1);
   launchToHome();
-  ASSERT_TRUE(settleUntil([&] {
+  ASSERT_TRUE(waitForThenRest([&] {
     auto chooser = driver.find<SendAddressView>();
     return chooser && !chooser->dataArr.empty();
   }));
@@ -305,7 +305,7 @@ TEST_F(SignedInHomeRoad, NetworkChangesWaitUntilTheHomeHasItsFirstAnswer) {
 TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextCheckout) {
   lastUsed(1);
   launchToHome();
-  ASSERT_TRUE(settleUntil([&] {
+  ASSERT_TRUE(waitForThenRest([&] {
     auto chooser = driver.find<SendAddressView>();
     return chooser && chooser->dataArr.size() == 3;
   }));
@@ -349,7 +349,7 @@ TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextC
   EXPECT_FALSE(shows(sample::kPhone));
   EXPECT_TRUE(shows("当前位置"));
   peers.productGateway.release("addressmrv/getAddressList");
-  ASSERT_TRUE(settleUntil([&] { return chooser->dataArr.size() == 3; })) << "its own book";
+  ASSERT_TRUE(waitForThenRest([&] { return chooser->dataArr.size() == 3; })) << "its own book";
 
   // Its checkout, pushed as the cart pushes it.
   StoreManager::shareInstance().storeId = sample::kSupermarketStoreId;
@@ -358,7 +358,7 @@ TEST_F(SignedInHomeRoad, LogoutLeavesNoAddressOfTheAccountToTheChooserOrTheNextC
   auto checkout = std::make_shared<SettlementViewController>();
   checkout->hidesBottomBarWhenPushed = true;
   homeStack()->pushViewController(checkout, false);
-  ASSERT_TRUE(settleUntil([&] { return checkout->infoModel && checkout->infoModel->addressModel; }));
+  ASSERT_TRUE(waitForThenRest([&] { return checkout->infoModel && checkout->infoModel->addressModel; }));
   const auto sent = calls("order/getCurrentSettlement");
   ASSERT_GT(sent.size(), asked);
   EXPECT_FALSE(sent.back().body->contains("addressId")) << sent.back().body->dump();

@@ -35,7 +35,7 @@ class DevicePosition : public HomeScreenTest {
 TEST_F(DevicePosition, AFixIsGeocodedOnceAndAnnouncedOnce) {
   app->getGps();
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
-  ASSERT_TRUE(settleUntil([&] { return !outcomes.empty(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return !outcomes.empty(); }));
   EXPECT_EQ(outcomes, (std::vector<std::string>{"success"}));
   EXPECT_EQ(delivery().gpsLatitude, "39.908823");
   EXPECT_EQ(delivery().gpsAddress, "国贸大厦");
@@ -67,7 +67,7 @@ TEST_F(DevicePosition, AGeocoderThatDoesNotAnswerInTimeIsAConnectionFailure) {
   peers.geocoder.hold();
   app->getGps();
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
-  ASSERT_TRUE(settleUntil([&] { return !outcomes.empty(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return !outcomes.empty(); }));
   EXPECT_EQ(outcomes, (std::vector<std::string>{"fail"}));
   EXPECT_EQ(delivery().gpsLatitude, "39.908823") << "the position stays";
   EXPECT_EQ(delivery().gpsAddress, "");
@@ -85,7 +85,7 @@ TEST_F(DevicePosition, UnusableRepliesFailAndANumericStatusCounts) {
     peers.geocoder.script(c.script);
     app->getGps();
     sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
-    ASSERT_TRUE(settleUntil([&] { return !outcomes.empty(); }));
+    ASSERT_TRUE(waitForThenRest([&] { return !outcomes.empty(); }));
     EXPECT_EQ(outcomes, (std::vector<std::string>{c.outcome}));
     sys::LocationSource::shared().clear();
   }
@@ -116,7 +116,7 @@ TEST_F(DevicePosition, TheDecisionsOwnRequestSurvivesTheHomesCancels) {
   ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("addressmrv/getLastUsedAddress") == 1; }));
   HomeManager::sharedInstance().cancelRequest();
   peers.productGateway.release("addressmrv/getLastUsedAddress");
-  ASSERT_TRUE(settleUntil([&] { return app->mapView != nullptr; })) << "locating starts after the reply";
+  ASSERT_TRUE(waitForThenRest([&] { return app->mapView != nullptr; })) << "locating starts after the reply";
   sys::LocationSource::shared().deliverFailure(sys::LocationSource::failure(sys::kLocationErrorDenied));
   ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(types, (std::vector<int32_t>{2}));

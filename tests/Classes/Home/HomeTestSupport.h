@@ -21,8 +21,10 @@ namespace mirevo::testing {
 
 // The application started on the stand-in against the sample world's
 // peers, the device at the sample place unless a test moves it.
-class HomeScreenTest : public ShellTest {
+class HomeScreenTest : protected SamplePeersFirst, public ShellTest {
  protected:
+  HomeScreenTest() : ShellTest(peers) {}
+
   static constexpr const char* kUserPin = "home_user_pin";
 
   void SetUp() override {
@@ -70,7 +72,7 @@ class HomeScreenTest : public ShellTest {
   // Waits until the condition holds, then for the application to come to
   // rest: the answers have reached the screens and their own short
   // animations have ended.
-  bool settleUntil(const std::function<bool()>& condition) { return waitFor(condition) && driver.waitForRest(); }
+  bool waitForThenRest(const std::function<bool()>& condition) { return waitFor(condition) && driver.waitForRest(); }
   bool shows(const std::string& text) const {
     const auto view = driver.findByText(text);
     return view && driver.isVisible(*view);
@@ -88,8 +90,6 @@ class HomeScreenTest : public ShellTest {
       return !overlay || !overlay->window();
     })) << message();
   }
-
-  SamplePeers peers;
 };
 
 }  // namespace mirevo::testing

@@ -27,11 +27,13 @@
 #include "platform/ui/Rest.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/support/StalledDisk.h"
+#include "tests/support/Waits.h"
 
 namespace mirevo {
 namespace {
 
 using Record = AccountManager::Record;
+using testing::waitWithClockStanding;
 
 // Reaches the database file directly, as an older build or a damaged disk
 // would have left it.
@@ -80,9 +82,6 @@ class AccountManagerTest : public ::testing::Test {
   void TearDown() override {
     AccountManager::setDeliveryContextLink({});
     AccountManager::setWriteStepHookForTesting(nullptr);
-  }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(10));
   }
   // A report of whether a written record stands, heard on the main thread.
   struct Outcome {
@@ -305,13 +304,13 @@ TEST_F(AccountManagerTest, ARecordIsTheAccountOnlyOnceItIsStored) {
   {
     testing::HeldAccountWrites held;
     account.writeTable(phoneLogin(), outcome.report());
-    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return held.reached(); }));
     EXPECT_FALSE(account.isLogin);
     EXPECT_EQ(account.pin(), "");
     EXPECT_EQ(account.userDataDic().count("userName"), 0u);
     EXPECT_FALSE(outcome.heard());
     held.release();
-    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return outcome.heard(); }));
   }
   EXPECT_TRUE(*outcome.stands);
   EXPECT_TRUE(outcome.onMainThread);
@@ -353,7 +352,7 @@ TEST_F(AccountManagerTest, ARecordTheStoreRefusesLeavesThePreviousAccount) {
 
     Outcome outcome;
     account.writeTable(other, outcome.report());
-    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return outcome.heard(); }));
     refusal.reset();
     EXPECT_FALSE(*outcome.stands);
     EXPECT_TRUE(account.isLogin);
@@ -373,10 +372,10 @@ TEST_F(AccountManagerTest, ALogoutWhileASignInWaitsForTheStoreWins) {
   {
     testing::HeldAccountWrites held;
     account.writeTable(phoneLogin(), outcome.report());
-    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return held.reached(); }));
     EXPECT_TRUE(account.exitAccount());
     held.release();
-    ASSERT_TRUE(waitFor([&] { return outcome.heard(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return outcome.heard(); }));
   }
   EXPECT_FALSE(*outcome.stands);
   EXPECT_FALSE(account.isLogin);
@@ -399,11 +398,11 @@ TEST_F(AccountManagerTest, ARecordReplacedBeforeItIsWrittenDoesNotStand) {
   {
     testing::HeldAccountWrites held;
     account.writeTable(withPin("pin-1"), report("written"));
-    ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return held.reached(); }));
     account.writeTable(withPin("pin-2"), report("replaced"));
     account.writeTable(withPin("pin-3"), report("newest"));
     held.release();
-    ASSERT_TRUE(waitFor([&] { return heard.size() == 3; }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return heard.size() == 3; }));
   }
   EXPECT_EQ(heard, (std::vector<std::pair<std::string, bool>>{{"written", true}, {"replaced", false}, {"newest", true}}));
   EXPECT_EQ(account.pin(), "pin-3");

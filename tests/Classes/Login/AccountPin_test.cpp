@@ -3,9 +3,8 @@
 #include "Classes/Login/AccountManager.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "platform/sys/RunLoop.h"
-#include "platform/ui/Driver.h"
-#include "platform/ui/Rest.h"
 #include "tests/gateway/ProductGatewayServer.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -22,7 +21,7 @@ TEST(AccountPin, RequestsCarryThePinOfTheSignedInAccountOnly) {
     auto setup = BrisaRequestSetupModel::model();
     setup->functionId = "cart/getCart";
     client->startWithSetup(setup, [&](const sys::Result<Json>&) { done = true; }, nullptr);
-    ASSERT_TRUE(ui::Rest::waitUntil([&] { return done; }, sys::Seconds(ui::Driver::kGenerousLimit)));
+    ASSERT_TRUE(waitFor([&] { return done; }));
   };
 
   send();

@@ -18,12 +18,11 @@
 #include "platform/sys/Singleton.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Driver.h"
-#include "platform/ui/Rest.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/LoginServer.h"
 #include "tests/gateway/MainGatewayServer.h"
 #include "tests/platform/ui/UiTestSupport.h"
-#include "tests/support/RepliesIn.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo {
 namespace {
@@ -33,6 +32,8 @@ using ::testing::HasSubstr;
 using testing::Heard;
 using testing::MainGatewayServer;
 using testing::Reply;
+using testing::waitFor;
+using testing::waitForReplies;
 
 // The session's older operations against scripted main-gateway replies
 // (the delegate layer's registrations reach the same gateway).
@@ -50,10 +51,6 @@ class LegacyAccountTest : public ui::testing::UiTest {
                                       VQLoginBytes{0xfb, 0xff, 0x01},
                                       sys::RunLoop::main().wallNow(), 86400, 3600);
   }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
-  }
-  static void settle() { ASSERT_TRUE(testing::repliesIn()); }
   bool sent(const std::string& functionId, size_t count = 1) {
     return waitFor([&] { return gateway.calls(functionId).size() >= count; });
   }
@@ -126,7 +123,7 @@ TEST_F(LegacyAccountTest, LoginFailuresTellTheUserAndForgetTheSession) {
     user.saveDesPinWithPIN("pin_before");
     user.loginWithUser(typed("bob", "pw"), false);
     ASSERT_TRUE(sent("login"));
-    settle();
+    ASSERT_TRUE(waitForReplies());
     const auto alert = driver.alert();
     EXPECT_EQ(alert ? alert->title : "", std::string(row.alert));
     if (*row.failDialog) {
@@ -137,7 +134,7 @@ TEST_F(LegacyAccountTest, LoginFailuresTellTheUserAndForgetTheSession) {
     EXPECT_EQ(!user.getUserEnPin(), row.forgotten) << "the keychain pin item";
     EXPECT_EQ(!user.loginedUserModel, row.forgotten);
     if (alert) driver.tapAlertButton("确定");
-    settle();
+    ASSERT_TRUE(waitForReplies());
   }
 }
 
@@ -152,7 +149,7 @@ TEST_F(LegacyAccountTest, ConnectionFailuresAreRetriedOnTheRunLoopsClock) {
     const sys::Nanos start = sys::RunLoop::main().now();
     user.loginWithUser(typed("bob", "pw"), autoLogin);
     ASSERT_TRUE(sent("login"));
-    settle();
+    ASSERT_TRUE(waitForReplies());
     const auto alert = driver.alert();
     if (autoLogin) {
       EXPECT_FALSE(alert) << "a login at start-up says nothing";
@@ -167,14 +164,14 @@ TEST_F(LegacyAccountTest, ConnectionFailuresAreRetriedOnTheRunLoopsClock) {
     size_t expected = 1;
     for (const int delay : delays) {
       sys::RunLoop::main().advance(sys::Seconds(delay - 0.1));
-      settle();
+      ASSERT_TRUE(waitForReplies());
       EXPECT_EQ(gateway.calls("login").size(), expected) << "not before " << delay << " s";
       sys::RunLoop::main().advance(0.1s);
       ASSERT_TRUE(sent("login", ++expected));
-      settle();
+      ASSERT_TRUE(waitForReplies());
     }
     sys::RunLoop::main().advance(120s);
-    settle();
+    ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(gateway.calls("login").size(), expected) << "the retries end";
     EXPECT_FALSE(driver.alert()) << "told once";
     (void)start;
@@ -278,7 +275,7 @@ TEST_F(LegacyAccountTest, LogoutClearsEverythingAndAsksToCancelTheDeviceOnlyForA
     EXPECT_EQ(user.getLoginCookieString(), "") << "the library's logout removed the ticket";
     // What the library still sends ends before the next round resets the
     // client it sends with.
-    settle();
+    ASSERT_TRUE(waitForReplies());
   }
 }
 
@@ -286,7 +283,7 @@ TEST_F(LegacyAccountTest, LogoutWithTheNetworkSendsLogoutAndNothingElse) {
   gateway.answerRaw("logout", Reply::json(R"({"code":"0"})"));
   UserManager::sharedUserManager().logoutWithNetWork();
   ASSERT_TRUE(sent("logout"));
-  settle();
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(*gateway.calls("logout").front().body, Json::object());
   EXPECT_THAT(gateway.calls("logout").front().problems, ::testing::IsEmpty());
 }
@@ -359,7 +356,7 @@ TEST_F(LegacyAccountTest, RegistrationsOnTheDelegateLayer) {
   user.registerWithPhoneNO("13912345678");
   ASSERT_TRUE(waitFor([&] { return registered.count == 2; }));
   user.registerWithPhoneNO(std::nullopt);
-  settle();
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(gateway.calls("regMobileNum").size(), 1u) << "no number, no request";
 
   Reply dropped = Reply::json("{}");
@@ -373,12 +370,12 @@ TEST_F(LegacyAccountTest, RegistrationsOnTheDelegateLayer) {
 TEST_F(LegacyAccountTest, AutoLoginUsesTheRememberedNameAndItsDigest) {
   auto& user = UserManager::sharedUserManager();
   user.checkAutoLogin();
-  settle();
+  ASSERT_TRUE(waitForReplies());
   EXPECT_TRUE(gateway.calls("login").empty()) << "nothing remembered";
 
   user.setRememberedUserName("bob");
   user.checkAutoLogin();
-  settle();
+  ASSERT_TRUE(waitForReplies());
   EXPECT_FALSE(user.isLogged) << "a name with neither a cookie nor a ticket is no session";
   EXPECT_TRUE(gateway.calls("login").empty());
 

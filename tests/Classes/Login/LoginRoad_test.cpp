@@ -26,11 +26,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/Rest.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/Classes/App/ShellTestSupport.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -73,9 +73,6 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_TRUE(driver.type(driver.findByTag(tag), text)) << driver.lastError() << "\n" << driver.dump();
   }
   void tap(const std::string& text) { ASSERT_TRUE(driver.tapText(text)) << driver.lastError() << "\n" << driver.dump(); }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
-  }
   std::vector<std::string> clickEvents() const {
     std::vector<std::string> events;
     for (const auto& upload : peers.collector.uploads()) {

@@ -15,9 +15,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Rest.h"
 #include "tests/gateway/sample/LoginService.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -39,9 +39,6 @@ class AboutScreenTest : public ::testing::Test {
     driver.settle();
   }
   bool tapButton(const std::string& name) { return driver.tap(driver.findByAccessibility(name)); }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
-  }
 
   SamplePeers peers;
   std::shared_ptr<ui::NavigationController> stack;

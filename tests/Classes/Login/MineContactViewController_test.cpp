@@ -20,8 +20,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Rest.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -59,9 +59,6 @@ class FeedbackScreenTest : public ::testing::Test {
   const std::shared_ptr<ui::TextView>& area() const { return contact->textView(); }
   void type(const std::string& text) { ASSERT_TRUE(driver.type(area(), text)) << driver.lastError(); }
   void send() { ASSERT_TRUE(driver.tapText("发送")) << driver.lastError() << "\n" << driver.dump(); }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
-  }
   bool waitForMessage(const std::string& message) {
     return waitFor([&] { return driver.findByText(message) != nullptr; });
   }

@@ -34,11 +34,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/Rest.h"
 #include "statistics/QZQTA/QTA/QZQTA.h"
 #include "tests/Classes/App/ShellTestSupport.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -78,9 +78,6 @@ class MineRoadTest : public ::testing::Test {
   void tap(const std::string& text) { ASSERT_TRUE(driver.tapText(text)) << driver.lastError() << "\n" << driver.dump(); }
   void type(const std::shared_ptr<ui::View>& field, const std::string& text) {
     ASSERT_TRUE(driver.type(field, text)) << driver.lastError() << "\n" << driver.dump();
-  }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   bool loggedOutLook() const {
     return ui::Driver::isVisible(*mine->headView->loginBut) && mine->headView->contentLabel->isHidden() &&

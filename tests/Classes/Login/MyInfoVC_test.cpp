@@ -16,8 +16,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Rest.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -47,9 +47,6 @@ class MineTabTest : public ::testing::Test {
     record["userName"] = name;
     AccountManager::shareInstance().writeTable(record);
     AccountManager::shareInstance().flush();
-  }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   size_t bannerRequests() const { return peers.productGateway.calls("user/showfeedbackbanner").size(); }
 

@@ -19,13 +19,13 @@
 #include "platform/sys/Singleton.h"
 #include "platform/sys/UserDefaults.h"
 #include "platform/ui/Driver.h"
-#include "platform/ui/Rest.h"
 #include "statistics/QZQTA/QTA/QTAUtils.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/LoginServer.h"
 #include "tests/gateway/MainGatewayServer.h"
 #include "tests/gateway/ProductGatewayServer.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo {
 namespace {
@@ -35,6 +35,7 @@ using testing::Heard;
 using testing::LoginScript;
 using testing::loadingShown;
 using testing::LoginServer;
+using testing::waitFor;
 
 // A stored login as an earlier run of the application left it.
 struct StoredLogin {
@@ -62,9 +63,6 @@ class UserManagerTest : public ui::testing::UiTest {
     VQLoginKeychainStore::saveAccount(
         "alice", "s3cret", "pin_alice", a2,
         sys::RunLoop::main().wallNow() - std::chrono::seconds(stored.ageSeconds), 86400, 3600);
-  }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
   }
   static std::optional<std::string> rememberedLoginPassword(const std::string& name) {
     return sys::Keychain::shared().password(kRememberedLoginKeychainService.value(), name);

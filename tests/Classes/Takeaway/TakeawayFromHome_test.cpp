@@ -15,14 +15,14 @@ class TakeawayFromHome : public HomeScreenTest {};
 
 TEST_F(TakeawayFromHome, TheTakeawayButtonOpensTheFinderOnTheDeliveryPlacesAreas) {
   launchToHome();
-  ASSERT_TRUE(settleUntil([&] { return home() && home()->table && !home()->dataArr.empty(); }));
+  ASSERT_TRUE(waitForThenRest([&] { return home() && home()->table && !home()->dataArr.empty(); }));
   const auto button = "tap #" + std::to_string(MainSecondCell::kButtonTag + 1);
   ASSERT_EQ(ui::DriverConsole(driver).run(button), "ok");
   driver.advance(1);
   const auto finder = std::dynamic_pointer_cast<TakeWayHomeVC>(top());
   ASSERT_TRUE(finder);
   EXPECT_EQ(finder->title(), "外卖Ovra");
-  EXPECT_TRUE(settleUntil([&] { return finder->areas().size() == 3; })) << driver.dump();
+  EXPECT_TRUE(waitForThenRest([&] { return finder->areas().size() == 3; })) << driver.dump();
   EXPECT_EQ(finder->locatView()->label()->text(), "国贸大厦");
 }
 

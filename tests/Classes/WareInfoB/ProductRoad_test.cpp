@@ -375,10 +375,10 @@ TEST_F(ProductRoad, APageLeftBeforeItsFetchLeavesNoLoadingLook) {
   gateway.release("zone/getStore");
   // The store reply and then the page's own timers let it go; its detail
   // request goes with it, unanswered.
-  ASSERT_TRUE(repliesIn());
+  ASSERT_TRUE(waitForReplies());
   for (int second = 0; second < 60 && !left.expired(); ++second) {
     driver.advance(1);
-    ASSERT_TRUE(repliesIn());
+    ASSERT_TRUE(waitForReplies());
   }
   ASSERT_TRUE(left.expired());
   EXPECT_FALSE(WaitDialog::sharedWaitDialog().isLoading()) << driver.dump();

@@ -13,8 +13,8 @@
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Driver.h"
 #include "platform/ui/ImageCache.h"
-#include "platform/ui/Rest.h"
 #include "platform/ui/Screen.h"
+#include "tests/support/RestWaits.h"
 
 #include <atomic>
 #include <mutex>
@@ -73,15 +73,13 @@ TEST_F(WareViews, PagerAsksTheStoreFacadeOffTheMainThread) {
   });
   auto pager = WareBImageView::initWithFrame({0, 0, 320, 214}, "8001", "1001");
   pager->setStoreWithStoreId(std::nullopt, "8001");
-  EXPECT_TRUE(ui::Rest::waitUntil(
-      [&] {
-        std::lock_guard lock(mutex);
-        return !asked.empty();
-      },
-      sys::Seconds(ui::Driver::kGenerousLimit)));
+  EXPECT_TRUE(testing::waitFor([&] {
+    std::lock_guard lock(mutex);
+    return !asked.empty();
+  }));
   EXPECT_EQ(asked, (std::vector<std::string>{"", "8001"})) << "a missing store id is asked as the empty text";
   EXPECT_FALSE(onMain);
-  EXPECT_TRUE(ui::Rest::waitForRest(sys::Seconds(ui::Driver::kGenerousLimit)));
+  EXPECT_TRUE(testing::waitForRest());
   WareBImageView::setEshopInfoSource(nullptr);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "tests/gateway/ProductGatewayServer.h"
-#include "tests/support/QuietLoop.h"
+#include "tests/support/Waits.h"
 
 namespace mirevo::testing {
 
@@ -66,15 +66,11 @@ class BrisaGatewayTest : public ::testing::Test {
     return outcome;
   }
 
-  // Runs the loop, the clock standing, until `condition` holds.
-  static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
-  }
   // Sends one request on a fresh client and waits for its outcome.
   std::shared_ptr<Outcome> roundTrip(const std::shared_ptr<BrisaRequestSetupModel>& setup) {
     auto client = std::make_shared<BrisaNetWork>();
     auto outcome = start(*client, setup);
-    EXPECT_TRUE(waitFor([&] { return outcome->calls > 0; })) << "no outcome for " << setup->functionId;
+    EXPECT_TRUE(waitWithClockStanding([&] { return outcome->calls > 0; })) << "no outcome for " << setup->functionId;
     return outcome;
   }
 

@@ -320,8 +320,8 @@ TEST_F(GatewayClient, SecondIdenticalRequestReplacesTheFirst) {
   auto client = std::make_shared<BrisaNetWork>();
   const auto first = start(*client, describe("slow/op", Json{{"a", "1"}}));
   const auto second = start(*client, describe("slow/op", Json{{"a", "1"}}));
-  ASSERT_TRUE(waitFor([&] { return second->calls > 0; }));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitWithClockStanding([&] { return second->calls > 0; }));
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(first->calls, 0);
   EXPECT_EQ(second->calls, 1);
   EXPECT_EQ(client->requestCount(), 1u);
@@ -333,7 +333,7 @@ TEST_F(GatewayClient, DifferentParametersRunSideBySide) {
   auto client = std::make_shared<BrisaNetWork>();
   const auto a = start(*client, describe("p/1", Json{{"page", "1"}}));
   const auto b = start(*client, describe("p/1", Json{{"page", "2"}}));
-  ASSERT_TRUE(waitFor([&] { return a->calls > 0 && b->calls > 0; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return a->calls > 0 && b->calls > 0; }));
   EXPECT_EQ(client->requestCount(), 2u);
 }
 
@@ -343,8 +343,8 @@ TEST_F(GatewayClient, SameRequestOnTwoClientsRunsTwice) {
   auto two = std::make_shared<BrisaNetWork>();
   const auto a = start(*one, describe("p/2"));
   const auto b = start(*two, describe("p/2"));
-  ASSERT_TRUE(waitFor([&] { return a->calls > 0 && b->calls > 0; }));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitWithClockStanding([&] { return a->calls > 0 && b->calls > 0; }));
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(a->calls, 1);
   EXPECT_EQ(b->calls, 1);
 }
@@ -361,12 +361,12 @@ TEST_F(GatewayClient, CancelIsSilentAndCountsFinishedRequests) {
   EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("销毁了0个请求")));
 
   const auto done = start(*client, describe("fast/op"));
-  ASSERT_TRUE(waitFor([&] { return done->calls > 0; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return done->calls > 0; }));
   const auto running = start(*client, describe("slow/op"));
   ASSERT_TRUE(gateway.waitForCalls(2));
   client->cancel();  // the finished worker stays listed until now
   EXPECT_THAT(log.lines(), ::testing::Contains(::testing::HasSubstr("销毁了2个请求")));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(running->calls, 0);
   EXPECT_EQ(done->calls, 1);
   EXPECT_EQ(client->requestCount(), 0u);
@@ -380,7 +380,7 @@ TEST_F(GatewayClient, DestroyingTheClientDropsItsRequestsSilently) {
   const auto outcome = start(*client, describe("slow/op"));
   ASSERT_TRUE(gateway.waitForCalls(1));
   client.reset();
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(outcome->calls, 0);
 }
 
@@ -422,7 +422,7 @@ TEST_P(GatewayClientRelease, EndedRequestLetsGoOfWhatItsCallbackCaptured) {
     unheard->requestWithSetup(setup, client->buildUpParamsWithRequestSetup(*setup));
   }
   setup.reset();
-  EXPECT_TRUE(waitFor([&] { return watch.expired(); })) << "the ended request still holds its callback";
+  EXPECT_TRUE(waitWithClockStanding([&] { return watch.expired(); })) << "the ended request still holds its callback";
   EXPECT_EQ(calls, c.listened ? 1 : 0);
   EXPECT_EQ(client->requestCount(), c.listened ? 1u : 0u);  // a finished worker stays listed
 }
@@ -443,8 +443,8 @@ TEST_F(GatewayClient, CallbackMayDropItsOwnClient) {
   int calls = 0;
   client->startWithSetup(
       describe("a/b"), [&](const sys::Result<Json>&) { ++calls, client.reset(); }, nullptr);
-  ASSERT_TRUE(waitFor([&] { return calls > 0; }));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitWithClockStanding([&] { return calls > 0; }));
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(calls, 1);
 }
 
@@ -475,7 +475,7 @@ TEST_F(GatewayClient, RequestWithoutAnAddressStillEnds) {
   auto client = std::make_shared<BrisaNetWork>();
   const auto outcome = start(*client, setup);
   EXPECT_EQ(outcome->calls, 0);  // never inside the start itself
-  ASSERT_TRUE(waitFor([&] { return outcome->calls > 0; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return outcome->calls > 0; }));
   ASSERT_TRUE(outcome->error);
   EXPECT_EQ(outcome->error->domain, sys::kHttpErrorDomain);
   EXPECT_TRUE(outcome->onMainThread);

@@ -22,7 +22,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/gateway/MainGatewayServer.h"
-#include "tests/support/QuietLoop.h"
+#include "tests/support/Waits.h"
 
 namespace mirevo::testing {
 
@@ -108,10 +108,6 @@ class DelegateLayerTest : public ::testing::Test {
     return NetworkController::initWithDelegate(listener);
   }
 
-  // Runs the loop, the clock standing, until `condition` holds.
-  static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
-  }
 
   static WaitDialog& dialog() { return WaitDialog::sharedWaitDialog(); }
   bool dialogShown() {

@@ -15,7 +15,7 @@
 #include "platform/sys/UserDefaults.h"
 #include "tests/gateway/sample/LegacyGatewayService.h"
 #include "tests/gateway/sample/SamplePeers.h"
-#include "tests/support/QuietLoop.h"
+#include "tests/support/Waits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -30,9 +30,6 @@ class LegacyContext : public ::testing::Test {
     peers.useAll();
   }
 
-  static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
-  }
   static std::optional<std::string> stored(const char* key) {
     return sys::UserDefaults::standardUserDefaults().stringForKey(key);
   }
@@ -50,7 +47,7 @@ class LegacyContext : public ::testing::Test {
 TEST_F(LegacyContext, FirstFixAsksForTheAreaOnceAndKeepsItsIds) {
   gps().startUpdatingLocation();
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
-  ASSERT_TRUE(waitFor([] { return stored(kDefaultLocationKey).has_value(); }));
+  ASSERT_TRUE(waitWithClockStanding([] { return stored(kDefaultLocationKey).has_value(); }));
 
   const auto sent = calls("lbs");
   ASSERT_EQ(sent.size(), 1u);
@@ -67,15 +64,15 @@ TEST_F(LegacyContext, FirstFixAsksForTheAreaOnceAndKeepsItsIds) {
   // Updates stopped after the first fix, and a known area is not asked again.
   sys::LocationSource::shared().deliverFixAt({39.95, 116.40});
   gps().promotionAddress({39.95, 116.40});
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(calls("lbs").size(), 1u);
 }
 
 TEST_F(LegacyContext, FailureWithoutTargetAsksWithoutPosition) {
   gps().startUpdatingLocation();
   sys::LocationSource::shared().deliverFailure(sys::LocationSource::failure(sys::kLocationErrorDenied));
-  ASSERT_TRUE(waitFor([&] { return peers.mainGateway.calls().size() >= 1; }));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitWithClockStanding([&] { return peers.mainGateway.calls().size() >= 1; }));
+  ASSERT_TRUE(waitForReplies());
   const auto sent = calls("lbs");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].body, Json::object());
@@ -98,11 +95,11 @@ TEST_F(LegacyContext, TargetHearsEveryFixAndFailure) {
       target, [&](const sys::Location& fix) { fixes.push_back(fix.coordinate.latitude); },
       [&](const sys::Error&) { ++failures; });
   sys::LocationSource::shared().deliverFixAt({39.9, 116.4});
-  ASSERT_TRUE(waitFor(answered));
+  ASSERT_TRUE(waitWithClockStanding(answered));
   sys::LocationSource::shared().deliverFixAt({39.8, 116.3});
-  ASSERT_TRUE(waitFor(answered)) << "updates go on, each asks again";
+  ASSERT_TRUE(waitWithClockStanding(answered)) << "updates go on, each asks again";
   sys::LocationSource::shared().deliverFailure(sys::LocationSource::failure(sys::kLocationErrorLocationUnknown));
-  ASSERT_TRUE(waitFor([&] { return peers.mainGateway.calls().size() >= 3; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return peers.mainGateway.calls().size() >= 3; }));
   EXPECT_THAT(fixes, ::testing::ElementsAre(39.9, 39.8));
   EXPECT_EQ(failures, 1);
   EXPECT_EQ(peers.mainGateway.calls("lbs").back().body, Json::object());
@@ -133,7 +130,7 @@ TEST_F(LegacyContext, AreaRepliesStoreOnlyWhatTheyHold) {
     peers.mainGateway.answerRaw("lbs", Reply::json(c.reply));
     const int errorsBefore = errors;
     gps().promotionAddress({39.9, 116.4});
-    ASSERT_TRUE(waitFor([&] { return errors > errorsBefore || stored(kDefaultLocationKey); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return errors > errorsBefore || stored(kDefaultLocationKey); }));
     EXPECT_EQ(stored(kDefaultProvinceIdKey), c.province);
     EXPECT_EQ(stored(kDefaultLocationKey), c.location);
   }
@@ -198,7 +195,7 @@ TEST_F(LegacyContext, VerifyingLinkStartsAFreshContextAndFetchesTheMarketingId) 
   EXPECT_EQ(affiliate().handleOpenURLContext(),
             Json::parse(R"({"HandleOpenURL_FunctionID":"tornil","unionId":"88"})"));
   EXPECT_GT(affiliate().handleOpenURLStartTimer(), 0);
-  ASSERT_TRUE(waitFor([] { return affiliate().usid().has_value(); }));
+  ASSERT_TRUE(waitWithClockStanding([] { return affiliate().usid().has_value(); }));
   EXPECT_EQ(affiliate().usid(), sample::kCpsUsid);
   const auto sent = calls("cps");
   ASSERT_EQ(sent.size(), 1u);
@@ -206,7 +203,7 @@ TEST_F(LegacyContext, VerifyingLinkStartsAFreshContextAndFetchesTheMarketingId) 
 
   // Any other link adds to the context and asks nothing.
   ASSERT_TRUE(affiliate().handleOpenURL(link("productDetail?p=%7B%22skuId%22%3A%221%22%7D")));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(affiliate().usid(), sample::kCpsUsid);
   EXPECT_EQ(affiliate().handleOpenURLContext()["HandleOpenURL_FunctionID"], "productDetail");
   EXPECT_EQ(affiliate().handleOpenURLContext()["unionId"], "88");
@@ -216,7 +213,7 @@ TEST_F(LegacyContext, VerifyingLinkStartsAFreshContextAndFetchesTheMarketingId) 
 
 TEST_F(LegacyContext, RequestsThatAskCarryTheMarketingId) {
   ASSERT_TRUE(affiliate().handleOpenURL(link("tornil")));
-  ASSERT_TRUE(waitFor([] { return affiliate().usid().has_value(); }));
+  ASSERT_TRUE(waitWithClockStanding([] { return affiliate().usid().has_value(); }));
   auto listener = std::make_shared<NetworkControllerDelegate>();
   listener->didFinishResponse = [&](NetworkController&, const std::shared_ptr<QZRequestSetup>&,
                                     const std::optional<Json>&,
@@ -227,7 +224,7 @@ TEST_F(LegacyContext, RequestsThatAskCarryTheMarketingId) {
   setup->handleOpenURL = true;
   peers.mainGateway.answerRaw("order/submit", Reply::json(R"({"code":"0"})"));
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return controller->isAvailable(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return controller->isAvailable(); }));
   EXPECT_EQ(calls("order/submit")[0].field("usid"), sample::kCpsUsid);
 }
 
@@ -236,7 +233,7 @@ TEST_F(LegacyContext, FailedLookupLeavesNoMarketingIdAndTellsTheWaitingTarget) {
   int told = 0;
   affiliate().setHandleOpenURLContext(Json{{"HandleOpenURL_FunctionID", "tornil"}});
   affiliate().getHandleOpenURLVerifyWithTarget([&] { ++told; });
-  ASSERT_TRUE(waitFor([&] { return told == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return told == 1; }));
   EXPECT_FALSE(affiliate().usid());
 }
 

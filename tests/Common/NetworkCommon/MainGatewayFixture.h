@@ -17,8 +17,8 @@
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
 #include "tests/gateway/MainGatewayServer.h"
-#include "tests/support/QuietLoop.h"
 #include "tests/support/RecordingHttpClient.h"
+#include "tests/support/Waits.h"
 
 namespace mirevo::testing {
 
@@ -109,16 +109,12 @@ class MainGatewayTest : public ::testing::Test {
     return outcome;
   }
 
-  // Runs the loop, the clock standing, until `condition` holds.
-  static bool waitFor(const std::function<bool()>& condition) {
-    return sys::RunLoop::main().runUntil(condition, sys::Seconds(30));
-  }
   // Sends one request and waits for its first outcome.
   std::shared_ptr<RequestOutcome> roundTrip(
       const std::shared_ptr<QZRequestSetup>& setup,
       std::shared_ptr<QZNetwork> client = QZStoreNetwork::network()) {
     auto outcome = start(*client, setup);
-    EXPECT_TRUE(waitFor([&] { return outcome->count() > 0; }))
+    EXPECT_TRUE(waitWithClockStanding([&] { return outcome->count() > 0; }))
         << "no outcome for " << setup->functionId;
     return outcome;
   }

@@ -36,7 +36,7 @@ TEST_F(DelegateLayer, DelegateHearsTheReplyWithItsCodeWhileTheControllerIsFree) 
   controller->startGetDataWithRequestSetup(first);
   EXPECT_FALSE(controller->isAvailable());
 
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 2; }));
   const auto& heard = delegate->finishes[0];
   EXPECT_EQ(heard.setup, first);
   EXPECT_FALSE(heard.msg);
@@ -61,9 +61,9 @@ TEST_F(DelegateLayer, StartWhileBusyIsDroppedAndTheFirstOutcomeStillArrives) {
   controller->startGetDataWithRequestSetup(describe("other"));
   auto skipped = describe("slow");
   skipped->functionType = 0;
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 1; }));
   controller->startGetDataWithRequestSetup(skipped);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   ASSERT_EQ(delegate->finishes.size(), 1u);
   EXPECT_EQ(delegate->finishes[0].setup, first);
   EXPECT_TRUE(gateway.calls("other").empty());
@@ -89,7 +89,7 @@ TEST_P(DelegateReplies, ReachTheDelegateAndTheNotification) {
   const auto& c = GetParam();
   gateway.answerRaw("order/gift", c.reply);
   controller->startGetDataWithRequestSetup(describe("order/gift"));
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
 
   const auto& heard = delegate->finishes[0];
   EXPECT_EQ(heard.responseCode, c.responseCode);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DelegateLayer, CodeTwelveNamesTheFunctionInItsError) {
   gateway.answerRaw("order/submit", Reply::json(R"({"code":"12"})"));
   controller->startGetDataWithRequestSetup(describe("order/submit"));
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   const auto& msg = delegate->finishes[0].msg;
   ASSERT_TRUE(msg);
   EXPECT_EQ(msg->error, (sys::Error{"ServerReturnErrorDomain", 12, "需要修改加密状态"}));
@@ -138,7 +138,7 @@ TEST_F(DelegateLayer, TransportFailureReachesTheDelegateAndIsPosted) {
   auto setup = describe("order/submit");
   gateway.stop();
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   const auto& heard = delegate->finishes[0];
   ASSERT_TRUE(heard.msg);
   EXPECT_EQ(heard.msg->error.domain, sys::kHttpErrorDomain);
@@ -155,17 +155,17 @@ TEST_F(DelegateLayer, TwoDelaysMakeThreeSendsAndThreeFailures) {
   setup->retryInterval = Json::array({2, "5"});
   controller->startGetDataWithRequestSetup(setup);
 
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 1; }));
   EXPECT_EQ(setup->retryIndex, 0);
   sys::RunLoop::main().advance(1900ms);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(gateway.calls("order/beans").size(), 1u) << "the first delay has not passed";
   sys::RunLoop::main().advance(100ms);
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 2; }));
   sys::RunLoop::main().advance(5s);
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 3; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 3; }));
   sys::RunLoop::main().advance(60s);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
 
   EXPECT_EQ(gateway.calls("order/beans").size(), 3u);
   EXPECT_EQ(delegate->finishes.size(), 3u);
@@ -179,14 +179,14 @@ TEST_F(DelegateLayer, SuccessClearsTheScheduleSoALaterFailureIsNotRetried) {
   auto setup = describe("order/beans");
   setup->retryInterval = Json::array({1});
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 1; }));
   EXPECT_TRUE(setup->retryInterval.is_null());
 
   gateway.answerRaw("order/beans", Reply::json(R"({"code":"3"})"));
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 2; }));
   sys::RunLoop::main().advance(10s);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(gateway.calls("order/beans").size(), 2u);
 }
 
@@ -197,9 +197,9 @@ TEST_F(DelegateLayer, DelegateWithoutTheFinishCallHearsNothingAndNothingIsRetrie
   auto setup = describe("order/beans");
   setup->retryInterval = Json::array({1});
   controllerOfSilent->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return controllerOfSilent->isAvailable(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return controllerOfSilent->isAvailable(); }));
   sys::RunLoop::main().advance(5s);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(gateway.calls("order/beans").size(), 1u);
   EXPECT_EQ(exceptions.size(), 1u) << "the error is posted all the same";
 }
@@ -213,14 +213,14 @@ TEST_F(DelegateLayer, TapOnTheDialogDropsTheRequestAndTellsTheDelegateTwice) {
   setup->loadingText = "正在提交...";
   controller->startGetDataWithRequestSetup(setup);
   ASSERT_TRUE(dialogShown());
-  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("order/submit") == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return gateway.waitingReplies("order/submit") == 1; }));
 
   ASSERT_TRUE(tapSpinner());
   EXPECT_THAT(delegate->cancelsWhileIdle, ElementsAre(false, true))
       << "once from putup while the request runs, once from cancel when idle";
   EXPECT_TRUE(controller->isAvailable());
   gateway.release("order/submit");
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   sys::RunLoop::main().advance(1s);
   EXPECT_FALSE(dialogShown());
   EXPECT_TRUE(delegate->finishes.empty()) << "a dropped request never reports";
@@ -233,12 +233,12 @@ TEST_F(DelegateLayer, TapOnTheDialogOfARequestWithoutCancelLeavesItRunning) {
   setup->waitDailog(true, false);
   controller->startGetDataWithRequestSetup(setup);
   ASSERT_TRUE(dialogShown());
-  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("order/submit") == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return gateway.waitingReplies("order/submit") == 1; }));
   tapSpinner();
   EXPECT_TRUE(delegate->cancelsWhileIdle.empty()) << "nothing is cancelled";
   EXPECT_FALSE(controller->isAvailable());
   gateway.release("order/submit");
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   EXPECT_EQ(delegate->finishes[0].components.value_or(Json())["code"], "0") << "the reply still arrives";
 }
 
@@ -250,7 +250,7 @@ TEST_F(DelegateLayer, DialogEndsWithTheRequest) {
   ASSERT_TRUE(dialogShown());
   EXPECT_EQ(dialog().networkHandle(), controller->httpApi()) << "tied to the driver";
   gateway.release("order/submit");
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   sys::RunLoop::main().advance(sys::Seconds(WaitDialog::kEndOfRequestHideDelay));
   EXPECT_FALSE(dialogShown());
 }
@@ -278,11 +278,11 @@ TEST_F(DelegateLayer, ButtonLosesTitleAndImageWhileItsRequestRunsAndGetsThemBack
     EXPECT_FALSE(button->imageForState(ui::kControlStateNormal));
 
     if (end == "drop") {
-      ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("order/submit") == 1; }));
+      ASSERT_TRUE(waitWithClockStanding([&] { return gateway.waitingReplies("order/submit") == 1; }));
       controller->httpApi()->putup();
       gateway.release("order/submit");
     } else {
-      ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+      ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
     }
     EXPECT_FALSE(spinner->isAnimating());
     EXPECT_FALSE(button->titleLabel()->isHidden());
@@ -326,11 +326,11 @@ TEST_F(DelegateQueue, DialogStaysUntilTheThirdReply) {
       {queued("first"), skipped, queued("second", "POST"), queued("third")}, "加载中", true, true);
   ASSERT_TRUE(dialogShown());
 
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2 && third.waiting() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 2 && third.waiting() == 1; }));
   EXPECT_TRUE(dialogShown()) << "up until the last reply";
   EXPECT_FALSE(controller->isAvailable());
   third.open();
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 3; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 3; }));
   EXPECT_TRUE(delegate->finishes[2].available) << "idle once the last reply is in";
   sys::RunLoop::main().advance(sys::Seconds(WaitDialog::kEndOfRequestHideDelay));
   EXPECT_FALSE(dialogShown());
@@ -369,7 +369,7 @@ TEST_F(DelegateLayer, FailUseCacheAnswersAFailedPostWithoutPostingTheTransportEr
   };
   for (const std::string method : {"POST", "GET"}) {
     controller->startGetDataWithRequestSetup(make(method));
-    ASSERT_TRUE(waitFor([&] { return controller->isAvailable(); }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return controller->isAvailable(); }));
   }
   gateway.stop();
   exceptions.clear();
@@ -378,7 +378,7 @@ TEST_F(DelegateLayer, FailUseCacheAnswersAFailedPostWithoutPostingTheTransportEr
   sys::RunLoop::main().advance(2s);
 
   controller->startGetDataWithRequestSetup(make("POST"));
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 1; }));
   const auto& answered = delegate->finishes[0];
   EXPECT_EQ(answered.responseCode, "3") << "the kept reply goes through the code table";
   EXPECT_EQ(answered.components->value("result", ""), "kept");
@@ -386,7 +386,7 @@ TEST_F(DelegateLayer, FailUseCacheAnswersAFailedPostWithoutPostingTheTransportEr
   EXPECT_EQ(exceptions[0].error.code, 3) << "only the code's error is posted";
 
   controller->startGetDataWithRequestSetup(make("GET"));
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 2; }));
   EXPECT_EQ(delegate->finishes[1].msg->error.domain, sys::kHttpErrorDomain)
       << "a GET never finds its kept reply";
 }
@@ -399,7 +399,7 @@ TEST_F(DelegateLayer, ReplyWithoutBodyIsReadOnceMoreBeforeItFails) {
   auto setup = describe("order/submit");
   setup->serverURL = peer.url("/empty?functionId=");
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   EXPECT_EQ(delegate->finishes[0].msg->error,
             (sys::Error{sys::kHttpErrorDomain, sys::kHttpUnknownError, "unknow error"}));
   const auto requests = peer.requests("/empty");
@@ -415,7 +415,7 @@ TEST_F(DelegateLayer, SynchronousDescriptionFinishesThroughTheSamePath) {
   auto setup = describe("order/submit");
   setup->synchronous = true;
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   EXPECT_EQ(delegate->finishes[0].responseCode, "0");
   EXPECT_TRUE(controller->isAvailable());
 }
@@ -426,7 +426,7 @@ TEST_F(DelegateLayer, ActivityIndicatorFollowsTheRunningRequest) {
   EXPECT_FALSE(app.networkActivityIndicatorVisible);
   controller->startGetDataWithRequestSetup(describe("order/submit"));
   EXPECT_TRUE(app.networkActivityIndicatorVisible);
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   EXPECT_FALSE(app.networkActivityIndicatorVisible);
 
   controller->startGetDataWithRequestSetup(describe("order/submit"));
@@ -438,7 +438,7 @@ TEST_F(DelegateLayer, PutupBeforeTheFirstStartFindsNoDriverButAnIdleDriverStillT
   EXPECT_FALSE(controller->httpApi());
   gateway.answerRaw("order/submit", Reply::json(R"({"code":"0"})"));
   controller->startGetDataWithRequestSetup(describe("order/submit"));
-  ASSERT_TRUE(waitFor([&] { return controller->isAvailable(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return controller->isAvailable(); }));
   controller->httpApi()->putup();
   EXPECT_THAT(delegate->cancelsWhileIdle, ElementsAre(true));
 }
@@ -452,7 +452,7 @@ TEST_F(DelegateLayer, ControllerThatGoesAwayDropsItsRequestAndDialog) {
   controller.reset();
   EXPECT_FALSE(dialog().networkHandle());
   gateway.release("order/submit");
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_TRUE(delegate->finishes.empty());
   EXPECT_TRUE(delegate->cancelsWhileIdle.empty()) << "nobody is told by a controller that is gone";
 }
@@ -462,7 +462,7 @@ TEST_F(DelegateLayer, GetCarriesItsFieldsInTheQueryAndPassesTheGatewaysChecks) {
   auto setup = describe("order/list", Json{{"page", "1"}, {"note", "a&b #c"}}, "GET");
   setup->additionParams = Json{{"area", "1_72_0_0"}};
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   EXPECT_FALSE(delegate->finishes[0].msg);
   const auto calls = gateway.calls("order/list");
   ASSERT_EQ(calls.size(), 1u);
@@ -476,7 +476,7 @@ TEST_F(DelegateLayer, ClearedSpecialParamsSendOnlyBodyAndSignature) {
   auto setup = describe("order/submit", Json{{"a", "1"}});
   setup->specialParams = false;
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
   const auto calls = gateway.calls("order/submit");
   ASSERT_EQ(calls.size(), 1u);
   std::vector<std::string> names;

@@ -29,7 +29,7 @@ TEST_F(MainGatewayCache, ShouldCacheAnswersFromTheCacheWithoutARequest) {
     ASSERT_EQ(answered->count(), 1u) << "answered at once";
     EXPECT_FALSE(answered->last().error);
     EXPECT_EQ(*answered->last().result.json(), *fetched.result.json());
-    ASSERT_TRUE(waitUntilQuiet());
+    ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(gateway.calls().size(), 1u) << "nothing was sent";
   }
 }

@@ -68,12 +68,12 @@ TEST_F(MainGatewayLoading, TapOnTheDialogCancelsTheRequestOnce) {
   const auto outcome = start(*client, setup);
   ASSERT_TRUE(dialogShown());
   EXPECT_EQ(dialog().HUDialog()->labelText(), "正在登录...");
-  ASSERT_TRUE(waitFor([&] { return gateway.waitingReplies("newUserInfo") == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return gateway.waitingReplies("newUserInfo") == 1; }));
 
   ASSERT_TRUE(tapSpinner());
   tapSpinner();  // a second tap finds nothing left to cancel
   gateway.release("newUserInfo");
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   sys::RunLoop::main().advance(1s);
   EXPECT_EQ(outcome->cancels, 1);
   EXPECT_EQ(outcome->count(), 0u) << "a cancelled request never finishes";
@@ -91,7 +91,7 @@ TEST_F(MainGatewayLoading, WithoutCanCancelTheTapDoesNothing) {
   tapSpinner();
   EXPECT_TRUE(dialogShown());
   gateway.release("newUserInfo");
-  ASSERT_TRUE(waitFor([&] { return outcome->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return outcome->count() == 1; }));
   EXPECT_EQ(outcome->cancels, 0);
   EXPECT_FALSE(outcome->last().error);
   sys::RunLoop::main().advance(sys::Seconds(WaitDialog::kEndOfRequestHideDelay));
@@ -114,12 +114,12 @@ TEST_F(MainGatewayLoading, TwoRequestsOfOneClientShowOneDialogThatTheSecondsEndH
   EXPECT_EQ(overlaysShown(), 1u);
   EXPECT_EQ(dialog().HUDialog()->labelText(), "first");
 
-  ASSERT_TRUE(waitFor([&] { return quickOutcome->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return quickOutcome->count() == 1; }));
   sys::RunLoop::main().advance(sys::Seconds(WaitDialog::kEndOfRequestHideDelay));
   EXPECT_FALSE(dialogShown()) << "completing the second request hides the shared dialog";
   EXPECT_EQ(slowOutcome->count(), 0u);
   gateway.release("slow");
-  ASSERT_TRUE(waitFor([&] { return slowOutcome->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return slowOutcome->count() == 1; }));
   EXPECT_EQ(overlaysShown(), 0u);
 }
 
@@ -130,11 +130,11 @@ TEST_F(MainGatewayLoading, DialogEndsWhenTheFirstRetryIsSent) {
   setup->waitDailog(true, false);
   auto client = QZStoreNetwork::network();
   const auto outcome = start(*client, setup);
-  ASSERT_TRUE(waitFor([&] { return outcome->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return outcome->count() == 1; }));
   sys::RunLoop::main().advance(4s);
   EXPECT_TRUE(dialogShown()) << "up while the retry waits";
   sys::RunLoop::main().advance(1s);
-  ASSERT_TRUE(waitFor([&] { return outcome->count() == 2; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return outcome->count() == 2; }));
   sys::RunLoop::main().advance(sys::Seconds(WaitDialog::kEndOfRequestHideDelay));
   EXPECT_FALSE(dialogShown());
 }
@@ -189,7 +189,7 @@ TEST_P(MainGatewaySpinner, EnclosingViewGetsItsLookBackWhenTheRequestEnds) {
   if (c.end == "destroy") {
     client.reset();
   } else {
-    ASSERT_TRUE(waitFor([&] { return outcome->count() == 1; }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return outcome->count() == 1; }));
     EXPECT_EQ(static_cast<bool>(outcome->last().error), c.end == "failure");
   }
   EXPECT_TRUE(lookIsBack());

@@ -23,7 +23,7 @@ class MainGatewayRetry : public MainGatewayTest {
   // anything else it started to end.
   bool advanceTo(RequestOutcome& outcome, sys::Seconds by, size_t calls) {
     sys::RunLoop::main().advance(by);
-    return waitFor([&] { return outcome.count() >= calls; }) && waitUntilQuiet();
+    return waitWithClockStanding([&] { return outcome.count() >= calls; }) && waitForReplies();
   }
   std::vector<sys::Nanos> times(const RequestOutcome& outcome) {
     std::vector<sys::Nanos> out;
@@ -40,16 +40,16 @@ TEST_F(MainGatewayRetry, ScheduleOfThreeDelaysGivesFourAttemptsThenStops) {
   auto client = QZStoreNetwork::network();
   const auto outcome = start(*client, setup);
 
-  ASSERT_TRUE(waitFor([&] { return outcome->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return outcome->count() == 1; }));
   EXPECT_EQ(setup->retryIndex, 0);
   ASSERT_TRUE(advanceTo(*outcome, 4.9s, 1));
   EXPECT_EQ(outcome->count(), 1u) << "not before its delay";
   ASSERT_TRUE(advanceTo(*outcome, 0.1s, 2));
   ASSERT_TRUE(advanceTo(*outcome, 10s, 3));
   ASSERT_TRUE(advanceTo(*outcome, 15s, 4));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   sys::RunLoop::main().advance(60s);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
 
   EXPECT_THAT(times(*outcome),
               ElementsAre(sys::Nanos(0s), sys::Nanos(5s), sys::Nanos(15s), sys::Nanos(30s)));
@@ -72,11 +72,11 @@ TEST_F(MainGatewayRetry, EveryAttemptIsSignedAnewAndAFailureThenSuccessCallsTwic
   setup->retryInterval = Json::array({5});
   auto client = QZStoreNetwork::network();
   const auto outcome = start(*client, setup);
-  ASSERT_TRUE(waitFor([&] { return outcome->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return outcome->count() == 1; }));
   ASSERT_TRUE(advanceTo(*outcome, 5s, 2));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   sys::RunLoop::main().advance(60s);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
 
   ASSERT_EQ(outcome->count(), 2u);
   EXPECT_EQ(outcome->attempts[0].error->code, 3);
@@ -97,15 +97,15 @@ TEST_F(MainGatewayRetry, RestartingTheSameRequestCancelsThePendingRetry) {
   setup->retryInterval = Json::array({"5"});
   auto client = QZStoreNetwork::network();
   const auto first = start(*client, setup);
-  ASSERT_TRUE(waitFor([&] { return first->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return first->count() == 1; }));
 
   // The same address, operation and parameters: the same key.
   auto again = userInfo();
   again->serverURL = setup->serverURL;
   const auto second = start(*client, again);
-  ASSERT_TRUE(waitFor([&] { return second->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return second->count() == 1; }));
   sys::RunLoop::main().advance(30s);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(first->count(), 1u) << "the pending retry was cancelled";
   EXPECT_EQ(second->count(), 1u);
 }
@@ -121,11 +121,11 @@ TEST_F(MainGatewayRetry, CancelAndReleaseDropPendingRetries) {
   auto b = QZStoreNetwork::network();
   const auto outcomeA = start(*a, cancelled);
   const auto outcomeB = start(*b, released);
-  ASSERT_TRUE(waitFor([&] { return outcomeA->count() == 1 && outcomeB->count() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return outcomeA->count() == 1 && outcomeB->count() == 1; }));
   a->cancel();
   b.reset();
   sys::RunLoop::main().advance(30s);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(outcomeA->count(), 1u);
   EXPECT_EQ(outcomeB->count(), 1u);
 }

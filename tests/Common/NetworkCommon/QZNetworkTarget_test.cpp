@@ -51,7 +51,7 @@ TEST_F(MainGatewayTargets, TwoTargetsStartingTheSameRequestBothRun) {
   auto b = std::make_shared<ProfileScreen>();
   a->load(userInfo());
   b->load(userInfo());
-  ASSERT_TRUE(waitFor([&] { return a->heard.size() == 1 && b->heard.size() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return a->heard.size() == 1 && b->heard.size() == 1; }));
   EXPECT_THAT(a->heard, ElementsAre("ok"));
   EXPECT_THAT(b->heard, ElementsAre("ok"));
   EXPECT_EQ(gateway.calls("newUserInfo").size(), 2u);
@@ -62,8 +62,8 @@ TEST_F(MainGatewayTargets, TwoTargetsStartingTheSameRequestBothRun) {
   slowReply(300ms);
   a->load(userInfo());
   a->load(userInfo());
-  ASSERT_TRUE(waitFor([&] { return a->heard.size() == 2; }));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitWithClockStanding([&] { return a->heard.size() == 2; }));
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(a->heard.size(), 2u);
 }
 
@@ -83,9 +83,9 @@ TEST_F(MainGatewayTargets, TargetReleasedMidRequestHearsNothingAndLeavesNoEntry)
   EXPECT_TRUE(watch.expired()) << "the target itself is fully released";
   EXPECT_FALSE(QZNetworkTarget::isRegistered(entry));
   EXPECT_FALSE(WaitDialog::sharedWaitDialog().networkHandle()) << "its dialog is hidden";
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   sys::RunLoop::main().advance(5s);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(gateway.calls("newUserInfo").size(), 1u) << "nothing retried";
 }
 
@@ -100,15 +100,15 @@ TEST_F(MainGatewayTargets, CancelStopsARequestWhoseCanCancelIsOffWithoutACallbac
   ASSERT_TRUE(gateway.waitForCalls(2));
 
   QZNetwork::cancel(screen->target, stopped);
-  ASSERT_TRUE(waitFor([&] { return screen->heard.size() == 1; }));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitWithClockStanding([&] { return screen->heard.size() == 1; }));
+  ASSERT_TRUE(waitForReplies());
   EXPECT_THAT(screen->heard, ElementsAre("ok")) << "only the request left running reports";
   EXPECT_TRUE(QZNetworkTarget::isRegistered(screen->target.description()))
       << "the client stays registered";
 
   screen->load(userInfo());
   QZNetwork::cancel(screen->target, nullptr);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(screen->heard.size(), 1u) << "without a description every request stops";
   EXPECT_EQ(QZNetworkTarget::existingClientFor(screen->target)->requestCount(), 0u);
 

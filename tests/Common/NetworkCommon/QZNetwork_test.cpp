@@ -215,7 +215,7 @@ TEST_P(MainGatewayReplies, FinishAndNotificationFollowTheReply) {
   auto setup = userInfo();
   c.arrange(*this, *setup);
   const auto outcome = roundTrip(setup);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
 
   ASSERT_EQ(outcome->count(), 1u);
   const auto attempt = outcome->last();
@@ -327,8 +327,8 @@ TEST_F(MainGatewayRoad, RepeatOfARunningRequestReplacesItWithoutACallback) {
   const auto first = start(*client, userInfo());
   ASSERT_TRUE(gateway.waitForCalls(1));
   const auto second = start(*client, userInfo());
-  ASSERT_TRUE(waitFor([&] { return second->count() > 0; }));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitWithClockStanding([&] { return second->count() > 0; }));
+  ASSERT_TRUE(waitForReplies());
 
   EXPECT_EQ(first->count(), 0u);
   EXPECT_EQ(first->cancels, 0);
@@ -345,14 +345,14 @@ TEST_F(MainGatewayRoad, DescriptionWithoutAddressOrKeyEndsWithAnErrorOnTheMainLo
   for (const auto& setup : {noAddress, noKey}) {
     const auto outcome = start(*client, setup);
     EXPECT_EQ(outcome->count(), 0u) << "not during the start";
-    ASSERT_TRUE(waitFor([&] { return outcome->count() > 0; }));
+    ASSERT_TRUE(waitWithClockStanding([&] { return outcome->count() > 0; }));
     ASSERT_TRUE(outcome->last().error);
     EXPECT_EQ(outcome->last().error->code, sys::kHttpInvalidRequest);
   }
   // Cancelling drops an unsent request's report like any other.
   const auto dropped = start(*client, noKey);
   client->cancel();
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(dropped->count(), 0u);
   EXPECT_EQ(gateway.calls().size(), 0u);
   EXPECT_THAT(exceptions, IsEmpty());
@@ -369,7 +369,7 @@ TEST_F(MainGatewayRoad, CancelAndReleaseDropRunningRequestsSilently) {
   ASSERT_TRUE(gateway.waitForCalls(2));
   cancelled->cancel();
   released.reset();
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(a->count() + b->count(), 0u);
   EXPECT_EQ(a->cancels + b->cancels, 0);
   EXPECT_EQ(cancelled->requestCount(), 0u);
@@ -392,8 +392,8 @@ TEST_F(MainGatewayRoad, BatchRunsEachDescriptionWithItsOwnCallbacksAndSkipsFunct
   }
   auto client = QZStoreNetwork::network();
   client->startWithSetups(setups, std::nullopt, false, false);
-  ASSERT_TRUE(waitFor([&] { return heard.size() == 2; }));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitWithClockStanding([&] { return heard.size() == 2; }));
+  ASSERT_TRUE(waitForReplies());
   EXPECT_THAT(heard, ElementsAre("a:ok", "b:3"));
   EXPECT_EQ(gateway.calls("c").size(), 0u);
   EXPECT_EQ(exceptions.size(), 1u);
@@ -441,7 +441,7 @@ TEST_F(MainGatewayRoad, RetryOfASynchronousRequestIsScheduledOnTheMainLoop) {
 
   sys::RunLoop::main().runUntilIdle();
   sys::RunLoop::main().advance(1s);
-  ASSERT_TRUE(waitFor([&] { return outcome->count() == 2; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return outcome->count() == 2; }));
   EXPECT_EQ(outcome->last().thread, std::this_thread::get_id());
   EXPECT_EQ(outcome->last().at, sys::Nanos(1s));
 }

@@ -26,7 +26,7 @@ class KeyExchange : public DelegateLayerTest {
       ends.push_back(error);
     });
   }
-  bool ended() { return waitFor([&] { return !ends.empty(); }); }
+  bool ended() { return waitWithClockStanding([&] { return !ends.empty(); }); }
 
   std::shared_ptr<int> target = std::make_shared<int>(0);
   std::vector<std::optional<NetworkControllerError>> ends;
@@ -63,7 +63,7 @@ TEST_F(KeyExchange, EncipheredFunctionTravelsUnderTheSessionKeyBothWays) {
   auto setup = describe(GatewayKeyExchange::kEncipheredFunction, Json{{"orderId", "9001"}, {"note", "门口/左转"}});
   setup->functionType = mode;
   controller->startGetDataWithRequestSetup(setup);
-  ASSERT_TRUE(waitFor([&] { return !delegate->finishes.empty(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return !delegate->finishes.empty(); }));
 
   const auto calls = gateway.calls(GatewayKeyExchange::kEncipheredFunction);
   ASSERT_EQ(calls.size(), 1u);
@@ -110,13 +110,13 @@ TEST_F(KeyExchange, MissingKeyStopsQuietlyAndAGoneTargetHearsNothing) {
   gateway.answerRaw("loginTalk", Reply::json(R"({"code":"0","pubKey":"  "})"));
   start();
   ASSERT_TRUE(gateway.waitForCalls(1));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_TRUE(ends.empty());
 
   gateway.answerRaw("loginTalk", Reply::json(R"({"code":"3"})"));
   start();
   target.reset();
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_TRUE(ends.empty());
 }
 

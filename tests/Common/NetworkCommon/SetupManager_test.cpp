@@ -160,7 +160,7 @@ TEST_F(PickedGateway, ParameterUrlBeatsThePickersGatewayWhichBeatsTheSetting) {
 
   // A description keeps its own address (the configured gateway here)...
   controller->startGetDataWithRequestSetup(describe("order/submit"));
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 1; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 1; }));
   EXPECT_EQ(gateway.calls("order/submit").size(), 1u);
 
   // ...and one without goes where the picker points: typed by hand here.
@@ -174,7 +174,7 @@ TEST_F(PickedGateway, ParameterUrlBeatsThePickersGatewayWhichBeatsTheSetting) {
   auto unaddressed = describe("order/unaddressed");
   unaddressed->serverURL.clear();
   controller->startGetDataWithRequestSetup(unaddressed);
-  ASSERT_TRUE(waitFor([&] { return delegate->finishes.size() == 2; }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return delegate->finishes.size() == 2; }));
   EXPECT_EQ(gateway.calls("order/unaddressed").size(), 1u);
 }
 

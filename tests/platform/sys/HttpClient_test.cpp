@@ -26,7 +26,7 @@
 #include "platform/sys/Singleton.h"
 #include "tests/gateway/LoopbackServer.h"
 #include "tests/gateway/ReplyHolds.h"
-#include "tests/support/QuietLoop.h"
+#include "tests/support/Waits.h"
 
 namespace mirevo::sys {
 namespace {
@@ -38,7 +38,7 @@ using mirevo::testing::RecordedRequest;
 using mirevo::testing::Reply;
 using mirevo::testing::ReplyGate;
 using mirevo::testing::SelfSignedCertificate;
-using mirevo::testing::waitUntilQuiet;
+using mirevo::testing::waitForReplies;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -494,7 +494,7 @@ TEST_F(HttpClientTest, CompletionsRunOnTheMainThreadExactlyOnce) {
   EXPECT_FALSE(watchdog.fired()) << "send must not wait for the reply";
   gate.open();
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return calls.size() == 8; }, 30s));
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   for (const auto& [i, count] : calls) EXPECT_EQ(count, 1) << "request " << i;
   EXPECT_TRUE(allOnMain);
 }
@@ -513,14 +513,14 @@ TEST_F(HttpClientTest, CancelledRequestNeverReports) {
   ASSERT_TRUE(server.waitForRequests(1, 30s));
   client->cancel(first);
   gate.open();
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
 
   // Cancelled after its reply came back but before the main loop ran it.
   const HttpRequestId second = client->send(get(server.url("/fast")), [&](const HttpResult&) { ++calls; });
   ASSERT_TRUE(completionPosted()) << "the reply came back";
   client->cancel(second);
 
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(calls, 0);
   client->cancel(second);  // a second cancel, or one of a finished id, does nothing
   EXPECT_TRUE(roundTrip(get(server.url("/fast"))).ok()) << "the client works on after cancels";
@@ -545,7 +545,7 @@ TEST_F(HttpClientTest, DroppingTheClientMidRequestReportsNothingAndDoesNotWait) 
   EXPECT_FALSE(watchdog.fired()) << "the client went without waiting for its replies";
   ASSERT_EQ(waiting.wait_for(30s), std::future_status::ready) << "a synchronous caller is let go";
   gate.open();
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(calls, 0);
   const HttpResult stopped = waiting.get();
   ASSERT_FALSE(stopped.ok());
@@ -776,7 +776,7 @@ TEST_F(HttpClientTest, QueueRunsRequestsOneAfterAnotherInOrder) {
     });
   }
   EXPECT_EQ(queue.pending(), 3u);
-  ASSERT_TRUE(waitUntilQuiet());
+  ASSERT_TRUE(waitForReplies());
   EXPECT_EQ(server.requestCount(), 0u) << "nothing runs before start";
 
   queue.start();
@@ -808,7 +808,7 @@ TEST_F(HttpClientTest, QueueStoppedInACompletionReportsNothingMore) {
     }
     queue->start();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return reports == 1; }, 30s));
-    ASSERT_TRUE(waitUntilQuiet());
+    ASSERT_TRUE(waitForReplies());
     EXPECT_EQ(reports, 1) << (destroy ? "destroyed" : "cancelled");
     EXPECT_EQ(server.requestCount(), 1u);
   }
@@ -866,7 +866,7 @@ TEST_F(HttpClientTest, ProgressIsReportedOnTheMainLoopUpToTheEnd) {
       finished = true;
     });
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return finished; }, 30s));
-    ASSERT_TRUE(waitUntilQuiet());
+    ASSERT_TRUE(waitForReplies());
 
     const int64_t size = upload ? 300 * 1024 : 200 * 1024;
     const char* what = upload ? "upload" : "download";

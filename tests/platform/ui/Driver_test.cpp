@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <ostream>
 
+#include "platform/sys/HttpClient.h"
+#include "platform/sys/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -14,6 +18,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Utf8.h"
+#include "tests/gateway/LoopbackServer.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::ui {
@@ -311,6 +316,31 @@ TEST_F(DriverTest, WaitingForScrollingLetsAPageTurnComeToRest) {
   driver.waitForScrollingToEnd();
   EXPECT_FALSE(pages->isDecelerating());
   EXPECT_EQ(pages->contentOffset(), (Point{320, 0}));
+}
+
+TEST_F(DriverTest, WaitingForScrollingLetsNoTimePassWhileAReplyIsOnTheWire) {
+  // A peer slow to answer a request sent as the page starts turning.
+  mirevo::testing::LoopbackServer server;
+  auto slow = mirevo::testing::Reply::text("pong");
+  slow.delay = std::chrono::milliseconds(200);
+  server.reply("/ping", slow);
+  auto pages = std::make_shared<ScrollView>(Rect{0, 100, 320, 200});
+  pages->setContentSize({960, 200});
+  pages->pagingEnabled = true;
+  rootView()->addSubview(pages);
+  ASSERT_TRUE(driver.scroll(pages, {200, 0})) << driver.lastError();
+  auto& loop = sys::RunLoop::main();
+  const auto sentAt = loop.now();
+  std::optional<sys::Nanos> answeredAt;
+  sys::HttpRequest request;
+  request.url = server.url("/ping");
+  sys::HttpClient::shared().send(request, [&](const sys::HttpResult&) { answeredAt = loop.now(); });
+
+  driver.waitForScrollingToEnd();
+  EXPECT_FALSE(pages->isDecelerating());
+  EXPECT_EQ(pages->contentOffset(), (Point{320, 0}));
+  ASSERT_TRUE(answeredAt.has_value()) << "the scroll waits for the reply on the wire";
+  EXPECT_EQ(*answeredAt, sentAt) << "no time passed while the reply was on the wire";
 }
 
 // A list with a cart button floating over its lower middle, as the search

@@ -27,10 +27,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/Rest.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/gateway/sample/LoginService.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/RestWaits.h"
 
 namespace mirevo::testing {
 namespace {
@@ -78,9 +78,6 @@ class LoginViewTest : public ::testing::Test {
     ASSERT_TRUE(driver.type(field(tag), text)) << driver.lastError();
   }
   void tap(const std::string& text) { ASSERT_TRUE(driver.tapText(text)) << driver.lastError() << "\n" << driver.dump(); }
-  static bool waitFor(const std::function<bool()>& condition) {
-    return ui::Rest::waitUntil(condition, sys::Seconds(ui::Driver::kGenerousLimit));
-  }
   bool waitForMessage(const std::string& message) {
     return waitFor([&] { return driver.findByText(message) != nullptr; });
   }
