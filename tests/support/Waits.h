@@ -37,8 +37,7 @@ inline bool waitWithClockStanding(const std::function<bool()>& condition, double
 // no queue task runs (but one waiting for such a reply) and the main loop
 // has run what their ends brought.
 inline bool repliesAreIn() {
-  const auto& activity = sys::Activity::shared();
-  return activity.unheldTransfers() == 0 && activity.busyQueueTasks() == 0 && !sys::RunLoop::main().hasReadyWork();
+  return sys::Activity::shared().running().empty() && !sys::RunLoop::main().hasReadyWork();
 }
 
 // Waits, the clock standing, until every reply is in (`repliesAreIn`): a

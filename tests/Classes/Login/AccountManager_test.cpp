@@ -287,7 +287,7 @@ TEST_F(AccountManagerTest, AHeldWriteLetGoIsWaitedForUntilItHasLanded) {
   Outcome outcome;
   testing::HeldAccountWrites held;
   account.writeTable(phoneLogin(), outcome.report());
-  ASSERT_TRUE(waitFor([&] { return held.reached(); }));
+  ASSERT_TRUE(waitWithClockStanding([&] { return held.reached(); }));
   ASSERT_TRUE(ui::Rest::waitForRest(sys::Seconds(30))) << ::testing::PrintToString(ui::Rest::whatRuns());
   held.release();
   EXPECT_FALSE(ui::Rest::isAtRest()) << "the write is under way";
