@@ -50,6 +50,9 @@ std::string fetchOnANewConnection(int port, const std::string& path) {
 }
 
 TEST(LoopbackServer, APeerStartsAThreadForAConnectionOnlyWhenOneComes) {
+  // The thread sanitizer's runtime starts a thread of its own beside the
+  // first one the process starts: let it do so before counting.
+  std::thread([] {}).join();
   const size_t before = threadsOfThisProcess();
   LoopbackServer server;
   server.reply("/ping", Reply::text("pong"));
