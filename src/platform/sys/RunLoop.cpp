@@ -1,8 +1,13 @@
 #include "platform/sys/RunLoop.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <future>
+#include <optional>
 
 namespace mirevo::sys {
 namespace {
@@ -10,6 +15,31 @@ namespace {
 // The platform's floor for a repeating timer's interval; also keeps a zero
 // interval from spinning forever.
 constexpr Nanos kMinimumRepeatInterval = std::chrono::microseconds(100);
+
+// How long the calling thread has waited for a processor while ready to
+// run, as the system counts it; nothing where it does not say. The file
+// stays open for the thread's life, so a reading costs one read.
+std::optional<Nanos> waitForAProcessorOfThisThread() {
+  struct SchedulerFile {
+    int fd = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    ~SchedulerFile() {
+      if (fd >= 0) ::close(fd);
+    }
+  };
+  thread_local const SchedulerFile file;
+  if (file.fd < 0) return std::nullopt;
+  // "<time on a processor> <time waiting for one> <slices>", in nanoseconds.
+  char text[96];
+  const ssize_t n = ::pread(file.fd, text, sizeof text - 1, 0);
+  if (n <= 0) return std::nullopt;
+  text[n] = '\0';
+  char* end = nullptr;
+  std::strtoull(text, &end, 10);
+  const char* waited = end;
+  const unsigned long long value = std::strtoull(waited, &end, 10);
+  if (end == waited) return std::nullopt;
+  return Nanos(static_cast<Nanos::rep>(value));
+}
 
 }  // namespace
 
@@ -300,13 +330,19 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, Seconds timeout) 
 }
 
 void RunLoop::measure(const std::function<void()>& work) {
+  const auto waitedBefore = waitForAProcessorOfThisThread();
   const auto start = std::chrono::steady_clock::now();
   work();
   const auto spent = std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start);
+  const auto waitedAfter = waitForAProcessorOfThisThread();
+  // A machine busy with other work stretches a task without the task
+  // blocking: its wait for a processor does not count against it.
+  Nanos own = spent;
+  if (waitedBefore && waitedAfter && *waitedAfter > *waitedBefore) own -= std::min(spent, *waitedAfter - *waitedBefore);
   std::lock_guard lock(mutex_);
   ++stats_.count;
   stats_.total += spent;
-  stats_.longest = std::max(stats_.longest, spent);
+  stats_.longest = std::max(stats_.longest, own);
 }
 
 TaskStats RunLoop::taskStats() const {

@@ -57,6 +57,9 @@ class Timer {
 // blocks the main thread.
 struct TaskStats {
   uint64_t count = 0;
+  // The longest task, less the time its thread waited for a processor
+  // meanwhile (a busy machine stretches a task without the task blocking),
+  // where the system counts that wait.
   Nanos longest{0};
   Nanos total{0};
 };

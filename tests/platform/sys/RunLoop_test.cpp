@@ -1,8 +1,11 @@
 #include "platform/sys/RunLoop.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
+#include <ctime>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,6 +164,47 @@ TEST_F(RunLoopTest, TaskStatsRecordTheLongestMainThreadTask) {
   loop.runUntilIdle();
   EXPECT_EQ(loop.taskStats().count, 1u);
   EXPECT_GE(loop.taskStats().longest, 30ms);
+}
+
+// A task's length tells whether it blocked the main thread; a machine busy
+// with other work stretches it without it blocking, so the time the thread
+// waited for a processor is left out.
+TEST_F(RunLoopTest, TaskStatsLeaveOutTheWaitForAProcessor) {
+  if (!std::ifstream("/proc/thread-self/schedstat")) GTEST_SKIP() << "the system does not count that wait";
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  if (sched_setaffinity(0, sizeof one, &one) != 0) GTEST_SKIP() << "this thread cannot be kept to one processor";
+  // A rival on the same processor takes about half of it while the task runs.
+  std::atomic<bool> rivalRuns{true};
+  std::thread rival([&] {
+    while (rivalRuns) {
+    }
+  });
+  const auto cpuTime = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  };
+  std::chrono::steady_clock::duration stretched{};
+  loop.resetTaskStats();
+  loop.post([&] {
+    const auto start = std::chrono::steady_clock::now();
+    const auto worked = cpuTime() + 50ms;
+    while (cpuTime() < worked) {
+    }
+    stretched = std::chrono::steady_clock::now() - start;
+  });
+  loop.runUntilIdle();
+  rivalRuns = false;
+  rival.join();
+  sched_setaffinity(0, sizeof saved, &saved);
+
+  ASSERT_GT(stretched, 75ms) << "the rival took its share of the processor";
+  EXPECT_GE(loop.taskStats().longest, 50ms);
+  EXPECT_LT(loop.taskStats().longest, 75ms) << "50 ms of work, however long it waited for the processor";
 }
 
 TEST_F(RunLoopTest, WallClockMovesWithTheVirtualClock) {
