@@ -28,12 +28,22 @@ function(mirevo_test target)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${A_LIBS} mirevo_test_support GTest::gmock)
+  mirevo_unoptimised(${target})
   if(MIREVO_SANITIZE)
     mirevo_suite_tests(${target})
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES TIMEOUT 120)
   endif()
+endfunction()
+
+# mirevo_unoptimised(<target>)
+# Compiles <target>'s own sources without optimisation, whatever the build's
+# level: test and replay code spends its time in the libraries it drives,
+# which keep the build's level, while at -O1 its GoogleTest and JSON templates
+# took a quarter more to compile (two fifths more under the sanitizers).
+function(mirevo_unoptimised target)
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # mirevo_suite_tests(<target>)
@@ -75,6 +85,7 @@ function(mirevo_fuzz name)
                      -print_final_stats=1 ${found} ${seeds})
   else()
     target_link_libraries(fuzz_${name} PRIVATE mirevo_fuzz_replay)
+    mirevo_unoptimised(fuzz_${name})
     add_test(NAME fuzz.${name} COMMAND fuzz_${name} ${seeds})
   endif()
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 600 LABELS fuzz)

@@ -57,7 +57,7 @@ TEST(AccessLog, NotesEachAnsweredRequestOnceWithoutItsQueryOrBody) {
     }
     std::optional<sys::HttpResult> answer;
     sys::HttpClient::shared().send(request, [&answer](const sys::HttpResult& r) { answer = r; });
-    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return answer.has_value(); }, sys::Seconds(10))) << c.url;
+    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return answer.has_value(); }, sys::Seconds(30))) << c.url;
   }
 
   const auto lines = linesOf(out.str());
@@ -79,7 +79,7 @@ TEST(AccessLog, NotesNothingOnceItEnds) {
   sys::HttpRequest request;
   request.url = peers.pictures.url("/ware/100001.png");
   sys::HttpClient::shared().send(request, [&answer](const sys::HttpResult& r) { answer = r; });
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return answer.has_value(); }, sys::Seconds(10)));
+  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return answer.has_value(); }, sys::Seconds(30)));
   EXPECT_EQ(out.str(), "");
 }
 

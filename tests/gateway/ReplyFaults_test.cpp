@@ -68,7 +68,7 @@ class SpoiledExchange : public ::testing::Test {
     request.url = server.url(path);
     std::optional<sys::HttpResult> result;
     sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) { result = r; });
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(5)));
+    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(30)));
     return result.value_or(sys::HttpResult(sys::Error{"test", 0, "no answer"}));
   }
   LoopbackServer server;

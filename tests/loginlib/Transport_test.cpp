@@ -320,13 +320,17 @@ TEST_F(LoginTransport, AReportCarriesItsOwnCommandsElapsedTimeAndCode) {
     }
     return std::nullopt;
   });
+  const auto started = std::chrono::steady_clock::now();
   client->loginWithAccount("alice", "pw", "", "");
   ASSERT_TRUE(events->waitFor(1));
+  const auto ended = std::chrono::steady_clock::now();
   ASSERT_TRUE(waitForRequests(2));
   sys::DispatchQueue::global().drain();
   const auto [elapsed, code] = reportedOutcome(reports().at(0));
   EXPECT_GE(elapsed, 120);
-  EXPECT_LT(elapsed, 5000);
+  // Its own command's time: within the span the test saw it run, however
+  // long a busy machine made that.
+  EXPECT_LE(elapsed, std::chrono::duration_cast<std::chrono::milliseconds>(ended - started).count());
   EXPECT_EQ(code, 18);
   EXPECT_EQ(events->last(), "too-fast:");
 }

@@ -10,10 +10,11 @@ namespace mirevo::testing {
 
 // Holds every store write at the disk until `release()`, or for `hold` at
 // most: a caller that waited for its write would wait as long. With no
-// release it is a slow disk.
+// release it is a slow disk. By default the hold outlasts any limit a test
+// waits for, so no busy machine makes a write land before the test lets it.
 class StalledDisk {
  public:
-  explicit StalledDisk(std::chrono::milliseconds hold = std::chrono::seconds(3)) {
+  explicit StalledDisk(std::chrono::milliseconds hold = std::chrono::minutes(1)) {
     sys::StoreWriter::setGateForTesting([this, hold] {
       std::unique_lock lock(mutex_);
       ++reached_;

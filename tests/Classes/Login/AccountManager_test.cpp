@@ -263,7 +263,8 @@ TEST_F(AccountManagerTest, WritesDoNotWaitForTheDiskAndLandInOrder) {
               account.exitAccount();
               account.writeTable(second);
             }),
-            std::chrono::milliseconds(1000));
+            std::chrono::seconds(30))
+      << "far short of the disk's hold";
   // The logout is taken at once; the records once they are stored.
   EXPECT_FALSE(account.isLogin);
   EXPECT_EQ(account.pin(), "");

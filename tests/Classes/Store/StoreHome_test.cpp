@@ -302,12 +302,11 @@ TEST_F(StoreHome, LeavingDoesNotWaitForAFetchAndItsLateReplyIsDropped) {
     driver.settle();
     ASSERT_TRUE(waitFor([&] { return peers.mainGateway.waitingReplies("eshop/storeinfo") == 1; }))
         << "the record is on its way";
-    const auto leaving = std::chrono::steady_clock::now();
     homeStack()->popViewControllerAnimated(false);
     screen.reset();
     driver.settle();
     EXPECT_TRUE(gone.expired()) << "nothing holds the screen while its fetch runs";
-    EXPECT_LT(std::chrono::steady_clock::now() - leaving, std::chrono::milliseconds(1000))
+    EXPECT_EQ(peers.mainGateway.waitingReplies("eshop/storeinfo"), 1u)
         << "letting the screen go does not wait for the reply";
   }
   peers.mainGateway.release("eshop/storeinfo");

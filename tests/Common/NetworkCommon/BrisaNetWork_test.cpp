@@ -449,8 +449,9 @@ TEST_F(GatewayClient, CallbackMayDropItsOwnClient) {
 }
 
 TEST_F(GatewayClient, TimeOutEndsTheRequestWithTheClientsError) {
+  // Answered only when the gateway stops, after the test.
   Reply slow = ProductGatewayServer::envelope("0", "", nullptr);
-  slow.delay = std::chrono::milliseconds(3000);
+  slow.delay = std::chrono::minutes(10);
   gateway.answerRaw("slow/op", slow);
   auto setup = describe("slow/op");
   setup->timeOutSeconds = 0.3;

@@ -200,8 +200,9 @@ const NetworkReplyCase kReplyCases[] = {
     {"a reply later than the time-out",
      [](MainGatewayTest& t, QZRequestSetup& setup) {
        setup.timeOut = 0.3;
+       // Answered only when the gateway stops, after the test.
        Reply late = raw(R"({"code":"0"})");
-       late.delay = 3s;
+       late.delay = 10min;
        t.gateway.answerRaw("newUserInfo", late);
      },
      sys::Error{sys::kHttpErrorDomain, sys::kHttpTimedOut, ""}, "nothing", 0},

@@ -67,7 +67,9 @@ TEST(Log, SinkRunsOutsideTheLogsLock) {
   Log::setSinkForTesting([&](Log::Level level, const std::string&) {
     if (level != Log::Level::Info) return;
     other = std::async(std::launch::async, [] { Log::error("other", "line"); });
-    otherLogged = other.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    // A limit only a deadlock reaches: past it the sink returns and the
+    // other thread goes on, so the test ends either way.
+    otherLogged = other.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
   });
   Log::info("test", "line");
   other.wait();

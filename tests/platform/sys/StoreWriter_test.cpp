@@ -94,7 +94,7 @@ TEST(StoreWriter, AStoreChangeDoesNotWaitForTheDiskAndReadsBackAtOnce) {
     ASSERT_EQ(store->get(), "old");
 
     testing::StalledDisk disk;
-    EXPECT_LT(testing::timeTaken([&] { store->set("new"); }), 1000ms);
+    EXPECT_LT(testing::timeTaken([&] { store->set("new"); }), 30s) << "far short of the disk's hold";
     EXPECT_EQ(store->get(), "new");
     EXPECT_EQ(onDisk(kind, file), "old");
 
