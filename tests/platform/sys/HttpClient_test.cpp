@@ -397,10 +397,10 @@ TEST_F(HttpClientTest, HttpsRequestNeverFollowsARedirectToPlainHttp) {
 }
 
 TEST_F(HttpClientTest, RepliesLargerThanTheMaximumEndAsAConnectionFailure) {
-  Reply huge = Reply::text(std::string(100u << 20, 'x'));
+  Reply huge = Reply::text(std::string(32u << 20, 'x'));
   huge.pieceSize = 1 << 20;  // served from one copy
   server.reply("/huge", std::move(huge));
-  Reply bomb = Reply::text(LoopbackServer::gzipOfZeros(size_t{1} << 30));
+  Reply bomb = Reply::text(LoopbackServer::gzipOfZeros(size_t{1} << 27));
   bomb.headers = {{"Content-Encoding", "gzip"}};
   bomb.pieceSize = 1 << 16;
   server.reply("/bomb", std::move(bomb));
