@@ -330,11 +330,13 @@ bool RunLoop::runUntil(const std::function<bool()>& condition, Seconds timeout) 
 }
 
 void RunLoop::measure(const std::function<void()>& work) {
-  const auto waitedBefore = waitForAProcessorOfThisThread();
+  // The wait is read inside the span measured, so that none it counts lies
+  // outside the span.
   const auto start = std::chrono::steady_clock::now();
+  const auto waitedBefore = waitForAProcessorOfThisThread();
   work();
-  const auto spent = std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start);
   const auto waitedAfter = waitForAProcessorOfThisThread();
+  const auto spent = std::chrono::duration_cast<Nanos>(std::chrono::steady_clock::now() - start);
   // A machine busy with other work stretches a task without the task
   // blocking: its wait for a processor does not count against it.
   Nanos own = spent;
