@@ -116,6 +116,7 @@ template <class Base>
 struct WideBacklog : Base {
   using Base::Base;
   void widenBacklog() { ::listen(this->svr_sock_, SOMAXCONN); }
+  int listeningSocket() const { return this->svr_sock_; }
 };
 
 // A stopping server's kept-alive connections, idle between requests, wait
@@ -123,16 +124,20 @@ struct WideBacklog : Base {
 // stop would take a second. Shutting them down ends that wait at once. Only
 // sockets whose own end is the server's port are touched: whatever their
 // numbers, they can only be that server's connections.
+void shutDownIfOnPort(int fd, int port) {
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET) return;
+  if (ntohs(local.sin_port) == port) ::shutdown(fd, SHUT_RDWR);
+}
+
 void shutDownConnectionsTo(int port) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
     int fd = -1;
     const std::string name = entry.path().filename().string();
     if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET) continue;
-    if (ntohs(local.sin_port) == port) ::shutdown(fd, SHUT_RDWR);
+    shutDownIfOnPort(fd, port);
   }
 }
 
@@ -281,8 +286,8 @@ struct LoopbackServer::Impl {
   std::unique_ptr<httplib::Server> server;
   bool tls = false;
   int port = 0;
+  int listeningSocket = -1;
   std::thread thread;
-  std::atomic<bool> listenEnded{false};
 
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
@@ -342,11 +347,9 @@ struct LoopbackServer::Impl {
     port = server->bind_to_any_port("127.0.0.1");
     if (port <= 0) throw std::runtime_error("loopback server: cannot bind 127.0.0.1");
     listener.widenBacklog();
+    listeningSocket = listener.listeningSocket();
     // Connections made before the accept loop runs wait in the backlog.
-    thread = std::thread([this] {
-      server->listen_after_bind();
-      listenEnded = true;
-    });
+    thread = std::thread([this] { server->listen_after_bind(); });
   }
 
   void stop() {
@@ -356,11 +359,12 @@ struct LoopbackServer::Impl {
       stopping = true;
     }
     changed.notify_all();
-    // The library's stop is a no-op until the accept loop runs; a server
-    // stopped at once after its start waits for it here, not every server
-    // at its start.
-    while (!server->is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    server->stop();
+    // The library's own stop does nothing until its accept loop has begun.
+    // A listening socket shut down ends that loop whenever it runs, before
+    // or after this, and the loop closes it; the port check keeps the
+    // shutdown off a socket that took the number if the loop closed it early.
+    // Every connection it took is open by now and is shut down next.
+    shutDownIfOnPort(listeningSocket, port);
     shutDownConnectionsTo(port);
     if (thread.joinable()) thread.join();
   }

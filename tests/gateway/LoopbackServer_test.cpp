@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,22 +29,29 @@ size_t threadsOfThisProcess() {
   return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
-// One GET on a connection of its own, as a client that closes it after the
-// reply; the whole answer as received, empty when the peer could not be reached.
-std::string fetchOnANewConnection(int port, const std::string& path) {
+// A socket connected to `port`, or -1 when nothing takes the connection.
+int connectedSocket(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return "";
+  if (fd < 0) return -1;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// One GET on a connection of its own, as a client that closes it after the
+// reply; the whole answer as received, empty when the peer could not be reached.
+std::string fetchOnANewConnection(int port, const std::string& path) {
+  const int fd = connectedSocket(port);
+  if (fd < 0) return "";
   std::string answer;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-      char buffer[4096];
-      for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
-    }
+  const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    char buffer[4096];
+    for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
   return answer;
@@ -60,6 +68,28 @@ TEST(LoopbackServer, APeerStartsAThreadForAConnectionOnlyWhenOneComes) {
 
   EXPECT_NE(fetchOnANewConnection(server.port(), "/ping").find("pong"), std::string::npos);
   EXPECT_LE(threadsOfThisProcess(), before + 2) << "one connection takes one worker";
+}
+
+// However soon after its start a peer stops (its accept loop may not have
+// begun yet), the stop ends, and a connection the peer holds sees its end.
+TEST(LoopbackServer, AStoppedPeerEndsAndHangsUpHoweverSoonItStops) {
+  for (const bool idleConnectionOpen : {false, true}) {
+    SCOPED_TRACE(idleConnectionOpen ? "with an idle connection open" : "stopped at once");
+    for (int round = 0; round < 50; ++round) {
+      int idle = -1;
+      {
+        LoopbackServer server;
+        if (idleConnectionOpen) idle = connectedSocket(server.port());
+      }
+      if (!idleConnectionOpen) continue;
+      ASSERT_GE(idle, 0) << "round " << round;
+      pollfd end{idle, POLLIN, 0};
+      EXPECT_EQ(::poll(&end, 1, 30'000), 1) << "round " << round << ": the connection was left open";
+      char byte;
+      EXPECT_LE(::recv(idle, &byte, 1, 0), 0) << "round " << round;
+      ::close(idle);
+    }
+  }
 }
 
 TEST(LoopbackServer, ABurstOfConnectionsIsServedAtOnce) {
