@@ -10,7 +10,6 @@ MONKEY_JOBS ?= 2
 RELEASE := build/release
 ASAN := build/asan
 TSAN := build/tsan
-FUZZ := build/fuzz
 CMAKE_FLAGS := -G Ninja -Wno-dev
 SANITIZER_FLAGS := -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 # Each build compiles its sources in batches of eight, one compiler run a
@@ -24,7 +23,7 @@ CMAKE_FLAGS += -DMIREVO_UNITY=$(UNITY)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: help deps build build-asan build-tsan build-fuzz test test-release test-asan test-tsan test-fuzz \
+.PHONY: help deps build build-asan build-tsan test test-release test-asan test-tsan test-fuzz \
         fuzz monkey bench run clean
 
 help:
@@ -37,7 +36,7 @@ help:
 	@echo "make monkey       seeded random walks over every screen for SECONDS seconds, fresh seeds, against"
 	@echo "                  misbehaving peers (MONKEY_JOBS=$(MONKEY_JOBS) at once): make monkey SECONDS=600"
 	@echo "make build        the release build with its tests, in $(RELEASE)"
-	@echo "make build-asan | build-tsan | build-fuzz    the sanitizer and fuzz builds, in build/<name>"
+	@echo "make build-asan | build-tsan    the sanitizer builds (the fuzz targets are in the ASan one), in build/<name>"
 	@echo "make test-release | test-asan | test-tsan | test-fuzz    one part of make test"
 	@echo "make deps         install the missing Debian packages (needs apt and sudo rights)"
 	@echo "make clean        remove every build"
@@ -55,16 +54,15 @@ $(UNITY_STAMP):
 $(RELEASE)/build.ninja: Makefile $(UNITY_STAMP) | deps
 	cmake -S . -B $(RELEASE) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 
-# Only the release build runs the benchmarks, so the sanitizer build leaves them out.
+# The ASan+UBSan build is clang's, so that its instrumented libraries also
+# serve the fuzz targets (libFuzzer is clang's). Only the release build runs
+# the benchmarks, so the sanitizer build leaves them out.
 $(ASAN)/build.ninja: Makefile $(UNITY_STAMP) | deps
-	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_SANITIZE=ON -DMIREVO_BENCH=OFF
+	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_SANITIZE=ON -DMIREVO_FUZZ=ON -DMIREVO_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 $(TSAN)/build.ninja: Makefile $(UNITY_STAMP) | deps
 	cmake -S . -B $(TSAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_TSAN=ON
-
-$(FUZZ)/build.ninja: Makefile $(UNITY_STAMP) | deps
-	cmake -S . -B $(FUZZ) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_FUZZ=ON \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
 build: deps $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS)
@@ -75,22 +73,19 @@ build-asan: deps $(ASAN)/build.ninja
 build-tsan: deps $(TSAN)/build.ninja
 	cmake --build $(TSAN) -j $(JOBS)
 
-build-fuzz: deps $(FUZZ)/build.ninja
-	cmake --build $(FUZZ) -j $(JOBS)
-
 test-release: build
 	ctest --test-dir $(RELEASE) -j $(TEST_JOBS) --output-on-failure
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN) -j $(JOBS) --output-on-failure
+	  ctest --test-dir $(ASAN) -j $(JOBS) --label-exclude fuzz --output-on-failure
 
 test-tsan: build-tsan
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  ctest --test-dir $(TSAN) -j $(JOBS) --output-on-failure
 
-test-fuzz: build-fuzz
-	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(FUZZ) -j $(JOBS) --output-on-failure
+test-fuzz: build-asan
+	UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASAN) -j $(JOBS) --label-regex fuzz --output-on-failure
 
 # The release tests run while the ASan+UBSan build compiles behind them at the
 # lowest priority (scripts/test-all.sh says why); the four targets above run
@@ -103,12 +98,12 @@ test:
 bench: build
 	@for b in $(RELEASE)/bench/bench_*; do echo "== $${b##*/}"; $$b || exit 1; done
 
-# Longer fuzzing; what each target finds is kept in $(FUZZ)/corpus/<target>.
-fuzz: build-fuzz
-	@for target in $(FUZZ)/fuzz/fuzz_*; do \
-	  name=$${target##*/fuzz_}; mkdir -p $(FUZZ)/corpus/$$name; echo "== $$name"; \
+# Longer fuzzing; what each target finds is kept in $(ASAN)/corpus/<target>.
+fuzz: build-asan
+	@for target in $(ASAN)/fuzz/fuzz_*; do \
+	  name=$${target##*/fuzz_}; mkdir -p $(ASAN)/corpus/$$name; echo "== $$name"; \
 	  UBSAN_OPTIONS=print_stacktrace=1 $$target -max_total_time=$(SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	    -print_final_stats=1 $(FUZZ)/corpus/$$name fuzz/corpus/$$name || exit 1; \
+	    -print_final_stats=1 $(ASAN)/corpus/$$name fuzz/corpus/$$name || exit 1; \
 	done
 
 # Fresh seeds of the random tester on the release build, where a run-loop

@@ -12,6 +12,11 @@ function(mirevo_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_DEPS})
+  # Coverage for libFuzzer to follow; the tests linking the same library
+  # leave its hooks to the sanitizer runtime, which ignores them.
+  if(MIREVO_FUZZ)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # mirevo_test(<target> [RECURSE] LIBS t...)
@@ -62,32 +67,27 @@ include([==[${CMAKE_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
 endfunction()
 
 # mirevo_fuzz(<name> SOURCE f.cpp LIBS t...)
-# A fuzz target and its test. In the fuzz build (MIREVO_FUZZ, clang) it is
-# driven by libFuzzer for MIREVO_FUZZ_SECONDS, starting from the seeds in
-# fuzz/corpus/<name> and keeping what it finds in the build's own corpus
-# folder; in the other builds it replays the seeds once.
+# A fuzz target and its test (MIREVO_FUZZ): libFuzzer runs every seed in
+# fuzz/corpus/<name> and then fuzzes for MIREVO_FUZZ_SECONDS, keeping what it
+# finds in the build's own corpus folder.
 function(mirevo_fuzz name)
   cmake_parse_arguments(A "" "SOURCE" "LIBS" ${ARGN})
   add_executable(fuzz_${name} ${A_SOURCE})
   target_link_libraries(fuzz_${name} PRIVATE ${A_LIBS})
   # Fuzz targets may share the tests' helpers ("tests/support/...").
   target_include_directories(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  mirevo_unoptimised(fuzz_${name})
   set(seeds ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
   if(NOT IS_DIRECTORY ${seeds})
     message(FATAL_ERROR "fuzz target ${name} has no seed inputs: put them in fuzz/corpus/${name}/, one file each")
   endif()
-  if(MIREVO_FUZZ)
-    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    set(found ${CMAKE_BINARY_DIR}/corpus/${name})
-    file(MAKE_DIRECTORY ${found})
-    add_test(NAME fuzz.${name}
-             COMMAND fuzz_${name} -max_total_time=${MIREVO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-                     -print_final_stats=1 ${found} ${seeds})
-  else()
-    target_link_libraries(fuzz_${name} PRIVATE mirevo_fuzz_replay)
-    mirevo_unoptimised(fuzz_${name})
-    add_test(NAME fuzz.${name} COMMAND fuzz_${name} ${seeds})
-  endif()
+  set(found ${CMAKE_BINARY_DIR}/corpus/${name})
+  file(MAKE_DIRECTORY ${found})
+  add_test(NAME fuzz.${name}
+           COMMAND fuzz_${name} -max_total_time=${MIREVO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+                   -print_final_stats=1 ${found} ${seeds})
   set_tests_properties(fuzz.${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
 endfunction()
 

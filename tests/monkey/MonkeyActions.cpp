@@ -270,14 +270,14 @@ void addConsoleWays(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
   const auto shownStack = scene.shownStack;
   std::vector<std::pair<std::string, std::function<void()>>> ways;
   for (const auto& [name, make] : console::openableScreens()) {
-    ways.emplace_back("open " + name, [shownStack, name] { console::openScreen(name, shownStack()); });
+    ways.emplace_back("open " + name, [shownStack, name = name] { console::openScreen(name, shownStack()); });
   }
   ways.emplace_back("store 2001", [shownStack] { console::openStore(sample::kSupermarketStoreId, shownStack()); });
   ways.emplace_back("about", [shownStack] { console::openAbout(shownStack()); });
   ways.emplace_back("mine", [shownStack] { console::openEarlierMine(shownStack()); });
   const double each = 0.8 / static_cast<double>(ways.size());
   for (auto& [text, perform] : ways) {
-    out.push_back({text, each, [&driver, perform] {
+    out.push_back({text, each, [&driver, perform = perform] {
                      perform();
                      driver.settle();
                    }});

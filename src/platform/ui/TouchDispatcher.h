@@ -42,7 +42,6 @@ class TouchDispatcher {
   std::shared_ptr<View> hitView_;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   bool viewCancelled_ = false;
-  double clock_ = 0;
 };
 
 }  // namespace mirevo::ui

@@ -362,7 +362,7 @@ TEST_F(DelegateQueue, QueueOfUnsentDescriptionsLeavesTheControllerFree) {
 
 TEST_F(DelegateLayer, FailUseCacheAnswersAFailedPostWithoutPostingTheTransportError) {
   gateway.answerRaw("order/coupons", Reply::json(R"({"code":"3","result":"kept"})"));
-  const auto make = [this](const std::string& method) {
+  const auto make = [](const std::string& method) {
     auto setup = describe("order/coupons", Json{{"page", "1"}}, method);
     setup->failUseCache = true;
     return setup;

@@ -314,7 +314,7 @@ void installCart(SamplePeers& peers) {
   });
   for (const auto& [operation, checked] :
        {std::pair{"cart/checkItem", true}, {"cart/uncheckItem", false}}) {
-    serve(gateway, operation, [&world, checked](const MainGatewayCall& call) {
+    serve(gateway, operation, [&world, checked = checked](const MainGatewayCall& call) {
       return cartOf(world, call, [&](Json& lines) {
         eachSku(call, [&](const std::string& sku, long long) {
           if (lines.contains(sku)) lines[sku]["checked"] = checked;
@@ -324,7 +324,7 @@ void installCart(SamplePeers& peers) {
   }
   for (const auto& [operation, checked] :
        {std::pair{"cart/checkAllItems", true}, {"cart/uncheckAllItems", false}}) {
-    serve(gateway, operation, [&world, checked](const MainGatewayCall& call) {
+    serve(gateway, operation, [&world, checked = checked](const MainGatewayCall& call) {
       return cartOf(world, call, [&](Json& lines) {
         for (auto& [sku, line] : lines.items()) line["checked"] = checked;
       });

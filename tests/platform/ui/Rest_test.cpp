@@ -92,7 +92,7 @@ class RestTest : public testing::UiTest {
 
   // The same, sent by a queue task that waits for the reply.
   void sendFromTheQueue(const std::string& path) {
-    queue->async([this, url = server.url(path)] {
+    queue->async([url = server.url(path)] {
       sys::HttpRequest request;
       request.url = url;
       (void)sys::HttpClient::shared().sendSync(request);
