@@ -58,6 +58,9 @@ $(RELEASE)/build.ninja: Makefile $(UNITY_STAMP) | deps
 # serve the fuzz targets (libFuzzer is clang's). Only the release build runs
 # the benchmarks, so the sanitizer build leaves them out.
 $(ASAN)/build.ninja: Makefile $(UNITY_STAMP) | deps
+	@# CMake cannot switch a configured folder to another compiler: one made with GCC starts anew.
+	@if [ -f $(ASAN)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' $(ASAN)/CMakeCache.txt; then \
+	  echo "build/asan was configured with another compiler: configuring it anew"; rm -rf $(ASAN); fi
 	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_SANITIZE=ON -DMIREVO_FUZZ=ON -DMIREVO_BENCH=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 
