@@ -22,8 +22,9 @@ endfunction()
 # mirevo_test(<target> [RECURSE] LIBS t...)
 # One GoogleTest executable from every *_test.cpp in the current folder (and,
 # with RECURSE, in every folder below it). CTest runs each test case in its
-# own process; in the ASan+UBSan build, where a process of the application's
-# tests takes about half a second to start and end, each suite's cases share one.
+# own process; in the sanitizer builds, where a process of the application's
+# tests takes about half a second to start and end, whole suites share one
+# (cmake/SuiteTests.cmake).
 function(mirevo_test target)
   cmake_parse_arguments(A "RECURSE" "" "LIBS" ${ARGN})
   if(A_RECURSE)
@@ -34,7 +35,7 @@ function(mirevo_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${A_LIBS} mirevo_test_support GTest::gmock)
   mirevo_unoptimised(${target})
-  if(MIREVO_SANITIZE)
+  if(MIREVO_SANITIZE OR MIREVO_TSAN)
     mirevo_suite_tests(${target})
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -49,11 +50,18 @@ endfunction()
 # took a quarter more to compile (two fifths more under the sanitizers).
 function(mirevo_unoptimised target)
   target_compile_options(${target} PRIVATE -O0)
+  # The dynamic-type check instruments every member call and cast: in this
+  # code, mostly GoogleTest's and GoogleMock's machinery, it took two fifths
+  # of the compile time under ASan+UBSan. The libraries keep it.
+  if(MIREVO_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
 endfunction()
 
 # mirevo_suite_tests(<target>)
-# One CTest test per GoogleTest suite of <target>, listed when CTest starts
-# (cmake/SuiteTests.cmake), so that new suites need no new configuration.
+# One CTest test per group of whole GoogleTest suites of <target>, listed when
+# CTest starts (cmake/SuiteTests.cmake), so that new suites need no new
+# configuration.
 function(mirevo_suite_tests target)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
@@ -61,6 +69,7 @@ function(mirevo_suite_tests target)
 set(SUITE_TARGET ${target})
 set(SUITE_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(SUITE_TIMEOUT 600)
+set(SUITE_GROUP_CASES 30)
 include([==[${CMAKE_SOURCE_DIR}/cmake/SuiteTests.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
