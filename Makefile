@@ -60,7 +60,7 @@ $(RELEASE)/build.ninja: Makefile $(UNITY_STAMP) | deps
 $(ASAN)/build.ninja: Makefile $(UNITY_STAMP) | deps
 	@# CMake cannot switch a configured folder to another compiler: one made with GCC starts anew.
 	@if [ -f $(ASAN)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++' $(ASAN)/CMakeCache.txt; then \
-	  echo "build/asan was configured with another compiler: configuring it anew"; rm -rf $(ASAN); fi
+	  echo "$(ASAN) was configured with another compiler: configuring it anew"; rm -rf $(ASAN); fi
 	cmake -S . -B $(ASAN) $(CMAKE_FLAGS) $(SANITIZER_FLAGS) -DMIREVO_SANITIZE=ON -DMIREVO_FUZZ=ON -DMIREVO_BENCH=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 

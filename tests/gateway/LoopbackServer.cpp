@@ -119,11 +119,7 @@ struct WideBacklog : Base {
   int listeningSocket() const { return this->svr_sock_; }
 };
 
-// A stopping server's kept-alive connections, idle between requests, wait
-// out their keep-alive time before the library looks at the stop, so every
-// stop would take a second. Shutting them down ends that wait at once. Only
-// sockets whose own end is the server's port are touched: whatever their
-// numbers, they can only be that server's connections.
+// Shuts `fd` down if it is a socket whose own end is `port`.
 void shutDownIfOnPort(int fd, int port) {
   sockaddr_in local{};
   socklen_t length = sizeof local;
@@ -131,6 +127,11 @@ void shutDownIfOnPort(int fd, int port) {
   if (ntohs(local.sin_port) == port) ::shutdown(fd, SHUT_RDWR);
 }
 
+// A stopping server's kept-alive connections, idle between requests, wait
+// out their keep-alive time before the library looks at the stop, so every
+// stop would take a second. Shutting them down ends that wait at once. Only
+// sockets whose own end is the server's port are touched: whatever their
+// numbers, they can only be that server's connections.
 void shutDownConnectionsTo(int port) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
