@@ -155,10 +155,12 @@ TEST_F(TextFieldTest, DisablingTheFieldBeingEditedEndsItsEditingAndHidesTheKeybo
   field->addAction([&](Control&) { ++ended; }, kControlEventEditingDidEnd);
   std::vector<std::string> seen;
   auto& center = sys::NotificationCenter::defaultCenter();
-  std::vector<sys::ObserverToken> tokens;
+  // Scoped, so that a failed assertion leaves no observer writing to `seen` once it has gone.
+  std::vector<sys::ScopedObserver> observers;
   for (const char* name : {kKeyboardWillHideNotification, kKeyboardDidHideNotification,
                            kTextFieldTextDidEndEditingNotification}) {
-    tokens.push_back(center.addObserver(name, [&, name](const sys::Notification&) { seen.push_back(name); }));
+    observers.emplace_back(center,
+                           center.addObserver(name, [&, name](const sys::Notification&) { seen.push_back(name); }));
   }
   auto other = std::make_shared<TextField>(Rect{20, 140, 220, 29});
   rootView()->addSubview(other);
@@ -177,6 +179,7 @@ TEST_F(TextFieldTest, DisablingTheFieldBeingEditedEndsItsEditingAndHidesTheKeybo
   EXPECT_EQ(refusing->log.back(), "end");
   EXPECT_EQ(seen, (std::vector<std::string>{kTextFieldTextDidEndEditingNotification, kKeyboardWillHideNotification}));
   driver.advance(0.25);
+  ASSERT_FALSE(seen.empty()) << "the keyboard never went down";
   EXPECT_EQ(seen.back(), kKeyboardDidHideNotification);
   EXPECT_FALSE(Keyboard::shared().isVisible());
   EXPECT_EQ(field->text(), "MRV10") << "the text stays";
@@ -185,7 +188,6 @@ TEST_F(TextFieldTest, DisablingTheFieldBeingEditedEndsItsEditingAndHidesTheKeybo
 
   field->setEnabled(true);
   EXPECT_FALSE(field->isEditing()) << "enabling again does not bring the keyboard back";
-  for (auto t : tokens) center.removeObserver(t);
 }
 
 TEST_F(TextFieldTest, SecureTextNeverShowsInTheDump) {
