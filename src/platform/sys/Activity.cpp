@@ -37,7 +37,7 @@ Activity::TaskWaits::~TaskWaits() {
 
 void Activity::markWaiting(uint64_t task, int change) {
   {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     const auto it = running_.find(task);
     if (it == running_.end()) return;
     it->second.waitingForTransfers += change;
@@ -52,7 +52,7 @@ Activity& Activity::shared() {
 }
 
 Activity::Token Activity::begin(Kind kind, std::string label) {
-  std::lock_guard lock(mutex_);
+  const auto lock = locked();
   const uint64_t id = nextId_++;
   running_.emplace(id, Entry{kind, std::move(label)});
   return Token(id);
@@ -60,21 +60,21 @@ Activity::Token Activity::begin(Kind kind, std::string label) {
 
 void Activity::end(uint64_t id) {
   {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     running_.erase(id);
   }
   changed();
 }
 
 size_t Activity::count(Kind kind) const {
-  std::lock_guard lock(mutex_);
+  const auto lock = locked();
   size_t n = 0;
   for (const auto& [id, entry] : running_) n += entry.kind == kind ? 1 : 0;
   return n;
 }
 
 std::vector<std::string> Activity::labels(Kind kind) const {
-  std::lock_guard lock(mutex_);
+  const auto lock = locked();
   std::vector<std::string> out;
   for (const auto& [id, entry] : running_) {
     if (entry.kind == kind) out.push_back(entry.label);
@@ -84,13 +84,15 @@ std::vector<std::string> Activity::labels(Kind kind) const {
 
 Activity::Running Activity::running() const {
   Running now;
-  std::lock_guard lock(mutex_);
+  // One lock for both reads: a task that starts its transfer and then ends
+  // in between would otherwise be missed by both.
+  const auto lock = locked();
   for (const auto& [id, entry] : running_) {
-    if (entry.kind == Kind::Transfer) {
-      if (!heldLink_ || !heldLink_(id)) now.transfers.push_back(entry.label);
-    } else if (entry.waitingForTransfers == 0) {
-      now.tasks.push_back(entry.label);
-    }
+    if (entry.kind == Kind::Transfer && (!heldLink_ || !heldLink_(id))) now.transfers.push_back(entry.label);
+  }
+  if (readingPause_) readingPause_();
+  for (const auto& [id, entry] : running_) {
+    if (entry.kind == Kind::QueueTask && entry.waitingForTransfers == 0) now.tasks.push_back(entry.label);
   }
   return now;
 }
@@ -99,15 +101,38 @@ size_t Activity::unheldTransfers() const { return running().transfers.size(); }
 
 void Activity::setHeldRequestsLink(std::function<bool(uint64_t transfer)> link) {
   {
-    std::lock_guard lock(mutex_);
+    const auto lock = locked();
     heldLink_ = std::move(link);
   }
   changed();
 }
 
 bool Activity::transfersNameThemselves() const {
-  std::lock_guard lock(mutex_);
+  const auto lock = locked();
   return static_cast<bool>(heldLink_);
+}
+
+void Activity::setReadingProbeForTesting(ReadingProbe probe) {
+  {
+    const auto lock = locked();
+    readingPause_ = std::move(probe.pause);
+  }
+  std::lock_guard lock(probeMutex_);
+  waitsForLock_ = std::move(probe.waitsForLock);
+}
+
+std::unique_lock<std::mutex> Activity::locked() const {
+  std::unique_lock lock(mutex_, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    std::function<void()> waitsForLock;
+    {
+      std::lock_guard probeLock(probeMutex_);
+      waitsForLock = waitsForLock_;
+    }
+    if (waitsForLock) waitsForLock();
+    lock.lock();
+  }
+  return lock;
 }
 
 void Activity::changed() { RunLoop::main().wake(); }

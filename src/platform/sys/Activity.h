@@ -112,6 +112,17 @@ class Activity {
   // Something that bears on rest changed away from the main loop: wakes it.
   static void changed();
 
+  // For tests of what one reading sees while other threads hand work on:
+  // `pause` runs inside `running()` between its read of the transfers and
+  // its read of the tasks, under the lock (it must not call back in);
+  // `waitsForLock` runs on any thread that finds the lock taken, just
+  // before it waits for it. Empty ones do nothing.
+  struct ReadingProbe {
+    std::function<void()> pause;
+    std::function<void()> waitsForLock;
+  };
+  void setReadingProbeForTesting(ReadingProbe probe);
+
  private:
   struct Entry {
     Kind kind;
@@ -120,11 +131,17 @@ class Activity {
   };
   void end(uint64_t id);
   void markWaiting(uint64_t task, int change);
+  // This object's lock, taken after telling the probe when it must be waited for.
+  std::unique_lock<std::mutex> locked() const;
 
   mutable std::mutex mutex_;
   std::map<uint64_t, Entry> running_;
   uint64_t nextId_ = 1;
   std::function<bool(uint64_t)> heldLink_;
+  std::function<void()> readingPause_;
+  // Read before `mutex_` is taken, so it has a lock of its own.
+  mutable std::mutex probeMutex_;
+  std::function<void()> waitsForLock_;
 };
 
 }  // namespace mirevo::sys

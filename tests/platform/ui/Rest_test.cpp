@@ -250,27 +250,49 @@ TEST_F(RestTest, TheEndOfAQueueTaskIsWaitedFor) {
 }
 
 // A queue task that starts its transfer and then ends leaves no moment in
-// which neither counts, however the reads of what runs fall around it.
+// which neither counts: a reading paused between what it reads lets another
+// thread hand off as far as it can get (to its end, or to where it waits for
+// the reading's lock), and still sees one of the two.
 TEST_F(RestTest, AQueueTaskHandingOffToItsTransferIsNeverAtRest) {
   auto& activity = sys::Activity::shared();
   auto task = activity.begin(sys::Activity::Kind::QueueTask, "the queue hand-off");
   sys::Activity::Token transfer;
-  const auto handOff = [&] {
-    if (transfer.isRunning()) return;
-    transfer = activity.begin(sys::Activity::Kind::Transfer, "hand-off");
-    task.end();
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool handOffStopped = false;
+  const auto stopped = [&] {
+    {
+      std::lock_guard lock(mutex);
+      handOffStopped = true;
+    }
+    cv.notify_all();
   };
-  // Asked while what runs is read, as whether a peer holds a request is:
-  // the hand-off happens in the midst of the reading, if it can.
-  activity.setHeldRequestsLink([&](uint64_t) {
-    handOff();
-    return false;
+  std::thread handOff;
+  activity.setReadingProbeForTesting({
+      .pause =
+          [&] {
+            if (handOff.joinable()) return;
+            handOff = std::thread([&] {
+              transfer = activity.begin(sys::Activity::Kind::Transfer, "hand-off");
+              task.end();
+              stopped();
+            });
+            std::unique_lock lock(mutex);
+            cv.wait(lock, [&] { return handOffStopped; });
+          },
+      .waitsForLock = stopped,
   });
-  struct LinkRestored {
-    ~LinkRestored() { HeldRequests::installLink(); }
-  } restored;
-  EXPECT_FALSE(Rest::isAtRest());
-  handOff();
+  struct ProbeRemoved {
+    std::thread& handOff;
+    ~ProbeRemoved() {
+      if (handOff.joinable()) handOff.join();
+      sys::Activity::shared().setReadingProbeForTesting({});
+    }
+  } removed{handOff};
+
+  const bool atRestDuringTheHandOff = Rest::isAtRest();
+  handOff.join();
+  EXPECT_FALSE(atRestDuringTheHandOff);
   EXPECT_FALSE(Rest::isAtRest());
   EXPECT_EQ(Rest::whatRuns(), std::vector<std::string>{"1 request (hand-off)"});
 }
