@@ -95,7 +95,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintingLines,
                                                        p.reply("");
                                                        p.showPrompt();
                                                      },
-                                                     "> > "}),
+                                                     "> > "},
+                                           // Text from anywhere (a page's title, a server's
+                                           // message, a log line) never drives the terminal.
+                                           PrintCase{"ControlsInAReplyAreEscapedItsLinesKept", false,
+                                                     [](ConsolePrinter& p, Terminal&) {
+                                                       p.showPrompt();
+                                                       p.lineStarts();
+                                                       p.reply("title=\x1B[2J\a\nlink=\xC2\x9B" "31m\xE2\x80\xAE" "ok\n");
+                                                     },
+                                                     "> title=\\x1B[2J\\x07\nlink=\\u009B31m\\u202Eok\n"},
+                                           PrintCase{"ALineBreakInAReportStaysInItsLine", false,
+                                                     [](ConsolePrinter& p, Terminal&) {
+                                                       p.showPrompt();
+                                                       p.report("toast: \x1B]0;x\a\nfake> ");
+                                                     },
+                                                     "> \ntoast: \\x1B]0;x\\x07\\nfake> \n> "},
+                                           PrintCase{"ControlsInALogLineAreEscaped", false,
+                                                     [](ConsolePrinter& p, Terminal&) {
+                                                       p.showPrompt();
+                                                       p.log("[error] net: \x1B[31m\xE2\x81\xA6\r");
+                                                     },
+                                                     "> \n[error] net: \\x1B[31m\\u2066\\r\n> "}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The log writes from any thread while the main loop prints: every line

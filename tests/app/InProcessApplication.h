@@ -87,6 +87,8 @@ class InProcessApplication {
   }
 
   const ui::Driver& driver() const { return driver_; }
+  // The peers, for a test that scripts one of them.
+  SamplePeers& peers() { return peers_; }
 
   // The log's lines so far.
   std::string log() const { return log_.str(); }

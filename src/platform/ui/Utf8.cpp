@@ -92,6 +92,9 @@ size_t wellFormedAt(std::string_view s, size_t i) {
   return need + 1;
 }
 
+// U+202A to U+202E (embeddings and overrides) and U+2066 to U+2069 (isolates).
+bool isBidirectionalControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
 // One character of `printable`, or the escape of a byte that starts none.
 void appendPrintable(std::string_view s, size_t& i, std::string& out) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -112,12 +115,13 @@ void appendPrintable(std::string_view s, size_t& i, std::string& out) {
     ++i;
     return;
   }
-  // The C1 controls (U+0080 to U+009F), which some terminals obey as well.
-  if (n == 2 && b0 == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) {
-    const auto c = static_cast<unsigned char>(0x80 | (s[i + 1] & 0x3F));
-    out += "\\u00";
-    out += kHex[c >> 4];
-    out += kHex[c & 0xF];
+  // The C1 controls (U+0080 to U+009F), which some terminals obey as well,
+  // and the bidirectional embeddings, overrides and isolates, with which a
+  // text could reorder what the terminal shows around it.
+  size_t at = i;
+  if (const char32_t c = next(s, at); (c >= 0x80 && c <= 0x9F) || isBidirectionalControl(c)) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
   } else {
     out += s.substr(i, n);
   }

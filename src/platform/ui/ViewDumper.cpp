@@ -106,7 +106,8 @@ std::string ViewDumper::describe(const View& v) {
   v.describeState(state);
   if (!state.empty()) {
     line += " [";
-    for (size_t i = 0; i < state.size(); ++i) line += (i ? ", " : "") + state[i];
+    // A state may carry a server's text (a page's title): escaped, it stays on this view's line.
+    for (size_t i = 0; i < state.size(); ++i) line += (i ? ", " : "") + utf8::printable(state[i]);
     line += "]";
   }
   if (auto* vc = v.owningController()) line += " <" + vc->className() + ">";

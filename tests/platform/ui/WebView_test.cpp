@@ -144,6 +144,23 @@ TEST_F(WebViewTest, AFetchedPageShowsItsReplyAndItsLinksLeadOnFromIt) {
   EXPECT_EQ(watcher->events.back(), "finish https://shop.test/pay/confirm?t=7");
 }
 
+// A page's title and link texts are the server's: in the dump they stay on
+// the web view's own line, escaped, and cannot pose as views of their own.
+TEST_F(WebViewTest, APagesTextsStayOnItsOwnLineOfTheDump) {
+  WebView::setOutlineReader(barOutline);
+  http->replies["https://a.test/"] = {200, "支付失败\nButton \"确认支付\"|返回\n\x1B[2J=/back"};
+  web->loadRequest(*URLRequest::withURL("https://a.test/"));
+  answer();
+  ASSERT_EQ(web->outline().title, "支付失败\nButton \"确认支付\"");
+  const std::string dump = driver.dump();
+  const size_t line = dump.find("title=");
+  ASSERT_NE(line, std::string::npos) << dump;
+  const std::string webViewLine = dump.substr(line, dump.find('\n', line) - line);
+  EXPECT_NE(webViewLine.find("title=支付失败\\nButton \"确认支付\""), std::string::npos) << dump;
+  EXPECT_NE(webViewLine.find("link=返回\\n\\x1B[2J"), std::string::npos) << dump;
+  EXPECT_EQ(dump.find("\nButton"), std::string::npos) << dump;
+}
+
 TEST_F(WebViewTest, ATransferFailureFailsTheLoadWithTheClientsErrorAndKeepsThePage) {
   web->loadRequest(*URLRequest::withURL("https://a.test/"));
   answer();
