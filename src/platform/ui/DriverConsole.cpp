@@ -345,9 +345,10 @@ sys::WallTime sameDayAt(sys::WallTime shown, int minuteOfDay) {
   return sys::wallTimeOf(wanted - zone.offsetAt(at));
 }
 
-// A time before the earliest the picker offers keeps the earliest, one after
-// the latest keeps the latest, and the answer says where the wheel came to
-// rest.
+// The wheel offers its steps between the earliest and the latest. A time
+// before the earliest keeps the earliest, one after the latest the latest,
+// and one between two steps the step before it; whenever the wheel rests on
+// another time than the one asked, the answer says where.
 std::optional<std::string> runDate(Driver& driver, const std::string& arguments) {
   const auto minute = minuteOfDayText(arguments);
   if (!minute) return std::nullopt;
@@ -355,13 +356,13 @@ std::optional<std::string> runDate(Driver& driver, const std::string& arguments)
   if (!picker) return noneReachable(driver, "date picker");
   const sys::WallTime wanted = sameDayAt(picker->date(), *minute);
   if (!driver.pickDate(picker, wanted)) return answer(false, driver);
-  if (picker->minimumDate && wanted < *picker->minimumDate) {
-    return "date: " + picker->formattedDate() + ", the earliest it offers";
-  }
-  if (picker->maximumDate && wanted > *picker->maximumDate) {
-    return "date: " + picker->formattedDate() + ", the latest it offers";
-  }
-  return "ok";
+  const sys::WallTime rests = picker->date();
+  if (rests == wanted) return "ok";
+  const std::string at = "date: " + picker->formattedDate();
+  // An earliest off the steps rests on the first step after it.
+  if (rests > wanted) return at + ", the earliest it offers";
+  if (picker->maximumDate && wanted >= *picker->maximumDate) return at + ", the latest it offers";
+  return at + ", the nearest it offers before " + arguments;
 }
 
 std::optional<std::string> runPan(Driver& driver, const std::string& arguments) {
@@ -522,8 +523,8 @@ const std::vector<Entry>& entries() {
        true},
       {{"pick", "pick <column> <row>", "spins a column of the frontmost picker to a row"}, runPick},
       {{"date", "date <HH:mm>",
-        "spins the frontmost date picker to a time of the day it shows (or its earliest or latest, which it then "
-        "names)"},
+        "spins the frontmost date picker to a time of the day it shows (or its earliest, its latest or the step "
+        "before, which it then names)"},
        runDate},
       {{"pan", "pan <dx> <dy>", "drags the frontmost map"}, runPan, true},
       {{"keyboard", "keyboard <zh-Hans|en-US|emoji>", "switches the keyboard's language"}, runKeyboard},

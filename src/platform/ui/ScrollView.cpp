@@ -101,6 +101,17 @@ void ScrollView::setContentInset(EdgeInsets insets) {
   setNeedsLayout();
 }
 
+void ScrollView::boundsSizeChanged(Size oldSize) {
+  View::boundsSizeChanged(oldSize);
+  const Size size = bounds().size;
+  if (size.width <= oldSize.width && size.height <= oldSize.height) return;
+  // A larger view leaves less to scroll: a scroll coming to rest rests within
+  // the new range, and content at rest past its end settles back, along
+  // with the resize when that is animated (the keyboard leaving).
+  if (decelerating_) to_ = clamp(projected_);
+  settleIntoRangeAtRest();
+}
+
 void ScrollView::settleIntoRangeAtRest() {
   // A finger or a running scroll decides for itself.
   if (dragging_ || decelerating_ || animating_) return;

@@ -40,8 +40,9 @@ class ScrollViewDelegate {
 // 0.099 s at the fast one, kept within the edges). The deceleration takes
 // 0.5 s on the run loop's clock, slowing down after a flick and starting
 // back gently when pulled past an edge; insets changed meanwhile move the
-// resting place with them. Content or insets that shrink while it rests
-// bring an offset left outside the range back into it. While the finger is
+// resting place with them. Content or insets that shrink, or the view
+// itself growing (a keyboard leaving), while it rests bring an offset left
+// outside the range back into it. While the finger is
 // down and until the scroll has come to rest the run loop is in its
 // tracking mode.
 // Observable key paths: "contentOffset", "contentSize", "contentInset".
@@ -102,6 +103,7 @@ class ScrollView : public View {
   void describeState(std::vector<std::string>& out) const override;
 
  protected:
+  void boundsSizeChanged(Size oldSize) override;
   void setScrollDelegate(std::weak_ptr<ScrollViewDelegate> d) { scrollDelegate_ = std::move(d); }
   std::shared_ptr<ScrollViewDelegate> scrollDelegate() const { return scrollDelegate_.lock(); }
 

@@ -13,6 +13,7 @@
 #include "Classes/Flower/FlowerSettleViewController.h"
 #include "Classes/Order/MyOrderListVC.h"
 #include "Classes/Store/StoreManager.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/WebView.h"
 #include "tests/Classes/Login/LoginTestSupport.h"
 #include "tests/Classes/Store/StoreTestSupport.h"
@@ -298,6 +299,37 @@ TEST_F(FlowerCheckoutRoad, TheCodeFieldTakesTheTypingAsTheKeyboardComesBackForIt
   ASSERT_TRUE(settled(2));
   EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("couponCode", ""), "MRV10");
   EXPECT_EQ(alertMessage(), "优惠码使用成功");
+}
+
+// As at the prompt: a row typed into, the list scrolled to its end while the
+// keyboard is up, then the keyboard sent away. The table grows back and its
+// content rests within it, with no blank space below its end.
+TEST_F(FlowerCheckoutRoad, TheListRestsWithinItsContentWhenTheKeyboardLeaves) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  chooseSlot(1, 1);
+  const auto table = screen->tableView();
+  const double fullHeight = table->bounds().height();
+  struct Case {
+    const char* what;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      {"the remark, closed with its key", {"type @订单备注 请下午送到", "scroll 0 300", "return"}},
+      {"the code after the remark", {"type @订单备注 请下午送到", "scroll 0 300", "type @优惠码 MRV10", "return"}},
+      {"the phone, closed from its bar", {"type @手机 13912345678", "scroll 0 300", "tap 完成"}},
+  };
+  for (const auto& c : cases) {
+    table->setContentOffset({0, -table->contentInset().top});
+    for (const char* line : c.lines) ASSERT_EQ(run(line), "ok") << c.what << ": " << line;
+    ASSERT_TRUE(driver.waitForRest()) << c.what;
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible()) << c.what;
+    EXPECT_EQ(table->bounds().height(), fullHeight) << c.what << ": the table grew back";
+    const ui::Point offset = table->contentOffset();
+    EXPECT_GE(offset.y, -table->contentInset().top) << c.what;
+    EXPECT_LE(offset.y, table->contentSize().height - table->bounds().height() + table->contentInset().bottom)
+        << c.what << ": " << ui::toString(offset) << " over " << ui::toString(table->contentSize());
+  }
 }
 
 TEST_F(FlowerCheckoutRoad, EverySettlementUnderAnAcceptedCodeShowsTheServersWordOnIt) {

@@ -1,6 +1,7 @@
 // The console's date command: it sets the shown date picker to a time of
-// the day it shows, in the device's zone, within the picker's range; a time
-// outside it is named where the wheel came to rest.
+// the day it shows, in the device's zone, within the picker's range; when
+// the wheel comes to rest on another time than the one asked, the answer
+// names where.
 #include <gtest/gtest.h>
 
 #include "platform/sys/Settings.h"
@@ -18,20 +19,26 @@ class DriverConsoleDate : public testing::UiTest {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count();
     return sys::minuteText(seconds, sys::TimeZone::device());
   }
+  // A shown time wheel in five-minute steps, from `earliest` to `latest`
+  // (seconds since 1970), resting on the earliest.
+  std::shared_ptr<DatePicker> showWheel(int64_t earliest, int64_t latest) {
+    auto picker = std::make_shared<DatePicker>(Rect{0, 300, 320, 216});
+    picker->datePickerMode = DatePickerMode::Time;
+    picker->minuteInterval = 5;
+    picker->minimumDate = sys::wallTimeOf(earliest);
+    picker->maximumDate = sys::wallTimeOf(latest);
+    picker->setDate(*picker->minimumDate);
+    rootView()->addSubview(picker);
+    driver.settle();
+    return picker;
+  }
   DriverConsole console{driver};
 };
 
 TEST_F(DriverConsoleDate, PicksATimeOfTheShownDay) {
   EXPECT_EQ(console.run("date 10:30"), "error: no date picker is visible");
-  auto picker = std::make_shared<DatePicker>(Rect{0, 300, 320, 216});
-  picker->datePickerMode = DatePickerMode::Time;
-  picker->minuteInterval = 5;
   // 2026-12-15 10:35 to 14:00 in Shanghai.
-  picker->minimumDate = sys::wallTimeOf(1797302100);
-  picker->maximumDate = sys::wallTimeOf(1797314400);
-  picker->setDate(*picker->minimumDate);
-  rootView()->addSubview(picker);
-  driver.settle();
+  auto picker = showWheel(1797302100, 1797314400);
   struct Case {
     const char* command;
     const char* reply;
@@ -39,7 +46,10 @@ TEST_F(DriverConsoleDate, PicksATimeOfTheShownDay) {
   };
   const Case cases[] = {
       {"date 11:00", "ok", "2026-12-15 11:00"},
-      {"date 12:07", "ok", "2026-12-15 12:05"},
+      {"date 12:07", "date: 12:05, the nearest it offers before 12:07", "2026-12-15 12:05"},
+      {"date 12:03", "date: 12:00, the nearest it offers before 12:03", "2026-12-15 12:00"},
+      {"date 12:04", "date: 12:00, the nearest it offers before 12:04", "2026-12-15 12:00"},
+      {"date 12:05", "ok", "2026-12-15 12:05"},
       {"date 09:00", "date: 10:35, the earliest it offers", "2026-12-15 10:35"},
       {"date 10:33", "date: 10:35, the earliest it offers", "2026-12-15 10:35"},
       {"date 10:35", "ok", "2026-12-15 10:35"},
@@ -59,6 +69,38 @@ TEST_F(DriverConsoleDate, PicksATimeOfTheShownDay) {
   bool listed = false;
   for (const auto& usage : DriverConsole::usages()) listed = listed || usage == "date <HH:mm>";
   EXPECT_TRUE(listed);
+}
+
+// Ends off the five-minute steps (a window from 10:32 to 13:58): the wheel
+// offers the steps between them, and the answer says where it rests.
+TEST_F(DriverConsoleDate, NamesTheStepTheWheelRestsOnBetweenEndsOffTheSteps) {
+  // 2026-12-15 10:32 to 13:58 in Shanghai.
+  auto picker = showWheel(1797301920, 1797314280);
+  struct Case {
+    const char* command;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {"date 10:00", "date: 10:35, the earliest it offers"},
+      {"date 10:32", "date: 10:35, the earliest it offers"},
+      {"date 10:34", "date: 10:35, the earliest it offers"},
+      {"date 10:35", "ok"},
+      {"date 11:11", "date: 11:10, the nearest it offers before 11:11"},
+      {"date 13:55", "ok"},
+      {"date 13:58", "date: 13:55, the latest it offers"},
+      {"date 13:57", "date: 13:55, the nearest it offers before 13:57"},
+      {"date 14:00", "date: 13:55, the latest it offers"},
+  };
+  for (const auto& c : cases) {
+    const std::string reply = console.run(c.command);
+    EXPECT_EQ(reply, c.reply) << c.command;
+    // The answer names what the wheel shows.
+    if (reply != "ok") {
+      EXPECT_EQ(reply.substr(6, 5), picker->formattedDate()) << c.command;
+    } else {
+      EXPECT_EQ(picker->formattedDate(), std::string(c.command).substr(5)) << c.command;
+    }
+  }
 }
 
 TEST_F(DriverConsoleDate, TheWheelShowsTheTimeOfTheDevicesZone) {

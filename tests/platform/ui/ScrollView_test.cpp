@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/Button.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -32,6 +34,17 @@ class ScrollViewTest : public testing::UiTest {
     rootView()->addSubview(scroll);
     recorder = std::make_shared<Recorder>();
     scroll->setDelegate(recorder);
+  }
+  // A change made to `list` resting at `offset` leaves it at `expected`, and
+  // the delegate hears a move exactly when there was one.
+  void expectRestsAfter(const char* name, ScrollView& list, Point offset, const std::function<void()>& change,
+                        Point expected) {
+    list.setContentOffset(offset);
+    ASSERT_EQ(list.contentOffset(), offset) << name;
+    const int scrolls = recorder->scrolls;
+    change();
+    EXPECT_EQ(list.contentOffset(), expected) << name << ": " << toString(list.contentOffset());
+    EXPECT_EQ(recorder->scrolls - scrolls, offset == expected ? 0 : 1) << name;
   }
   std::shared_ptr<ScrollView> scroll;
   std::shared_ptr<Recorder> recorder;
@@ -238,11 +251,7 @@ TEST_F(ScrollViewTest, ContentThatShrinksAtRestBringsTheOffsetBackIntoRange) {
   list->setDelegate(recorder);
   for (const auto& c : cases) {
     list->setContentSize(c.before);
-    list->setContentOffset(c.offset);
-    const int scrolls = recorder->scrolls;
-    list->setContentSize(c.after);
-    EXPECT_EQ(list->contentOffset(), c.expected) << c.name << ": " << toString(list->contentOffset());
-    EXPECT_EQ(recorder->scrolls - scrolls, c.offset == c.expected ? 0 : 1) << c.name;
+    expectRestsAfter(c.name, *list, c.offset, [&] { list->setContentSize(c.after); }, c.expected);
   }
 }
 
@@ -271,6 +280,99 @@ TEST_F(ScrollViewTest, ContentThatShrinksWhileItMovesLeavesTheOffsetToTheMove) {
   list->setContentSize({320, 900});
   EXPECT_TRUE(list->isScrollAnimating());
   EXPECT_EQ(list->contentOffset(), moving);
+}
+
+// A list that grows back while it rests (the keyboard leaving a checkout):
+// an offset the larger view leaves past the end comes back into range, and
+// the delegate hears the move; one still in range stays where it is.
+TEST_F(ScrollViewTest, AViewThatGrowsAtRestBringsTheOffsetBackIntoRange) {
+  struct Case {
+    const char* name;
+    bool byFrame;  // else by its bounds
+    Size before;
+    Point offset;
+    Size after;
+    Point expected;
+  };
+  // The content is 664 high and 960 wide below a top inset of 64.
+  const Case cases[] = {
+      {"taller, past the new end", true, {320, 298}, {0, 268}, {320, 568}, {0, 664 - 568}},
+      {"taller by its bounds", false, {320, 298}, {0, 268}, {320, 568}, {0, 664 - 568}},
+      {"taller, still in range", true, {320, 298}, {0, 50}, {320, 568}, {0, 50}},
+      {"taller than the content", true, {320, 298}, {0, 268}, {320, 800}, {0, -64}},
+      {"wider, past the new end", false, {320, 298}, {600, 0}, {640, 298}, {960 - 640, 0}},
+      {"shorter", true, {320, 568}, {0, 96}, {320, 298}, {0, 96}},
+      {"shorter, at the top", true, {320, 568}, {0, -64}, {320, 298}, {0, -64}},
+  };
+  auto list = std::make_shared<ScrollView>(Rect{0, 0, 320, 298});
+  list->setContentSize({960, 664});
+  list->setContentInset({64, 0, 0, 0});
+  rootView()->addSubview(list);
+  list->setDelegate(recorder);
+  for (const auto& c : cases) {
+    list->setFrame({{0, 0}, c.before});
+    const auto grow = [&] {
+      if (c.byFrame) {
+        list->setFrame({{0, 0}, c.after});
+      } else {
+        list->setBounds({list->bounds().origin, c.after});
+      }
+    };
+    expectRestsAfter(c.name, *list, c.offset, grow, c.expected);
+    EXPECT_EQ(list->bounds().size, c.after) << c.name;
+  }
+}
+
+// The keyboard's animation: the model rests in range at once, and what is
+// shown moves there along with the growing frame.
+TEST_F(ScrollViewTest, AViewThatGrowsInAnAnimationBringsTheOffsetBackAlongWithIt) {
+  auto list = std::make_shared<ScrollView>(Rect{0, 0, 320, 298});
+  list->setContentSize({320, 664});
+  rootView()->addSubview(list);
+  list->setContentOffset({0, 366});
+  View::animate(0.25, [&] { list->setFrame({0, 0, 320, 568}); });
+  EXPECT_EQ(list->contentOffset(), (Point{0, 96}));
+  const auto shownOffsetY = [&] { return std::get<Rect>(*list->layer().presentationValue("bounds")).minY(); };
+  driver.advance(0.125);
+  EXPECT_LT(shownOffsetY(), 366 - 1) << "on its way";
+  EXPECT_GT(shownOffsetY(), 96 + 1);
+  driver.advance(0.125);
+  EXPECT_EQ(shownOffsetY(), 96);
+}
+
+// A finger or a fling decides where the content rests; it comes to rest
+// within the range of the grown view.
+TEST_F(ScrollViewTest, AViewThatGrowsWhileItMovesLeavesTheOffsetToTheMove) {
+  auto list = std::make_shared<ScrollView>(Rect{0, 0, 320, 298});
+  list->setContentSize({320, 664});
+  rootView()->addSubview(list);
+
+  // Under the finger: the finger holds it; the release brings it back.
+  list->setContentOffset({0, 366});
+  ASSERT_TRUE(driver.drag(list, {160, 200}, {160, 250}));
+  const Point held = list->contentOffset();
+  EXPECT_EQ(held, (Point{0, 316}));
+  list->setFrame({0, 0, 320, 568});
+  EXPECT_EQ(list->contentOffset(), held) << "the finger holds the content";
+  ASSERT_TRUE(driver.release());
+  driver.advance(1);
+  EXPECT_FALSE(list->isDecelerating());
+  EXPECT_EQ(list->contentOffset(), (Point{0, 96}));
+
+  // A fling towards the end, then the view grows while it slows down: it
+  // goes on moving and comes to rest at the new end.
+  list->setFrame({0, 0, 320, 298});
+  list->setContentOffset({0, 0});
+  ASSERT_TRUE(driver.swipe(list, {160, 280}, {160, 20}, {0, -2000}));
+  ASSERT_TRUE(list->isDecelerating());
+  driver.advance(0.1);
+  const Point moving = list->contentOffset();
+  list->setFrame({0, 0, 320, 568});
+  EXPECT_TRUE(list->isDecelerating());
+  EXPECT_EQ(list->contentOffset(), moving) << "the fling goes on";
+  driver.advance(1);
+  EXPECT_FALSE(list->isDecelerating());
+  EXPECT_EQ(list->contentOffset(), (Point{0, 96}));
 }
 
 TEST_F(ScrollViewTest, ScrollingCancelsTheTouchOfAButtonInside) {
