@@ -137,8 +137,8 @@ const std::vector<Entry>& entries() {
        .takesArguments = true,
        .navigates = true},
       {.command = {"quit", "quit",
-                   "stops the application; so do Ctrl-C and SIGTERM at any moment (the lines not yet "
-                   "run are dropped), and the end of input"}},
+                   "stops the application; so do Ctrl-C, SIGTERM and SIGHUP at any moment (the lines "
+                   "not yet run are dropped; it then ends with 130, 143 or 129), and the end of input"}},
   };
   return list;
 }

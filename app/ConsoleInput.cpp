@@ -37,8 +37,8 @@ void finish(const std::shared_ptr<Lines>& lines) {
 
 // Carries out the next waiting line, unless one is running (a nested run of
 // the loop, inside a wait, gets here too): that one asks again when done.
-// Once the loop is asked to stop (Ctrl-C, SIGTERM), no further line runs: the
-// loop still runs what is posted before it takes the stop.
+// Once the loop is asked to stop (Ctrl-C, SIGTERM, SIGHUP), no further line
+// runs: the loop still runs what is posted before it takes the stop.
 void carryOutNext(const std::shared_ptr<Lines>& lines) {
   if (lines->running || lines->finished) return;
   if (sys::RunLoop::main().isStopRequested()) {

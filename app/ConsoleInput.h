@@ -14,8 +14,8 @@ namespace mirevo::console {
 // of input stops the run loop once the lines before it have run; when it
 // comes while the last line is still running (a person ends the input in
 // the middle of a long wait), it stops the loop at once. Once the loop is
-// asked to stop (Ctrl-C, SIGTERM), no further line is carried out, and the
-// lines still waiting are dropped.
+// asked to stop (Ctrl-C, SIGTERM, SIGHUP), no further line is carried out,
+// and the lines still waiting are dropped.
 class ConsoleInput {
  public:
   // Carries out a line; false once it has ended the lines (`quit`): none

@@ -1,11 +1,13 @@
 // The `mirevo` executable: the application on the platform stand-in, driven
 // from a terminal. Lines typed on standard input are commands, carried out
 // one after the other, each to its end and then to rest (`Prompt`); `quit`
-// stops it, and so do Ctrl-C and SIGTERM at any moment, and the end of input
-// once the lines before it have run (at once when it comes during the last
-// one).
+// stops it, and so do Ctrl-C, SIGTERM and SIGHUP at any moment, and the end
+// of input once the lines before it have run (at once when it comes during
+// the last one). A stop by a signal ends with the status a shell reports for
+// it (130, 143, 129), so that a script can tell it from a finished one.
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -26,12 +28,19 @@ namespace {
 
 using mirevo::sys::RunLoop;
 
+// The first stop signal taken; 0 while none has come.
+std::atomic<int> stoppedBy{0};
+
 // Signals are taken by a thread of their own, which asks the loop to stop
-// at every one (a wait in progress ends too).
+// at every one (a wait in progress ends too). Ctrl-C under `make run` comes
+// twice, from the terminal and passed on by the script; the first decides.
 [[noreturn]] void watchInterrupts(sigset_t signals) {
   while (true) {
     int received = 0;
-    if (sigwait(&signals, &received) == 0) RunLoop::main().stop();
+    if (sigwait(&signals, &received) != 0) continue;
+    int none = 0;
+    stoppedBy.compare_exchange_strong(none, received);
+    RunLoop::main().stop();
   }
 }
 
@@ -49,6 +58,7 @@ int main() {
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::thread(watchInterrupts, signals).detach();
 
@@ -77,5 +87,6 @@ int main() {
     application.simulateTerminate();
   }
   std::cout << "\nmirevo: bye\n";
-  return 0;
+  const int signal = stoppedBy.load();
+  return signal == 0 ? 0 : 128 + signal;
 }

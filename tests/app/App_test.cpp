@@ -147,13 +147,27 @@ class AppProcess {
   bool exited_ = false;
 };
 
-bool exitedNormally(const std::optional<int>& status) {
-  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+bool exitedWith(const std::optional<int>& status, int code) {
+  return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
+
+bool exitedNormally(const std::optional<int>& status) { return exitedWith(status, 0); }
+
+// How the process ended, for a failure's message.
+std::string endOf(const std::optional<int>& status) {
+  if (!status) return "still running";
+  if (WIFSIGNALED(*status)) return "killed by signal " + std::to_string(WTERMSIG(*status));
+  return "exit status " + std::to_string(WEXITSTATUS(*status));
+}
+
+// A stop by a signal ends with the status a shell reports for it, so that a
+// script can tell it from a finished one.
+int statusAfter(int signal) { return 128 + signal; }
 
 struct StopCase {
   const char* name;
   std::function<void(AppProcess&)> stop;
+  int status;
 };
 
 void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
@@ -203,21 +217,31 @@ TEST_P(StoppingTheApplication, StopsPromptlyWhileALineWaitsForItsReplies) {
   GetParam().stop(app);
   const auto status = app.waitForExit(kPromptly);
   ASSERT_TRUE(status.has_value()) << "still running after " << GetParam().name << ":\n" << app.output;
-  EXPECT_TRUE(exitedNormally(status)) << app.output;
+  EXPECT_TRUE(exitedWith(status, GetParam().status)) << endOf(status) << ":\n" << app.output;
   EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos) << app.output;
   EXPECT_EQ(app.output.find("still waiting"), std::string::npos) << app.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, StoppingTheApplication,
-    ::testing::Values(StopCase{"Interrupt", [](AppProcess& app) { app.signal(SIGINT); }},
-                      StopCase{"Terminate", [](AppProcess& app) { app.signal(SIGTERM); }},
-                      StopCase{"EndOfInput", [](AppProcess& app) { app.closeInput(); }},
+    ::testing::Values(StopCase{"Interrupt", [](AppProcess& app) { app.signal(SIGINT); }, 130},
+                      StopCase{"Terminate", [](AppProcess& app) { app.signal(SIGTERM); }, 143},
+                      StopCase{"Hangup", [](AppProcess& app) { app.signal(SIGHUP); }, 129},
+                      StopCase{"EndOfInput", [](AppProcess& app) { app.closeInput(); }, 0},
+                      // Ctrl-C under `make run` reaches the application twice:
+                      // from the terminal and passed on by the wrapper.
                       StopCase{"SecondInterrupt",
                                [](AppProcess& app) {
                                  app.signal(SIGINT);
                                  app.signal(SIGINT);
-                               }}),
+                               },
+                               130},
+                      StopCase{"TerminateAfterInterrupt",
+                               [](AppProcess& app) {
+                                 app.signal(SIGINT);
+                                 app.signal(SIGTERM);
+                               },
+                               130}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // An hour's wait ends at once at an interrupt.
@@ -229,7 +253,7 @@ TEST(Application, AnInterruptCutsAnAdvanceShort) {
   app.signal(SIGINT);
   const auto status = app.waitForExit(kPromptly);
   ASSERT_TRUE(status.has_value()) << "still running:\n" << app.output;
-  EXPECT_TRUE(exitedNormally(status)) << app.output;
+  EXPECT_TRUE(exitedWith(status, statusAfter(SIGINT))) << endOf(status) << ":\n" << app.output;
   EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos) << app.output;
 }
 
@@ -253,7 +277,7 @@ TEST_P(InterruptingAScript, CarriesOutNoLineAfterTheSignal) {
   app.signal(GetParam());
   const auto status = app.waitForExit(kPromptly);
   ASSERT_TRUE(status.has_value()) << "still running:\n" << app.output;
-  EXPECT_TRUE(exitedNormally(status)) << app.output;
+  EXPECT_TRUE(exitedWith(status, statusAfter(GetParam()))) << endOf(status) << ":\n" << app.output;
   EXPECT_EQ(app.output.find("commands, one a line"), std::string::npos) << app.output;
   std::string sentAfter;
   const auto calls = peers.productGateway.calls();
@@ -262,8 +286,12 @@ TEST_P(InterruptingAScript, CarriesOutNoLineAfterTheSignal) {
   EXPECT_NE(app.output.find("mirevo: bye"), std::string::npos) << app.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, InterruptingAScript, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return std::string(info.param == SIGINT ? "Interrupt" : "Terminate"); });
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptingAScript, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) {
+                           return std::string(info.param == SIGINT    ? "Interrupt"
+                                              : info.param == SIGTERM ? "Terminate"
+                                                                      : "Hangup");
+                         });
 
 std::string readme() {
   std::ifstream readmeFile(MIREVO_README_PATH);

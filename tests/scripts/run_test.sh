@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Checks scripts/run.sh with stand-ins for the servers and the application:
 #   run_test.sh <source dir> failing-servers | stops-servers | keeps-the-log | fresh-world | keeps-the-zone
+#                            | passes-signals-on
 set -euo pipefail
 source_dir=$1
 case_name=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# Whatever a failing case leaves running is ended by the pid it noted.
+end_what_is_left() {
+  local noted
+  for noted in "$work"/*/*-pid; do
+    if [ -e "$noted" ]; then kill -KILL "$(cat "$noted")" 2>/dev/null || true; fi
+  done
+  rm -rf "$work"
+}
+trap end_what_is_left EXIT
 mkdir -p "$work/build/tests/gateway" "$work/build/app"
 export MIREVO_DATA_DIR="$work/data"
 
@@ -13,6 +22,24 @@ write_stand_in() {
   printf '#!/usr/bin/env bash\n%s\n' "$2" >"$1"
   chmod +x "$1"
 }
+
+# Polls until the command succeeds, within a limit only a failure reaches.
+wait_until() {
+  local deadline=$((SECONDS + 30))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.02
+  done
+}
+
+# Whether a process runs (one that has ended and waits to be reaped does not).
+running() {
+  local state
+  state=$(ps -o stat= -p "$1") || return 1
+  [[ $state != Z* ]]
+}
+
+ended() { ! running "$1"; }
 
 case "$case_name" in
   failing-servers)
@@ -77,6 +104,65 @@ while true; do sleep 0.1; done"
     MIREVO_TIME_ZONE=Europe/Berlin bash "$source_dir/scripts/run.sh" "$work/build"
     (unset MIREVO_TIME_ZONE; bash "$source_dir/scripts/run.sh" "$work/build")
     [ "$(cat "$work/zones")" = "$(printf 'Europe/Berlin\nAsia/Shanghai')" ] || { cat "$work/zones"; exit 1; }
+    ;;
+  passes-signals-on)
+    # A signal to the wrapper (a CI limit, a process manager), or to its
+    # whole process group (Ctrl-C, a closing terminal, a manager that stops
+    # every process of a service): the application then has it twice.
+    # The stand-ins note their pids in the folder of the way at hand; the
+    # application notes each line it carries out and holds at "hold" until a
+    # signal stops it, with the status a shell reports for that signal.
+    export RUN_TEST_NOTES
+    # shellcheck disable=SC2016  # the stand-ins expand these when they run
+    write_stand_in "$work/build/tests/gateway/mirevo-gateway" '
+echo $$ >"$RUN_TEST_NOTES/gateway-pid"
+trap "exit 0" TERM
+echo ready
+while true; do sleep 0.1; done'
+    # shellcheck disable=SC2016
+    write_stand_in "$work/build/app/mirevo" '
+for name in TERM INT HUP; do
+  trap "echo $name >>\"\$RUN_TEST_NOTES/stopped-by\"; exit $((128 + $(kill -l $name)))" $name
+done
+echo $$ >"$RUN_TEST_NOTES/app-pid"
+while IFS= read -r line; do
+  echo "$line" >>"$RUN_TEST_NOTES/ran"
+  if [ "$line" = hold ]; then while true; do sleep 0.05; done; fi
+done'
+    # way: the signal, and whether it goes to the wrapper or to its group.
+    for way in {TERM,INT,HUP}:{wrapper,group}; do
+      signal=${way%:*}
+      RUN_TEST_NOTES="$work/${way/:/-}"
+      mkdir -p "$RUN_TEST_NOTES"
+      mkfifo "$RUN_TEST_NOTES/lines"
+      # In a session of its own, so that what is left of the run can be
+      # found; Ctrl-C at its default, as in a terminal's foreground.
+      env --default-signal=INT setsid bash "$source_dir/scripts/run.sh" "$work/build" \
+        <"$RUN_TEST_NOTES/lines" >"$RUN_TEST_NOTES/out" 2>&1 &
+      wrapper=$!
+      echo "$wrapper" >"$RUN_TEST_NOTES/wrapper-pid"
+      exec 5>"$RUN_TEST_NOTES/lines"
+      printf 'first\nhold\nlast\n' >&5
+      wait_until grep -qx hold "$RUN_TEST_NOTES/ran" 2>/dev/null ||
+        { cat "$RUN_TEST_NOTES/out"; echo "$way: the application never read its lines"; exit 1; }
+      if [ "${way#*:}" = group ]; then kill -s "$signal" -- "-$wrapper"; else kill -s "$signal" "$wrapper"; fi
+      wait_until ended "$wrapper" || { echo "$way: the wrapper is still running"; exit 1; }
+      status=0
+      wait "$wrapper" || status=$?
+      exec 5>&-
+      # The wrapper ends only once the application and the servers have.
+      app_pid=$(cat "$RUN_TEST_NOTES/app-pid")
+      ended "$app_pid" || { echo "$way: the application outlived the wrapper"; exit 1; }
+      ended "$(cat "$RUN_TEST_NOTES/gateway-pid")" || { echo "$way: the servers outlived the wrapper"; exit 1; }
+      left=$(ps -o pid=,stat=,args= -s "$wrapper" | awk '$2 !~ /^Z/') || true
+      [ -z "$left" ] || { echo "$way: left running:"; echo "$left"; exit 1; }
+      [ "$(head -n 1 "$RUN_TEST_NOTES/stopped-by")" = "$signal" ] ||
+        { cat "$RUN_TEST_NOTES/stopped-by"; echo "$way: the application was not told"; exit 1; }
+      [ "$(cat "$RUN_TEST_NOTES/ran")" = "$(printf 'first\nhold')" ] ||
+        { cat "$RUN_TEST_NOTES/ran"; echo "$way: a line ran after the signal"; exit 1; }
+      [ "$status" = $((128 + $(kill -l "$signal"))) ] ||
+        { cat "$RUN_TEST_NOTES/out"; echo "$way: run.sh ended with $status, not the application's status"; exit 1; }
+    done
     ;;
   *) echo "unknown case $case_name"; exit 2 ;;
 esac
