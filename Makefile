@@ -119,7 +119,9 @@ monkey: deps $(RELEASE)/build.ninja
 # Only what it runs: the application and the loopback servers.
 run: deps $(RELEASE)/build.ninja
 	cmake --build $(RELEASE) -j $(JOBS) --target mirevo mirevo-gateway
-	@FRESH=$(FRESH) bash scripts/run.sh $(RELEASE)
+	@# exec: make passes a TERM on to its child, which must be the script itself
+	@# (a shell between them would die of it and leave the script running).
+	@FRESH=$(FRESH) exec bash scripts/run.sh $(RELEASE)
 
 clean:
 	rm -rf build
