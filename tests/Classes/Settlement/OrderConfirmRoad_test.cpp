@@ -153,12 +153,12 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   ASSERT_TRUE(gatewayAnswered("order/getCouponList", 3)) << "the coupon row reloads";
   EXPECT_NE(driver.findByText("已使用1张Kiro券，抵用"), nullptr);
 
-  // Gift cards: three tiles, two applied, the total, 确定.
+  // Gift cards: four tiles, two applied, the total, 确定.
   ASSERT_TRUE(tapText("Korvo卡"));
   auto cards = std::dynamic_pointer_cast<CouponGiftVC>(top());
   ASSERT_NE(cards, nullptr);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 2));
-  ASSERT_EQ(cards->tiles().size(), 3u);
+  ASSERT_EQ(cards->tiles().size(), 4u) << "three cards and the expired one";
   ASSERT_TRUE(tapAndAnswer(cards->tiles()[0], "order/useGiftCard"));
   EXPECT_EQ(gatewayCalls("order/useGiftCard").back().body->value("giftCardkey", ""), "KVC0000880001");
   ASSERT_TRUE(tapAndAnswer(cards->tiles()[1], "order/useGiftCard"));
@@ -434,7 +434,7 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
   auto cards = std::make_shared<CouponGiftVC>();
   push(cards);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
-  ASSERT_EQ(cards->tiles().size(), 3u);
+  ASSERT_EQ(cards->tiles().size(), 4u);
   const std::string firstKey = cards->giftItems()[0]->key, secondKey = cards->giftItems()[1]->key;
   const auto sentFor = [&](const std::string& key) {
     size_t sent = 0;
@@ -456,7 +456,7 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
       Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
   // The running request's dialog covers the page; the second tap reaches
   // the page as a tap on the tile does.
-  ASSERT_EQ(cards->tiles().size(), 3u) << "no reply has come";
+  ASSERT_EQ(cards->tiles().size(), 4u) << "no reply has come";
   cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
   ASSERT_TRUE(driver.waitFor([&] { return sentFor(secondKey) >= 1; })) << "the second change is under way";
   peers.mainGateway.release("order/useGiftCard");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/OrderConfirmationService.h"
 #include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
@@ -169,6 +170,7 @@ class OrderService {
           (*entry)["curTrack"] = -1;
           (*entry)["orderStateName"] = "已取消";
           (*entry)["cancelSwitch"] = false;
+          sample::giveBackWhatAnOrderUsed(world, pin, id);
           return std::nullopt;
         });
     if (problem) return refuse(*problem);
