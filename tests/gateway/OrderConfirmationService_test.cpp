@@ -169,6 +169,27 @@ TEST_F(ConfirmationAccount, AnOrderWithoutAssetsLeavesThemAsTheyWere) {
   EXPECT_EQ(accepted("order/getCouponList"), couponsBefore);
 }
 
+// Paid online, a placed order waits at its first step with a step for the
+// payment ahead, which the cashier moves it to; paid on delivery it has
+// none.
+TEST_F(ConfirmationAccount, AnOrderPaidOnlineWaitsWithAPaymentStepAhead) {
+  struct Case {
+    const char* paymentId;
+    int paymentType;
+    const char* steps;
+  };
+  const Case cases[] = {{"4", 4, "已提交,已付款,配送中,已完成"}, {"1", 1, "已提交,配送中,已完成"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paymentId);
+    order();
+    accepted("order/savePayment", Json{{"selectOneHour", false}, {"paymentId", c.paymentId}});
+    const Json placed = booked(submit());
+    EXPECT_EQ(placed["paymentType"], c.paymentType);
+    EXPECT_EQ(placed["trackList"], c.steps);
+    EXPECT_EQ(placed["curTrack"], 0);
+  }
+}
+
 // Dates as "yyyy-MM-dd" of the world's day, to be compared as texts.
 std::string assetDay(const Json& time) { return time.is_string() ? time.get<std::string>().substr(0, 10) : ""; }
 

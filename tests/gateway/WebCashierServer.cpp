@@ -137,9 +137,7 @@ Reply WebCashierServer::confirm(const RecordedRequest& request) {
       for (auto& order : book) {
         if (formText(order.value("orderId", Json())) != orderNum) continue;
         if (auto reason = sample::paymentRefusal(order)) return Refusal{409, std::move(*reason)};
-        order["curTrack"] = 1;
-        order["orderStateName"] = "已付款";
-        order["cancelSwitch"] = false;
+        sample::markPaid(order);
         return std::nullopt;
       }
     }

@@ -329,7 +329,8 @@ Json bookedOrder(long long orderId, const Json& state, const Json& price, const 
               {"venderId", std::stoll(sample::kSupermarketVenderId)},
               {"paymentType", online ? 4 : 1},
               {"curTrack", 0},
-              {"trackList", "已提交,配送中,已完成"},
+              // Paid online, it waits at its first step for a payment step.
+              {"trackList", online ? "已提交,已付款,配送中,已完成" : "已提交,配送中,已完成"},
               {"cancelSwitch", true},
               {"orderStateName", "已提交"},
               {"customerName", address.value("name", "")},

@@ -31,10 +31,10 @@ inline constexpr const char* kWrongPasswordMessage = "支付密码错误";
 // using assets needs "userPayPWD", the MD5 of the password.
 // A placed order goes, to the address it was confirmed for, into the order
 // book of the account the maker account is bound to, where the orders tab
-// lists it; paid online, it awaits its payment there. It uses up what it
-// was given (the coupon is spent and gone, each card's balance falls by
-// what it paid, the beans are spent), noted beside the confirmation so
-// that a kept world remembers it.
+// lists it; paid online, it awaits its payment there, with a step "已付款"
+// ahead. It uses up what it was given (the coupon is spent and gone, each
+// card's balance falls by what it paid, the beans are spent), noted beside
+// the confirmation so that a kept world remembers it.
 void installOrderConfirmationService(SamplePeers& peers);
 
 // The confirmation state of a pin as a new session finds it.
