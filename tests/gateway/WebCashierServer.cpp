@@ -143,10 +143,9 @@ Reply WebCashierServer::confirm(const RecordedRequest& request) {
     }
     return Refusal{404, "订单不存在"};
   });
-  if (refused) {
-    return xhtmlPage("支付失败", "<p>" + escapeXml(refused->reason) + "</p>" + xhtmlLink(failureUrl(), "返回商户"),
-                     refused->status);
-  }
+  // The reason goes in the title: the in-app web page shows a page by its
+  // title and links alone.
+  if (refused) return xhtmlPage("支付失败：" + refused->reason, xhtmlLink(failureUrl(), "返回商户"), refused->status);
   return xhtmlPage("支付成功", xhtmlLink(successUrl(), "返回商户"));
 }
 

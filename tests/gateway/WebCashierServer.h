@@ -21,7 +21,8 @@ namespace mirevo::testing {
 // leads to the failure address. A query that does not match its signature
 // gets "签名错误". Each page's token pays once, and only an order still
 // awaiting its payment: a second token, or one whose order was paid or
-// cancelled since, gets "支付失败" with the reason and pays nothing.
+// cancelled since, gets "支付失败" with the reason in its title (what the
+// in-app web page shows) and pays nothing.
 class WebCashierServer {
  public:
   using Signer = std::string (*)(const Json& fields);

@@ -144,7 +144,7 @@ TEST_F(WebCashier, APageOnlyPaysAnOrderThatStillAwaitsItsPayment) {
       paid += page.find("支付成功") != std::string::npos;
       EXPECT_NE(page.find(c.answers[i]), std::string::npos) << page;
       if (c.answers[i] != "支付成功") {
-        EXPECT_NE(page.find("支付失败"), std::string::npos) << page;
+        EXPECT_NE(page.find("<title>支付失败：" + c.answers[i] + "</title>"), std::string::npos) << page;
         EXPECT_NE(page.find(peers.cashier.failureUrl()), std::string::npos) << "返回商户 leads to the failure address";
       }
     }

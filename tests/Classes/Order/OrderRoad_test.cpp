@@ -703,6 +703,22 @@ TEST_F(CashierRoad, PayingLeadsBackToTheReloadedListWithTheOrderPaid) {
   EXPECT_NE(driver.dump().find("\"已付款\""), std::string::npos);
 }
 
+// The cashier refuses an order cancelled while its page was open, and the
+// page it answers says why in its title, which the web page shows.
+TEST_F(CashierRoad, ARefusedPaymentShowsItsReasonOnThePage) {
+  openSignedIn();
+  auto page = openCashier(rowOf(sample::kPayableOrderId));
+  ASSERT_TRUE(page);
+  GatewayCall cancel;
+  cancel.fields = {{"body", "{}"}, {"orderId", idText(sample::kPayableOrderId)}, {"mrvPin", sample::kAccountPin}};
+  ASSERT_TRUE(peers.productGateway.answerInternally("order/orderCancel", cancel));
+  EXPECT_EQ(run("link 确认支付"), "ok");
+  const std::string refusal = "支付失败：订单已取消，无法支付";
+  ASSERT_TRUE(pageShows(page, refusal)) << page->webView->outline().title;
+  EXPECT_NE(driver.dump().find("title=" + refusal), std::string::npos) << driver.dump();
+  EXPECT_EQ(storedOrder(sample::kPayableOrderId).value("curTrack", -9), -1) << "nothing paid";
+}
+
 TEST_F(CashierRoad, CancellingOrLeavingTheCashierReturnsToTheOrdersUnpaid) {
   openSignedIn();
   const int row = rowOf(sample::kPayableNoLinesId);
