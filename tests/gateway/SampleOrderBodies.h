@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/sys/Json.h"
+#include "tests/gateway/MainGatewayServer.h"
 #include "tests/gateway/sample/SampleWorld.h"
 
 namespace mirevo::testing {
@@ -21,6 +23,26 @@ inline Json supermarketOrderBody(const std::string& addressId, const Json& uniqu
             {"orderInvoiceOpenMark", 0}};
   if (!discountCode.empty()) body["discountCode"] = discountCode;
   return body;
+}
+
+// The lower-case MD5 of the maker account's payment password, as the older
+// order confirmation sends it with an order that assets pay part of.
+inline constexpr const char* kPaymentPasswordMd5 = "e10adc3949ba59abbe56e057f20f883e";
+
+// The whole reply of an operation of the older order confirmation for the
+// maker account, its pin beside the body or inside it, as each page puts it.
+inline Json confirmationReply(const MainGatewayServer& gateway, const std::string& operation, Json body,
+                              bool pinInBody = false) {
+  MainGatewayCall call;
+  call.operation = operation;
+  if (pinInBody) {
+    body["pin"] = sample::kMakerPin;
+  } else {
+    call.fields = {{"pin", sample::kMakerPin}};
+  }
+  call.body = std::move(body);
+  const auto reply = gateway.answerInternally(operation, call);
+  return reply ? Json::parse(reply->body) : Json();
 }
 
 }  // namespace mirevo::testing

@@ -137,18 +137,15 @@ Reply WebCashierServer::confirm(const RecordedRequest& request) {
       for (auto& order : book) {
         if (formText(order.value("orderId", Json())) != orderNum) continue;
         if (auto reason = sample::paymentRefusal(order)) return Refusal{409, std::move(*reason)};
-        order["curTrack"] = 1;
-        order["orderStateName"] = "已付款";
-        order["cancelSwitch"] = false;
+        sample::markPaid(order);
         return std::nullopt;
       }
     }
     return Refusal{404, "订单不存在"};
   });
-  if (refused) {
-    return xhtmlPage("支付失败", "<p>" + escapeXml(refused->reason) + "</p>" + xhtmlLink(failureUrl(), "返回商户"),
-                     refused->status);
-  }
+  // The reason goes in the title: the in-app web page shows a page by its
+  // title and links alone.
+  if (refused) return xhtmlPage("支付失败：" + refused->reason, xhtmlLink(failureUrl(), "返回商户"), refused->status);
   return xhtmlPage("支付成功", xhtmlLink(successUrl(), "返回商户"));
 }
 

@@ -16,12 +16,13 @@ namespace mirevo::testing {
 // its query against the payment signature ("sign", computed as the pay
 // sign computes it) and answers an XHTML page "收银台" with the order and
 // its amount and the links "确认支付" and "取消支付"; "确认支付" marks the
-// order of the order book paid (track 1) and answers "支付成功" with the
-// link "返回商户" to the success address; "取消支付" leads to the failure
-// address. A query that does not match its signature gets "签名错误". Each
-// page's token pays once, and only an order still awaiting its payment: a
-// second token, or one whose order was paid or cancelled since, gets
-// "支付失败" with the reason and pays nothing.
+// order of the order book paid (at its step "已付款") and answers
+// "支付成功" with the link "返回商户" to the success address; "取消支付"
+// leads to the failure address. A query that does not match its signature
+// gets "签名错误". Each page's token pays once, and only an order still
+// awaiting its payment: a second token, or one whose order was paid or
+// cancelled since, gets "支付失败" with the reason in its title (what the
+// in-app web page shows) and pays nothing.
 class WebCashierServer {
  public:
   using Signer = std::string (*)(const Json& fields);

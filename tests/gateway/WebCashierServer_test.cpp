@@ -144,13 +144,73 @@ TEST_F(WebCashier, APageOnlyPaysAnOrderThatStillAwaitsItsPayment) {
       paid += page.find("支付成功") != std::string::npos;
       EXPECT_NE(page.find(c.answers[i]), std::string::npos) << page;
       if (c.answers[i] != "支付成功") {
-        EXPECT_NE(page.find("支付失败"), std::string::npos) << page;
+        EXPECT_NE(page.find("<title>支付失败：" + c.answers[i] + "</title>"), std::string::npos) << page;
         EXPECT_NE(page.find(peers.cashier.failureUrl()), std::string::npos) << "返回商户 leads to the failure address";
       }
     }
     EXPECT_EQ(paid, c.answers.front() == "支付成功" ? 1 : 0) << "paid once at the most";
     EXPECT_EQ(stored(sample::kPayableOrderId)["curTrack"], c.track);
   }
+}
+
+// The names of an order's steps and the one it stands at.
+std::string stepAt(const Json& order) {
+  const std::string steps = order.value("trackList", "");
+  const long long at = order.value("curTrack", -9LL);
+  size_t from = 0;
+  for (long long i = 0; i < at && from != std::string::npos; ++i) {
+    from = steps.find(',', from);
+    if (from != std::string::npos) ++from;
+  }
+  if (at < 0 || from == std::string::npos) return "";
+  return steps.substr(from, steps.find(',', from) - from);
+}
+
+// An order awaiting its online payment has a step for it, and paying moves
+// the order there; one kept from a world whose orders had no such step gets
+// it after its first.
+TEST_F(WebCashier, PayingMovesAnOrderToItsPaymentStep) {
+  struct Case {
+    const char* what;
+    long long orderId;
+    const char* keptSteps;  // the steps the world kept the order with ("" as shipped)
+    const char* paidSteps;
+  };
+  const Case cases[] = {
+      {"the supermarket's order", sample::kPayableOrderId, "", "已提交,已付款,配送中,已完成"},
+      {"the fresh-food order", sample::kPayableNoLinesId, "", "已提交,已付款,配送中,已完成"},
+      {"an order kept with three steps", sample::kPayableOrderId, "已提交,配送中,已完成", "已提交,已付款,配送中,已完成"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    peers.world.locked([&](Json& world) {
+      world["orders"][sample::kAccountPin] = sample::sampleOrders();
+      for (auto& order : world["orders"][sample::kAccountPin]) {
+        if (order["orderId"] == c.orderId && *c.keptSteps) order["trackList"] = c.keptSteps;
+      }
+    });
+    EXPECT_EQ(stepAt(stored(c.orderId)), "已提交");
+    const Json reply = sign(c.orderId);
+    ASSERT_EQ(reply.value("code", ""), "0") << reply.dump();
+    openPage(reply["result"]);
+    EXPECT_NE(confirm(reply["result"]).find("支付成功"), std::string::npos);
+    const Json paid = stored(c.orderId);
+    EXPECT_EQ(paid["trackList"], c.paidSteps);
+    EXPECT_EQ(stepAt(paid), "已付款");
+    EXPECT_EQ(paid["orderStateName"], "已付款");
+  }
+}
+
+// Every order of the world as shipped that awaits its online payment has a
+// step for the payment.
+TEST(SampleOrders, EveryOrderAwaitingItsOnlinePaymentHasAPaymentStep) {
+  size_t awaiting = 0;
+  for (const auto& order : sample::sampleOrders()) {
+    if (sample::paymentRefusal(order)) continue;
+    ++awaiting;
+    EXPECT_NE(order.value("trackList", "").find("已付款"), std::string::npos) << order["orderId"];
+  }
+  EXPECT_GE(awaiting, 2u);
 }
 
 TEST_F(WebCashier, ASignedOrderIsPaidAndATamperedOneRefused) {

@@ -12,6 +12,7 @@
 
 #include "platform/sys/AppPaths.h"
 #include "tests/gateway/SampleOrderBodies.h"
+#include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/SampleWorld.h"
 
@@ -82,6 +83,29 @@ class PeerLifetimes : public ::testing::Test {
       lines.push_back(Json{{"id", line["mainSku"]["id"]}, {"num", line["num"]}, {"checkType", line["checkType"]}});
     }
     return lines;
+  }
+  Json confirm(const std::string& operation, Json body, bool pinInBody = false) {
+    return confirmationReply(peers->mainGateway, operation, std::move(body), pinInBody);
+  }
+  // The maker account's coupon of `id` as the coupon lists give it, with
+  // the side it is listed on; empty when it is gone.
+  Json keptCoupon(const std::string& id) {
+    const Json lists = confirm("order/getCouponList", Json::object())["result"];
+    for (const char* side : {"couponList", "notCanUsedCouponList"}) {
+      for (auto entry : lists[side]) {
+        if (entry.value("id", "") != id) continue;
+        entry["listedIn"] = side;
+        return entry;
+      }
+    }
+    return Json::object();
+  }
+  Json keptCard(const std::string& id) {
+    const Json cards = confirm("order/getGiftCardList", Json::object())["result"];
+    for (const auto& entry : cards["giftCards"]) {
+      if (entry.value("id", "") == id) return entry;
+    }
+    return Json::object();
   }
   Json orderStates() {
     Json states = Json::array();
@@ -181,14 +205,6 @@ TEST_F(PeerLifetimes, AWorldKeptBeforeConfirmedOrdersWentIntoTheBookStillServesT
 
   start();
   ASSERT_EQ(keeper->start(), WorldKeeper::Start::Continued);
-  const auto confirm = [&](const std::string& operation, Json body) {
-    MainGatewayCall call;
-    call.operation = operation;
-    call.body = std::move(body);
-    call.fields = {{"pin", sample::kMakerPin}};
-    const auto reply = peers->mainGateway.answerInternally(operation, call);
-    return reply ? Json::parse(reply->body) : Json();
-  };
   EXPECT_EQ(confirm("order/submit", Json{{"lnglatType", "1"}}).value("msg", ""), "请选择收货地址")
       << "no address confirmed yet";
   EXPECT_EQ(confirm("order/getCurrentOrder", Json{{"id", "501"}, {"name", "张三"}, {"fullAddress", "国贸大厦A座"}})
@@ -200,6 +216,76 @@ TEST_F(PeerLifetimes, AWorldKeptBeforeConfirmedOrdersWentIntoTheBookStillServesT
   ASSERT_EQ(listed.size(), sample::sampleOrders().size() + 1);
   EXPECT_EQ(listed[0]["orderId"], 3100000002LL);
   EXPECT_EQ(listed[0]["address"], "国贸大厦A座");
+}
+
+// What an order of the older confirmation used up stays used up across a
+// restart, and its cancel after the restart still gives it back.
+TEST_F(PeerLifetimes, ARestartRemembersWhatAConfirmedOrderUsedUpAndItsCancelGivesItBack) {
+  start();
+  ASSERT_EQ(confirm("order/getCurrentOrder", Json{{"id", "501"}, {"name", "张三"}, {"fullAddress", "国贸大厦A座"}})
+                .value("code", ""),
+            "0");
+  ASSERT_EQ(confirm("order/useCoupon", Json{{"couponId", "KIRO-7001"}}, true).value("code", ""), "0");
+  ASSERT_EQ(confirm("order/useGiftCard", Json{{"giftCardkey", "KVC0000880001"}}, true).value("code", ""), "0");
+  const Json placed =
+      confirm("order/submit", Json{{"userPayPWD", kPaymentPasswordMd5}, {"lnglatType", "1"}});
+  const long long orderId = placed["result"].value("orderId", 0LL);
+  ASSERT_GT(orderId, 0) << placed.dump();
+  stop();
+
+  start();
+  ASSERT_EQ(keeper->start(), WorldKeeper::Start::Continued);
+  EXPECT_TRUE(keptCoupon("7001").empty()) << "still spent";
+  EXPECT_DOUBLE_EQ(keptCard("880001").value("leaveMoney", -1.0), 0) << "still paid out";
+  GatewayCall cancel;
+  cancel.fields = {{"body", "{}"}, {"orderId", std::to_string(orderId)}, {"mrvPin", sample::kAccountPin}};
+  const auto cancelled = peers->productGateway.answerInternally("order/orderCancel", cancel);
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(Json::parse(cancelled->body).value("code", ""), "0");
+  EXPECT_EQ(keptCoupon("7001").value("listedIn", ""), "couponList") << "given back";
+  EXPECT_DOUBLE_EQ(keptCard("880001").value("leaveMoney", -1.0), 30);
+}
+
+// A world kept while the confirmation's coupons and cards had fixed dates
+// of 2015 (all long past) and no expired card or coupon among them: it
+// loads, its assets are dated from the world's day, what was applied stays
+// applied, and the expired card and coupon join them.
+TEST_F(PeerLifetimes, AWorldKeptWithFixedAssetDatesTakesThemFromTheWorldsDay) {
+  start();
+  stop();
+  Json kept = Json::parse(read(file));
+  Json& state = kept["world"]["orderConfirmation"][sample::kMakerPin];
+  ASSERT_TRUE(state.is_object());
+  state.erase("assetsDatedOn");
+  Json coupons = Json::array();
+  for (auto entry : state["coupons"]) {
+    if (entry["id"] == "7006") continue;
+    entry["beginTime"] = "2015-03-01 00:00:00";
+    entry["endTime"] = "2015-03-31 23:59:59";
+    entry["selected"] = entry["id"] == "7002";
+    coupons.push_back(entry);
+  }
+  state["coupons"] = coupons;
+  Json cards = Json::array();
+  for (auto entry : state["giftCards"]) {
+    if (entry["id"] == "880004") continue;
+    entry["timeBegin"] = "2014-9-10 12:00";
+    entry["timeEnd"] = "2015-9-10 12:00";
+    cards.push_back(entry);
+  }
+  state["giftCards"] = cards;
+  ASSERT_TRUE(sys::AppPaths::writeFileAtomically(file, kept.dump()));
+
+  start();
+  ASSERT_EQ(keeper->start(), WorldKeeper::Start::Continued);
+  const std::string today = server_clock::dayText(server_clock::now());
+  const Json applied = keptCoupon("7002");
+  EXPECT_EQ(applied.value("listedIn", ""), "couponList");
+  EXPECT_TRUE(applied.value("selected", false)) << "still applied";
+  EXPECT_GT(applied.value("endTime", ""), today);
+  EXPECT_EQ(keptCoupon("7006").value("listedIn", ""), "notCanUsedCouponList") << "the expired coupon";
+  EXPECT_GT(keptCard("880001").value("timeEnd", ""), today);
+  EXPECT_LT(keptCard("880004").value("timeEnd", ""), today) << "the expired card";
 }
 
 struct DamagedFile {

@@ -631,6 +631,10 @@ TEST_F(OrderPayRoad, ASignRefusedForAnOrderPaidOrCancelledSinceShowsTheReason) {
 namespace mirevo::testing {
 namespace {
 
+std::string shownPicture(const std::shared_ptr<ui::ImageView>& view) {
+  return view && view->image() ? view->image()->name() : "";
+}
+
 // Paying on the web cashier, fetched from the loopback cashier, and the
 // ways back from it.
 class CashierRoad : public OrderRoad {
@@ -681,6 +685,38 @@ TEST_F(CashierRoad, PayingLeadsBackToTheReloadedListWithTheOrderPaid) {
   EXPECT_EQ(list()->dataArray()[0]->curTrack, 1);
   EXPECT_FALSE(list()->dataArray()[0]->isPayable());
   EXPECT_TRUE(driver.find<ui::TabBar>());
+
+  // The row's line and the detail's path mark the step the payment reached.
+  driver.advance(1);
+  const auto paidRow = built(0);
+  ASSERT_TRUE(paidRow);
+  EXPECT_EQ(paidRow->stateView->stateLabels[1]->text(), "已付款");
+  EXPECT_EQ(shownPicture(paidRow->stateView->stateImgViews[1]), ui::Image::named("timeline_dot02.png").name())
+      << "the step under way";
+  auto detail = openRow(0);
+  ASSERT_TRUE(detail);
+  const auto path = detail->stateView();
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->deliveryLabel->text(), "已付款") << "the path's current step";
+  EXPECT_EQ(shownPicture(path->deliveryImgView), ui::Image::named("order_transporting.png").name());
+  EXPECT_EQ(shownPicture(path->completeImgView), ui::Image::named("order_un-arrival.png").name());
+  EXPECT_NE(driver.dump().find("\"已付款\""), std::string::npos);
+}
+
+// The cashier refuses an order cancelled while its page was open, and the
+// page it answers says why in its title, which the web page shows.
+TEST_F(CashierRoad, ARefusedPaymentShowsItsReasonOnThePage) {
+  openSignedIn();
+  auto page = openCashier(rowOf(sample::kPayableOrderId));
+  ASSERT_TRUE(page);
+  GatewayCall cancel;
+  cancel.fields = {{"body", "{}"}, {"orderId", idText(sample::kPayableOrderId)}, {"mrvPin", sample::kAccountPin}};
+  ASSERT_TRUE(peers.productGateway.answerInternally("order/orderCancel", cancel));
+  EXPECT_EQ(run("link 确认支付"), "ok");
+  const std::string refusal = "支付失败：订单已取消，无法支付";
+  ASSERT_TRUE(pageShows(page, refusal)) << page->webView->outline().title;
+  EXPECT_NE(driver.dump().find("title=" + refusal), std::string::npos) << driver.dump();
+  EXPECT_EQ(storedOrder(sample::kPayableOrderId).value("curTrack", -9), -1) << "nothing paid";
 }
 
 TEST_F(CashierRoad, CancellingOrLeavingTheCashierReturnsToTheOrdersUnpaid) {

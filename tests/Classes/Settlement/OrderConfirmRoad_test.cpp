@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "Classes/App/WebViewController.h"
+#include "Classes/Order/MyOrderDetailVC.h"
 #include "Classes/Order/MyOrderListVC.h"
 #include "Classes/Settlement/CouponCell.h"
 #include "Classes/Settlement/CouponGiftVC.h"
@@ -72,6 +74,28 @@ class OrderConfirmRoad : public OrderConfirmTest {
     const size_t before = gatewayCalls(operation).size();
     if (!driver.tap(view)) return false;
     return gatewayAnswered(operation, before + 1);
+  }
+  // The confirmation opened and its order placed as it stands, ending on
+  // the success page: the placed order as the gateway notes it.
+  Json placeOrder() {
+    open();
+    EXPECT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
+    EXPECT_TRUE(gatewayAnswered("order/submit", 1));
+    EXPECT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
+    const Json placed = confirmationState()["placed"];
+    return placed.empty() ? Json::object() : placed.back();
+  }
+  std::shared_ptr<ui::NavigationController> ordersStack() const {
+    return std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
+  }
+  // From the success page to the orders tab, its list loaded again.
+  std::shared_ptr<MyOrderListVC> showOrdersTab() {
+    const size_t lists = calls("order/listn").size();
+    EXPECT_EQ(run("back"), "ok");
+    EXPECT_EQ(run("tab 1"), "ok");
+    EXPECT_TRUE(answeredAfter("order/listn", lists));
+    driver.advance(1);
+    return std::dynamic_pointer_cast<MyOrderListVC>(ordersStack()->viewControllers().front());
   }
   std::shared_ptr<OrderManagementVC> screen;
 };
@@ -153,12 +177,12 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   ASSERT_TRUE(gatewayAnswered("order/getCouponList", 3)) << "the coupon row reloads";
   EXPECT_NE(driver.findByText("已使用1张Kiro券，抵用"), nullptr);
 
-  // Gift cards: three tiles, two applied, the total, 确定.
+  // Gift cards: four tiles, two applied, the total, 确定.
   ASSERT_TRUE(tapText("Korvo卡"));
   auto cards = std::dynamic_pointer_cast<CouponGiftVC>(top());
   ASSERT_NE(cards, nullptr);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 2));
-  ASSERT_EQ(cards->tiles().size(), 3u);
+  ASSERT_EQ(cards->tiles().size(), 4u) << "three cards and the expired one";
   ASSERT_TRUE(tapAndAnswer(cards->tiles()[0], "order/useGiftCard"));
   EXPECT_EQ(gatewayCalls("order/useGiftCard").back().body->value("giftCardkey", ""), "KVC0000880001");
   ASSERT_TRUE(tapAndAnswer(cards->tiles()[1], "order/useGiftCard"));
@@ -244,20 +268,9 @@ Reply orderWithCoupon(double couponDiscount) {
 // The order placed here is the account's as any other: the orders tab lists
 // it first, awaiting its online payment, for the address it was confirmed for.
 TEST_F(OrderConfirmRoad, APlacedOrderIsTheFirstRowOfTheOrdersTab) {
-  open();
-  ASSERT_TRUE(tapText(OrderInfoCheckoutBar::kSubmitTitle));
-  ASSERT_TRUE(gatewayAnswered("order/submit", 1));
-  ASSERT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
-  const Json placed = confirmationState()["placed"].at(0);
-  const long long orderId = placed["orderId"].get<long long>();
-
-  const size_t lists = calls("order/listn").size();
-  ASSERT_EQ(run("back"), "ok");
-  ASSERT_EQ(run("tab 1"), "ok");
-  ASSERT_TRUE(answeredAfter("order/listn", lists));
-  driver.advance(1);
-  auto ordersStack = std::static_pointer_cast<ui::NavigationController>(app->tabbarController->viewControllers()[1]);
-  auto list = std::dynamic_pointer_cast<MyOrderListVC>(ordersStack->viewControllers().front());
+  const Json placed = placeOrder();
+  const long long orderId = placed.value("orderId", 0LL);
+  auto list = showOrdersTab();
   ASSERT_TRUE(list);
   ASSERT_FALSE(list->dataArray().empty());
   EXPECT_EQ(list->dataArray()[0]->orderId, orderId);
@@ -266,6 +279,42 @@ TEST_F(OrderConfirmRoad, APlacedOrderIsTheFirstRowOfTheOrdersTab) {
   EXPECT_EQ(booked["address"], "北京朝阳区国贸大厦A座");
   EXPECT_EQ(booked["customerName"], "张三");
   EXPECT_EQ(booked["shouldpay"], std::llround(placed["factPrice"].get<double>() * 100));
+}
+
+// Paid on the web cashier, the placed order stands at its payment step: the
+// detail's path marks "已付款", not the delivery after it.
+TEST_F(OrderConfirmRoad, APlacedOrderPaidOnTheCashierStandsAtItsPaymentStep) {
+  const long long orderId = placeOrder().value("orderId", 0LL);
+  auto list = showOrdersTab();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->dataArray().at(0)->orderId, orderId);
+  auto row = std::dynamic_pointer_cast<MyOrderCell>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(driver.tap(row->gotoPayBtn)) << driver.lastError();
+  ASSERT_TRUE(answeredAfter("webpay/pay/sign", 0));
+  auto cashier = std::dynamic_pointer_cast<WebViewController>(ordersStack()->topViewController());
+  ASSERT_TRUE(cashier);
+  const auto pageShows = [&](const std::string& title) {
+    return driver.waitFor([&] { return !cashier->webView->isLoading() && cashier->webView->outline().title == title; });
+  };
+  ASSERT_TRUE(pageShows("收银台"));
+  EXPECT_EQ(run("link 确认支付"), "ok");
+  ASSERT_TRUE(pageShows("支付成功"));
+  const size_t reloads = calls("order/listn").size();
+  EXPECT_EQ(run("link 返回商户"), "ok");
+  ASSERT_TRUE(answeredAfter("order/listn", reloads));
+  driver.advance(1);
+
+  const size_t fetches = calls("order/infon").size();
+  ASSERT_TRUE(driver.selectRow(list->tableView(), {0, 0})) << driver.lastError();
+  driver.advance(1);
+  ASSERT_TRUE(answeredAfter("order/infon", fetches));
+  auto detail = std::dynamic_pointer_cast<MyOrderDetailVC>(ordersStack()->topViewController());
+  ASSERT_TRUE(detail);
+  ASSERT_TRUE(detail->stateView());
+  EXPECT_EQ(detail->stateView()->deliveryLabel->text(), "已付款");
+  EXPECT_EQ(detail->stateView()->completeLabel->text(), "配送中");
+  EXPECT_EQ(storedOrder(orderId)["curTrack"], 1);
 }
 
 TEST_F(OrderConfirmRoad, PasswordRowFollowsBothRepliesWhicheverArrivesFirst) {
@@ -434,7 +483,7 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
   auto cards = std::make_shared<CouponGiftVC>();
   push(cards);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
-  ASSERT_EQ(cards->tiles().size(), 3u);
+  ASSERT_EQ(cards->tiles().size(), 4u);
   const std::string firstKey = cards->giftItems()[0]->key, secondKey = cards->giftItems()[1]->key;
   const auto sentFor = [&](const std::string& key) {
     size_t sent = 0;
@@ -456,7 +505,7 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
       Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
   // The running request's dialog covers the page; the second tap reaches
   // the page as a tap on the tile does.
-  ASSERT_EQ(cards->tiles().size(), 3u) << "no reply has come";
+  ASSERT_EQ(cards->tiles().size(), 4u) << "no reply has come";
   cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
   ASSERT_TRUE(driver.waitFor([&] { return sentFor(secondKey) >= 1; })) << "the second change is under way";
   peers.mainGateway.release("order/useGiftCard");

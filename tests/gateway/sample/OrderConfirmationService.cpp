@@ -11,6 +11,7 @@
 #include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/LoginService.h"
+#include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SampleStores.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
@@ -18,6 +19,8 @@ namespace mirevo::testing {
 namespace {
 
 constexpr const char* kStateKey = "orderConfirmation";
+// The world's day from which a state's coupons and cards were dated.
+constexpr const char* kDatedKey = "assetsDatedOn";
 constexpr double kFreight = 5.0;
 constexpr double kOneHourFee = 6.0;
 constexpr int kBeansPerYuan = 100;
@@ -60,14 +63,25 @@ Json ware(const char* skuId, int count, bool oneHour) {
               {"oneHour", oneHour}};
 }
 
-Json coupon(const char* id, const char* key, int type, double discount, bool usable) {
+constexpr int64_t kDay = 86400;
+
+// A day of the world's calendar, `days` from the moment `at`, followed by
+// a time of that day.
+std::string worldDay(int64_t at, int days, const char* time) {
+  return server_clock::dayText(at + days * kDay) + " " + time;
+}
+
+// A coupon valid from a month before `now` for two months after it; an
+// expired one ended the day before.
+Json coupon(const char* id, const char* key, int type, double discount, bool usable, int64_t now,
+            bool expired = false) {
   Json entry{{"id", id},
              {"key", key},
              {"couponType", type},
              {"couponStyle", 0},
              {"discount", discount},
-             {"beginTime", "2015-03-01 00:00:00"},
-             {"endTime", "2015-03-31 23:59:59"},
+             {"beginTime", worldDay(now, expired ? -60 : -30, "00:00:00")},
+             {"endTime", worldDay(now, expired ? -1 : 60, "23:59:59")},
              {"couponLimitType", type == 0 ? 0 : 1},
              {"couponLimitInfo", type == 0 ? "" : "限Ovra超市商品"},
              {"selected", false},
@@ -76,11 +90,41 @@ Json coupon(const char* id, const char* key, int type, double discount, bool usa
   return entry;
 }
 
-Json card(const char* id, const char* key, double amount, double leaveMoney) {
-  return Json{{"id", id},          {"key", key},          {"amount", amount},
-              {"discountUsed", 0}, {"leaveMoney", leaveMoney}, {"selected", false},
-              {"timeBegin", "2014-9-10 12:00"}, {"timeEnd", "2015-9-10 12:00"}};
+// A card valid from a month before `now` for a year; an expired one ended
+// the day before.
+Json card(const char* id, const char* key, double amount, double leaveMoney, int64_t now, bool expired = false) {
+  return Json{{"id", id},
+              {"key", key},
+              {"amount", amount},
+              {"discountUsed", amount - leaveMoney},
+              {"leaveMoney", leaveMoney},
+              {"selected", false},
+              {"timeBegin", worldDay(now, expired ? -400 : -30, "12:00")},
+              {"timeEnd", worldDay(now, expired ? -1 : 365, "12:00")}};
 }
+
+// A date text of the assets ("2015-9-10 12:00", "2015-03-31 23:59:59") as
+// the servers' clock writes its moments, so that the two compare as texts;
+// empty when it is no date.
+std::string comparableTime(const std::string& text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) < 3) return {};
+  char out[32];
+  std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+  return out;
+}
+
+// Whether an asset's end (a text) has passed by the servers' clock; one
+// without a readable end never does.
+bool hasExpired(const Json& end) {
+  const std::string until = end.is_string() ? comparableTime(end.get<std::string>()) : "";
+  return !until.empty() && until < server_clock::secondText(server_clock::now());
+}
+
+bool couponSpent(const Json& entry) { return entry.contains("spentBy"); }
+bool couponExpired(const Json& entry) { return hasExpired(entry.value("endTime", Json())); }
+bool cardExpired(const Json& entry) { return hasExpired(entry.value("timeEnd", Json())); }
+double balanceOf(const Json& entry) { return entry.value("leaveMoney", 0.0); }
 
 // What the order costs now, and what each asset takes off it; the cards
 // are spent in list order against what is left to pay.
@@ -141,16 +185,22 @@ Json sellersOf(const Json& state, const PictureServer& pictures) {
   return sellers;
 }
 
+// The coupons left to the buyer: those still valid and fit for the order,
+// and beside them the expired and unfit ones; a coupon an order spent is
+// gone.
 Json couponLists(const Json& state) {
   Json usable = Json::array();
   Json unusable = Json::array();
   for (auto entry : state["coupons"]) {
-    const bool canUse = entry["usable"].get<bool>();
+    if (couponSpent(entry)) continue;
+    const bool canUse = entry["usable"].get<bool>() && !couponExpired(entry);
     entry.erase("usable");
     (canUse ? usable : unusable).push_back(std::move(entry));
   }
   return Json{{"couponList", usable}, {"notCanUsedCouponList", unusable}};
 }
+
+Json cardList(const Json& state) { return Json{{"giftCards", state["giftCards"]}}; }
 
 Json beanState(const Json& state) {
   const int used = state["usedQzBean"].get<int>();
@@ -221,10 +271,12 @@ Reply useCoupon(Json& state, const Json& body, bool apply) {
     if (apply && entry["selected"].get<bool>()) return orderReply("1", "您一次只能用一张券！");
   }
   for (auto& entry : state["coupons"]) {
-    if (entry[apply ? "key" : "id"] == wanted && entry["usable"].get<bool>()) {
-      entry["selected"] = apply;
-      return orderAccepted(couponLists(state));
-    }
+    if (entry[apply ? "key" : "id"] != wanted) continue;
+    if (couponSpent(entry)) return orderReply("1", "该优惠券已使用");
+    if (apply && couponExpired(entry)) return orderReply("1", "该优惠券已过期");
+    if (apply && !entry["usable"].get<bool>()) return orderReply("1", "该优惠券不适用于本订单");
+    entry["selected"] = apply;
+    return orderAccepted(couponLists(state));
   }
   return orderReply("1", "优惠券不存在");
 }
@@ -232,11 +284,12 @@ Reply useCoupon(Json& state, const Json& body, bool apply) {
 Reply useCard(Json& state, const Json& body, bool apply) {
   const std::string wanted = body.value(apply ? "giftCardkey" : "giftCardId", "");
   for (auto& entry : state["giftCards"]) {
-    if (entry[apply ? "key" : "id"] == wanted) {
-      entry["selected"] = apply;
-      priceOf(state);
-      return orderAccepted(Json{{"giftCards", state["giftCards"]}});
-    }
+    if (entry[apply ? "key" : "id"] != wanted) continue;
+    if (apply && cardExpired(entry)) return orderReply("1", "该Korvo卡已过期");
+    if (apply && balanceOf(entry) <= 0) return orderReply("1", "该Korvo卡余额不足");
+    entry["selected"] = apply;
+    priceOf(state);
+    return orderAccepted(cardList(state));
   }
   return orderReply("1", "Korvo卡不存在");
 }
@@ -269,13 +322,15 @@ Json bookedOrder(long long orderId, const Json& state, const Json& price, const 
   const double goods = price["orderPrimitivePrice"].get<double>();
   const double freight = price["orderTotalFee"].get<double>();
   const double due = price["factPrice"].get<double>();
+  const bool online = state["paymentId"] != "1";
   return Json{{"orderId", orderId},
               {"specialServiceTag", "vexo_cs"},
               {"storeId", std::stoll(sample::kSupermarketStoreId)},
               {"venderId", std::stoll(sample::kSupermarketVenderId)},
-              {"paymentType", state["paymentId"] == "1" ? 1 : 4},
+              {"paymentType", online ? 4 : 1},
               {"curTrack", 0},
-              {"trackList", "已提交,配送中,已完成"},
+              // Paid online, it waits at its first step for a payment step.
+              {"trackList", online ? "已提交,已付款,配送中,已完成" : "已提交,配送中,已完成"},
               {"cancelSwitch", true},
               {"orderStateName", "已提交"},
               {"customerName", address.value("name", "")},
@@ -291,9 +346,53 @@ Json bookedOrder(long long orderId, const Json& state, const Json& price, const 
               {"orderProductList", lines}};
 }
 
-// Places the order under confirmation: noted beside the confirmation and
-// put in the order book of the account the maker account is bound to, as
-// the checkout's orders are.
+// Uses up what the order under confirmation was given: the applied
+// coupon is spent, each applied card loses what it pays, the beans in use
+// are spent; nothing stays applied for the next order. Returns what was
+// used, for a cancel to give back.
+Json useUpAssets(Json& state, long long orderId) {
+  priceOf(state);
+  Json used{{"cards", Json::array()}, {"beans", state["usedQzBean"]}};
+  for (auto& entry : state["coupons"]) {
+    if (!entry["selected"].get<bool>()) continue;
+    used["coupon"] = entry["id"];
+    entry["spentBy"] = orderId;
+    entry["selected"] = false;
+  }
+  for (auto& entry : state["giftCards"]) {
+    const double paid = entry.value("discountCurUsed", 0.0);
+    if (entry["selected"].get<bool>() && paid > 0) {
+      entry["leaveMoney"] = cents(balanceOf(entry) - paid);
+      entry["discountUsed"] = cents(entry.value("discountUsed", 0.0) + paid);
+      used["cards"].push_back(Json{{"id", entry["id"]}, {"paid", paid}});
+    }
+    entry["selected"] = false;
+  }
+  state["canUseQzBean"] = state["canUseQzBean"].get<int>() - state["usedQzBean"].get<int>();
+  state["usedQzBean"] = 0;
+  priceOf(state);
+  return used;
+}
+
+void giveBack(Json& state, const Json& used) {
+  for (auto& entry : state["coupons"]) {
+    if (used.contains("coupon") && entry["id"] == used["coupon"]) entry.erase("spentBy");
+  }
+  for (const auto& spent : used.value("cards", Json::array())) {
+    for (auto& entry : state["giftCards"]) {
+      if (entry["id"] != spent["id"]) continue;
+      const double paid = spent["paid"].get<double>();
+      entry["leaveMoney"] = cents(balanceOf(entry) + paid);
+      entry["discountUsed"] = cents(entry.value("discountUsed", 0.0) - paid);
+    }
+  }
+  state["canUseQzBean"] = state["canUseQzBean"].get<int>() + used.value("beans", 0);
+  priceOf(state);
+}
+
+// Places the order under confirmation: noted beside the confirmation, with
+// what it used up, and put in the order book of the account the maker
+// account is bound to, as the checkout's orders are.
 Reply submit(Json& world, const std::string& pin, const Json& body, const PictureServer& pictures) {
   Json& state = world[kStateKey][pin];
   const Json price = priceOf(state);
@@ -303,12 +402,54 @@ Reply submit(Json& world, const std::string& pin, const Json& body, const Pictur
   if (body.value("lnglatType", "") != "1") return orderReply("1", "缺少坐标类型");
   if (state.value("address", Json::object()).value("id", "").empty()) return orderReply("1", "请选择收货地址");
   const long long orderId = kFirstOrderId + static_cast<long long>(state["placed"].size());
-  state["placed"].push_back(Json{{"orderId", orderId}, {"factPrice", price["factPrice"]}, {"paymentId", state["paymentId"]},
-                                 {"lng", body.value("lng", "")}, {"lat", body.value("lat", "")}});
+  const std::string book = sample::accountPinOfMaker(world, pin);
+  const Json booked = bookedOrder(orderId, state, price, pictures);
+  Json used = useUpAssets(state, orderId);
+  state["placed"].push_back(Json{{"orderId", orderId},
+                                 {"factPrice", price["factPrice"]},
+                                 {"paymentId", state["paymentId"]},
+                                 {"lng", body.value("lng", "")},
+                                 {"lat", body.value("lat", "")},
+                                 {"book", book},
+                                 {"used", std::move(used)}});
   Json& books = world["orders"];
   if (!books.is_object()) books = Json::object();
-  books[sample::accountPinOfMaker(world, pin)].push_back(bookedOrder(orderId, state, price, pictures));
+  books[book].push_back(booked);
   return orderAccepted(Json{{"orderId", orderId}});
+}
+
+// Keeps a pin's confirmation state true to the servers' clock before any
+// operation reads it: an expired coupon or card, or a card with nothing
+// left, no longer stays applied. A state kept before its assets were
+// dated from the world's day (and had an expired card and coupon among
+// them) takes the dates and the assets the world gives them today.
+void bringUpToDate(Json& state) {
+  if (!state.contains(kDatedKey)) {
+    const Json shipped = sampleOrderConfirmation();
+    for (const auto& [list, dates] : {std::pair{"coupons", std::pair{"beginTime", "endTime"}},
+                                      std::pair{"giftCards", std::pair{"timeBegin", "timeEnd"}}}) {
+      for (const auto& fresh : shipped[list]) {
+        Json* kept = nullptr;
+        for (auto& entry : state[list]) {
+          if (entry["id"] == fresh["id"]) kept = &entry;
+        }
+        if (!kept) {
+          state[list].push_back(fresh);
+          continue;
+        }
+        (*kept)[dates.first] = fresh[dates.first];
+        (*kept)[dates.second] = fresh[dates.second];
+      }
+    }
+    state[kDatedKey] = shipped[kDatedKey];
+  }
+  for (auto& entry : state["coupons"]) {
+    if (entry["selected"].get<bool>() && (couponSpent(entry) || couponExpired(entry))) entry["selected"] = false;
+  }
+  for (auto& entry : state["giftCards"]) {
+    if (entry["selected"].get<bool>() && (cardExpired(entry) || balanceOf(entry) <= 0)) entry["selected"] = false;
+  }
+  priceOf(state);
 }
 
 }  // namespace
@@ -325,16 +466,39 @@ Json sampleOrderConfirmation() {
   state["displayOneHour"] = true;
   state["selectOneHour"] = false;
   state["paymentId"] = "4";
-  state["coupons"] = Json::array({coupon("7001", "KIRO-7001", 0, 10, true), coupon("7002", "KIRO-7002", 0, 5, true),
-                                  coupon("7003", "TAVI-7003", 1, 20, true), coupon("7004", "KIRO-7004", 0, 8, false),
-                                  coupon("7005", "TAVI-7005", 1, 30, false)});
-  state["giftCards"] = Json::array({card("880001", "KVC0000880001", 50, 30), card("880002", "KVC0000880002", 100, 100),
-                                    card("880003", "KVC0000880003", 20, 12.5)});
+  // Dated from the world's day; one coupon and one card expired yesterday.
+  const int64_t now = server_clock::now();
+  state[kDatedKey] = server_clock::dayText(now);
+  state["coupons"] = Json::array({coupon("7001", "KIRO-7001", 0, 10, true, now), coupon("7002", "KIRO-7002", 0, 5, true, now),
+                                  coupon("7003", "TAVI-7003", 1, 20, true, now), coupon("7004", "KIRO-7004", 0, 8, false, now),
+                                  coupon("7005", "TAVI-7005", 1, 30, false, now),
+                                  coupon("7006", "KIRO-7006", 0, 15, true, now, true)});
+  state["giftCards"] = Json::array({card("880001", "KVC0000880001", 50, 30, now), card("880002", "KVC0000880002", 100, 100, now),
+                                    card("880003", "KVC0000880003", 20, 12.5, now),
+                                    card("880004", "KVC0000880004", 50, 50, now, true)});
   state["canUseQzBean"] = 200;
   state["usedQzBean"] = 0;
   state["placed"] = Json::array();
   priceOf(state);
   return state;
+}
+
+void sample::giveBackWhatAnOrderUsed(Json& world, const std::string& bookPin, const std::string& orderId) {
+  const auto states = world.find(kStateKey);
+  if (states == world.end() || !states->is_object()) return;
+  for (auto& state : *states) {
+    if (!state.is_object() || !state.contains("placed")) continue;
+    for (auto& placed : state["placed"]) {
+      if (replies::text(placed.value("orderId", Json())) != orderId || placed.value("book", "") != bookPin) continue;
+      // An order kept before orders used their assets up has nothing to give.
+      if (!placed.contains("used") || placed.value("givenBack", false)) return;
+      placed["givenBack"] = true;
+      const Json used = placed["used"];
+      bringUpToDate(state);
+      giveBack(state, used);
+      return;
+    }
+  }
 }
 
 void installOrderConfirmationService(SamplePeers& peers) {
@@ -345,6 +509,7 @@ void installOrderConfirmationService(SamplePeers& peers) {
       if (pin.empty()) return orderReply("1", "未登录");
       return world.locked([&](Json& data) {
         if (!data[kStateKey].contains(pin)) return orderReply("1", "没有待结算的订单");
+        bringUpToDate(data[kStateKey][pin]);
         return work(data, pin, bodyOf(call));
       });
     });
@@ -371,7 +536,7 @@ void installOrderConfirmationService(SamplePeers& peers) {
   serve("order/getCouponList", PinPlace::Either,
         [](Json& state, const Json&) { return orderAccepted(couponLists(state)); });
   serve("order/getGiftCardList", PinPlace::Either, [](Json& state, const Json&) {
-    return orderAccepted(Json{{"giftCards", state["giftCards"]}});
+    return orderAccepted(cardList(state));
   });
   serve("order/useCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, true); });
   serve("order/cancelCoupon", PinPlace::Body, [](Json& state, const Json& body) { return useCoupon(state, body, false); });

@@ -21,17 +21,30 @@ inline constexpr const char* kWrongPasswordMessage = "支付密码错误";
 // one-hour and ordinary goods of the catalogue (one promoted, its promotion
 // counted into "orderPromotionDiscount"), online payment and cash on delivery, the
 // one-hour option, two usable Kiro券 and one Tavi券 (quota 99) beside
-// unusable ones, three Korvo卡 (the server works out what each takes off),
-// 200 usable beans worth 2.00 and a payment password. Every change
-// recomputes "orderPrice"; a second coupon is refused; each operation
-// checks where its caller puts "pin" (the request body or a field beside
-// it); an order using assets needs "userPayPWD", the MD5 of the password.
+// unusable ones, four Korvo卡 (the server works out what each takes off),
+// 200 usable beans worth 2.00 and a payment password. Coupons and cards are
+// dated from the world's day (the servers' clock), with one expired coupon
+// (listed as unusable) and one expired card, which are refused, as are a
+// spent coupon and a card with nothing left. Every change recomputes
+// "orderPrice"; a second coupon is refused; each operation checks where its
+// caller puts "pin" (the request body or a field beside it); an order
+// using assets needs "userPayPWD", the MD5 of the password.
 // A placed order goes, to the address it was confirmed for, into the order
 // book of the account the maker account is bound to, where the orders tab
-// lists it; paid online, it awaits its payment there.
+// lists it; paid online, it awaits its payment there, with a step "已付款"
+// ahead. It uses up what it was given (the coupon is spent and gone, each
+// card's balance falls by what it paid, the beans are spent), noted beside
+// the confirmation so that a kept world remembers it.
 void installOrderConfirmationService(SamplePeers& peers);
 
 // The confirmation state of a pin as a new session finds it.
 Json sampleOrderConfirmation();
+
+namespace sample {
+// Gives back, once, what a confirmed order of the order book `bookPin`
+// used up, when it is cancelled: its coupon, its cards' payments and its
+// beans. Any other order gives nothing. Called under the world's lock.
+void giveBackWhatAnOrderUsed(Json& world, const std::string& bookPin, const std::string& orderId);
+}  // namespace sample
 
 }  // namespace mirevo::testing

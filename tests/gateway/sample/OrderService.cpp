@@ -1,12 +1,15 @@
 #include "tests/gateway/sample/OrderService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
+#include "tests/gateway/sample/OrderConfirmationService.h"
 #include "tests/gateway/sample/Replies.h"
 
 namespace mirevo::testing {
@@ -54,6 +57,7 @@ Json order(long long id, const char* tag, int paymentType, int track, const char
 
 constexpr const char* kThreeSteps = "已提交,配送中,已完成";
 constexpr const char* kFourSteps = "已提交,已付款,配送中,已完成";
+constexpr const char* kPaidStep = "已付款";
 
 // The order of `id` in the caller's book, under the world's lock.
 Json* findOrder(Json& world, const std::string& pin, const std::string& id) {
@@ -169,6 +173,7 @@ class OrderService {
           (*entry)["curTrack"] = -1;
           (*entry)["orderStateName"] = "已取消";
           (*entry)["cancelSwitch"] = false;
+          sample::giveBackWhatAnOrderUsed(world, pin, id);
           return std::nullopt;
         });
     if (problem) return refuse(*problem);
@@ -193,6 +198,27 @@ std::optional<std::string> paymentRefusal(const Json& order) {
   if (track > 0) return "订单已支付，请勿重复支付";
   if (track < 0) return "订单当前状态不能支付";
   return std::nullopt;
+}
+
+void markPaid(Json& order) {
+  std::vector<std::string> steps;
+  const std::string list = order.value("trackList", "");
+  for (size_t from = 0;;) {
+    const size_t comma = list.find(',', from);
+    steps.push_back(list.substr(from, comma - from));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  auto step = std::find(steps.begin(), steps.end(), kPaidStep);
+  if (step == steps.end()) {
+    step = steps.insert(steps.begin() + 1, kPaidStep);
+    std::string joined;
+    for (size_t i = 0; i < steps.size(); ++i) joined += (i == 0 ? "" : ",") + steps[i];
+    order["trackList"] = joined;
+  }
+  order["curTrack"] = step - steps.begin();
+  order["orderStateName"] = kPaidStep;
+  order["cancelSwitch"] = false;
 }
 
 Json sampleOrders() {
@@ -242,7 +268,7 @@ Json sampleOrders() {
   noLines.erase("orderProductList");
   noLines["servicePhone"] = "客服 400-898-6666 转 2";
   add(noLines);
-  Json payable = order(sample::kPayableOrderId, "vexo_cs", 4, 0, kThreeSteps, true);
+  Json payable = order(sample::kPayableOrderId, "vexo_cs", 4, 0, kFourSteps, true);
   payable["orderProductList"][0] = line("10201126", 2);
   payable["remark"] = "请放门口\n到了打电话";
   payable["discount"] = 1000;

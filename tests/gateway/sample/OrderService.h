@@ -28,11 +28,16 @@ namespace sample {
 // service's words; none while it awaits its online payment (paid online and
 // still at its first step).
 std::optional<std::string> paymentRefusal(const Json& order);
+// Marks an order paid online: it moves to its step "已付款", which an
+// order kept from a world whose orders had none gets after its first step,
+// and can no longer be cancelled.
+void markPaid(Json& order);
 
 // The sample account's orders, oldest first (the list shows them reversed):
 // every channel tag and an unknown one, tracks -3 to 3, three- and
 // four-step track lists, both payment types, payable orders with and
-// without goods lines. Ids lie above 2^31.
+// without goods lines (each with a step for its payment). Ids lie above
+// 2^31.
 Json sampleOrders();
 // Ids of a few of them, for the roads.
 inline constexpr long long kPayableOrderId = 3000000014LL;  // 超市, online, not paid, goods lines

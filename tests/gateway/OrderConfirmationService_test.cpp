@@ -1,0 +1,251 @@
+// The older order confirmation keeps the maker account's assets as a real
+// server does: a placed order uses up the coupon, the gift cards' money and
+// the beans it was given, a cancelled one gives them back, and coupons and
+// cards run out on the dates the world's day gives them.
+#include "tests/gateway/sample/OrderConfirmationService.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/gateway/SampleOrderBodies.h"
+#include "tests/gateway/ServerClock.h"
+#include "tests/gateway/sample/LoginService.h"
+#include "tests/gateway/sample/SamplePeers.h"
+
+namespace mirevo::testing {
+namespace {
+
+class ConfirmationAccount : public ::testing::Test {
+ protected:
+  Json ask(const std::string& operation, Json body = Json::object(), bool pinInBody = false) {
+    return confirmationReply(peers.mainGateway, operation, std::move(body), pinInBody);
+  }
+  // The "result" of an operation that must be accepted.
+  Json accepted(const std::string& operation, Json body = Json::object(), bool pinInBody = false) {
+    const Json reply = ask(operation, std::move(body), pinInBody);
+    EXPECT_EQ(reply.value("code", ""), "0") << operation << ": " << reply.dump();
+    return reply.value("result", Json());
+  }
+  Json order() {
+    return accepted("order/getCurrentOrder",
+                    Json{{"id", "501"}, {"name", "张三"}, {"mobile", sample::kPhone}, {"fullAddress", "国贸大厦A座"}});
+  }
+  void applyCoupon(const std::string& key) { accepted("order/useCoupon", Json{{"couponId", key}}, true); }
+  void applyCard(const std::string& key) { accepted("order/useGiftCard", Json{{"giftCardkey", key}}, true); }
+  void applyBeans() {
+    const int usable = accepted("order/getQzBean")["qzBeanVO"].value("canUseQzBeanCount", 0);
+    accepted("order/useCancelEditQzBean", Json{{"usedQzBean", usable}});
+  }
+  long long submit() {
+    const Json placed = accepted("order/submit", Json{{"userPayPWD", kPaymentPasswordMd5}, {"lnglatType", "1"}});
+    return placed.value("orderId", 0LL);
+  }
+  // The order book entry of a placed order, in the account the maker
+  // account is bound to.
+  Json booked(long long orderId) {
+    return peers.world.locked([&](Json& world) {
+      for (const auto& entry : world["orders"][sample::accountPinOfMaker(world, sample::kMakerPin)]) {
+        if (entry.value("orderId", 0LL) == orderId) return entry;
+      }
+      return Json();
+    });
+  }
+  Json cancel(long long orderId) {
+    GatewayCall call;
+    const std::string accountPin =
+        peers.world.locked([](Json& world) { return sample::accountPinOfMaker(world, sample::kMakerPin); });
+    call.fields = {{"body", "{}"}, {"orderId", std::to_string(orderId)}, {"mrvPin", accountPin}};
+    const auto reply = peers.productGateway.answerInternally("order/orderCancel", call);
+    return reply ? Json::parse(reply->body) : Json();
+  }
+  // Where a coupon is listed: "usable", "unusable" or "" when it is gone.
+  std::string couponSide(const std::string& id) {
+    const Json lists = accepted("order/getCouponList");
+    for (const auto& [side, key] : {std::pair{"usable", "couponList"}, std::pair{"unusable", "notCanUsedCouponList"}}) {
+      for (const auto& entry : lists[key]) {
+        if (entry.value("id", "") == id) return side;
+      }
+    }
+    return "";
+  }
+  Json card(const std::string& id) {
+    const Json cards = accepted("order/getGiftCardList");
+    for (const auto& entry : cards["giftCards"]) {
+      if (entry.value("id", "") == id) return entry;
+    }
+    return Json::object();
+  }
+
+  SamplePeers peers;
+};
+
+TEST_F(ConfirmationAccount, APlacedOrderUsesUpItsAssetsAndItsCancelGivesThemBack) {
+  order();
+  applyCoupon("KIRO-7001");
+  applyCard("KVC0000880001");
+  applyCard("KVC0000880002");
+  applyBeans();
+  const Json price = order()["orderPrice"];
+  ASSERT_GT(price["factPrice"].get<double>(), 0) << "the cards leave something to pay online";
+  const double firstCardPaid = card("880001")["discountCurUsed"].get<double>();
+  const double secondCardPaid = card("880002")["discountCurUsed"].get<double>();
+  EXPECT_DOUBLE_EQ(firstCardPaid + secondCardPaid, price["giftCardDiscount"].get<double>());
+
+  // What the assets page and the choosers find, asked the same way before
+  // the order, after it and after its cancel.
+  struct AssetProbe {
+    const char* what;
+    std::function<Json()> read;
+  };
+  const std::vector<AssetProbe> probes = {
+      {"where KIRO-7001 is listed", [this] { return Json(couponSide("7001")); }},
+      {"880001's balance", [this] { return card("880001")["leaveMoney"]; }},
+      {"880002's balance", [this] { return card("880002")["leaveMoney"]; }},
+      {"usable beans", [this] { return accepted("order/getQzBean")["qzBeanVO"]["canUseQzBeanCount"]; }},
+  };
+  const std::vector<Json> before = {"usable", 30.0, 100.0, 200};
+  const std::vector<Json> afterOrder = {"", 30.0 - firstCardPaid, 100.0 - secondCardPaid, 0};
+  const auto readAll = [&] {
+    std::vector<Json> seen;
+    for (const auto& probe : probes) seen.push_back(probe.read());
+    return seen;
+  };
+  const auto expectAll = [&](const std::vector<Json>& wanted) {
+    const std::vector<Json> seen = readAll();
+    for (size_t i = 0; i < probes.size(); ++i) {
+      if (wanted[i].is_number_float()) {
+        EXPECT_NEAR(seen[i].get<double>(), wanted[i].get<double>(), 0.001) << probes[i].what;
+      } else {
+        EXPECT_EQ(seen[i], wanted[i]) << probes[i].what;
+      }
+    }
+  };
+  expectAll(before);
+
+  const long long placed = submit();
+  ASSERT_GT(placed, 0);
+  EXPECT_EQ(booked(placed).value("shouldpay", -1LL), std::llround(price["factPrice"].get<double>() * 100));
+
+  // The second order: nothing applied, the coupon gone, the cards' balances
+  // fallen by what they paid, the beans spent.
+  const Json second = order()["orderPrice"];
+  for (const char* taken : {"couponDiscount", "giftCardDiscount", "currentUsedQzBean"}) {
+    EXPECT_DOUBLE_EQ(second[taken].get<double>(), 0) << taken;
+  }
+  EXPECT_NEAR(second["factPrice"].get<double>(),
+              price["factPrice"].get<double>() + price["couponDiscount"].get<double>() +
+                  price["giftCardDiscount"].get<double>() + price["currentUsedQzBean"].get<double>(),
+              0.001);
+  expectAll(afterOrder);
+  const Json again = ask("order/useCoupon", Json{{"couponId", "KIRO-7001"}}, true);
+  EXPECT_EQ(again.value("code", ""), "1");
+  EXPECT_EQ(again.value("msg", ""), "该优惠券已使用");
+  const Json empty = ask("order/useGiftCard", Json{{"giftCardkey", "KVC0000880001"}}, true);
+  EXPECT_EQ(empty.value("code", ""), "1");
+  EXPECT_EQ(empty.value("msg", ""), "该Korvo卡余额不足");
+
+  // The cancel gives back what the order used, once.
+  EXPECT_EQ(cancel(placed).value("code", ""), "0");
+  expectAll(before);
+  EXPECT_EQ(cancel(placed).value("code", ""), "1") << "a cancelled order cannot be cancelled again";
+  expectAll(before);
+}
+
+TEST_F(ConfirmationAccount, AnOrderWithoutAssetsLeavesThemAsTheyWere) {
+  order();
+  const Json cardsBefore = accepted("order/getGiftCardList");
+  const Json couponsBefore = accepted("order/getCouponList");
+  const long long placed = submit();
+  ASSERT_GT(placed, 0);
+  EXPECT_EQ(accepted("order/getGiftCardList"), cardsBefore);
+  EXPECT_EQ(accepted("order/getCouponList"), couponsBefore);
+  EXPECT_EQ(cancel(placed).value("code", ""), "0");
+  EXPECT_EQ(accepted("order/getGiftCardList"), cardsBefore);
+  EXPECT_EQ(accepted("order/getCouponList"), couponsBefore);
+}
+
+// Paid online, a placed order waits at its first step with a step for the
+// payment ahead, which the cashier moves it to; paid on delivery it has
+// none.
+TEST_F(ConfirmationAccount, AnOrderPaidOnlineWaitsWithAPaymentStepAhead) {
+  struct Case {
+    const char* paymentId;
+    int paymentType;
+    const char* steps;
+  };
+  const Case cases[] = {{"4", 4, "已提交,已付款,配送中,已完成"}, {"1", 1, "已提交,配送中,已完成"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paymentId);
+    order();
+    accepted("order/savePayment", Json{{"selectOneHour", false}, {"paymentId", c.paymentId}});
+    const Json placed = booked(submit());
+    EXPECT_EQ(placed["paymentType"], c.paymentType);
+    EXPECT_EQ(placed["trackList"], c.steps);
+    EXPECT_EQ(placed["curTrack"], 0);
+  }
+}
+
+// Dates as "yyyy-MM-dd" of the world's day, to be compared as texts.
+std::string assetDay(const Json& time) { return time.is_string() ? time.get<std::string>().substr(0, 10) : ""; }
+
+TEST_F(ConfirmationAccount, CouponsAndCardsAreDatedFromTheWorldsDayAndRefusedOnceExpired) {
+  const std::string today = server_clock::dayText(server_clock::now());
+  const Json lists = accepted("order/getCouponList");
+  ASSERT_FALSE(lists["couponList"].empty());
+  for (const auto& entry : lists["couponList"]) {
+    EXPECT_LE(assetDay(entry["beginTime"]), today) << entry.dump();
+    EXPECT_GT(assetDay(entry["endTime"]), today) << entry.dump();
+  }
+  EXPECT_EQ(couponSide("7006"), "unusable") << "the expired coupon";
+  for (const auto& entry : lists["notCanUsedCouponList"]) {
+    if (entry.value("id", "") == "7006") {
+      EXPECT_LT(assetDay(entry["endTime"]), today);
+    }
+  }
+  EXPECT_LT(assetDay(card("880004")["timeEnd"]), today) << "the expired card shows its past date";
+  EXPECT_GT(assetDay(card("880001")["timeEnd"]), today);
+
+  struct Refused {
+    const char* operation;
+    Json body;
+    const char* message;
+  };
+  const Refused refused[] = {
+      {"order/useCoupon", Json{{"couponId", "KIRO-7006"}}, "该优惠券已过期"},
+      {"order/useGiftCard", Json{{"giftCardkey", "KVC0000880004"}}, "该Korvo卡已过期"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.operation);
+    const Json reply = ask(r.operation, r.body, true);
+    EXPECT_EQ(reply.value("code", ""), "1");
+    EXPECT_EQ(reply.value("msg", ""), r.message);
+  }
+  EXPECT_DOUBLE_EQ(order()["orderPrice"]["couponDiscount"].get<double>(), 0);
+  EXPECT_DOUBLE_EQ(order()["orderPrice"]["giftCardDiscount"].get<double>(), 0);
+}
+
+TEST_F(ConfirmationAccount, AnAppliedCouponAndCardStopCountingWhenTheyExpire) {
+  order();
+  applyCoupon("KIRO-7001");
+  applyCard("KVC0000880001");
+  const Json applied = order()["orderPrice"];
+  ASSERT_GT(applied["couponDiscount"].get<double>(), 0);
+  ASSERT_GT(applied["giftCardDiscount"].get<double>(), 0);
+  // A year on, by the servers' clock.
+  server_clock::SetForTesting later(server_clock::now() + 400 * 86400LL);
+  const Json expired = order()["orderPrice"];
+  EXPECT_DOUBLE_EQ(expired["couponDiscount"].get<double>(), 0);
+  EXPECT_DOUBLE_EQ(expired["giftCardDiscount"].get<double>(), 0);
+  EXPECT_EQ(couponSide("7001"), "unusable");
+  EXPECT_FALSE(card("880001").value("selected", true));
+  const Json reply = ask("order/useCoupon", Json{{"couponId", "KIRO-7001"}}, true);
+  EXPECT_EQ(reply.value("msg", ""), "该优惠券已过期");
+}
+
+}  // namespace
+}  // namespace mirevo::testing
