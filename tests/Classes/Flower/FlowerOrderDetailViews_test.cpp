@@ -7,6 +7,7 @@
 #include "Classes/Flower/OrderScheduleView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo {
 namespace {
@@ -16,9 +17,7 @@ class FlowerOrderDetailViews : public ::testing::Test {
   void SetUp() override { ui::Screen::main().setForTesting({320, 568}, 2); }
 };
 
-std::string picture(const std::shared_ptr<ui::ImageView>& view) {
-  return view && view->image() ? view->image()->name() : "";
-}
+using ui::testing::picture;
 // The bundle's name of a picture, as the view holds it.
 std::string named(const char* name) { return *name ? ui::Image::named(name).name() : ""; }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBar.h"
 #include "tests/Classes/Order/OrderTestSupport.h"
+#include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/PassingMessages.h"
 
 namespace mirevo::testing {
@@ -631,9 +632,7 @@ TEST_F(OrderPayRoad, ASignRefusedForAnOrderPaidOrCancelledSinceShowsTheReason) {
 namespace mirevo::testing {
 namespace {
 
-std::string shownPicture(const std::shared_ptr<ui::ImageView>& view) {
-  return view && view->image() ? view->image()->name() : "";
-}
+using ui::testing::picture;
 
 // Paying on the web cashier, fetched from the loopback cashier, and the
 // ways back from it.
@@ -691,15 +690,15 @@ TEST_F(CashierRoad, PayingLeadsBackToTheReloadedListWithTheOrderPaid) {
   const auto paidRow = built(0);
   ASSERT_TRUE(paidRow);
   EXPECT_EQ(paidRow->stateView->stateLabels[1]->text(), "已付款");
-  EXPECT_EQ(shownPicture(paidRow->stateView->stateImgViews[1]), ui::Image::named("timeline_dot02.png").name())
+  EXPECT_EQ(picture(paidRow->stateView->stateImgViews[1]), ui::Image::named("timeline_dot02.png").name())
       << "the step under way";
   auto detail = openRow(0);
   ASSERT_TRUE(detail);
   const auto path = detail->stateView();
   ASSERT_TRUE(path);
   EXPECT_EQ(path->deliveryLabel->text(), "已付款") << "the path's current step";
-  EXPECT_EQ(shownPicture(path->deliveryImgView), ui::Image::named("order_transporting.png").name());
-  EXPECT_EQ(shownPicture(path->completeImgView), ui::Image::named("order_un-arrival.png").name());
+  EXPECT_EQ(picture(path->deliveryImgView), ui::Image::named("order_transporting.png").name());
+  EXPECT_EQ(picture(path->completeImgView), ui::Image::named("order_un-arrival.png").name());
   EXPECT_NE(driver.dump().find("\"已付款\""), std::string::npos);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/ViewDumper.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo {
 namespace {
@@ -30,9 +31,7 @@ OrderInfoModel order(int32_t track, const std::string& trackList, int32_t paymen
   return model;
 }
 
-std::string picture(const std::shared_ptr<ui::ImageView>& view) {
-  return view && view->image() ? view->image()->name() : "";
-}
+using ui::testing::picture;
 
 TEST_F(OrderViews, ThePathDrawsThreeStepsByTrack) {
   struct Case {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Driver.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -44,5 +45,10 @@ class UiTest : public ::testing::Test {
   std::shared_ptr<ViewController> root;
   Driver driver;
 };
+
+// The bundle's name of the picture a view shows; empty when it shows none.
+inline std::string picture(const std::shared_ptr<ImageView>& view) {
+  return view && view->image() ? view->image()->name() : "";
+}
 
 }  // namespace mirevo::ui::testing
