@@ -418,31 +418,35 @@ Reply submit(Json& world, const std::string& pin, const Json& body, const Pictur
   return orderAccepted(Json{{"orderId", orderId}});
 }
 
+// A state kept before its assets were dated from the world's day (and had
+// an expired card and coupon among them) takes the dates and the assets the
+// world gives them today; once.
+void dateAssetsFromTheWorldsDay(Json& state) {
+  if (state.contains(kDatedKey)) return;
+  const Json shipped = sampleOrderConfirmation();
+  for (const auto& [list, dates] : {std::pair{"coupons", std::pair{"beginTime", "endTime"}},
+                                    std::pair{"giftCards", std::pair{"timeBegin", "timeEnd"}}}) {
+    for (const auto& fresh : shipped[list]) {
+      Json* kept = nullptr;
+      for (auto& entry : state[list]) {
+        if (entry["id"] == fresh["id"]) kept = &entry;
+      }
+      if (!kept) {
+        state[list].push_back(fresh);
+        continue;
+      }
+      (*kept)[dates.first] = fresh[dates.first];
+      (*kept)[dates.second] = fresh[dates.second];
+    }
+  }
+  state[kDatedKey] = shipped[kDatedKey];
+}
+
 // Keeps a pin's confirmation state true to the servers' clock before any
 // operation reads it: an expired coupon or card, or a card with nothing
-// left, no longer stays applied. A state kept before its assets were
-// dated from the world's day (and had an expired card and coupon among
-// them) takes the dates and the assets the world gives them today.
+// left, no longer stays applied.
 void bringUpToDate(Json& state) {
-  if (!state.contains(kDatedKey)) {
-    const Json shipped = sampleOrderConfirmation();
-    for (const auto& [list, dates] : {std::pair{"coupons", std::pair{"beginTime", "endTime"}},
-                                      std::pair{"giftCards", std::pair{"timeBegin", "timeEnd"}}}) {
-      for (const auto& fresh : shipped[list]) {
-        Json* kept = nullptr;
-        for (auto& entry : state[list]) {
-          if (entry["id"] == fresh["id"]) kept = &entry;
-        }
-        if (!kept) {
-          state[list].push_back(fresh);
-          continue;
-        }
-        (*kept)[dates.first] = fresh[dates.first];
-        (*kept)[dates.second] = fresh[dates.second];
-      }
-    }
-    state[kDatedKey] = shipped[kDatedKey];
-  }
+  dateAssetsFromTheWorldsDay(state);
   for (auto& entry : state["coupons"]) {
     if (entry["selected"].get<bool>() && (couponSpent(entry) || couponExpired(entry))) entry["selected"] = false;
   }
