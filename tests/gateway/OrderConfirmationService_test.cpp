@@ -63,23 +63,12 @@ class ConfirmationAccount : public ::testing::Test {
     const auto reply = peers.productGateway.answerInternally("order/orderCancel", call);
     return reply ? Json::parse(reply->body) : Json();
   }
-  // Where a coupon is listed: "usable", "unusable" or "" when it is gone.
-  std::string couponSide(const std::string& id) {
-    const Json lists = accepted("order/getCouponList");
-    for (const auto& [side, key] : {std::pair{"usable", "couponList"}, std::pair{"unusable", "notCanUsedCouponList"}}) {
-      for (const auto& entry : lists[key]) {
-        if (entry.value("id", "") == id) return side;
-      }
-    }
-    return "";
+  // The list that holds a coupon ("couponList" the usable ones,
+  // "notCanUsedCouponList" the others); "" when it is gone.
+  std::string couponList(const std::string& id) {
+    return listedCoupon(accepted("order/getCouponList"), id).value("listedIn", "");
   }
-  Json card(const std::string& id) {
-    const Json cards = accepted("order/getGiftCardList");
-    for (const auto& entry : cards["giftCards"]) {
-      if (entry.value("id", "") == id) return entry;
-    }
-    return Json::object();
-  }
+  Json card(const std::string& id) { return listedCard(accepted("order/getGiftCardList"), id); }
 
   SamplePeers peers;
 };
@@ -103,12 +92,12 @@ TEST_F(ConfirmationAccount, APlacedOrderUsesUpItsAssetsAndItsCancelGivesThemBack
     std::function<Json()> read;
   };
   const std::vector<AssetProbe> probes = {
-      {"where KIRO-7001 is listed", [this] { return Json(couponSide("7001")); }},
+      {"where KIRO-7001 is listed", [this] { return Json(couponList("7001")); }},
       {"880001's balance", [this] { return card("880001")["leaveMoney"]; }},
       {"880002's balance", [this] { return card("880002")["leaveMoney"]; }},
       {"usable beans", [this] { return accepted("order/getQzBean")["qzBeanVO"]["canUseQzBeanCount"]; }},
   };
-  const std::vector<Json> before = {"usable", 30.0, 100.0, 200};
+  const std::vector<Json> before = {"couponList", 30.0, 100.0, 200};
   const std::vector<Json> afterOrder = {"", 30.0 - firstCardPaid, 100.0 - secondCardPaid, 0};
   const auto readAll = [&] {
     std::vector<Json> seen;
@@ -201,7 +190,7 @@ TEST_F(ConfirmationAccount, CouponsAndCardsAreDatedFromTheWorldsDayAndRefusedOnc
     EXPECT_LE(assetDay(entry["beginTime"]), today) << entry.dump();
     EXPECT_GT(assetDay(entry["endTime"]), today) << entry.dump();
   }
-  EXPECT_EQ(couponSide("7006"), "unusable") << "the expired coupon";
+  EXPECT_EQ(couponList("7006"), "notCanUsedCouponList") << "the expired coupon";
   for (const auto& entry : lists["notCanUsedCouponList"]) {
     if (entry.value("id", "") == "7006") {
       EXPECT_LT(assetDay(entry["endTime"]), today);
@@ -241,7 +230,7 @@ TEST_F(ConfirmationAccount, AnAppliedCouponAndCardStopCountingWhenTheyExpire) {
   const Json expired = order()["orderPrice"];
   EXPECT_DOUBLE_EQ(expired["couponDiscount"].get<double>(), 0);
   EXPECT_DOUBLE_EQ(expired["giftCardDiscount"].get<double>(), 0);
-  EXPECT_EQ(couponSide("7001"), "unusable");
+  EXPECT_EQ(couponList("7001"), "notCanUsedCouponList");
   EXPECT_FALSE(card("880001").value("selected", true));
   const Json reply = ask("order/useCoupon", Json{{"couponId", "KIRO-7001"}}, true);
   EXPECT_EQ(reply.value("msg", ""), "该优惠券已过期");

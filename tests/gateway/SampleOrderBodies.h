@@ -45,4 +45,27 @@ inline Json confirmationReply(const MainGatewayServer& gateway, const std::strin
   return reply ? Json::parse(reply->body) : Json();
 }
 
+// The coupon `id` of the confirmation's coupon lists (a reply's "result"),
+// with "listedIn" naming the list that holds it ("couponList" or
+// "notCanUsedCouponList"); an empty object when neither does.
+inline Json listedCoupon(const Json& lists, const std::string& id) {
+  for (const char* list : {"couponList", "notCanUsedCouponList"}) {
+    for (auto entry : lists.value(list, Json::array())) {
+      if (entry.value("id", "") != id) continue;
+      entry["listedIn"] = list;
+      return entry;
+    }
+  }
+  return Json::object();
+}
+
+// The gift card `id` of a card list (a reply's "result"); an empty object
+// when it is not listed.
+inline Json listedCard(const Json& cards, const std::string& id) {
+  for (const auto& entry : cards.value("giftCards", Json::array())) {
+    if (entry.value("id", "") == id) return entry;
+  }
+  return Json::object();
+}
+
 }  // namespace mirevo::testing

@@ -87,25 +87,12 @@ class PeerLifetimes : public ::testing::Test {
   Json confirm(const std::string& operation, Json body, bool pinInBody = false) {
     return confirmationReply(peers->mainGateway, operation, std::move(body), pinInBody);
   }
-  // The maker account's coupon of `id` as the coupon lists give it, with
-  // the side it is listed on; empty when it is gone.
+  // The maker account's coupon and card of `id` as the lists give them now.
   Json keptCoupon(const std::string& id) {
-    const Json lists = confirm("order/getCouponList", Json::object())["result"];
-    for (const char* side : {"couponList", "notCanUsedCouponList"}) {
-      for (auto entry : lists[side]) {
-        if (entry.value("id", "") != id) continue;
-        entry["listedIn"] = side;
-        return entry;
-      }
-    }
-    return Json::object();
+    return listedCoupon(confirm("order/getCouponList", Json::object())["result"], id);
   }
   Json keptCard(const std::string& id) {
-    const Json cards = confirm("order/getGiftCardList", Json::object())["result"];
-    for (const auto& entry : cards["giftCards"]) {
-      if (entry.value("id", "") == id) return entry;
-    }
-    return Json::object();
+    return listedCard(confirm("order/getGiftCardList", Json::object())["result"], id);
   }
   Json orderStates() {
     Json states = Json::array();
