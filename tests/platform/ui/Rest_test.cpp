@@ -257,16 +257,8 @@ TEST_F(RestTest, AQueueTaskHandingOffToItsTransferIsNeverAtRest) {
   auto& activity = sys::Activity::shared();
   auto task = activity.begin(sys::Activity::Kind::QueueTask, "the queue hand-off");
   sys::Activity::Token transfer;
-  std::mutex mutex;
-  std::condition_variable cv;
-  bool handOffStopped = false;
-  const auto stopped = [&] {
-    {
-      std::lock_guard lock(mutex);
-      handOffStopped = true;
-    }
-    cv.notify_all();
-  };
+  Gate handOffStopped;
+  const auto stopped = [&] { handOffStopped.open(); };
   std::thread handOff;
   activity.setReadingProbeForTesting({
       .pause =
@@ -277,8 +269,7 @@ TEST_F(RestTest, AQueueTaskHandingOffToItsTransferIsNeverAtRest) {
               task.end();
               stopped();
             });
-            std::unique_lock lock(mutex);
-            cv.wait(lock, [&] { return handOffStopped; });
+            handOffStopped.wait();
           },
       .waitsForLock = stopped,
   });
