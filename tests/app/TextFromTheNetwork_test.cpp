@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sys/Log.h"
+#include "platform/ui/Utf8.h"
 #include "tests/app/InProcessApplication.h"
 #include "tests/gateway/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
@@ -19,10 +20,13 @@ namespace {
 const std::string kHostile = "\x1B[2J\x07" "bell\xC2\x9B" "31m\xE2\x80\xAE" "evil";
 const std::string kEscaped = "\\x1B[2J\\x07bell\\u009B31m\\u202Eevil";
 
+// A failure prints what was shown escaped, so that the raw controls it
+// reports never reach the log that holds the failure.
 void expectNothingDrivesTheTerminal(const std::string& shown, const std::string& what) {
-  EXPECT_NE(shown.find(kEscaped), std::string::npos) << what << " did not show the text at all:\n" << shown;
+  EXPECT_NE(shown.find(kEscaped), std::string::npos)
+      << what << " did not show the text at all:\n" << ui::utf8::printable(shown);
   for (const std::string raw : {"\x1B", "\x07", "\xC2\x9B", "\xE2\x80\xAE"}) {
-    EXPECT_EQ(shown.find(raw), std::string::npos) << what << ": " << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown.find(raw), std::string::npos) << what << ": " << ui::utf8::printable(shown);
   }
 }
 
@@ -35,7 +39,7 @@ class TextFromTheNetwork : public ::testing::Test {
 TEST_F(TextFromTheNetwork, APushAlertIsPrintedEscaped) {
   const auto step =
       application.run(R"(push {"aps":{"alert":"\u001b[2J\u0007bell\u009b31m\u202eevil"}})");
-  EXPECT_NE(step.shown.find("alert: "), std::string::npos) << step.shown;
+  EXPECT_NE(step.shown.find("alert: "), std::string::npos) << ui::utf8::printable(step.shown);
   expectNothingDrivesTheTerminal(step.shown, "the push alert");
 }
 
@@ -45,7 +49,7 @@ TEST_F(TextFromTheNetwork, AServersMessageInAPassingMessageIsPrintedEscaped) {
     return Reply::json(Json{{"code", "3"}, {"msg", kHostile}}.dump());
   });
   const auto step = application.run("store 2001");
-  EXPECT_NE(step.shown.find("toast: "), std::string::npos) << step.shown;
+  EXPECT_NE(step.shown.find("toast: "), std::string::npos) << ui::utf8::printable(step.shown);
   expectNothingDrivesTheTerminal(step.shown, "the passing message");
 }
 

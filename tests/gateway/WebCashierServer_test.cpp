@@ -195,9 +195,9 @@ TEST_F(WebCashier, PayingMovesAnOrderToItsPaymentStep) {
     openPage(reply["result"]);
     EXPECT_NE(confirm(reply["result"]).find("支付成功"), std::string::npos);
     const Json paid = stored(c.orderId);
-    EXPECT_EQ(paid["trackList"], c.paidSteps);
+    EXPECT_EQ(paid.value("trackList", ""), c.paidSteps);
     EXPECT_EQ(stepAt(paid), "已付款");
-    EXPECT_EQ(paid["orderStateName"], "已付款");
+    EXPECT_EQ(paid.value("orderStateName", ""), "已付款");
   }
 }
 

@@ -646,13 +646,16 @@ class CashierRoad : public OrderRoad {
     auto page = std::dynamic_pointer_cast<WebViewController>(shown());
     EXPECT_TRUE(page);
     if (page) {
-      EXPECT_TRUE(pageShows(page, "收银台")) << driver.dump();
+      EXPECT_EQ(titleOnceLoaded(page, ""), "收银台") << driver.dump();
     }
     return page;
   }
-  bool pageShows(const std::shared_ptr<WebViewController>& page, const std::string& title) {
-    return driver.waitFor(
-        [&] { return !page->webView->isLoading() && page->webView->outline().title == title; });
+  // The title of the page that came after the one titled `left`, once it has
+  // loaded: a wrong page fails the test as soon as it is there, not at the
+  // wait's limit.
+  std::string titleOnceLoaded(const std::shared_ptr<WebViewController>& page, const std::string& left) {
+    driver.waitFor([&] { return !page->webView->isLoading() && page->webView->outline().title != left; });
+    return page->webView->outline().title;
   }
   bool atOrdersRoot() const {
     return app->tabbarController->selectedIndex() == 1 && ordersStack()->viewControllers().size() == 1;
@@ -671,7 +674,7 @@ TEST_F(CashierRoad, PayingLeadsBackToTheReloadedListWithTheOrderPaid) {
   }
   EXPECT_EQ(peers.cashier.pageCount(), 1u);
   EXPECT_EQ(run("link 确认支付"), "ok");
-  ASSERT_TRUE(pageShows(page, "支付成功"));
+  ASSERT_EQ(titleOnceLoaded(page, "收银台"), "支付成功");
   EXPECT_EQ(storedOrder(sample::kPayableOrderId).value("curTrack", -9), 1);
 
   const size_t lists = calls("order/listn").size();
@@ -713,7 +716,7 @@ TEST_F(CashierRoad, ARefusedPaymentShowsItsReasonOnThePage) {
   ASSERT_TRUE(peers.productGateway.answerInternally("order/orderCancel", cancel));
   EXPECT_EQ(run("link 确认支付"), "ok");
   const std::string refusal = "支付失败：订单已取消，无法支付";
-  ASSERT_TRUE(pageShows(page, refusal)) << page->webView->outline().title;
+  ASSERT_EQ(titleOnceLoaded(page, "收银台"), refusal);
   EXPECT_NE(driver.dump().find("title=" + refusal), std::string::npos) << driver.dump();
   EXPECT_EQ(storedOrder(sample::kPayableOrderId).value("curTrack", -9), -1) << "nothing paid";
 }
