@@ -1,13 +1,15 @@
 // The older order confirmation keeps the maker account's assets as a real
 // server does: a placed order uses up the coupon, the gift cards' money and
-// the beans it was given, a cancelled one gives them back, and coupons and
-// cards run out on the dates the world's day gives them.
+// the beans it was given, a cancelled one gives them back, coupons and
+// cards run out on the dates the world's day gives them, the lists offer
+// only what the order can use, and an order its assets pay in full is paid.
 #include "tests/gateway/sample/OrderConfirmationService.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "tests/gateway/SampleOrderBodies.h"
 #include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/LoginService.h"
+#include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/SamplePeers.h"
 
 namespace mirevo::testing {
@@ -69,6 +72,24 @@ class ConfirmationAccount : public ::testing::Test {
     return listedCoupon(accepted("order/getCouponList"), id).value("listedIn", "");
   }
   Json card(const std::string& id) { return listedCard(accepted("order/getGiftCardList"), id); }
+  // The ids of the cards the card list offers, in list order.
+  std::vector<std::string> listedCardIds() {
+    std::vector<std::string> ids;
+    for (const auto& entry : accepted("order/getGiftCardList").value("giftCards", Json::array())) {
+      ids.push_back(entry.value("id", ""));
+    }
+    return ids;
+  }
+  // Changes the maker account's confirmation state in place, as another
+  // world (or one kept by an earlier run) would hold it.
+  void changeState(const std::function<void(Json&)>& change) {
+    peers.world.locked([&](Json& world) { change(world["orderConfirmation"][sample::kMakerPin]); });
+  }
+  std::string refusal(const std::string& operation, Json body) {
+    const Json reply = ask(operation, std::move(body), true);
+    EXPECT_EQ(reply.value("code", ""), "1") << operation << ": " << reply.dump();
+    return reply.value("msg", "");
+  }
 
   SamplePeers peers;
 };
@@ -93,12 +114,15 @@ TEST_F(ConfirmationAccount, APlacedOrderUsesUpItsAssetsAndItsCancelGivesThemBack
   };
   const std::vector<AssetProbe> probes = {
       {"where KIRO-7001 is listed", [this] { return Json(couponList("7001")); }},
-      {"880001's balance", [this] { return card("880001")["leaveMoney"]; }},
-      {"880002's balance", [this] { return card("880002")["leaveMoney"]; }},
+      {"880001's balance", [this] { return card("880001").value("leaveMoney", Json()); }},
+      {"880002's balance", [this] { return card("880002").value("leaveMoney", Json()); }},
       {"usable beans", [this] { return accepted("order/getQzBean")["qzBeanVO"]["canUseQzBeanCount"]; }},
   };
+  // A card the order spent to 0.00 is no longer offered (its balance reads
+  // as null).
+  const auto left = [](double balance, double paid) { return balance - paid > 0.005 ? Json(balance - paid) : Json(); };
   const std::vector<Json> before = {"couponList", 30.0, 100.0, 200};
-  const std::vector<Json> afterOrder = {"", 30.0 - firstCardPaid, 100.0 - secondCardPaid, 0};
+  const std::vector<Json> afterOrder = {"", left(30.0, firstCardPaid), left(100.0, secondCardPaid), 0};
   const auto readAll = [&] {
     std::vector<Json> seen;
     for (const auto& probe : probes) seen.push_back(probe.read());
@@ -196,7 +220,9 @@ TEST_F(ConfirmationAccount, CouponsAndCardsAreDatedFromTheWorldsDayAndRefusedOnc
       EXPECT_LT(assetDay(entry["endTime"]), today);
     }
   }
-  EXPECT_LT(assetDay(card("880004")["timeEnd"]), today) << "the expired card shows its past date";
+  const Json expiredCard = peers.world.locked([](Json& world) { return storedCard(world, "880004"); });
+  EXPECT_LT(assetDay(expiredCard["timeEnd"]), today) << "the expired card is dated in the past";
+  EXPECT_TRUE(card("880004").empty()) << "and not offered";
   EXPECT_GT(assetDay(card("880001")["timeEnd"]), today);
 
   struct Refused {
@@ -231,9 +257,136 @@ TEST_F(ConfirmationAccount, AnAppliedCouponAndCardStopCountingWhenTheyExpire) {
   EXPECT_DOUBLE_EQ(expired["couponDiscount"].get<double>(), 0);
   EXPECT_DOUBLE_EQ(expired["giftCardDiscount"].get<double>(), 0);
   EXPECT_EQ(couponList("7001"), "notCanUsedCouponList");
-  EXPECT_FALSE(card("880001").value("selected", true));
+  EXPECT_TRUE(card("880001").empty()) << "an expired card is neither applied nor offered";
   const Json reply = ask("order/useCoupon", Json{{"couponId", "KIRO-7001"}}, true);
   EXPECT_EQ(reply.value("msg", ""), "该优惠券已过期");
+}
+
+// The card list offers what an order can use: no card past its date, none
+// with nothing left; an order that spends a card to 0.00 takes it off the
+// list, and its cancel puts it back.
+TEST_F(ConfirmationAccount, TheCardListOffersOnlyTheCardsAnOrderCanUse) {
+  order();
+  using Ids = std::vector<std::string>;
+  EXPECT_EQ(listedCardIds(), (Ids{"880001", "880002", "880003"})) << "not the expired 880004";
+  applyCard("KVC0000880001");
+  applyCard("KVC0000880002");
+  EXPECT_EQ(listedCardIds(), (Ids{"880001", "880002", "880003"})) << "applied, still offered";
+  const Json applied = accepted("order/getGiftCardList");
+  EXPECT_TRUE(listedCard(applied, "880001").value("selected", false));
+  const long long placed = submit();
+  ASSERT_GT(placed, 0);
+  for (const char* spent : {"880001", "880002"}) {
+    ASSERT_DOUBLE_EQ(peers.world.locked([&](Json& world) { return storedCard(world, spent).value("leaveMoney", -1.0); }), 0)
+        << spent << ": the order spent it to 0.00";
+  }
+  EXPECT_EQ(listedCardIds(), Ids{"880003"});
+  EXPECT_EQ(cancel(placed).value("code", ""), "0");
+  EXPECT_EQ(listedCardIds(), (Ids{"880001", "880002", "880003"})) << "given back";
+}
+
+// A coupon with a threshold ("满99") fits an order when the goods it covers
+// reach it; one without keeps the flag it was issued with.
+TEST(CouponThreshold, DecidesWhetherACouponFitsTheGoodsItCovers) {
+  struct Case {
+    const char* what;
+    std::optional<double> threshold;
+    double covered;
+    bool issuedUsable;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"no threshold, issued usable", std::nullopt, 0, true, true},
+      {"no threshold, issued unusable", std::nullopt, 500, false, false},
+      {"below the threshold", 99.0, 84.6, true, false},
+      {"a cent below", 99.0, 98.99, true, false},
+      {"exactly at it", 99.0, 99.0, true, true},
+      {"at it through sums of cents", 99.0, 12.9 * 2 - 2 * 2 + 12.9 + 49.9 + 14.4, true, true},
+      {"above it, whatever the flag", 99.0, 150, false, true},
+      {"no goods covered", 99.0, 0, true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sample::couponFits(c.threshold, c.covered, c.issuedUsable), c.fits) << c.what;
+  }
+}
+
+// On the shipped world the supermarket's goods come to 84.60 after their
+// promotion: the Tavi券 of 满99, limited to them, does not fit, is listed
+// unusable and refused; the dairy vender's goods do not count towards it,
+// more supermarket goods do.
+TEST_F(ConfirmationAccount, ACouponWhoseThresholdTheGoodsItCoversMissIsListedUnusableAndRefused) {
+  order();
+  EXPECT_EQ(couponList("7003"), "notCanUsedCouponList");
+  EXPECT_EQ(couponList("7004"), "notCanUsedCouponList") << "no threshold: its flag";
+  EXPECT_EQ(couponList("7001"), "couponList");
+  EXPECT_EQ(refusal("order/useCoupon", Json{{"couponId", "TAVI-7003"}}), "该优惠券不适用于本订单");
+  EXPECT_DOUBLE_EQ(order()["orderPrice"]["couponDiscount"].get<double>(), 0);
+
+  struct Case {
+    const char* what;
+    const char* skuId;
+    int count;
+    const char* listedIn;
+  };
+  const Case cases[] = {
+      {"more of the dairy vender's nuts", "500001", 5, "notCanUsedCouponList"},
+      {"more supermarket tomatoes (110.40)", "10201102", 3, "couponList"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    changeState([&](Json& state) {
+      state = sampleOrderConfirmation();
+      for (auto& seller : state["sellers"]) {
+        for (auto& line : seller["wares"]) {
+          if (line["id"] == c.skuId) line["buyNum"] = c.count;
+        }
+      }
+    });
+    EXPECT_EQ(couponList("7003"), c.listedIn);
+  }
+  applyCoupon("TAVI-7003");
+  EXPECT_DOUBLE_EQ(order()["orderPrice"]["couponDiscount"].get<double>(), 20);
+}
+
+// A world kept while the coupon was applied to an order its goods do not
+// reach: it loads, and the coupon no longer stays applied.
+TEST_F(ConfirmationAccount, AnAppliedCouponWhoseThresholdIsMissedStopsCounting) {
+  changeState([](Json& state) {
+    for (auto& entry : state["coupons"]) {
+      if (entry["id"] == "7003") entry["selected"] = true;
+    }
+  });
+  const Json price = order()["orderPrice"];
+  EXPECT_DOUBLE_EQ(price["couponDiscount"].get<double>(), 0);
+  EXPECT_FALSE(listedCoupon(accepted("order/getCouponList"), "7003").value("selected", true));
+  applyCoupon("KIRO-7001");
+}
+
+// An online-paid order whose assets pay it in full has nothing left for the
+// cashier: it is booked paid, at its step "已付款", as a payment leaves it.
+TEST_F(ConfirmationAccount, AnOrderItsAssetsPayInFullIsBookedPaid) {
+  changeState([](Json& state) {
+    Json large = state["giftCards"][1];
+    large["id"] = "880009";
+    large["key"] = "KVC0000880009";
+    large["amount"] = 500;
+    large["leaveMoney"] = 500;
+    large["discountUsed"] = 0;
+    state["giftCards"].push_back(large);
+  });
+  order();
+  applyCard("KVC0000880009");
+  const Json price = order()["orderPrice"];
+  ASSERT_DOUBLE_EQ(price["factPrice"].get<double>(), 0) << price.dump();
+  const Json placed = booked(submit());
+  EXPECT_EQ(placed["paymentType"], 4);
+  EXPECT_EQ(placed["shouldpay"], 0);
+  EXPECT_EQ(placed.value("trackList", ""), "已提交,已付款,配送中,已完成");
+  EXPECT_EQ(placed["curTrack"], 1);
+  EXPECT_EQ(placed.value("orderStateName", ""), "已付款");
+  EXPECT_EQ(sample::paymentRefusal(placed), std::optional<std::string>("订单已支付，请勿重复支付"))
+      << "the cashier has nothing to take";
+  EXPECT_NEAR(card("880009").value("leaveMoney", 0.0), 500 - price["giftCardDiscount"].get<double>(), 0.001);
 }
 
 }  // namespace

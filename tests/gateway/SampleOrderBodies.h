@@ -68,4 +68,13 @@ inline Json listedCard(const Json& cards, const std::string& id) {
   return Json::object();
 }
 
+// The gift card `id` as the maker account's confirmation keeps it in the
+// world, offered by the card list or not; an empty object when it has none.
+inline Json storedCard(Json& world, const std::string& id) {
+  for (const auto& entry : world["orderConfirmation"][sample::kMakerPin]["giftCards"]) {
+    if (entry.value("id", "") == id) return entry;
+  }
+  return Json::object();
+}
+
 }  // namespace mirevo::testing

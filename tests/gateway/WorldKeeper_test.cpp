@@ -223,7 +223,7 @@ TEST_F(PeerLifetimes, ARestartRemembersWhatAConfirmedOrderUsedUpAndItsCancelGive
   start();
   ASSERT_EQ(keeper->start(), WorldKeeper::Start::Continued);
   EXPECT_TRUE(keptCoupon("7001").empty()) << "still spent";
-  EXPECT_DOUBLE_EQ(keptCard("880001").value("leaveMoney", -1.0), 0) << "still paid out";
+  EXPECT_TRUE(keptCard("880001").empty()) << "still paid out to 0.00, so not offered";
   GatewayCall cancel;
   cancel.fields = {{"body", "{}"}, {"orderId", std::to_string(orderId)}, {"mrvPin", sample::kAccountPin}};
   const auto cancelled = peers->productGateway.answerInternally("order/orderCancel", cancel);
@@ -272,7 +272,9 @@ TEST_F(PeerLifetimes, AWorldKeptWithFixedAssetDatesTakesThemFromTheWorldsDay) {
   EXPECT_GT(applied.value("endTime", ""), today);
   EXPECT_EQ(keptCoupon("7006").value("listedIn", ""), "notCanUsedCouponList") << "the expired coupon";
   EXPECT_GT(keptCard("880001").value("timeEnd", ""), today);
-  EXPECT_LT(keptCard("880004").value("timeEnd", ""), today) << "the expired card";
+  const Json expiredCard = peers->world.locked([](Json& world) { return storedCard(world, "880004"); });
+  EXPECT_LT(expiredCard.value("timeEnd", ""), today) << "the expired card";
+  EXPECT_TRUE(keptCard("880004").empty()) << "which is not offered";
 }
 
 struct DamagedFile {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "Classes/App/WebViewController.h"
 #include "Classes/Order/MyOrderDetailVC.h"
@@ -153,18 +154,26 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   ASSERT_NE(coupons, nullptr);
   ASSERT_TRUE(gatewayAnswered("order/getCouponList", 2));
   EXPECT_EQ(gatewayCalls("order/getCouponList").back().field("pin"), sample::kMakerPin) << "the chooser sends it beside";
-  auto cells = driver.findAllOf<CouponCell>();
-  std::vector<std::shared_ptr<CouponCell>> usable;
-  for (const auto& cell : cells) {
-    if (cell->checkBox()->alpha() > 0 && driver.isVisible(*cell)) usable.push_back(cell);
-  }
-  ASSERT_GE(usable.size(), 2u);
-  std::sort(usable.begin(), usable.end(), [](const auto& a, const auto& b) {
-    return a->convertPointToScreen({0, 0}).y < b->convertPointToScreen({0, 0}).y;
-  });
+  // The usable tab's coupon cells on screen, top first (a reply reloads
+  // the table, which may hand its cells to other rows).
+  const auto usableCells = [&] {
+    std::vector<std::shared_ptr<CouponCell>> usable;
+    for (const auto& cell : driver.findAllOf<CouponCell>()) {
+      if (cell->checkBox()->alpha() > 0 && driver.isVisible(*cell)) usable.push_back(cell);
+    }
+    std::sort(usable.begin(), usable.end(), [](const auto& a, const auto& b) {
+      return a->convertPointToScreen({0, 0}).y < b->convertPointToScreen({0, 0}).y;
+    });
+    return usable;
+  };
+  auto usable = usableCells();
+  ASSERT_EQ(usable.size(), 2u) << "the two Kiro券; the Tavi券 the goods fall short of is not usable";
   ASSERT_TRUE(tapAndAnswer(usable[0]->checkBox(), "order/useCoupon"));
   EXPECT_EQ(gatewayCalls("order/useCoupon").back().body->value("couponId", ""), "KIRO-7001") << "the key";
   const size_t uses = gatewayCalls("order/useCoupon").size();
+  usable = usableCells();
+  ASSERT_EQ(usable.size(), 2u);
+  ASSERT_TRUE(usable[0]->checkBox()->checked()) << "the applied KIRO-7001";
   ASSERT_TRUE(driver.tap(usable[1]->checkBox()));
   driver.advance(1);
   ASSERT_TRUE(driver.alert());
@@ -177,12 +186,18 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   ASSERT_TRUE(gatewayAnswered("order/getCouponList", 3)) << "the coupon row reloads";
   EXPECT_NE(driver.findByText("已使用1张Kiro券，抵用"), nullptr);
 
-  // Gift cards: four tiles, two applied, the total, 确定.
+  // Each row counts what the order can use: the Kiro券 (not the Tavi券 its
+  // goods fall short of) and the cards but the expired one.
+  std::map<int, std::string> counts;
+  for (const auto& row : driver.findAllOf<CouponGiftView>()) counts[row->type] = row->canUseNumLabel()->text();
+  EXPECT_EQ(counts, (std::map<int, std::string>{{CouponGiftView::kCoupons, "2可用"}, {CouponGiftView::kGiftCards, "3可用"}}));
+
+  // Gift cards: three tiles, two applied, the total, 确定.
   ASSERT_TRUE(tapText("Korvo卡"));
   auto cards = std::dynamic_pointer_cast<CouponGiftVC>(top());
   ASSERT_NE(cards, nullptr);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 2));
-  ASSERT_EQ(cards->tiles().size(), 4u) << "three cards and the expired one";
+  ASSERT_EQ(cards->tiles().size(), 3u) << "the expired card is not offered";
   ASSERT_TRUE(tapAndAnswer(cards->tiles()[0], "order/useGiftCard"));
   EXPECT_EQ(gatewayCalls("order/useGiftCard").back().body->value("giftCardkey", ""), "KVC0000880001");
   ASSERT_TRUE(tapAndAnswer(cards->tiles()[1], "order/useGiftCard"));
@@ -483,7 +498,7 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
   auto cards = std::make_shared<CouponGiftVC>();
   push(cards);
   ASSERT_TRUE(gatewayAnswered("order/getGiftCardList", 1));
-  ASSERT_EQ(cards->tiles().size(), 4u);
+  ASSERT_EQ(cards->tiles().size(), 3u) << "the cards an order can use";
   const std::string firstKey = cards->giftItems()[0]->key, secondKey = cards->giftItems()[1]->key;
   const auto sentFor = [&](const std::string& key) {
     size_t sent = 0;
@@ -505,7 +520,7 @@ TEST_F(OrderConfirmRoad, AQuickSecondCardTapCancelsTheFirstAndTheLastReplyDecide
       Reply::json(R"({"code":"0","result":{"giftCards":[{"id":"b","selected":true,"discountCurUsed":2},{"id":"c"}]}})"));
   // The running request's dialog covers the page; the second tap reaches
   // the page as a tap on the tile does.
-  ASSERT_EQ(cards->tiles().size(), 4u) << "no reply has come";
+  ASSERT_EQ(cards->tiles().size(), 3u) << "no reply has come";
   cards->checkSelectCouponOrGiftWithItemView(*cards->tiles()[1]);
   ASSERT_TRUE(driver.waitFor([&] { return sentFor(secondKey) >= 1; })) << "the second change is under way";
   peers.mainGateway.release("order/useGiftCard");

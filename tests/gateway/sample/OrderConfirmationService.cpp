@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/LoginService.h"
+#include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SampleStores.h"
 #include "tests/gateway/sample/SamplePeers.h"
@@ -125,6 +128,41 @@ bool couponSpent(const Json& entry) { return entry.contains("spentBy"); }
 bool couponExpired(const Json& entry) { return hasExpired(entry.value("endTime", Json())); }
 bool cardExpired(const Json& entry) { return hasExpired(entry.value("timeEnd", Json())); }
 double balanceOf(const Json& entry) { return entry.value("leaveMoney", 0.0); }
+// A card an order can use: still in its dates, with something left on it.
+bool cardUsable(const Json& entry) { return !cardExpired(entry) && balanceOf(entry) > 0; }
+
+// A coupon's threshold ("quota", a number or its text); none when it has
+// none.
+std::optional<double> thresholdOf(const Json& entry) {
+  const Json quota = entry.value("quota", Json());
+  if (quota.is_number()) return quota.get<double>();
+  if (quota.is_string() && !quota.get<std::string>().empty())
+    return std::strtod(quota.get<std::string>().c_str(), nullptr);
+  return std::nullopt;
+}
+
+// What the goods a coupon covers come to after their promotions: the
+// supermarket's own lines for one limited to them, every line otherwise.
+double goodsCoveredBy(const Json& state, const Json& entry) {
+  const bool supermarketOnly = entry.value("couponLimitType", 0) != 0;
+  double covered = 0;
+  for (const auto& seller : state["sellers"]) {
+    for (const auto& line : seller["wares"]) {
+      const CatalogueGoods* goods = findGoods(replies::text(line.value("id", Json())));
+      if (supermarketOnly &&
+          (!goods || std::string_view(goods->venderId) != sample::kSupermarketVenderId))
+        continue;
+      covered += (line["price"].get<double>() - line["promotionDiscount"].get<double>()) *
+                 line["buyNum"].get<int>();
+    }
+  }
+  return covered;
+}
+
+bool couponFitsOrder(const Json& state, const Json& entry) {
+  return sample::couponFits(thresholdOf(entry), goodsCoveredBy(state, entry),
+                            entry.value("usable", false));
+}
 
 // What the order costs now, and what each asset takes off it; the cards
 // are spent in list order against what is left to pay.
@@ -193,14 +231,22 @@ Json couponLists(const Json& state) {
   Json unusable = Json::array();
   for (auto entry : state["coupons"]) {
     if (couponSpent(entry)) continue;
-    const bool canUse = entry["usable"].get<bool>() && !couponExpired(entry);
+    const bool canUse = couponFitsOrder(state, entry) && !couponExpired(entry);
     entry.erase("usable");
     (canUse ? usable : unusable).push_back(std::move(entry));
   }
   return Json{{"couponList", usable}, {"notCanUsedCouponList", unusable}};
 }
 
-Json cardList(const Json& state) { return Json{{"giftCards", state["giftCards"]}}; }
+// The cards an order can use, and any still applied to it; an expired card
+// and one spent to 0.00 are not offered.
+Json cardList(const Json& state) {
+  Json cards = Json::array();
+  for (const auto& entry : state["giftCards"]) {
+    if (cardUsable(entry) || entry["selected"].get<bool>()) cards.push_back(entry);
+  }
+  return Json{{"giftCards", cards}};
+}
 
 Json beanState(const Json& state) {
   const int used = state["usedQzBean"].get<int>();
@@ -274,7 +320,7 @@ Reply useCoupon(Json& state, const Json& body, bool apply) {
     if (entry[apply ? "key" : "id"] != wanted) continue;
     if (couponSpent(entry)) return orderReply("1", "该优惠券已使用");
     if (apply && couponExpired(entry)) return orderReply("1", "该优惠券已过期");
-    if (apply && !entry["usable"].get<bool>()) return orderReply("1", "该优惠券不适用于本订单");
+    if (apply && !couponFitsOrder(state, entry)) return orderReply("1", "该优惠券不适用于本订单");
     entry["selected"] = apply;
     return orderAccepted(couponLists(state));
   }
@@ -305,7 +351,8 @@ Reply useBeans(Json& state, const Json& body) {
 }
 
 // The placed order as the order book keeps it, in cents, for the account
-// the maker account is bound to; it waits for its payment when paid online.
+// the maker account is bound to; paid online, it waits for its payment, or
+// stands paid when its assets left nothing to pay.
 Json bookedOrder(long long orderId, const Json& state, const Json& price, const PictureServer& pictures) {
   const auto inCents = [](const Json& yuan) { return std::llround(yuan.get<double>() * 100); };
   Json lines = Json::array();
@@ -323,27 +370,29 @@ Json bookedOrder(long long orderId, const Json& state, const Json& price, const 
   const double freight = price["orderTotalFee"].get<double>();
   const double due = price["factPrice"].get<double>();
   const bool online = state["paymentId"] != "1";
-  return Json{{"orderId", orderId},
-              {"specialServiceTag", "vexo_cs"},
-              {"storeId", std::stoll(sample::kSupermarketStoreId)},
-              {"venderId", std::stoll(sample::kSupermarketVenderId)},
-              {"paymentType", online ? 4 : 1},
-              {"curTrack", 0},
-              // Paid online, it waits at its first step for a payment step.
-              {"trackList", online ? "已提交,已付款,配送中,已完成" : "已提交,配送中,已完成"},
-              {"cancelSwitch", true},
-              {"orderStateName", "已提交"},
-              {"customerName", address.value("name", "")},
-              {"mobile", address.value("mobile", "")},
-              {"address", address.value("fullAddress", "")},
-              {"remark", ""},
-              {"price", std::llround(goods * 100)},
-              {"totalfee", std::llround(freight * 100)},
-              {"discount", std::llround((goods + freight - due) * 100)},
-              {"shouldpay", std::llround(due * 100)},
-              {"servicePhone", kServicePhone},
-              {"dateSubmit", server_clock::secondText(server_clock::now())},
-              {"orderProductList", lines}};
+  Json order{{"orderId", orderId},
+             {"specialServiceTag", "vexo_cs"},
+             {"storeId", std::stoll(sample::kSupermarketStoreId)},
+             {"venderId", std::stoll(sample::kSupermarketVenderId)},
+             {"paymentType", online ? 4 : 1},
+             {"curTrack", 0},
+             // Paid online, it waits at its first step for a payment step.
+             {"trackList", online ? "已提交,已付款,配送中,已完成" : "已提交,配送中,已完成"},
+             {"cancelSwitch", true},
+             {"orderStateName", "已提交"},
+             {"customerName", address.value("name", "")},
+             {"mobile", address.value("mobile", "")},
+             {"address", address.value("fullAddress", "")},
+             {"remark", ""},
+             {"price", std::llround(goods * 100)},
+             {"totalfee", std::llround(freight * 100)},
+             {"discount", std::llround((goods + freight - due) * 100)},
+             {"shouldpay", std::llround(due * 100)},
+             {"servicePhone", kServicePhone},
+             {"dateSubmit", server_clock::secondText(server_clock::now())},
+             {"orderProductList", lines}};
+  if (online && std::llround(due * 100) == 0) sample::markPaid(order);
+  return order;
 }
 
 // Uses up what the order under confirmation was given: the applied
@@ -442,16 +491,19 @@ void dateAssetsFromTheWorldsDay(Json& state) {
   state[kDatedKey] = shipped[kDatedKey];
 }
 
-// Keeps a pin's confirmation state true to the servers' clock before any
-// operation reads it: an expired coupon or card, or a card with nothing
-// left, no longer stays applied.
+// Keeps a pin's confirmation state true to the servers' clock and to its
+// goods before any operation reads it: an expired coupon or card, a coupon
+// the goods no longer fit, or a card with nothing left no longer stays
+// applied.
 void bringUpToDate(Json& state) {
   dateAssetsFromTheWorldsDay(state);
   for (auto& entry : state["coupons"]) {
-    if (entry["selected"].get<bool>() && (couponSpent(entry) || couponExpired(entry))) entry["selected"] = false;
+    if (entry["selected"].get<bool>() &&
+        (couponSpent(entry) || couponExpired(entry) || !couponFitsOrder(state, entry)))
+      entry["selected"] = false;
   }
   for (auto& entry : state["giftCards"]) {
-    if (entry["selected"].get<bool>() && (cardExpired(entry) || balanceOf(entry) <= 0)) entry["selected"] = false;
+    if (entry["selected"].get<bool>() && !cardUsable(entry)) entry["selected"] = false;
   }
   priceOf(state);
 }
@@ -485,6 +537,12 @@ Json sampleOrderConfirmation() {
   state["placed"] = Json::array();
   priceOf(state);
   return state;
+}
+
+bool sample::couponFits(std::optional<double> threshold, double coveredGoods, bool issuedUsable) {
+  if (!threshold) return issuedUsable;
+  // Compared in cents: sums of prices drift below a round amount.
+  return std::llround(coveredGoods * 100) >= std::llround(*threshold * 100);
 }
 
 void sample::giveBackWhatAnOrderUsed(Json& world, const std::string& bookPin, const std::string& orderId) {
