@@ -8,6 +8,7 @@
 #include "loginlib/VQLoginBase64.h"
 #include "loginlib/VQLoginRandom.h"
 #include "loginlib/VQLoginRequestCryptor.h"
+#include "loginlib/VQLoginServices.h"
 #include "loginlib/VQLoginTea.h"
 #include "tests/loginlib/LoginTestSupport.h"
 
@@ -70,6 +71,20 @@ TEST_F(FixedRandom, FullRequestFrameWithFixedFillerIsByteExact) {
   const auto request = VQLoginRequestCryptor::encryptMsg(header, "0123456789abcdef");
   ASSERT_TRUE(request);
   EXPECT_EQ(*request, "MDEyMzQ1Njc4OWFiY2RlZmf8sO3G3MaydTvMX6IjTA+LZIgANZgY/6shFeMdi1C3EQW3su5Z+DUTr9NG6zU69A==");
+}
+
+// A whole password login: its frame of 31 blocks and the Base64 of 272
+// bytes, which ends with one "=".
+TEST_F(FixedRandom, AWholeLoginRequestWithFixedFillerIsByteExact) {
+  const VQLoginTLVInfo info = testing::passwordLoginState();
+  VQLoginService0x2x6 command(std::make_shared<VQLoginSharedTLVInfo>(info), 2, 6, 38);
+  const auto request = VQLoginRequestCryptor::encryptMsg(command.requestData(info), "0123456789abcdef");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(*request,
+            "MDEyMzQ1Njc4OWFiY2RlZnEcLZqYIqmhnrmjI0/NnVTVRKdFvm0h0gmTfhEH8gr38NRsr2Rga+cRr1MWKpdTCeB/A5vsxI5k/GskbiVsnW7Y"
+            "mouFnzwGE/19DuBdeXZi8e4zCQFqsrr62z+vhi6zmw5TPiW6ZFv9s2eKBHFp5GKafVHNfhqtSz+YeR3GtZltWfjI0Ucn6168vDV/R5TfCclH"
+            "AoFKGFAxj8TjRu3UzLz/wXLW+Ip2NOLC7NBKzRa+AdBHAtD/ZI4SFWN3y7eQBGyxBy5JgSUUhqcvd/KDunepwaC2l6NloFdHdHl+bQkv5cXI"
+            "yiEA3kg8hCO8Xb5xdy8ZgHICrl5Y7vKEDjBztdY=");
 }
 
 TEST(VQLoginRequestCryptor, RequestCarriesItsKeyAndDeciphersBack) {
