@@ -15,6 +15,16 @@ std::optional<uint64_t> VQLoginByteBuffer::popBigEndian(size_t loc, int bytes) c
   return value;
 }
 
+void VQLoginByteWriter::growBy(size_t length) {
+  // Growing may move the bytes: keep the positions as offsets across it.
+  const auto* start = buffer_.data.data();
+  const auto at = static_cast<size_t>(at_ - start);
+  const auto end = static_cast<size_t>(end_ - start);
+  buffer_.grow(length);
+  at_ = buffer_.data.data() + at;
+  end_ = buffer_.data.data() + end + length;
+}
+
 void VQLoginByteBuffer::pushString(std::string_view text) {
   const std::string_view bytes = vqloginUtf8Bytes(text);
   append(bytes.data(), bytes.size());
