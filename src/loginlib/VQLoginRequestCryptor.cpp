@@ -18,17 +18,15 @@ constexpr size_t kRequestBytesOnStack = 1056;
 }  // namespace
 
 std::string VQLoginRequestCryptor::getRandomKey() {
-  std::string key;
-  key.reserve(kKeyLength);
-  while (key.size() < kKeyLength) {
-    uint8_t bytes[32];
-    VQLoginRandom::fill(bytes, sizeof bytes);
-    for (uint8_t b : bytes) {
-      // 248 = 4 × 62: dropping the bytes above it keeps every character equally likely.
-      if (b >= 248) continue;
-      key.push_back(kKeyAlphabet[b % kAlphabetSize]);
-      if (key.size() == kKeyLength) break;
-    }
+  // One byte a character, and a byte at or above 248 = 4 × 62 drawn again, so
+  // every character is equally likely and the key takes about 16 bytes of
+  // the generator rather than a block of 32.
+  uint8_t bytes[kKeyLength];
+  VQLoginRandom::fill(bytes, sizeof bytes);
+  std::string key(kKeyLength, '\0');
+  for (size_t i = 0; i < kKeyLength; ++i) {
+    while (bytes[i] >= 248) VQLoginRandom::fill(&bytes[i], 1);
+    key[i] = kKeyAlphabet[bytes[i] % kAlphabetSize];
   }
   return key;
 }
