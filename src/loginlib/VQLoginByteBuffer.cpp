@@ -4,10 +4,6 @@
 
 namespace mirevo {
 
-std::string_view vqloginUtf8Bytes(std::string_view text) {
-  return codec::isValidUtf8(text) ? text : std::string_view();
-}
-
 std::optional<uint64_t> VQLoginByteBuffer::popBigEndian(size_t loc, int bytes) const {
   if (!holds(loc, static_cast<size_t>(bytes))) return std::nullopt;
   uint64_t value = 0;

@@ -8,14 +8,29 @@
 #include <string_view>
 #include <vector>
 
+#include "Common/codec/Utf8.h"
+
 namespace mirevo {
 
 using VQLoginBytes = std::vector<uint8_t>;
 
 // The bytes a text is sent as: its UTF-8 form, or nothing when it is not
 // valid UTF-8. Field lengths are computed from the same conversion, so a
-// length field always matches the bytes written.
-std::string_view vqloginUtf8Bytes(std::string_view text);
+// length field always matches the bytes written. Every text of every
+// message comes through here, and most are plain ASCII: those are known to
+// be UTF-8 from one look at their high bits, eight bytes at a time.
+inline std::string_view vqloginUtf8Bytes(std::string_view text) {
+  uint64_t bits = 0;
+  size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    bits |= word;
+  }
+  for (; at < text.size(); ++at) bits |= static_cast<unsigned char>(text[at]);
+  if ((bits & 0x8080808080808080ull) == 0) return text;
+  return codec::isValidUtf8(text) ? text : std::string_view();
+}
 
 // A growable big-endian byte buffer through which every login message is
 // written and read. Reads never move a position (callers keep their own

@@ -13,12 +13,12 @@ uint16_t textLength(std::string_view text) { return static_cast<uint16_t>(vqlogi
 // The bytes a text is sent as, given the length taken from it at fill time:
 // when that covers the whole text, the text was found to be UTF-8 then and is
 // not checked again.
-std::string_view sentText(size_t length, const std::string& text) {
-  return length == text.size() ? std::string_view(text) : vqloginUtf8Bytes(text);
+std::string_view sentText(size_t length, std::string_view text) {
+  return length == text.size() ? text : vqloginUtf8Bytes(text);
 }
 
 // A text after its 16-bit length.
-void pushText16(VQLoginByteWriter& out, uint16_t length, const std::string& text) {
+void pushText16(VQLoginByteWriter& out, uint16_t length, std::string_view text) {
   out.pushInt16(static_cast<int16_t>(length));
   out.pushData(sentText(length, text));
 }
