@@ -12,8 +12,9 @@ namespace {
 
 constexpr char kKeyAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr unsigned kAlphabetSize = 62;
-// Room for the request of a message of up to 1 KiB, the encoder's reserve.
-constexpr size_t kRequestBytesOnStack = 1056;
+// Room for the key and the frame of a message of up to 1 KiB (the
+// encoder's reserve), the frame adding at most 17 bytes.
+constexpr size_t kRequestBytesOnStack = VQLoginRequestCryptor::kKeyLength + 1024 + 17;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "loginlib/VQLoginTLVFactory.h"
 
+#include <type_traits>
+
 namespace mirevo {
 
 std::unique_ptr<VQLoginTLVHeader> VQLoginTLVFactory::tlvHeader() { return std::make_unique<VQLoginTLVHeader>(); }

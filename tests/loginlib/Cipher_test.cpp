@@ -108,6 +108,24 @@ TEST(VQLoginRequestCryptor, RequestCarriesItsKeyAndDeciphersBack) {
   EXPECT_EQ(VQLoginRequestCryptor::decryptMsg(reply, "AAAAAAAAAAAAAAAA"), std::nullopt);
 }
 
+// Around the largest request enciphered without the heap (a message of
+// 1030 bytes) and well past it.
+TEST(VQLoginRequestCryptor, RequestsOfAnyLengthCarryTheirKeyAndDecipherBack) {
+  const std::string key = "0123456789abcdef";
+  for (const size_t length : {0u, 1u, 31u, 241u, 1030u, 1031u, 4000u}) {
+    VQLoginBytes message(length);
+    for (size_t i = 0; i < length; ++i) message[i] = static_cast<uint8_t>(i * 7 + 3);
+    const auto request = VQLoginRequestCryptor::encryptMsg(message, key);
+    ASSERT_TRUE(request) << length;
+    const VQLoginBytes decoded = VQLoginBase64::dataFromBase64String(*request, kVQLoginBase64MessageFlags);
+    ASSERT_EQ(decoded.size(), 16 + tea_padded_length(static_cast<uint32_t>(length))) << length;
+    EXPECT_EQ(std::string(decoded.begin(), decoded.begin() + 16), key) << length;
+    const std::string reply = VQLoginBase64::base64StringFromData(VQLoginBytes(decoded.begin() + 16, decoded.end()),
+                                                                  kVQLoginBase64MessageFlags);
+    EXPECT_EQ(VQLoginRequestCryptor::decryptMsg(reply, key), message) << length;
+  }
+}
+
 TEST(VQLoginRequestCryptor, KeysUseTheSixtyTwoCharactersAndDiffer) {
   std::set<std::string> keys;
   std::set<char> seen;
