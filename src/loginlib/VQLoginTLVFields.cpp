@@ -155,7 +155,7 @@ std::string VQLoginTLV0x4::appendInt(int32_t value, std::string text) {
 
 int VQLoginTLV0x4::encodeWithBuffer(VQLoginByteBuffer& buffer) {
   const std::string_view sentGuid = sentText(guidLen, guid);
-  // The length field counts the GUID as sent, whatever its length field says.
+  // The value counts the GUID as sent, not its 16-bit length part.
   writeField(buffer, static_cast<uint32_t>(kDigitsLength + sentGuid.size()), [&](VQLoginByteWriter& out) {
     // Each number goes out least significant byte first: the digits are
     // written from its byte-reversed value.
