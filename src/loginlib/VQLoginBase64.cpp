@@ -2,6 +2,7 @@
 
 #include <nettle/base64.h>
 
+#include <array>
 #include <cstring>
 
 namespace mirevo {
@@ -14,21 +15,34 @@ bool isSymbol(unsigned char c, bool urlSafe) {
   return urlSafe ? (c == '-' || c == '_') : (c == '+' || c == '/');
 }
 
-// One pass over whole 3-byte groups, then the tail: the login message is
-// encoded on every exchange, so this stays a plain table loop.
+constexpr char kStandardAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kUrlSafeAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+// Every 12-bit half of a 3-byte group as its two characters, so a group
+// takes two look-ups rather than four: the login message is encoded on
+// every exchange.
+using PairTable = std::array<std::array<char, 2>, 4096>;
+
+constexpr PairTable pairTable(const char* alphabet) {
+  PairTable table{};
+  for (size_t i = 0; i < table.size(); ++i) table[i] = {alphabet[i >> 6], alphabet[i & 63]};
+  return table;
+}
+
+constexpr PairTable kStandardPairs = pairTable(kStandardAlphabet);
+constexpr PairTable kUrlSafePairs = pairTable(kUrlSafeAlphabet);
+
+// One pass over whole 3-byte groups, then the tail with its "=" padding.
 std::string encodeGroups(const uint8_t* bytes, size_t length, bool urlSafe) {
-  static constexpr char kStandard[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  static constexpr char kUrlSafe[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-  const char* alphabet = urlSafe ? kUrlSafe : kStandard;
+  const PairTable& pairs = urlSafe ? kUrlSafePairs : kStandardPairs;
+  const char* alphabet = urlSafe ? kUrlSafeAlphabet : kStandardAlphabet;
   std::string encoded((length + 2) / 3 * 4, '=');
   char* out = encoded.data();
   size_t i = 0;
   for (; i + 3 <= length; i += 3, out += 4) {
     const uint32_t group = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-    out[0] = alphabet[group >> 18];
-    out[1] = alphabet[(group >> 12) & 63];
-    out[2] = alphabet[(group >> 6) & 63];
-    out[3] = alphabet[group & 63];
+    std::memcpy(out, pairs[group >> 12].data(), 2);
+    std::memcpy(out + 2, pairs[group & 0xFFF].data(), 2);
   }
   if (const size_t left = length - i; left > 0) {
     const uint32_t group = (uint32_t{bytes[i]} << 16) | (left == 2 ? uint32_t{bytes[i + 1]} << 8 : 0);

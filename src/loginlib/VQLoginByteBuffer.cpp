@@ -4,15 +4,21 @@
 
 namespace mirevo {
 
-std::string_view vqloginUtf8Bytes(std::string_view text) {
-  return codec::isValidUtf8(text) ? text : std::string_view();
-}
-
 std::optional<uint64_t> VQLoginByteBuffer::popBigEndian(size_t loc, int bytes) const {
   if (!holds(loc, static_cast<size_t>(bytes))) return std::nullopt;
   uint64_t value = 0;
   for (int i = 0; i < bytes; ++i) value = (value << 8) | data[loc + static_cast<size_t>(i)];
   return value;
+}
+
+void VQLoginByteWriter::growBy(size_t length) {
+  // Growing may move the bytes: keep the positions as offsets across it.
+  const auto* start = buffer_.data.data();
+  const auto at = static_cast<size_t>(at_ - start);
+  const auto end = static_cast<size_t>(end_ - start);
+  buffer_.grow(length);
+  at_ = buffer_.data.data() + at;
+  end_ = buffer_.data.data() + end + length;
 }
 
 void VQLoginByteBuffer::pushString(std::string_view text) {

@@ -21,9 +21,9 @@ std::string VQLoginTLVBase::getTLVTypeString() const {
   return text;
 }
 
-void VQLoginTLVBase::pushTypeAndLength(VQLoginByteBuffer& buffer, uint32_t length) {
-  VQLoginTLVBase::encodeWithBuffer(buffer);
-  buffer.pushInt16(static_cast<int16_t>(static_cast<uint16_t>(length)));
+void VQLoginTLVBase::pushTypeAndLength(VQLoginByteWriter& out, uint32_t length) const {
+  out.pushInt16(type);
+  out.pushInt16(static_cast<int16_t>(static_cast<uint16_t>(length)));
 }
 
 }  // namespace mirevo

@@ -40,8 +40,19 @@ class VQLoginTLVBase : public VQLoginTLVProtocol {
   int16_t type;
 
  protected:
-  // The base step of a sending field followed by its length field (low 16 bits).
-  void pushTypeAndLength(VQLoginByteBuffer& buffer, uint32_t length);
+  // A sending field is written whole: its type, its length field (low 16
+  // bits of `length`), then the value `writeValue` writes, into room made
+  // once for all of them.
+  template <class WriteValue>
+  void writeField(VQLoginByteBuffer& buffer, uint32_t length, WriteValue writeValue) const {
+    VQLoginByteWriter out(buffer, kTypeAndLengthBytes + length);
+    pushTypeAndLength(out, length);
+    writeValue(out);
+  }
+
+ private:
+  static constexpr size_t kTypeAndLengthBytes = 4;
+  void pushTypeAndLength(VQLoginByteWriter& out, uint32_t length) const;
 };
 
 }  // namespace mirevo

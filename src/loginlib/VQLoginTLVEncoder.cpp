@@ -5,16 +5,16 @@
 namespace mirevo {
 
 void VQLoginTLVEncoder::pushHeader() {
-  auto header = VQLoginTLVFactory::tlvHeader();
-  header->fillHeaderWithTLVInfo(tlvInfo);
-  header->encodeWithBuffer(buffer);
+  VQLoginTLVHeader header;
+  header.fillHeaderWithTLVInfo(tlvInfo);
+  header.encodeWithBuffer(buffer);
 }
 
 void VQLoginTLVEncoder::pushTLV(int16_t type) {
-  auto field = VQLoginTLVFactory::tlvWithType(type);
-  if (!field) return;
-  field->fillTLVWithTLVInfo(tlvInfo);
-  field->encodeWithBuffer(buffer);
+  VQLoginTLVFactory::withType(type, [this](VQLoginTLVBase& field) {
+    field.fillTLVWithTLVInfo(tlvInfo);
+    field.encodeWithBuffer(buffer);
+  });
 }
 
 }  // namespace mirevo

@@ -10,15 +10,17 @@ namespace {
 // near that.
 uint16_t textLength(std::string_view text) { return static_cast<uint16_t>(vqloginUtf8Bytes(text).size()); }
 
-// `length` comes from textLength of the same text: when it covers the whole
-// text, the text was found to be UTF-8 then and is not checked again.
-void pushText16(VQLoginByteBuffer& buffer, uint16_t length, const std::string& text) {
-  buffer.pushInt16(static_cast<int16_t>(length));
-  if (length == text.size()) {
-    buffer.pushData(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  } else {
-    buffer.pushString(text);
-  }
+// The bytes a text is sent as, given the length taken from it at fill time:
+// when that covers the whole text, the text was found to be UTF-8 then and is
+// not checked again.
+std::string_view sentText(size_t length, std::string_view text) {
+  return length == text.size() ? text : vqloginUtf8Bytes(text);
+}
+
+// A text after its 16-bit length.
+void pushText16(VQLoginByteWriter& out, uint16_t length, std::string_view text) {
+  out.pushInt16(static_cast<int16_t>(length));
+  out.pushData(sentText(length, text));
 }
 
 // Reads a received field part by part. Any part that would pass the end of
@@ -96,9 +98,10 @@ void VQLoginTLV0x2::fillTLVWithTLVInfo(const VQLoginTLVInfo& info) {
 }
 
 int VQLoginTLV0x2::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, getTLVLength());
-  pushText16(buffer, accountLen, account);
-  pushText16(buffer, passwordLen, password);
+  writeField(buffer, getTLVLength(), [this](VQLoginByteWriter& out) {
+    pushText16(out, accountLen, account);
+    pushText16(out, passwordLen, password);
+  });
   return 0;
 }
 
@@ -151,17 +154,18 @@ std::string VQLoginTLV0x4::appendInt(int32_t value, std::string text) {
 }
 
 int VQLoginTLV0x4::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  // The GUID was checked when its length was taken: a whole one is UTF-8.
-  const std::string_view checkedGuid = guidLen == guid.size() ? std::string_view(guid) : vqloginUtf8Bytes(guid);
-  pushTypeAndLength(buffer, static_cast<uint32_t>(kDigitsLength + checkedGuid.size()));
-  // Each number goes out least significant byte first: the digits are
-  // written from its byte-reversed value.
-  auto* digits = reinterpret_cast<char*>(buffer.grow(kDigitsLength));
-  writeHexDigits(byteSwapped(guidVersion), 4, digits);
-  writeHexDigits(byteSwapped(terminalType), 4, digits + 4);
-  writeHexDigits(byteSwapped(osVersion), 8, digits + 8);
-  writeHexDigits(byteSwapped(static_cast<int16_t>(guidLen)), 4, digits + 16);
-  buffer.pushData(reinterpret_cast<const uint8_t*>(checkedGuid.data()), checkedGuid.size());
+  const std::string_view sentGuid = sentText(guidLen, guid);
+  // The value counts the GUID as sent, not its 16-bit length part.
+  writeField(buffer, static_cast<uint32_t>(kDigitsLength + sentGuid.size()), [&](VQLoginByteWriter& out) {
+    // Each number goes out least significant byte first: the digits are
+    // written from its byte-reversed value.
+    auto* digits = reinterpret_cast<char*>(out.room(kDigitsLength));
+    writeHexDigits(byteSwapped(guidVersion), 4, digits);
+    writeHexDigits(byteSwapped(terminalType), 4, digits + 4);
+    writeHexDigits(byteSwapped(osVersion), 8, digits + 8);
+    writeHexDigits(byteSwapped(static_cast<int16_t>(guidLen)), 4, digits + 16);
+    out.pushData(sentGuid);
+  });
   return 0;
 }
 
@@ -196,19 +200,20 @@ uint32_t VQLoginTLV0x8::getTLVLength() const {
 }
 
 int VQLoginTLV0x8::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, getTLVLength());
-  buffer.pushInt16(dbBuffVersion);
-  buffer.pushInt16(appID);
-  pushText16(buffer, clientTypeLen, clientType);
-  pushText16(buffer, clientOSVersionLen, clientOSVersion);
-  pushText16(buffer, clientVersionLen, clientVersion);
-  pushText16(buffer, screenLen, screen);
-  pushText16(buffer, appNameLen, appName);
-  pushText16(buffer, networkTypeLen, networkType);
-  pushText16(buffer, areaLen, area);
-  pushText16(buffer, uuidLen, uuid);
-  buffer.pushInt32(getSig);
-  pushText16(buffer, sdkVersionLen, sdkVersion);
+  writeField(buffer, getTLVLength(), [this](VQLoginByteWriter& out) {
+    out.pushInt16(dbBuffVersion);
+    out.pushInt16(appID);
+    pushText16(out, clientTypeLen, clientType);
+    pushText16(out, clientOSVersionLen, clientOSVersion);
+    pushText16(out, clientVersionLen, clientVersion);
+    pushText16(out, screenLen, screen);
+    pushText16(out, appNameLen, appName);
+    pushText16(out, networkTypeLen, networkType);
+    pushText16(out, areaLen, area);
+    pushText16(out, uuidLen, uuid);
+    out.pushInt32(getSig);
+    pushText16(out, sdkVersionLen, sdkVersion);
+  });
   return 0;
 }
 
@@ -216,8 +221,7 @@ int VQLoginTLV0x8::encodeWithBuffer(VQLoginByteBuffer& buffer) {
 void VQLoginTLV0xa::fillTLVWithTLVInfo(const VQLoginTLVInfo& info) { tgtA2 = info.tgtA2; }
 
 int VQLoginTLV0xa::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, getTLVLength());
-  buffer.pushData(tgtA2);
+  writeField(buffer, getTLVLength(), [this](VQLoginByteWriter& out) { out.pushData(tgtA2); });
   return 0;
 }
 
@@ -259,13 +263,7 @@ void VQLoginTLVTextValue::setText(std::string_view text) {
 }
 
 int VQLoginTLVTextValue::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, valueLength_);
-  // The length was taken from the checked text: a whole text is UTF-8.
-  if (valueLength_ == text_.size()) {
-    buffer.pushData(reinterpret_cast<const uint8_t*>(text_.data()), text_.size());
-  } else {
-    buffer.pushString(text_);
-  }
+  writeField(buffer, getTLVLength(), [this](VQLoginByteWriter& out) { out.pushData(sentText(valueLength_, text_)); });
   return 0;
 }
 
@@ -285,8 +283,8 @@ int VQLoginTLVTextValue::decodeFromBuffer(const VQLoginByteBuffer& buffer, size_
 void VQLoginTLV0x11::fillTLVWithTLVInfo(const VQLoginTLVInfo& info) { tokenStr = info.token; }
 
 int VQLoginTLV0x11::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, textLength(tokenStr));
-  buffer.pushString(tokenStr);
+  const std::string_view sent = vqloginUtf8Bytes(tokenStr);
+  writeField(buffer, static_cast<uint32_t>(sent.size()), [sent](VQLoginByteWriter& out) { out.pushData(sent); });
   return 0;
 }
 
@@ -309,14 +307,15 @@ void VQLoginTLV0x12::fillTLVWithTLVInfo(const VQLoginTLVInfo& info) {
 }
 
 int VQLoginTLV0x12::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, getTLVLength());
-  pushText16(buffer, encryptKeyLen, encryptKey);
-  if (refresh) {
-    buffer.pushInt16(static_cast<int16_t>(authCodeCharLen));
-    buffer.pushByte(authCodeChar);
-  } else {
-    pushText16(buffer, authCodeLen, authCode);
-  }
+  writeField(buffer, getTLVLength(), [this](VQLoginByteWriter& out) {
+    pushText16(out, encryptKeyLen, encryptKey);
+    if (refresh) {
+      out.pushInt16(static_cast<int16_t>(authCodeCharLen));
+      out.pushByte(authCodeChar);
+    } else {
+      pushText16(out, authCodeLen, authCode);
+    }
+  });
   return 0;
 }
 
@@ -327,16 +326,16 @@ void VQLoginTLV0x13::fillTLVWithTLVInfo(const VQLoginTLVInfo& info) {
 }
 
 int VQLoginTLV0x13::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, 5);
-  buffer.pushInt32(elapsedTime);
-  buffer.pushByte(replyCode);
+  writeField(buffer, getTLVLength(), [this](VQLoginByteWriter& out) {
+    out.pushInt32(elapsedTime);
+    out.pushByte(replyCode);
+  });
   return 0;
 }
 
 // --- 0x14
 int VQLoginTLV0x14::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, 1);
-  buffer.pushByte(reportType);
+  writeField(buffer, getTLVLength(), [this](VQLoginByteWriter& out) { out.pushByte(reportType); });
   return 0;
 }
 
@@ -385,9 +384,10 @@ void VQLoginTLV0x20::fillTLVWithTLVInfo(const VQLoginTLVInfo& info) {
 }
 
 int VQLoginTLV0x20::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  pushTypeAndLength(buffer, getTLVLength());
-  pushText16(buffer, accessTokenLen, accessToken);
-  pushText16(buffer, openIDLen, openID);
+  writeField(buffer, getTLVLength(), [this](VQLoginByteWriter& out) {
+    pushText16(out, accessTokenLen, accessToken);
+    pushText16(out, openIDLen, openID);
+  });
   return 0;
 }
 

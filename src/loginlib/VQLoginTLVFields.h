@@ -2,9 +2,14 @@
 
 // The 24 field types of the login messages, one small class each. They share
 // this file because each is a few lines of layout over the same base.
+//
+// A sending field lives only while its message is written, so the texts it
+// sends are views of the request state it was filled from (which outlives
+// it) rather than copies; a receiving field owns what it read.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "loginlib/VQLoginTLVBase.h"
 
@@ -18,9 +23,9 @@ class VQLoginTLV0x2 : public VQLoginTLVBase {
   int encodeWithBuffer(VQLoginByteBuffer& buffer) override;
   uint32_t getTLVLength() const override { return 4u + accountLen + passwordLen; }
   uint16_t accountLen = 0;
-  std::string account;
+  std::string_view account;
   uint16_t passwordLen = 0;
-  std::string password;
+  std::string_view password;
 };
 
 // Error block (received).
@@ -55,7 +60,7 @@ class VQLoginTLV0x4 : public VQLoginTLVBase {
   int16_t terminalType = 0;
   int32_t osVersion = 0;
   uint16_t guidLen = 0;
-  std::string guid;
+  std::string_view guid;
 };
 
 // Client block (sent).
@@ -68,24 +73,24 @@ class VQLoginTLV0x8 : public VQLoginTLVBase {
   int16_t dbBuffVersion = 0;
   int16_t appID = 0;
   uint16_t clientTypeLen = 0;
-  std::string clientType;
+  std::string_view clientType;
   uint16_t clientOSVersionLen = 0;
-  std::string clientOSVersion;
+  std::string_view clientOSVersion;
   uint16_t clientVersionLen = 0;
-  std::string clientVersion;
+  std::string_view clientVersion;
   uint16_t screenLen = 0;
-  std::string screen;
+  std::string_view screen;
   uint16_t appNameLen = 0;
-  std::string appName;
+  std::string_view appName;
   uint16_t networkTypeLen = 0;
-  std::string networkType;
+  std::string_view networkType;
   uint16_t areaLen = 0;
-  std::string area;
+  std::string_view area;
   uint16_t uuidLen = 0;
-  std::string uuid;
+  std::string_view uuid;
   int32_t getSig = 0;
   uint16_t sdkVersionLen = 0;
-  std::string sdkVersion;
+  std::string_view sdkVersion;
 };
 
 // The A2 ticket (both ways).
@@ -156,7 +161,7 @@ class VQLoginTLV0x11 : public VQLoginTLVBase {
   int encodeWithBuffer(VQLoginByteBuffer& buffer) override;
   int decodeFromBuffer(const VQLoginByteBuffer& buffer, size_t loc) override;
   uint32_t getTLVLength() const override { return static_cast<uint32_t>(token.size()); }
-  std::string tokenStr;
+  std::string_view tokenStr;
   VQLoginBytes token;
 };
 
@@ -170,12 +175,12 @@ class VQLoginTLV0x12 : public VQLoginTLVBase {
     return refresh ? 5u + encryptKeyLen : 4u + encryptKeyLen + authCodeLen;
   }
   uint16_t encryptKeyLen = 0;
-  std::string encryptKey;
+  std::string_view encryptKey;
   bool refresh = false;
   uint16_t authCodeCharLen = 1;
   uint8_t authCodeChar = '0';
   uint16_t authCodeLen = 0;
-  std::string authCode;
+  std::string_view authCode;
 };
 
 // Elapsed time and reply code of the reported command (sent).
@@ -300,9 +305,9 @@ class VQLoginTLV0x20 : public VQLoginTLVBase {
   int encodeWithBuffer(VQLoginByteBuffer& buffer) override;
   uint32_t getTLVLength() const override { return 4u + accessTokenLen + openIDLen; }
   uint16_t accessTokenLen = 0;
-  std::string accessToken;
+  std::string_view accessToken;
   uint16_t openIDLen = 0;
-  std::string openID;
+  std::string_view openID;
 };
 
 // A typed value (received).

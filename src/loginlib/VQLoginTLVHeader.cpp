@@ -16,16 +16,17 @@ void VQLoginTLVHeader::fillHeaderWithTLVInfo(const VQLoginTLVInfo& info) {
 }
 
 int VQLoginTLVHeader::encodeWithBuffer(VQLoginByteBuffer& buffer) {
-  buffer.pushInt16(len);
-  buffer.pushInt64(uid);
-  buffer.pushInt32(partion);
-  buffer.pushInt32(seq);
-  buffer.pushInt32(clientIP);
-  buffer.pushInt16(mainCmd);
-  buffer.pushInt16(subCmd);
-  buffer.pushInt16(appID);
-  buffer.pushInt16(version);
-  buffer.pushByte(status);
+  VQLoginByteWriter out(buffer, kLength);
+  out.pushInt16(len);
+  out.pushInt64(uid);
+  out.pushInt32(partion);
+  out.pushInt32(seq);
+  out.pushInt32(clientIP);
+  out.pushInt16(mainCmd);
+  out.pushInt16(subCmd);
+  out.pushInt16(appID);
+  out.pushInt16(version);
+  out.pushByte(status);
   return 0;
 }
 

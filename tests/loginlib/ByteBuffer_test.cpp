@@ -47,6 +47,24 @@ TEST(VQLoginByteBuffer, WritesTextsAsUtf8AndRejectsMalformedOnes) {
   EXPECT_EQ(buffer.popStringAtLoc(0, 3), std::nullopt);
 }
 
+// A writer is given the size of what it will write; given too little it
+// grows the buffer, given too much it hands the rest back.
+TEST(VQLoginByteWriter, KeepsExactlyWhatItWroteWhateverTheSizeGiven) {
+  for (const size_t room : {0u, 3u, 15u, 40u}) {
+    VQLoginByteBuffer buffer(bytesOf({0xAA}));
+    {
+      VQLoginByteWriter out(buffer, room);
+      out.pushInt16(0x1234);
+      out.pushInt64(0x0102030405060708);
+      out.pushData(std::string_view("ab"));
+      out.pushInt32(-2);
+      out.pushByte(0xFF);
+    }
+    EXPECT_EQ(buffer.getBuffer(), bytesOf({0xAA, 0x12, 0x34, 1, 2, 3, 4, 5, 6, 7, 8, 'a', 'b', 0xFF, 0xFF, 0xFF, 0xFE, 0xFF}))
+        << room;
+  }
+}
+
 TEST(VQLoginByteBuffer, ReplacesInPlaceOnlyWithinTheData) {
   VQLoginByteBuffer buffer(bytesOf({0, 0, 0, 0, 0}));
   EXPECT_TRUE(buffer.replaceWithInt16(0x0102, 1));

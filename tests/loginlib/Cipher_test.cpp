@@ -8,6 +8,7 @@
 #include "loginlib/VQLoginBase64.h"
 #include "loginlib/VQLoginRandom.h"
 #include "loginlib/VQLoginRequestCryptor.h"
+#include "loginlib/VQLoginServices.h"
 #include "loginlib/VQLoginTea.h"
 #include "tests/loginlib/LoginTestSupport.h"
 
@@ -72,6 +73,20 @@ TEST_F(FixedRandom, FullRequestFrameWithFixedFillerIsByteExact) {
   EXPECT_EQ(*request, "MDEyMzQ1Njc4OWFiY2RlZmf8sO3G3MaydTvMX6IjTA+LZIgANZgY/6shFeMdi1C3EQW3su5Z+DUTr9NG6zU69A==");
 }
 
+// A whole password login: its frame of 31 blocks and the Base64 of 272
+// bytes, which ends with one "=".
+TEST_F(FixedRandom, AWholeLoginRequestWithFixedFillerIsByteExact) {
+  const VQLoginTLVInfo info = testing::passwordLoginState();
+  VQLoginService0x2x6 command(std::make_shared<VQLoginSharedTLVInfo>(info), 2, 6, 38);
+  const auto request = VQLoginRequestCryptor::encryptMsg(command.requestData(info), "0123456789abcdef");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(*request,
+            "MDEyMzQ1Njc4OWFiY2RlZnEcLZqYIqmhnrmjI0/NnVTVRKdFvm0h0gmTfhEH8gr38NRsr2Rga+cRr1MWKpdTCeB/A5vsxI5k/GskbiVsnW7Y"
+            "mouFnzwGE/19DuBdeXZi8e4zCQFqsrr62z+vhi6zmw5TPiW6ZFv9s2eKBHFp5GKafVHNfhqtSz+YeR3GtZltWfjI0Ucn6168vDV/R5TfCclH"
+            "AoFKGFAxj8TjRu3UzLz/wXLW+Ip2NOLC7NBKzRa+AdBHAtD/ZI4SFWN3y7eQBGyxBy5JgSUUhqcvd/KDunepwaC2l6NloFdHdHl+bQkv5cXI"
+            "yiEA3kg8hCO8Xb5xdy8ZgHICrl5Y7vKEDjBztdY=");
+}
+
 TEST(VQLoginRequestCryptor, RequestCarriesItsKeyAndDeciphersBack) {
   const std::string key = VQLoginRequestCryptor::getRandomKey();
   const VQLoginBytes message(31, 0x5A);
@@ -91,6 +106,24 @@ TEST(VQLoginRequestCryptor, RequestCarriesItsKeyAndDeciphersBack) {
                                                                 kVQLoginBase64MessageFlags);
   EXPECT_EQ(VQLoginRequestCryptor::decryptMsg(reply, key), message);
   EXPECT_EQ(VQLoginRequestCryptor::decryptMsg(reply, "AAAAAAAAAAAAAAAA"), std::nullopt);
+}
+
+// Around the largest request enciphered without the heap (a message of
+// 1030 bytes) and well past it.
+TEST(VQLoginRequestCryptor, RequestsOfAnyLengthCarryTheirKeyAndDecipherBack) {
+  const std::string key = "0123456789abcdef";
+  for (const size_t length : {0u, 1u, 31u, 241u, 1030u, 1031u, 4000u}) {
+    VQLoginBytes message(length);
+    for (size_t i = 0; i < length; ++i) message[i] = static_cast<uint8_t>(i * 7 + 3);
+    const auto request = VQLoginRequestCryptor::encryptMsg(message, key);
+    ASSERT_TRUE(request) << length;
+    const VQLoginBytes decoded = VQLoginBase64::dataFromBase64String(*request, kVQLoginBase64MessageFlags);
+    ASSERT_EQ(decoded.size(), 16 + tea_padded_length(static_cast<uint32_t>(length))) << length;
+    EXPECT_EQ(std::string(decoded.begin(), decoded.begin() + 16), key) << length;
+    const std::string reply = VQLoginBase64::base64StringFromData(VQLoginBytes(decoded.begin() + 16, decoded.end()),
+                                                                  kVQLoginBase64MessageFlags);
+    EXPECT_EQ(VQLoginRequestCryptor::decryptMsg(reply, key), message) << length;
+  }
 }
 
 TEST(VQLoginRequestCryptor, KeysUseTheSixtyTwoCharactersAndDiffer) {

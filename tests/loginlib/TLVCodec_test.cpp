@@ -6,6 +6,7 @@
 #include "loginlib/VQLoginTLVEncoder.h"
 #include "loginlib/VQLoginTLVFactory.h"
 #include "loginlib/VQLoginTLVFields.h"
+#include "loginlib/VQLoginServices.h"
 #include "tests/loginlib/LoginTestSupport.h"
 
 namespace mirevo {
@@ -14,6 +15,8 @@ namespace {
 using testing::bytesOf;
 using testing::captchaBlock;
 using testing::errorBlock;
+using testing::joined;
+using testing::passwordLoginState;
 using testing::ReplyMessage;
 using testing::tokenBlock;
 
@@ -81,6 +84,66 @@ TEST(VQLoginTLVFields, DeviceBlockWritesByteReversedHexDigitsThenTheGuid) {
   EXPECT_EQ(std::string(written.begin() + 4, written.end()), expected);
   EXPECT_EQ(VQLoginTLV0x4::appendShort(0x1a2b, "x"), "x1a2b");
   EXPECT_EQ(VQLoginTLV0x4::appendInt(-1, ""), "ffffffff");
+}
+
+TEST(VQLoginTLVFields, SentTextsThatAreNotUtf8GoOutEmpty) {
+  const std::vector<WrittenField> cases = {
+      {"account cut inside a sequence", 0x2, [](auto& i) { i.account = "\xC3"; i.password = "xyz"; },
+       bytesOf({0, 2, 0, 7, 0, 0, 0, 3, 'x', 'y', 'z'})},
+      {"GUID of a stray byte", 0x4, [](auto& i) { i.guid = "\xFF"; },
+       joined({bytesOf({0, 4, 0, 20}), bytesOf("00000000000000000000")})},
+      {"area cut inside a sequence", 0x8, [](auto& i) { i.area = "\xE5\x8C"; i.getSig = 3; },
+       bytesOf({0, 8, 0, 26, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0})},
+      {"overlong captcha key", 0x12, [](auto& i) { i.encryptKey = "\xC0\xAF"; i.authCode = "ab"; },
+       bytesOf({0, 0x12, 0, 6, 0, 0, 0, 2, 'a', 'b'})},
+      {"token of a continuation byte", 0x11, [](auto& i) { i.token = "\x80"; }, bytesOf({0, 0x11, 0, 0})},
+      {"report account of a surrogate", 0x18, [](auto& i) { i.account = "\xED\xA0\x80"; }, bytesOf({0, 0x18, 0, 0})},
+      {"QQ token cut inside a sequence", 0x20, [](auto& i) { i.qqAccessToken = "\xE4\xBA"; i.qqOpenID = "o"; },
+       bytesOf({0, 0x20, 0, 5, 0, 0, 0, 1, 'o'})},
+  };
+  for (const auto& c : cases) {
+    VQLoginTLVInfo info;
+    c.fill(info);
+    EXPECT_EQ(encodeField(c.type, info), c.expected) << c.name;
+  }
+}
+
+// No field comes near 64 KiB, but one that did would still be written
+// whole, its length parts keeping their low 16 bits.
+TEST(VQLoginTLVFields, TextsPastSixtyFourKibibytesAreWrittenWhole) {
+  const std::string text(70000, 'g');  // 70000 = 0x11170
+  const VQLoginBytes textBytes = bytesOf(text);
+  const std::vector<WrittenField> cases = {
+      {"account and password", 0x2, [&](auto& i) { i.account = text; i.password = "xyz"; },
+       joined({bytesOf({0, 2, 0x11, 0x77, 0x11, 0x70}), textBytes, bytesOf({0, 3, 'x', 'y', 'z'})})},
+      {"device block", 0x4, [&](auto& i) { i.guid = text; },
+       joined({bytesOf({0, 4, 0x11, 0x84}), bytesOf("0000000000000000" "7011"), textBytes})},
+      {"client block", 0x8, [&](auto& i) { i.uuid = text; },
+       joined({bytesOf({0, 8, 0x11, 0x8A, 0, 0, 0, 0}), VQLoginBytes(14), bytesOf({0x11, 0x70}), textBytes,
+               bytesOf({0, 0, 0, 0, 0, 0})})},
+      {"report account", 0x18, [&](auto& i) { i.account = text; }, joined({bytesOf({0, 0x18, 0x11, 0x70}), textBytes})},
+  };
+  for (const auto& c : cases) {
+    VQLoginTLVInfo info;
+    c.fill(info);
+    EXPECT_EQ(encodeField(c.type, info), c.expected) << c.name;
+  }
+}
+
+TEST(VQLoginTLVEncoder, APasswordLoginIsWrittenByteForByte) {
+  const VQLoginTLVInfo info = passwordLoginState();
+  VQLoginService0x2x6 command(std::make_shared<VQLoginSharedTLVInfo>(info), 2, 6, 38);
+  const VQLoginBytes expected = joined({
+      // header: length 241, seq, commands 2/6, application 121, version 0x0111
+      bytesOf({0, 0xF1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 2, 0, 6, 0, 0x79, 1, 0x11, 0}),
+      bytesOf({0, 2, 0, 0x2A, 0, 0x11}), bytesOf(info.account), bytesOf({0, 0x15}), bytesOf(info.password),
+      bytesOf({0, 4, 0, 0x34}), bytesOf("0100" "0200" "00080102" "2000"), bytesOf(info.guid),
+      bytesOf({0, 8, 0, 0x68, 0, 2, 0, 0x79}), bytesOf({0, 5}), bytesOf("apple"), bytesOf({0, 3}), bytesOf("8.1"),
+      bytesOf({0, 5}), bytesOf("1.0.0"), bytesOf({0, 8}), bytesOf("640*1136"), bytesOf({0, 6}), bytesOf("Mirevo"),
+      bytesOf({0, 4}), bytesOf("WIFI"), bytesOf({0, 6}), bytesOf("北京"), bytesOf({0, 0x24}), bytesOf(info.uuid),
+      bytesOf({0, 0, 0, 3}), bytesOf({0, 5}), bytesOf("1.1.0"),
+  });
+  EXPECT_EQ(command.requestData(info), expected);
 }
 
 TEST(VQLoginTLVFactory, KnowsExactlyTheTwentyFourFieldTypes) {
