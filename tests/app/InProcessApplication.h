@@ -44,27 +44,16 @@ struct Start {
 };
 
 // The application on a data folder of its own against fresh sample peers,
-// with the prompt printing as into a pipe.
+// or against peers that outlive it (a restart over the same folder, the
+// servers running on), with the prompt printing as into a pipe.
 class InProcessApplication {
  public:
-  explicit InProcessApplication(const std::filesystem::path& data, Start start = {}) {
-    std::filesystem::create_directories(data);
-    sys::Settings::overrideForTesting("DATA_DIR", data.string());
-    useSettings(peers_.applicationSettings());
-    sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
-    if (start.tutorialSeen) {
-      (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
-    }
-    // Before the launch nothing waits on the clock, so the day moves on at once.
-    if (start.minuteOfDay) moveClockToNextMinuteOfDay(*start.minuteOfDay);
-    delegate_ = std::make_shared<AppDelegate>();
-    auto& application = ui::Application::sharedApplication();
-    application.delegate = delegate_;
-    application.simulateLaunch();
-    // Only a failure waits as long as the limit: a slow machine never shows
-    // "still waiting" where a fast one does not.
-    prompt_ = std::make_unique<console::Prompt>(driver_, printer_, ui::Driver::kGenerousLimit);
-    prompt_->start();
+  explicit InProcessApplication(const std::filesystem::path& data, Start start = {})
+      : ownPeers_(std::in_place), peers_(*ownPeers_) {
+    launch(data, start);
+  }
+  InProcessApplication(const std::filesystem::path& data, SamplePeers& peers, Start start = {}) : peers_(peers) {
+    launch(data, start);
   }
   // The next run starts on a clean platform, as a new process would.
   ~InProcessApplication() {
@@ -94,7 +83,28 @@ class InProcessApplication {
   std::string log() const { return log_.str(); }
 
  private:
-  SamplePeers peers_;
+  void launch(const std::filesystem::path& data, Start start) {
+    std::filesystem::create_directories(data);
+    sys::Settings::overrideForTesting("DATA_DIR", data.string());
+    useSettings(peers_.applicationSettings());
+    sys::Settings::overrideForTesting("SPLASH_DELAY", "0");
+    if (start.tutorialSeen) {
+      (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
+    }
+    // Before the launch nothing waits on the clock, so the day moves on at once.
+    if (start.minuteOfDay) moveClockToNextMinuteOfDay(*start.minuteOfDay);
+    delegate_ = std::make_shared<AppDelegate>();
+    auto& application = ui::Application::sharedApplication();
+    application.delegate = delegate_;
+    application.simulateLaunch();
+    // Only a failure waits as long as the limit: a slow machine never shows
+    // "still waiting" where a fast one does not.
+    prompt_ = std::make_unique<console::Prompt>(driver_, printer_, ui::Driver::kGenerousLimit);
+    prompt_->start();
+  }
+
+  std::optional<SamplePeers> ownPeers_;
+  SamplePeers& peers_;
   std::ostringstream out_;
   std::ostringstream log_;
   std::shared_ptr<console::ConsolePrinter> printer_ =

@@ -205,6 +205,11 @@ bool FlowerSettleViewController::checkAddressDistance(double limit,
   return CurrentSettlement::isTooFarFromUser(limit, model.get());
 }
 
+bool FlowerSettleViewController::showsAddressReminder() const {
+  return !shownAddress_ &&
+         checkAddressDistance(FlowerSettleRules::kAddressDistanceLimit, infoModel ? infoModel->addressModel : nullptr);
+}
+
 void FlowerSettleViewController::updateAddress() {
   const auto current = AddressManager::sharedAddressManager().getCurrentAddressModel();
   if (!current) return;
@@ -314,8 +319,8 @@ std::shared_ptr<ui::TableViewCell> FlowerSettleViewController::cellWithSendAddre
     return cell;
   }
   const auto settled = infoModel ? infoModel->addressModel : nullptr;
-  if (checkAddressDistance(FlowerSettleRules::kAddressDistanceLimit, settled)) {
-    // Too far from the user: a reminder only; submitting stays possible.
+  if (showsAddressReminder()) {
+    // Too far from the user: the reminder, and no order until an address is chosen.
     cell->addAddressRemind->setHidden(false);
     return cell;
   }
@@ -473,8 +478,8 @@ void FlowerSettleViewController::commitOrder(const std::shared_ptr<ui::Button>& 
   // The address shown is settled before anything is asked about it; the
   // settlement is sent at once and `this` is alive throughout.
   if (addressSettlement_.holdsOrder([this] { getCurrentSettlement(); })) return;
-  const int64_t addressId = infoModel && infoModel->addressModel ? infoModel->addressModel->addressID : 0;
-  if (addressId == 0) {
+  const auto settled = infoModel ? infoModel->addressModel : nullptr;
+  if (!SettlementRules::mayOrderWithAddress(settled.get(), !showsAddressReminder())) {
     showAlert("提示", FlowerSettleRules::kNoAddress, "知道了");
     return;
   }
@@ -485,6 +490,7 @@ void FlowerSettleViewController::submitOrder() {
   if (orderRunning_ || orderPlaced_) return;
   FlowerSettleRules::SubmitInputs check;
   check.settlementAddressId = infoModel && infoModel->addressModel ? infoModel->addressModel->addressID : 0;
+  check.addressShown = !showsAddressReminder();
   check.slotChosen = chosenSlot_ != nullptr;
   check.phone = inputText(Input::Phone);
   const auto verdict = FlowerSettleRules::checkSubmission(check);

@@ -60,6 +60,9 @@ class FlowerSettleViewController : public BaseViewController,
   void keyboardAction(const sys::Notification& notification);
   // Whether the address lies farther than `limit` metres from the user's point.
   bool checkAddressDistance(double limit, const std::shared_ptr<SettlementAddressModel>& model) const;
+  // Whether the address row shows the reminder in place of the settlement's
+  // address, which the distance rule hid.
+  bool showsAddressReminder() const;
 
   // --- the order
   void commitOrder(const std::shared_ptr<ui::Button>& button);

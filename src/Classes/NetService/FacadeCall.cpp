@@ -33,8 +33,12 @@ FacadeCall& FacadeCall::bodyAndQuery(
 Json FacadeCall::send() const {
   // The operations judge replies by their "code"; a transport error only
   // ever shows as the fallback result.
+  return reply().value_or(QZNetService::fallbackResult());
+}
+
+std::optional<Json> FacadeCall::reply() const {
   std::optional<sys::Error> ignored;
-  return QZNetService::requestWithFunctionId(functionId, body, query, true, &ignored);
+  return QZNetService::replyToFunctionId(functionId, body, query, &ignored);
 }
 
 }  // namespace mirevo

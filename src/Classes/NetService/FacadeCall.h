@@ -39,6 +39,8 @@ struct FacadeCall {
   FacadeCall& bodyAndQuery(std::initializer_list<std::pair<const char*, const FacadeText*>> values);
 
   Json send() const;
+  // The reply, or nothing where `send` gives the fallback result.
+  std::optional<Json> reply() const;
 };
 
 // The model of a reply whose "code" is 0 (no "code" counts as 0), made from

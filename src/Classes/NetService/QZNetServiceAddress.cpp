@@ -29,7 +29,7 @@ Json QZNetServiceAddress::getAddressLLByCity(const FacadeText& city, const Facad
 QZNetJsonResponse<AddressModel> QZNetServiceAddress::getAddressManagerListWithPin(
     const FacadeText& pin) {
   return QZNetService::getListWith<AddressModel>(
-      FacadeCall("address/getAddressList").queryPair("pin", pin).send());
+      FacadeCall("address/getAddressList").queryPair("pin", pin).reply());
 }
 
 Json QZNetServiceAddress::addDeliveryAddressWithAddressModel(const AddressModel& address,
@@ -48,19 +48,19 @@ Json QZNetServiceAddress::saveDeliveryAddressWithAddressModel(const AddressModel
 }
 
 QZNetJsonResponse<ProvinceModel> QZNetServiceAddress::getProvincesList() {
-  return QZNetService::getListWith<ProvinceModel>(FacadeCall("address/getProvinces").send());
+  return QZNetService::getListWith<ProvinceModel>(FacadeCall("address/getProvinces").reply());
 }
 
 QZNetJsonResponse<CityModel> QZNetServiceAddress::getCityListWtihProvincesId(
     const FacadeText& parentId) {
   return QZNetService::getListWith<CityModel>(
-      FacadeCall("address/getCitys").bodyAndQuery({{"parentId", &parentId}}).send());
+      FacadeCall("address/getCitys").bodyAndQuery({{"parentId", &parentId}}).reply());
 }
 
 QZNetJsonResponse<CountyModel> QZNetServiceAddress::getCountyListWtihProvincesId(
     const FacadeText& parentId) {
   return QZNetService::getListWith<CountyModel>(
-      FacadeCall("address/getCountys").bodyAndQuery({{"parentId", &parentId}}).send());
+      FacadeCall("address/getCountys").bodyAndQuery({{"parentId", &parentId}}).reply());
 }
 
 Json QZNetServiceAddress::addressFields(const AddressModel& address) {

@@ -17,7 +17,7 @@ QZNetServiceSearch::GoodsList goodsSearch(FacadeCall call, const FacadeText& use
                                           const FacadeText& localType, const FacadeText& sortType,
                                           int page, int pageSize) {
   return QZNetService::getListWith<GoodsByKeywordModel>(
-      paged(call, userLocation, localType, sortType, page, pageSize).send());
+      paged(call, userLocation, localType, sortType, page, pageSize).reply());
 }
 
 FacadeCall keyed(const char* functionId, const char* name, const FacadeText& value) {
@@ -77,7 +77,7 @@ QZNetJsonResponse<PopularGoodsModel> QZNetServiceSearch::searchPopularGoodsByVen
       .field("localType", localType)
       .field("pagesize", pageSize);
   call.field("page", FacadeText("1"));
-  return QZNetService::getListWith<PopularGoodsModel>(call.send());
+  return QZNetService::getListWith<PopularGoodsModel>(call.reply());
 }
 
 QZNetServiceSearch::GoodsList QZNetServiceSearch::searchAnHourGoodsByRadius(
@@ -91,7 +91,7 @@ QZNetJsonResponse<NearStoreModel> QZNetServiceSearch::searchNearestStoresByRadiu
     const FacadeText& radius, const FacadeText& userLocation, const FacadeText& localType) {
   FacadeCall call = keyed("search/searchNearestStores", "radius", radius);
   call.field("userLocation", userLocation).field("localType", localType);
-  return QZNetService::getListWith<NearStoreModel>(call.send());
+  return QZNetService::getListWith<NearStoreModel>(call.reply());
 }
 
 }  // namespace mirevo

@@ -21,14 +21,14 @@ std::optional<QZNetJsonResponse<EshopCouponModel>> QZNetServiceStore::getEshopCo
                                                                   .field("venderId", venderId)
                                                                   .field("page", page)
                                                                   .field("pageSize", pageSize)
-                                                                  .send());
+                                                                  .reply());
   if (coupons.totalNum < 1) return std::nullopt;
   return coupons;
 }
 
 QZNetJsonResponse<MyCouponModel> QZNetServiceStore::getMyCouponsByPin(const FacadeText& pin) {
   return QZNetService::getListWith<MyCouponModel>(
-      FacadeCall("coupon/getMyCoupons").queryPair("pin", pin).send());
+      FacadeCall("coupon/getMyCoupons").queryPair("pin", pin).reply());
 }
 
 Json QZNetServiceStore::ReceiveCouponsByKey(const FacadeText& key, const FacadeText& ruleId,

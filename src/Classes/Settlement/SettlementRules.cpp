@@ -195,6 +195,10 @@ std::shared_ptr<SettlementWareInfoModel> lineFor(const SettlementWareList& lines
   return nullptr;
 }
 
+bool mayOrderWithAddress(const SettlementAddressModel* address, bool shown) {
+  return address && address->addressID != 0 && shown;
+}
+
 Json submitOrderParams(const OrderInputs& inputs) {
   Json params = Json::object();
   params["addressId"] = std::to_string(inputs.addressId);

@@ -143,6 +143,10 @@ std::shared_ptr<SettlementWareInfoModel> lineFor(const SettlementWareList& lines
 // --- the order
 
 inline constexpr const char* kNoAddressMessage = "请选择收货地址";
+// Whether an order may go to the settlement's address: it has one (an id
+// other than 0) and the checkout shows it. An address the distance rule
+// hid was never seen by the shopper, so the order waits for one chosen.
+bool mayOrderWithAddress(const SettlementAddressModel* address, bool shown);
 inline constexpr const char* kRemarkRefused = "备注输入非法字符!";
 struct OrderInputs {
   int64_t addressId = 0;

@@ -76,6 +76,7 @@ void SettlementViewController::viewWillAppear(bool animated) {
   // The settlement's address as it stands: the distance rule belongs to the
   // layout of a reply, not to an appearance.
   if (addressView_) {
+    addressHidden_ = false;
     addressView_->setViewWithModel(infoModel ? infoModel->addressModel : nullptr);
     stackBlocks();
   }
@@ -193,8 +194,8 @@ void SettlementViewController::initSubViews() {
 void SettlementViewController::layoutSubViews() {
   if (!addressView_) return;
   const auto address = infoModel ? infoModel->addressModel : nullptr;
-  addressView_->setViewWithModel(checkAddressDistance(SettlementRules::kAddressDistanceLimit, address) ? nullptr
-                                                                                                        : address);
+  addressHidden_ = checkAddressDistance(SettlementRules::kAddressDistanceLimit, address);
+  addressView_->setViewWithModel(addressHidden_ ? nullptr : address);
   wareView_->setViewWithWareList(infoModel ? infoModel->wareList : SettlementWareList{});
   priceView_->setViewWithModel(infoModel ? *infoModel : SettlementInfoModel());
   stackBlocks();
@@ -359,12 +360,8 @@ void SettlementViewController::submitOrder() {
   if (orderPlaced_) return;
   // The address shown is settled before anything is asked about it.
   if (holdsOrderForAddress()) return;
-  const auto address = infoModel ? infoModel->addressModel : nullptr;
-  if (!address || address->addressID == 0) {
-    showAlert("提示", SettlementRules::kNoAddressMessage, "知道了");
-    return;
-  }
-  // The settlement's address goes, shown or not: the block's tap changes nothing.
+  if (!orderAddressShown()) return;
+  const auto address = infoModel->addressModel;
   AddressModel candidate;
   candidate.latitude = address->latitude;
   candidate.longitude = address->longitude;
@@ -376,12 +373,16 @@ void SettlementViewController::submitOrder() {
   });
 }
 
-void SettlementViewController::submitOrder(std::nullptr_t) {
+bool SettlementViewController::orderAddressShown() {
   const auto address = infoModel ? infoModel->addressModel : nullptr;
-  if (!address || address->addressID == 0) {
-    showAlert("提示", SettlementRules::kNoAddressMessage, "知道了");
-    return;
-  }
+  if (SettlementRules::mayOrderWithAddress(address.get(), !addressHidden_)) return true;
+  showAlert("提示", SettlementRules::kNoAddressMessage, "知道了");
+  return false;
+}
+
+void SettlementViewController::submitOrder(std::nullptr_t) {
+  if (!orderAddressShown()) return;
+  const auto address = infoModel->addressModel;
   if (isSubmittingOrder_ || orderPlaced_) return;
   // The address changed while the range check ran: its settlement comes first.
   if (holdsOrderForAddress()) return;

@@ -95,6 +95,9 @@ class SettlementViewController : public BaseViewController {
   // Whether the order waits for the settlement of a changed address (the
   // tap is then answered by that wait).
   bool holdsOrderForAddress();
+  // Whether the order may go to the address the block shows; answers the
+  // tap with the no-address alert when it may not.
+  bool orderAddressShown();
   void addNotification();
   void removeNotification();
   void initOutNetView();
@@ -114,6 +117,9 @@ class SettlementViewController : public BaseViewController {
   std::shared_ptr<OutNetBgView> outNetView_;
   SettlementRules::CouponState coupon_;
   ShownAddressSettlement addressSettlement_;
+  // The distance rule hid the settlement's address at the last layout; the
+  // next appearance shows it again.
+  bool addressHidden_ = false;
   bool isSubmittingOrder_ = false;
   // A placed order ends the checkout for good.
   bool orderPlaced_ = false;

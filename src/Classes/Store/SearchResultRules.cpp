@@ -45,7 +45,8 @@ std::optional<ResultPage> readInStoreSearchReply(const std::optional<Json>& repl
   return page;
 }
 
-ResultPage facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response) {
+std::optional<ResultPage> facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response) {
+  if (!response.replied) return std::nullopt;
   ResultPage read;
   read.total = response.totalNum;
   if (response.itemArray) {

@@ -45,10 +45,11 @@ struct ResultPage {
 // its "code"; none for a failed request or a reply that is not an object.
 std::optional<ResultPage> readInStoreSearchReply(const std::optional<Json>& reply);
 
-// A facade list response as a page. The facade answers a failure with no
-// goods and a total of 0: page 1 then empties the list, and a later page
-// adds nothing and ends paging.
-ResultPage facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response);
+// A facade list response as a page; none where no reply came (the
+// facade's fallback), which, like a failed in-store search, leaves the list
+// as it was. A reply that came is a page whatever its code: a refusal reads
+// as no goods and its total.
+std::optional<ResultPage> facadeResultPage(const QZNetJsonResponse<GoodsByKeywordModel>& response);
 
 // Paging after an in-store search of `page` failed. A later page gives its
 // number back, so that it is asked for again and never skipped, but only by

@@ -76,6 +76,9 @@ class QZNetJsonResponse {
  public:
   int32_t totalNum = 0;
   std::optional<std::vector<std::shared_ptr<Model>>> itemArray;
+  // Whether a reply came; not where the facade gives its fallback (no
+  // reply, or one that does not parse), whose empty list is no answer.
+  bool replied = false;
 };
 
 }  // namespace mirevo

@@ -54,6 +54,13 @@ std::string QZNetService::requestAddress(const std::string& functionId, const st
 Json QZNetService::requestWithFunctionId(const std::string& functionId, const Json& body,
                                          const std::optional<QueryPairs>& additionalParams,
                                          bool showHUD, std::optional<sys::Error>* error) {
+  (void)showHUD;  // the facade never shows anything
+  return replyToFunctionId(functionId, body, additionalParams, error).value_or(fallbackResult());
+}
+
+std::optional<Json> QZNetService::replyToFunctionId(const std::string& functionId, const Json& body,
+                                                    const std::optional<QueryPairs>& additionalParams,
+                                                    std::optional<sys::Error>* error) {
   const std::string bodyJson = JsonWriter::write(body.is_object() ? body : Json::object());
   const std::string bodyText = "body=" + bodyJson;
 
@@ -69,8 +76,7 @@ Json QZNetService::requestWithFunctionId(const std::string& functionId, const Js
     form.update(*sign);
   }
   form.update(commonUtilityTable.clientDeviceParams());
-  return requestUrl(requestAddress(functionId, bodyJson, additionalParams), form, showHUD, true,
-                    error);
+  return replyToUrl(requestAddress(functionId, bodyJson, additionalParams), form, true, error);
 }
 
 std::optional<Json> QZNetService::readReply(std::string_view text, bool jsonGlobalWrapper) {
@@ -83,13 +89,18 @@ std::optional<Json> QZNetService::readReply(std::string_view text, bool jsonGlob
 Json QZNetService::requestUrl(const std::string& url, const Json& parameters, bool showHUD,
                               bool jsonGlobalWrapper, std::optional<sys::Error>* error) {
   (void)showHUD;  // the facade never shows anything
+  return replyToUrl(url, parameters, jsonGlobalWrapper, error).value_or(fallbackResult());
+}
+
+std::optional<Json> QZNetService::replyToUrl(const std::string& url, const Json& parameters, bool jsonGlobalWrapper,
+                                             std::optional<sys::Error>* error) {
   sys::Log::info(kQZNetServiceComponent, "Request URL: " + loggedAddress(url));
   if (sys::RunLoop::main().isMainThread()) {
     const sys::Error refused{sys::kHttpErrorDomain, sys::kHttpInvalidRequest,
                              "a blocking request may not run on the main thread"};
     sys::Log::error(kQZNetServiceComponent, "error: " + refused.message);
     if (error) *error = refused;
-    return fallbackResult();
+    return std::nullopt;
   }
 
   sys::HttpRequest request;
@@ -109,9 +120,8 @@ Json QZNetService::requestUrl(const std::string& url, const Json& parameters, bo
   } else {
     reply = readReply(outcome->body, jsonGlobalWrapper);
   }
-  if (reply) return std::move(*reply);
-  sys::Log::error(kQZNetServiceComponent, "网络问题Request URL: " + loggedAddress(url));
-  return fallbackResult();
+  if (!reply) sys::Log::error(kQZNetServiceComponent, "网络问题Request URL: " + loggedAddress(url));
+  return reply;
 }
 
 int32_t QZNetService::countOf(const Json& reply) {

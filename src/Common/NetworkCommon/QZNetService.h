@@ -47,11 +47,21 @@ class QZNetService {
                                     const std::optional<QueryPairs>& additionalParams,
                                     bool showHUD, std::optional<sys::Error>* error);
 
+  // The same request, with nothing where the call above gives the fallback
+  // result: no reply, or one that does not parse. A caller that must tell a
+  // failure from a reply that came asks this one.
+  static std::optional<Json> replyToFunctionId(const std::string& functionId, const Json& body,
+                                               const std::optional<QueryPairs>& additionalParams,
+                                               std::optional<sys::Error>* error);
+
   // Sends a POST form of `parameters` (an object of texts, or null) to `url`
   // as it stands and reads the reply: with `jsonGlobalWrapper` any JSON value
   // is a result, without it only an object or a list.
   static Json requestUrl(const std::string& url, const Json& parameters, bool showHUD,
                          bool jsonGlobalWrapper, std::optional<sys::Error>* error);
+  // The same, with nothing in place of the fallback result.
+  static std::optional<Json> replyToUrl(const std::string& url, const Json& parameters, bool jsonGlobalWrapper,
+                                        std::optional<sys::Error>* error);
 
   // "body=" and the body parameters as one JSON object, written by the one
   // JSON writer: texts quoted and escaped, lists as lists.
@@ -71,11 +81,13 @@ class QZNetService {
   // A list reply as models: the elements of "result" when the integer value
   // of "code" is 0 (also when there is no "code"), and `totalNum` from the
   // top-level "count" whatever the code. Nothing, or a value that is no
-  // object, gives an empty list. Does no I/O: any thread.
+  // object, gives an empty list; `replied` says whether there was a reply.
+  // Does no I/O: any thread.
   template <JsonDictionaryModel Model>
   static QZNetJsonResponse<Model> getListWith(const std::optional<Json>& reply) {
     QZNetJsonResponse<Model> response;
     std::vector<std::shared_ptr<Model>> items;
+    response.replied = reply.has_value();
     if (reply) {
       if (integerOfValue(valueForKey(*reply, "code")) == 0) {
         if (const Json& result = valueForKey(*reply, "result"); result.is_array()) {

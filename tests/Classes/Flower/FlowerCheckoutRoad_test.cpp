@@ -138,13 +138,27 @@ class FlowerCheckoutRoad : public StoreScreenTest {
                                                                  {"longitude", longitude}});
     });
   }
-  static void chooseAddress(const char* id, const char* full) {
+  // An address of the book as the address list holds it, with its place;
+  // an id the book lacks has none.
+  std::shared_ptr<AddressModel> bookAddress(const char* id, const char* full = "") {
     auto model = std::make_shared<AddressModel>();
     model->addressId = id;
     model->fullAddress = full;
     model->name = "李四";
     model->mobile = "13812345678";
-    AddressManager::sharedAddressManager().addrModel = model;
+    peers.world.locked([&](Json& world) {
+      for (const auto& entry : world["addressBooks"][kUserPin]["addresses"]) {
+        if (entry.value("id", Json()).dump() != id) continue;
+        model->latitude = entry.value("latitude", "");
+        model->longitude = entry.value("longitude", "");
+      }
+    });
+    return model;
+  }
+  // Makes an address of the book current, as the address list does: the
+  // delivery point moves to it.
+  void chooseAddress(const char* id, const char* full) {
+    AddressManager::sharedAddressManager().saveCurrentAddressWithModel(bookAddress(id, full));
   }
   // The whole checkout with a remark, up to the cashier it opens.
   void placeOrder() {
@@ -385,18 +399,32 @@ TEST_F(FlowerCheckoutRoad, WithoutASettlementAddressNothingIsSent) {
   EXPECT_TRUE(calls("order/submitOrder").empty());
 }
 
-TEST_F(FlowerCheckoutRoad, AFarAddressShowsTheReminderAndStillSubmits) {
-  // About 2 km north of 国贸.
+TEST_F(FlowerCheckoutRoad, AFarAddressShowsTheReminderAndTakesNoOrderUntilOneIsChosen) {
+  // About 2 km north of 国贸, where the delivery point stays.
   addBookAddress("7002", "北京市朝阳区工体北路", "39.926800", "116.460556");
-  chooseAddress("7002", "北京市朝阳区工体北路");
+  addBookAddress("7003", "北京市朝阳区国贸大厦", "39.908823", "116.460556");
+  AddressManager::sharedAddressManager().addrModel = bookAddress("7002");
   auto screen = openCheckout();
   ASSERT_TRUE(screen);
-  ASSERT_EQ(screen->infoModel->addressModel->addressID, 7002);
+  ASSERT_EQ(screen->infoModel->addressModel->addressID, 7002) << "the settlement keeps the server's proposal";
   EXPECT_FALSE(row<FlowerAddressCell>(0, 0)->addAddressRemind->isHidden());
   fillOrder();
   ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  driver.advance(0.5);
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->summary(), "提示: 请选择收货地址 [知道了]");
+  EXPECT_EQ(run("alert 知道了"), "ok");
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_TRUE(calls("order/submitOrder").empty());
+
+  // An address chosen in the list is shown and settled: the order goes to it.
+  chooseAddress("7003", "北京市朝阳区国贸大厦");
+  sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
+  ASSERT_TRUE(settled(2));
+  EXPECT_TRUE(row<FlowerAddressCell>(0, 0)->addAddressRemind->isHidden());
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
   ASSERT_TRUE(answered("order/submitOrder"));
-  EXPECT_EQ(calls("order/submitOrder").front().body->value("addressId", ""), "7002");
+  EXPECT_EQ(calls("order/submitOrder").front().body->value("addressId", ""), "7003");
 }
 
 TEST_F(FlowerCheckoutRoad, AnAddressChangeIsSettledBeforeTheOrderGoes) {

@@ -64,6 +64,7 @@ TEST(FlowerSubmitChecks, StopAtTheFirstProblemInTheirOrder) {
   };
   const Case cases[] = {
       {"no address, nothing else either", {0, false, ""}, Kind::Alert, kNoAddress},
+      {"an address the reminder hides, all else given", {7, true, "13912345678", false}, Kind::Alert, kNoAddress},
       {"no slot", {7, false, "13912345678"}, Kind::Alert, kNoSlot},
       {"no phone", {7, true, ""}, Kind::Alert, kNoPhone},
       {"bad phone", {7, true, "17012345678"}, Kind::Alert, kBadPhone},

@@ -2,6 +2,7 @@
 // placed order, against the sample world on the virtual clock; and the
 // checkout's decisions on replies, coupon codes, remarks and submissions.
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Classes/Cart/ShoppingCarVC.h"
@@ -110,6 +111,16 @@ class SettlementRoad : public StoreScreenTest {
     ASSERT_TRUE(driver.waitFor([&] { return peers.productGateway.waitingReplies("order/getCurrentSettlement") > waiting; }));
     // The home behind reloads for the new address; its loading look goes first.
     ASSERT_TRUE(driver.waitForRest());
+  }
+  // A screen pushed over the checkout and gone again, with `meanwhile`
+  // done while it covers it: the checkout appears again.
+  void appearAgain(const std::shared_ptr<SettlementViewController>& screen,
+                   const std::function<void()>& meanwhile = [] {}) {
+    push(std::make_shared<ui::ViewController>());
+    meanwhile();
+    homeStack()->popViewControllerAnimated(false);
+    driver.advance(1);
+    ASSERT_EQ(top(), screen);
   }
   std::vector<Json> orderRecords() const {
     std::vector<Json> out;
@@ -357,18 +368,21 @@ TEST_F(SettlementRoad, AFailedOrderClearsTheGuardAndASecondTapSendsAgain) {
   EXPECT_TRUE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()));
 }
 
-TEST_F(SettlementRoad, FarAndOutOfRangeAddresses) {
+TEST_F(SettlementRoad, AHiddenFarAddressTakesNoOrderUntilShownAndAnOutOfRangeOneIsRefused) {
   PassingMessages shown;
   addBookAddress("0", "", "", "");  // makes the book
   peers.world.locked([](Json& world) { world["addressBooks"][kUserPin]["addresses"].clear(); });
   addBookAddress("3001", "海淀区中关村广场", "39.983400", "116.316600");
   addBookAddress("3002", "朝阳区SOHO现代城", "39.904100", "116.470700");
 
-  // Another store serves 中关村: hidden, and the range check refuses.
+  // Another store serves 中关村: far, so shown only once the screen
+  // appears again, and then the range check refuses it.
   chooseAddress("3001", "39.983400", "116.316600");
   auto screen = openCheckout();
   EXPECT_TRUE(driver.findByText("选择收货地址"));
   EXPECT_EQ(screen->infoModel->addressModel->addressID, 3001);
+  appearAgain(screen);
+  EXPECT_FALSE(driver.findByText("选择收货地址"));
   shown.take();
   ASSERT_TRUE(tapSubmit());
   ASSERT_TRUE(answered("address/getStroreIdInCoordinatorAndType"));
@@ -377,11 +391,26 @@ TEST_F(SettlementRoad, FarAndOutOfRangeAddresses) {
   homeStack()->popToRootViewControllerAnimated(false);
   driver.advance(2);
 
-  // SOHO is more than 300 m away but served: hidden, yet the order goes to it.
+  // SOHO is more than 300 m away but served: hidden, so the order waits
+  // for an address the shopper sees, as with none.
   chooseAddress("3002", "39.904100", "116.470700");
   screen = openCheckout();
   ASSERT_TRUE(settled(2));
   EXPECT_TRUE(driver.findByText("选择收货地址"));
+  EXPECT_EQ(screen->infoModel->addressModel->addressID, 3002) << "the settlement keeps the server's proposal";
+  const size_t checks = calls("address/getStroreIdInCoordinatorAndType").size();
+  ASSERT_TRUE(tapSubmit());
+  driver.advance(0.5);
+  ASSERT_TRUE(driver.alert());
+  EXPECT_EQ(driver.alert()->summary(), "提示: 请选择收货地址 [知道了]");
+  EXPECT_EQ(run("alert 知道了"), "ok");
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(calls("address/getStroreIdInCoordinatorAndType").size(), checks) << "nothing is asked about it";
+  EXPECT_TRUE(calls("order/submitOrder").empty());
+
+  // Shown again once the screen appears again: then the order goes to it.
+  appearAgain(screen);
+  EXPECT_FALSE(driver.findByText("选择收货地址"));
   ASSERT_TRUE(tapSubmit());
   ASSERT_TRUE(answered("order/submitOrder"));
   EXPECT_EQ(calls("order/submitOrder").front().body->value("addressId", ""), "3002");
@@ -406,12 +435,10 @@ TEST_F(SettlementRoad, EachReappearanceShowsTheSettlementAddressWithoutTheDistan
                         {"away again", "39.904100", "116.470700"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.where);
-    push(std::make_shared<ui::ViewController>());
-    delivery.latitude = step.latitude;
-    delivery.longitude = step.longitude;
-    homeStack()->popViewControllerAnimated(false);
-    driver.advance(1);
-    ASSERT_EQ(top(), screen);
+    appearAgain(screen, [&] {
+      delivery.latitude = step.latitude;
+      delivery.longitude = step.longitude;
+    });
     ASSERT_TRUE(screen->addressView()->addressLabel()) << "the settlement's address, however far";
     EXPECT_EQ(screen->addressView()->addressLabel()->text(), "朝阳区国贸大厦");
     EXPECT_FALSE(driver.findByText("选择收货地址"));

@@ -249,6 +249,25 @@ TEST(RemarkCarrying, RemarksFollowTheirSkuAndPositionAmongEqualIds) {
   EXPECT_EQ(lineKeyAt(old, 3), std::nullopt);
 }
 
+TEST(OrderAddress, AnOrderGoesOnlyToAnAddressTheCheckoutShows) {
+  SettlementAddressModel placed;
+  placed.addressID = 1001;
+  SettlementAddressModel none;
+  struct Case {
+    const char* what;
+    const SettlementAddressModel* address;
+    bool shown;
+    bool may;
+  };
+  const Case cases[] = {
+      {"an address shown", &placed, true, true},
+      {"an address the distance rule hid", &placed, false, false},
+      {"an id of 0", &none, true, false},
+      {"no address", nullptr, true, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mayOrderWithAddress(c.address, c.shown), c.may) << c.what;
+}
+
 TEST(OrderFields, TypesAndOptionalFieldsAreAsTheGatewayReadsThem) {
   OrderInputs inputs{1001, "2001", "下午送", Json(7), "uuid-1", std::nullopt};
   Json params = submitOrderParams(inputs);

@@ -142,7 +142,7 @@ TEST_F(PagingRoad, OneDragPastTheEndAsksOnceAndTheFailedPageIsAskedAgainNeverSki
       {"goods grid of a keyword", "searchmrv/searchByKeyInShop4O2O", false,
        [this] { return openGrid(0, "0", nullptr); }, kGridFailure, 0, 1, 0, keywordHits, {1, 2}},
       {"search results over all stores", "search/searchGoods", true,
-       [this] { return openResults(kSearchByKeyword, "0"); }, {}, 0, 0, 0, 10, {1}},
+       [this] { return openResults(kSearchByKeyword, "0"); }, {}, 1, 0, 1, 14, {1, 2}},
       {"search results in a store", "search/searchByCatInShop4O2O", false,
        [this] { return openResults(kSearchByCategoryInStore, "全部商品"); }, {}, 1, 0, 1, 20, {1, 2}},
       {"orders", "order/listn", false, [this] { return openOrders(); }, kOrdersFailure, 1, 0, 1, 14,

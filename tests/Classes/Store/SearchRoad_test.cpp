@@ -45,8 +45,9 @@ class SearchRoad : public StoreScreenTest {
     driver.settle();
   }
   std::shared_ptr<SearchResultVC> results() const { return std::dynamic_pointer_cast<SearchResultVC>(top()); }
-  std::shared_ptr<SearchResultVC> openResults(int32_t type, const std::optional<std::string>& title = "全部商品") {
-    return pushResults(type, title);
+  std::shared_ptr<SearchResultVC> openResults(int32_t type, const std::optional<std::string>& title = "全部商品",
+                                              const std::optional<std::string>& catId = std::nullopt) {
+    return pushResults(type, title, catId);
   }
   void tapBack() {
     const auto backs = driver.findAllByImage("actions_back_default");
@@ -393,6 +394,67 @@ TEST_F(SearchRoad, FacadeKindsSendTheirOperationsAndOtherKindsSendNothing) {
   EXPECT_TRUE(none->resultArray.empty());
   EXPECT_EQ(none->titleLabel()->text(), "店铺");
   EXPECT_EQ(none->shopCarView()->productNum()->text(), "");
+}
+
+// A sort that gets no reply (no network, or a body that does not parse)
+// leaves the rows shown, says nothing and asks for no further page until a
+// search succeeds, whatever the kind; a refusal that came is read as it
+// stands: nothing found.
+TEST_F(SearchRoad, ASortWithoutAReplyKeepsTheRowsAndARefusalThatCameEmptiesThem) {
+  struct Case {
+    int32_t type;
+    const char* operation;
+  };
+  const Case cases[] = {{kSearchByKeyword, "search/searchGoods"},
+                        {kSearchByCategoryOfVender, "search/searchByCatInVender"},
+                        {kSearchWithinAnHour, "search/searchAnHourGoods"},
+                        {kSearchByCategoryInStore, kByCategory}};
+  // The in-store kind asks the product gateway, the others the facade.
+  const auto sent = [&](const Case& c) {
+    return c.type == kSearchByCategoryInStore ? calls(c.operation).size() : peers.mainGateway.calls(c.operation).size();
+  };
+  const auto answerEachWith = [&](const Case& c, Reply reply) {
+    if (c.type == kSearchByCategoryInStore) {
+      peers.productGateway.answerRaw(c.operation, std::move(reply));
+    } else {
+      peers.mainGateway.answerRaw(c.operation, std::move(reply));
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    auto screen = openResults(c.type, "0", "201");
+    ASSERT_TRUE(shows(*screen, 10));
+    PassingMessages messages;
+
+    ASSERT_EQ(run("network off"), "ok");
+    ASSERT_TRUE(driver.tapText("按价格")) << driver.lastError();
+    ASSERT_TRUE(driver.waitForRest());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 10) << "the rows stay";
+    EXPECT_EQ(screen->resultArray.size(), 10u);
+    EXPECT_TRUE(screen->isBlock) << "no further page until a search succeeds";
+    EXPECT_TRUE(messages.take().empty());
+    EXPECT_FALSE(driver.alert());
+    ASSERT_EQ(run("network wifi"), "ok");
+    // The home behind reloads on the network's return, under its loading look.
+    loadingEnds();
+
+    // A reply that came but does not parse is no reply either.
+    const size_t before = sent(c);
+    answerEachWith(c, Reply::json("not json"));
+    ASSERT_TRUE(driver.tapText("按销量")) << driver.lastError();
+    ASSERT_TRUE(waitFor([&] { return sent(c) > before; }));
+    ASSERT_TRUE(driver.waitForRest());
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 10);
+
+    // A refusal is an answer: nothing found.
+    answerEachWith(c, Reply::json(R"({"code":"1","msg":"服务繁忙"})"));
+    ASSERT_TRUE(driver.tapText("默认")) << driver.lastError();
+    ASSERT_TRUE(shows(*screen, 0));
+    EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(messages.take().empty());
+    homeStack()->popViewControllerAnimated(false);
+    driver.settle();
+  }
 }
 
 TEST_F(SearchRoad, EveryKindOfSearchShowsThePicturesOfItsHits) {

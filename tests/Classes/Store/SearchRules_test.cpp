@@ -2,6 +2,7 @@
 
 #include "Classes/Store/SearchHistory.h"
 #include "Classes/Store/SearchResultRules.h"
+#include "Common/NetworkCommon/QZNetService.h"
 
 namespace mirevo {
 namespace {
@@ -110,19 +111,26 @@ TEST(SearchResults, AnInStoreReplyIsReadByCountAndResultWhateverItsCode) {
   EXPECT_FALSE(readInStoreSearchReply(std::nullopt)) << "a failed request";
 }
 
-TEST(SearchResults, AFacadeAnswerWithoutGoodsIsAnEmptyPageThatEndsPaging) {
-  QZNetJsonResponse<GoodsByKeywordModel> empty;
-  empty.itemArray.emplace();
-  EXPECT_TRUE(facadeResultPage(empty).goods.empty());
-  EXPECT_EQ(facadeResultPage(empty).total, 0) << "a failure, read as nothing found: paging stops";
-  EXPECT_TRUE(facadeResultPage(QZNetJsonResponse<GoodsByKeywordModel>()).goods.empty());
+TEST(SearchResults, TheFacadesFallbackIsNoPageAndAReplyWithoutGoodsIsAnEmptyOne) {
+  // No reply, or one that did not parse: the list stays as it was.
+  EXPECT_FALSE(facadeResultPage(QZNetService::getListWith<GoodsByKeywordModel>(std::nullopt)));
+  EXPECT_FALSE(facadeResultPage(QZNetJsonResponse<GoodsByKeywordModel>()));
+
+  // A refusal that came is read as the server gave it: nothing found.
+  const auto refused = facadeResultPage(
+      QZNetService::getListWith<GoodsByKeywordModel>(Json::parse(R"({"code":"1","msg":"忙","count":0})")));
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(refused->goods.empty());
+  EXPECT_EQ(refused->total, 0) << "paging stops";
 
   QZNetJsonResponse<GoodsByKeywordModel> hits;
+  hits.replied = true;
   hits.totalNum = 12;
   hits.itemArray = {GoodsByKeywordModel::initWithJsonDictionary(Json{{"skuId", "7"}}), nullptr};
   const auto page = facadeResultPage(hits);
-  EXPECT_EQ(page.total, 12);
-  EXPECT_EQ(page.goods.size(), 1u);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->total, 12);
+  EXPECT_EQ(page->goods.size(), 1u);
 }
 
 TEST(SearchResults, AFailedLaterPageIsGivenBackForTheNextDragAFailedFirstPageClosesPaging) {

@@ -66,10 +66,12 @@ class StoreScreenTest : public AddressScreenTest {
 
   std::string run(const std::string& line) { return ui::DriverConsole(driver).run(line); }
   // The results screen of the sample store, pushed as the store screens open it.
-  std::shared_ptr<SearchResultVC> pushResults(int32_t type, const std::optional<std::string>& title) {
+  std::shared_ptr<SearchResultVC> pushResults(int32_t type, const std::optional<std::string>& title,
+                                              const std::optional<std::string>& catId = std::nullopt) {
     auto screen = std::make_shared<SearchResultVC>();
     screen->searchType = type;
     screen->searchTitle = title;
+    screen->catId = catId;
     screen->venderId = sample::kSupermarketVenderId;
     screen->shopId = sample::kSupermarketStoreId;
     push(screen);
