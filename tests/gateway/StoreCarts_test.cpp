@@ -34,14 +34,7 @@ class StoreCarts : public ::testing::Test {
   }
 
   Json ask(const std::string& operation, Json body, const std::string& method = "GET", Fields fields = {}) {
-    GatewayCall call;
-    call.raw.method = method;
-    call.body = std::move(body);
-    call.fields = std::move(fields);
-    call.fields.emplace_back("mrvPin", sample::kAccountPin);
-    const auto reply = peers.productGateway.answerInternally(operation, call);
-    EXPECT_TRUE(reply) << operation;
-    return reply ? Json::parse(reply->body) : Json();
+    return accountReply(peers.productGateway, operation, std::move(body), method, std::move(fields));
   }
   Json result(const std::string& operation, Json body, const std::string& method = "GET", Fields fields = {}) {
     const Json reply = ask(operation, std::move(body), method, std::move(fields));
