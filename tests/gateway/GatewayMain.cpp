@@ -47,7 +47,9 @@ int main() {
   try {
     // Made first, so that it notes every request until the peers have gone.
     const AccessLog accessLog(std::cout);
-    SamplePeers peers;
+    // It serves for as long as the user likes: each peer keeps only its
+    // latest requests.
+    SamplePeers peers(SamplePeers::Records::Recent);
     peers.productGateway.setCrashReportListener([](const std::string& report) {
       std::cout << "crash report received:\n" << report << "\n" << std::flush;
     });

@@ -45,6 +45,8 @@ class GeocoderServer {
   bool waitForRequests(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const {
     return server_.waitForRequests(count, timeout);
   }
+  // Keeps only the latest `bound` records, for a server that runs long.
+  void keepRecentRecords(size_t bound) { server_.setRecordBound(bound); }
 
   // The sample answer for a "location" text ("lat,lng").
   static std::string answerFor(const std::string& location, bool numericStatus);

@@ -359,6 +359,7 @@ LoginServer::LoginServer() : tls_(std::make_unique<Tls>()) {
   server_ = std::make_unique<LoopbackServer>(
       LoopbackServer::Tls{tls_->certificate.certificatePath(), tls_->certificate.keyPath()});
   server_->setName("login");
+  server_->setRecording(false);  // the messages recorded below are the record
   server_->handle(kLoginPath, [this](const RecordedRequest& r) { return answer(r, true); });
   server_->handle(kLoginReportPath, [this](const RecordedRequest& r) { return answer(r, false); });
   server_->handle(kOnlineReportPath, [this](const RecordedRequest& r) { return answer(r, false); });
@@ -487,35 +488,20 @@ void LoginServer::script(int serviceType, LoginScript script) {
   scripts_[serviceType].push_back(std::move(script));
 }
 
-std::vector<LoginMessage> LoginServer::messages() const {
-  std::lock_guard lock(mutex_);
-  return messages_;
-}
+std::vector<LoginMessage> LoginServer::messages() const { return messages_.all(); }
 
-std::vector<LoginMessage> LoginServer::messages(std::string_view path) const {
-  std::lock_guard lock(mutex_);
-  std::vector<LoginMessage> out;
-  for (const auto& m : messages_) {
-    if (m.path == path) out.push_back(m);
-  }
-  return out;
-}
+std::vector<LoginMessage> LoginServer::messages(std::string_view path) const { return messages_.matching(path); }
 
 std::vector<std::string> LoginServer::problems() const {
-  std::lock_guard lock(mutex_);
   std::vector<std::string> out;
-  for (const auto& m : messages_) {
+  for (const auto& m : messages_.all()) {
     for (const auto& p : m.problems) out.push_back(m.path + " (" + std::to_string(m.serviceType()) + "): " + p);
   }
   return out;
 }
 
 bool LoginServer::waitForMessages(std::string_view path, size_t count, std::chrono::milliseconds timeout) const {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, timeout, [&] {
-    return static_cast<size_t>(std::count_if(messages_.begin(), messages_.end(),
-                                             [&](const LoginMessage& m) { return m.path == path; })) >= count;
-  });
+  return messages_.waitFor(path, count, timeout);
 }
 
 std::set<std::string> LoginServer::loggedOutPins() const {
@@ -598,10 +584,9 @@ Reply LoginServer::answer(const RecordedRequest& request, bool enciphered) {
         body = enciphered ? toBase64(encipher(reply, m.key)) : toBase64(reply);
       }
     }
-    messages_.push_back(m);
+    messages_.add(m);
     if (sessionsVersion_ != sessionsBefore) sessionsChanged = sessionsListener_;
   }
-  changed_.notify_all();
   if (sessionsChanged) sessionsChanged();
 
   Reply reply = Reply::text(body);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/sys/Json.h"
+#include "tests/gateway/CallRecorder.h"
 #include "tests/gateway/LoopbackServer.h"
 #include "tests/gateway/ReplyHolds.h"
 
@@ -139,6 +139,8 @@ class LoginServer {
   bool waitForMessages(std::string_view path, size_t count,
                        std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   std::set<std::string> loggedOutPins() const;
+  // Keeps only the latest `bound` records, for a server that runs long.
+  void keepRecentRecords(size_t bound) { messages_.setBound(bound); }
 
  private:
   static constexpr const char* kHeldByScript = "held by a script";
@@ -153,8 +155,7 @@ class LoginServer {
   ReplyHolds holds_;
 
   mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  std::vector<LoginMessage> messages_;
+  CallRecorder<LoginMessage, &LoginMessage::path> messages_;
   std::optional<int32_t> firstSeq_;
   std::map<std::string, std::pair<std::string, std::string>> accounts_;  // account -> (password, pin)
   std::map<std::string, std::string> tickets_;                           // pin -> A2

@@ -526,6 +526,8 @@ void LoopbackServer::setFallback(Handler handler) {
 
 void LoopbackServer::setRecording(bool on) { impl_->recording = on; }
 
+void LoopbackServer::setRecordBound(size_t bound) { impl_->records.setBound(bound); }
+
 std::vector<RecordedRequest> LoopbackServer::requests() const { return impl_->records.all(); }
 
 std::vector<RecordedRequest> LoopbackServer::requests(std::string_view path) const {

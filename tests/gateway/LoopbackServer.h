@@ -122,6 +122,8 @@ class LoopbackServer {
   // A peer that records the requests as it understood them turns this off,
   // so that a long-running server does not keep every request twice.
   void setRecording(bool on);
+  // Keeps only the latest `bound` requests recorded.
+  void setRecordBound(size_t bound);
   std::vector<RecordedRequest> requests() const;
   std::vector<RecordedRequest> requests(std::string_view path) const;
   size_t requestCount() const;

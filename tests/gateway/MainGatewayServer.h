@@ -102,6 +102,8 @@ class MainGatewayServer {
     return calls_.waitFor(count, timeout);
   }
   void clearCalls() { calls_.clear(); }
+  // Keeps only the latest `bound` records, for a server that runs long.
+  void keepRecentRecords(size_t bound) { calls_.setBound(bound); }
 
   // The "sign" the gateway expects: HMAC-MD5 keyed with `st` over "sv", "1"
   // and the names and values of functionId, body and openudid.

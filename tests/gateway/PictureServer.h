@@ -26,6 +26,8 @@ class PictureServer {
   // gives its address.
   std::string addPage(const std::string& path, const std::string& title, const std::string& text);
   size_t requestCount() const { return server_.requestCount(); }
+  // Keeps only the latest `bound` records, for a server that runs long.
+  void keepRecentRecords(size_t bound) { server_.setRecordBound(bound); }
   void stop() { server_.stop(); }
   // A whole PNG picture of `width` x `height` pixels in one colour.
   static std::string png(uint32_t width, uint32_t height);

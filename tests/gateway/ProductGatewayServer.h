@@ -109,6 +109,8 @@ class ProductGatewayServer {
     return calls_.waitFor(count, timeout);
   }
   void clearCalls() { calls_.clear(); }
+  // Keeps only the latest `bound` records, for a server that runs long.
+  void keepRecentRecords(size_t bound) { calls_.setBound(bound); }
 
   // The signature the gateway expects for a body text.
   std::string signatureOf(std::string_view bodyText) const;

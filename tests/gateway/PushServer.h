@@ -49,6 +49,8 @@ class PushServer {
   std::vector<PushCall> calls(std::string_view operation) const;
   bool waitForCalls(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   void clearCalls();
+  // Keeps only the latest `bound` records, for a server that runs long.
+  void keepRecentRecords(size_t bound) { calls_.setBound(bound); }
 
   static PushCall understand(const RecordedRequest& request);
 

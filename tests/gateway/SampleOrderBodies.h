@@ -1,10 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 
 #include "platform/sys/Json.h"
 #include "tests/gateway/MainGatewayServer.h"
+#include "tests/gateway/ProductGatewayServer.h"
 #include "tests/gateway/sample/SampleWorld.h"
 
 namespace mirevo::testing {
@@ -23,6 +26,20 @@ inline Json supermarketOrderBody(const std::string& addressId, const Json& uniqu
             {"orderInvoiceOpenMark", 0}};
   if (!discountCode.empty()) body["discountCode"] = discountCode;
   return body;
+}
+
+// The whole reply of a product-gateway operation for the sample account
+// (null when no handler answers it).
+inline Json accountReply(const ProductGatewayServer& gateway, const std::string& operation, Json body,
+                         const std::string& method = "POST", Fields fields = {}) {
+  GatewayCall call;
+  call.raw.method = method;
+  call.body = std::move(body);
+  call.fields = std::move(fields);
+  call.fields.emplace_back("mrvPin", sample::kAccountPin);
+  const auto reply = gateway.answerInternally(operation, call);
+  EXPECT_TRUE(reply) << operation;
+  return reply ? Json::parse(reply->body) : Json();
 }
 
 // The lower-case MD5 of the maker account's payment password, as the older

@@ -47,14 +47,7 @@ class OneWorld : public ::testing::Test {
  protected:
   // The reply of a product-gateway operation for the sample account.
   Json ask(const std::string& operation, Json body, Fields fields = {}, const std::string& method = "POST") {
-    GatewayCall call;
-    call.raw.method = method;
-    call.body = std::move(body);
-    call.fields = std::move(fields);
-    call.fields.emplace_back("mrvPin", sample::kAccountPin);
-    const auto reply = peers.productGateway.answerInternally(operation, call);
-    EXPECT_TRUE(reply) << operation;
-    return reply ? Json::parse(reply->body) : Json();
+    return accountReply(peers.productGateway, operation, std::move(body), method, std::move(fields));
   }
   Json result(const std::string& operation, Json body, Fields fields = {}, const std::string& method = "POST") {
     const Json reply = ask(operation, std::move(body), std::move(fields), method);

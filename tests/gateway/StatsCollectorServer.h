@@ -65,6 +65,8 @@ class StatsCollectorServer {
   size_t uploadCount() const;
   bool waitForUploads(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   void clearUploads();
+  // Keeps only the latest `bound` records, for a server that runs long.
+  void keepRecentRecords(size_t bound) { uploads_.setBound(bound); }
 
   // How the collector reads one request.
   static CollectorUpload understand(const RecordedRequest& request);

@@ -40,6 +40,8 @@ class WebCashierServer {
   void delayNextPage(std::chrono::milliseconds delay);
   size_t pageCount() const { return server_.requests("/fenlo/web/pay").size(); }
   std::vector<RecordedRequest> requests() const { return server_.requests(); }
+  // Keeps only the latest `bound` records, for a server that runs long.
+  void keepRecentRecords(size_t bound) { server_.setRecordBound(bound); }
   void stop() { server_.stop(); }
 
   // The query's fields in their order, each percent-decoded ("+" stays).

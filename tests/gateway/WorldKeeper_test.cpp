@@ -47,16 +47,9 @@ class PeerLifetimes : public ::testing::Test {
   // The "result" of a product-gateway operation answered for the sample
   // account, which must succeed.
   Json ask(const std::string& operation, Json body, const std::string& method = "POST", Fields fields = {}) {
-    GatewayCall call;
-    call.raw.method = method;
-    call.body = std::move(body);
-    call.fields = std::move(fields);
-    call.fields.emplace_back("mrvPin", sample::kAccountPin);
-    const auto reply = peers->productGateway.answerInternally(operation, call);
-    EXPECT_TRUE(reply) << operation;
-    if (!reply) return nullptr;
-    const Json answer = Json::parse(reply->body);
-    EXPECT_EQ(answer.value("code", Json()), "0") << operation << ": " << reply->body;
+    const Json answer = accountReply(peers->productGateway, operation, std::move(body), method, std::move(fields));
+    if (answer.is_null()) return nullptr;
+    EXPECT_EQ(answer.value("code", Json()), "0") << operation << ": " << answer.dump();
     return answer.value("result", Json());
   }
   Json cart() { return ask("cart/query", Json{{"cartUuid", kKeeperCart}})["products"]; }

@@ -259,6 +259,36 @@ TEST_F(SignedInHomeRoad, AFarLastUsedAddressLetsTheUserChooseAndThePickReloads) 
   EXPECT_TRUE(shows("送至：国贸大厦")) << driver.dump();
 }
 
+// No sample store reaches 中关村: the lookup names no supermarket there, and
+// the supermarket entry says so rather than opening a store that is not.
+TEST_F(SignedInHomeRoad, AtAnAddressNoStoreServesTheSupermarketEntrySaysThereIsNoneAndStays) {
+  signIn();
+  const auto zhongguancun = AddressModel::initWithJsonDictionary(
+      Json{{"name", "张三"}, {"mobile", sample::kPhone}, {"cityId", "1"}, {"cityName", "北京"}, {"countyId", "2800"},
+           {"countyName", "海淀区"}, {"poi", "中关村广场"}, {"addressDetail", "5层"}, {"groupName", "公司"},
+           {"addressType", "1"}, {"coord_type", "2"}, {"longitude", "116.316600"}, {"latitude", "39.983400"}});
+  std::optional<bool> added;
+  AddressManager::sharedAddressManager().addDeliveryAddressWithAddressModel(
+      *zhongguancun, [&](bool success, const std::string&, const std::optional<std::string>&) { added = success; });
+  ASSERT_TRUE(waitFor([&] { return added.has_value(); }));
+  ASSERT_TRUE(*added);
+  lastUsed(2);
+  launchToHome();
+  ASSERT_TRUE(waitForThenRest([&] {
+    auto chooser = driver.find<SendAddressView>();
+    return chooser && chooser->dataArr.size() == 4;
+  }));
+  ASSERT_TRUE(driver.selectRow(driver.find<SendAddressView>()->table(), {0, 3})) << driver.lastError();
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(shows("送至：中关村广场")) << driver.dump();
+
+  ASSERT_EQ(run("tap #1900"), "ok");
+  driver.advance(1);
+  EXPECT_EQ(message(), HomePageViewController::kNoSupermarket);
+  EXPECT_EQ(homeStack()->viewControllers().size(), 1u) << "no store screen is opened";
+  EXPECT_TRUE(calls("zone/getStore").empty());
+}
+
 TEST_F(SignedInHomeRoad, StartUpLogsNoPositionPlacePinOrGeocoderKey) {
   LogRecorder log;
   // About 300 m from 国贸.

@@ -332,9 +332,8 @@ class AddressService {
       return ProductGatewayServer::envelope(0, "", places);
     });
     gateway_.on("address/getStroreIdInCoordinatorAndType", [](const GatewayCall& call) {
-      if (!nearGuomao(bodyOf(call), "latitude", "longitude", kStoreReach)) {
-        return success(Json::array({Json{{"openXWIndustry", 1}, {"storeId", "1002"}}}));
-      }
+      // No sample store reaches farther: a place beyond them has none.
+      if (!nearGuomao(bodyOf(call), "latitude", "longitude", kStoreReach)) return success(Json::array());
       return success(
           Json::array({Json{{"openXWIndustry", 1},
                             {"venderId", sample::kSupermarketVenderId},

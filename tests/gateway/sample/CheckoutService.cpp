@@ -145,10 +145,12 @@ class CheckoutService {
     return reply;
   }
 
-  // The caller's checked cart lines, as the cart service answers them.
-  std::vector<Json> checkedLines(const GatewayCall& call, const std::string& cartUuid) const {
+  // The caller's checked cart lines of a store (of every store when none is
+  // named), as the cart service answers them.
+  std::vector<Json> checkedLines(const GatewayCall& call, const std::string& cartUuid, const std::string& storeId) const {
     GatewayCall query = call;
     query.body = Json{{"cartUuid", cartUuid}};
+    if (!storeId.empty()) query.body->emplace("storeId", storeId);
     std::vector<Json> lines;
     const auto result = resultOf(peers_.productGateway.answerInternally("cart/query", query));
     if (!result) return lines;
@@ -209,7 +211,7 @@ class CheckoutService {
     if (call.field("client").value_or("") != "mrv" || body.contains("client"))
       return refusal("参数错误:client");
     const std::string cartUuid = body["cartUuid"].get<std::string>();
-    const auto lines = checkedLines(call, cartUuid);
+    const auto lines = checkedLines(call, cartUuid, body.value("storeId", ""));
     Json products = Json::array();
     for (const auto& line : lines) {
       const Json& sku = line["mainSku"];
@@ -296,7 +298,9 @@ class CheckoutService {
       return refusal("门店不存在");
     const auto address = addressOf(call, body["addressId"].get<std::string>());
     if (!address) return refusal("请选择收货地址");
-    const auto lines = checkedLines(call, cartUuid);
+    // An order of a store takes that store's lines; the others stay in the cart.
+    const std::string storeId = body["produceStationNo"].get<std::string>();
+    const auto lines = checkedLines(call, cartUuid, storeId);
     if (lines.empty()) return refusal("购物车中没有选中的商品");
     const std::string pin = call.field("mrvPin").value_or("");
     const double goods = goodsAmount(lines);
@@ -349,7 +353,7 @@ class CheckoutService {
       return id;
     });
     GatewayCall removal = call;
-    removal.body = Json{{"cartUuid", cartUuid}};
+    removal.body = Json{{"cartUuid", cartUuid}, {"storeId", storeId}};
     peers_.productGateway.answerInternally("cart/removeCheckedItem", removal);
     Reply placed = ProductGatewayServer::envelope("0", "下单成功", Json{{"orderId", orderId}});
     Json placedBody = Json::parse(placed.body);

@@ -7,11 +7,13 @@
 namespace mirevo::testing {
 
 // The sample checkout on the product gateway: "order/getCurrentSettlement"
-// over the caller's real cart (its checked lines) and address book, with a
-// fresh "unique" per reply and the coupon code kCouponCode; and
-// "order/submitOrder", which places the order in the caller's order book
-// (world key "orders", by pin) and takes its lines out of the cart (a
-// flower order only while its delivery slot has not begun). Its own
+// over the caller's real cart (the checked lines of the store it names, of
+// every store when it names none) and address book, with a fresh "unique"
+// per reply and the coupon code kCouponCode; and "order/submitOrder", which
+// places an order of the checked lines of its store in the caller's order
+// book (world key "orders", by pin) and takes those lines out of the cart,
+// the other stores' lines staying (a flower order only while its delivery
+// slot has not begun). Its own
 // bookkeeping (issued tokens, order ids) lives under "checkout".
 void installCheckoutService(SamplePeers& peers);
 

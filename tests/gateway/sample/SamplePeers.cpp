@@ -24,7 +24,8 @@ constexpr const char* kDevelopPagePath = "/page/develop.html";
 
 }  // namespace
 
-SamplePeers::SamplePeers() : cashier(world, &webCashierSign) {
+SamplePeers::SamplePeers(Records records) : cashier(world, &webCashierSign) {
+  if (records == Records::Recent) keepRecentRecords();
   mainGateway.setPictureHost(pictures.baseUrl());
   installSampleServices(*this);
   // The pages the shell opens from its alerts.
@@ -44,6 +45,17 @@ SamplePeers::~SamplePeers() {
   geocoder.stop();
   pictures.stop();
   cashier.stop();
+}
+
+void SamplePeers::keepRecentRecords() {
+  productGateway.keepRecentRecords(kRecentRecords);
+  mainGateway.keepRecentRecords(kRecentRecords);
+  login.keepRecentRecords(kRecentRecords);
+  collector.keepRecentRecords(kRecentRecords);
+  push.keepRecentRecords(kRecentRecords);
+  geocoder.keepRecentRecords(kRecentRecords);
+  pictures.keepRecentRecords(kRecentRecords);
+  cashier.keepRecentRecords(kRecentRecords);
 }
 
 Fields SamplePeers::settings() const {

@@ -17,7 +17,13 @@ namespace mirevo::testing {
 // what the road tests walk against. Tests may still script any peer.
 class SamplePeers {
  public:
-  SamplePeers();
+  // What the peers keep of the requests they receive: every one, for tests
+  // to read, or only the latest, for `make run`, whose peers serve for hours.
+  enum class Records { Every, Recent };
+  // How many of its latest requests each peer keeps with Records::Recent.
+  static constexpr size_t kRecentRecords = 200;
+
+  explicit SamplePeers(Records records = Records::Every);
   ~SamplePeers();
   SamplePeers(const SamplePeers&) = delete;
   SamplePeers& operator=(const SamplePeers&) = delete;
@@ -40,6 +46,9 @@ class SamplePeers {
   GeocoderServer geocoder;
   PictureServer pictures;
   WebCashierServer cashier;
+
+ private:
+  void keepRecentRecords();
 };
 
 // Installs the sample world's services on the peers; each part of the world

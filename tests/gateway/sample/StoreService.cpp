@@ -27,6 +27,17 @@ constexpr int kStoreBanners = 3;
 
 std::string field(const Json& body, const char* key) { return body.is_object() ? text(body.value(key, Json())) : ""; }
 
+// The store a cart request names; empty for the whole cart.
+std::string storeNamed(const GatewayCall& call) { return field(call.body.value_or(Json()), "storeId"); }
+
+// Whether a cart line is one of the store's: its goods is sold there. Given
+// no store, every line is.
+bool ofStore(const Json& line, const std::string& storeId) {
+  if (storeId.empty()) return true;
+  const CatalogueGoods* goods = findGoods(line.value("skuId", ""));
+  return goods && isSoldAt(*goods, storeId);
+}
+
 std::string bannerPage(int n) { return "/page/store-activity-" + std::to_string(n) + ".html"; }
 
 // The goods types of the store a vender sells in, with their icons.
@@ -99,8 +110,11 @@ class StoreService {
     }
     gateway.on("cart/sum", [peers](const GatewayCall& call) {
       return peers->world.locked([&](Json& world) {
+        const std::string store = storeNamed(call);
         long long count = 0;
-        for (const auto& line : cartOf(world, call)) count += line.value("num", 0LL);
+        for (const auto& line : cartOf(world, call)) {
+          if (ofStore(line, store)) count += line.value("num", 0LL);
+        }
         return success(std::to_string(count));
       });
     });
@@ -110,8 +124,10 @@ class StoreService {
         const Json skus = body.value("skus", Json::array());
         const std::string id = skus.is_array() && !skus.empty() ? field(skus.front(), "id") : "";
         long long count = 0;
+        const std::string store = storeNamed(call);
         for (const auto& line : cartOf(world, call)) {
-          if (line.value("skuId", "") == id && line.value("suitType", "0") == "0") count = line.value("num", 0LL);
+          if (line.value("skuId", "") == id && line.value("suitType", "0") == "0" && ofStore(line, store))
+            count = line.value("num", 0LL);
         }
         return success(count);
       });
@@ -188,10 +204,14 @@ class StoreService {
     return num >= 0;
   }
 
+  // Given a store, an operation acts on that store's lines only and answers
+  // with them: the other stores' lines stay as they are, for their own
+  // store's screens and checkout.
   static Reply cartOperation(SamplePeers& peers, const std::string& operation, const GatewayCall& call) {
     return peers.world.locked([&](Json& world) -> Reply {
       Json& cart = cartOf(world, call);
       const Json body = call.body.value_or(Json());
+      const std::string store = storeNamed(call);
       struct Item {
         std::string id;
         long long num;
@@ -225,9 +245,13 @@ class StoreService {
       if (!readList("skus", false) || !readList("packs", true) || !readList("Packs", true)) {
         return refuse("商品信息有误");
       }
-      const auto find = [&cart](const Item& item) -> Json* {
+      // An added goods joins its own line, whichever store the add names.
+      const std::string lineStore = operation == "cart/addItem" ? "" : store;
+      const auto find = [&cart, &lineStore](const Item& item) -> Json* {
         for (auto& line : cart) {
-          if (line.value("skuId", "") == item.id && line.value("suitType", "0") == item.suitType) return &line;
+          if (line.value("skuId", "") == item.id && line.value("suitType", "0") == item.suitType &&
+              ofStore(line, lineStore))
+            return &line;
         }
         return nullptr;
       };
@@ -254,24 +278,29 @@ class StoreService {
         }
       }
       if (operation == "cart/checkAllItems" || operation == "cart/uncheckAllItems") {
-        for (auto& line : cart) line["checkType"] = operation == "cart/checkAllItems" ? "1" : "0";
+        for (auto& line : cart) {
+          if (ofStore(line, store)) line["checkType"] = operation == "cart/checkAllItems" ? "1" : "0";
+        }
       } else if (operation == "cart/removeCheckedItem") {
-        cart.erase(std::remove_if(cart.begin(), cart.end(), [](const Json& line) { return line.value("checkType", "") == "1"; }),
+        cart.erase(std::remove_if(cart.begin(), cart.end(),
+                                  [&store](const Json& line) {
+                                    return line.value("checkType", "") == "1" && ofStore(line, store);
+                                  }),
                    cart.end());
       }
-      return success(cartResult(peers, cart));
+      return success(cartResult(peers, cart, store));
     });
   }
 
-  // Every line at its catalogue price; a promoted goods carries its
-  // promotion, and the totals of the checked lines count it off.
-  static Json cartResult(const SamplePeers& peers, const Json& cart) {
+  // Every line of the store at its catalogue price; a promoted goods
+  // carries its promotion, and the totals of the checked lines count it off.
+  static Json cartResult(const SamplePeers& peers, const Json& cart, const std::string& store) {
     Json products = Json::array();
     double total = 0;
     double discount = 0;
     for (const auto& line : cart) {
       const CatalogueGoods* goods = findGoods(line.value("skuId", ""));
-      if (!goods) continue;
+      if (!goods || !ofStore(line, store)) continue;
       const long long num = line.value("num", 0LL);
       const bool checked = line.value("checkType", "") == "1";
       if (checked) {

@@ -12,7 +12,8 @@ namespace mirevo::testing {
 // (sorted, paged, marked "incart" from the caller's cart), and the server
 // cart per "cartUuid" (world key "carts"): every cart operation over real
 // lines of catalogue goods, new lines checked, each line at its catalogue
-// price with its promotion. Pictures and activity pages are on the picture
+// price with its promotion; an operation that names a store acts on and
+// answers with the lines of the goods that store sells. Pictures and activity pages are on the picture
 // host.
 void installStoreService(SamplePeers& peers);
 
