@@ -2,9 +2,16 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace mirevo::ui {
+namespace {
+
+// What the sheet leaves of its window above it: the status bar.
+constexpr double kTopMargin = 20;
+
+}  // namespace
 
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> d,
                          std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
@@ -34,7 +41,7 @@ void ActionSheet::buildContent() {
   titleLabel_->setText(title_);
   titleLabel_->setFont(Font::systemFont(13));
   titleLabel_->setTextAlignment(TextAlignment::Center);
-  addSubview(titleLabel_);
+  body()->addSubview(titleLabel_);
 }
 
 Font ActionSheet::buttonFont(int index) const {
@@ -48,13 +55,23 @@ void ActionSheet::styleButton(Button& button, int index) {
 void ActionSheet::layoutSubviews() {
   auto* w = window();
   const double width = w ? w->bounds().width() : frame().width();
+  // The title and the buttons but cancel, in the body.
   double y = 0;
   if (titleLabel_) {
     titleLabel_->setFrame({0, 0, width, kButtonHeight});
     y = kButtonHeight;
   }
-  for (auto& b : buttonViews_) {
-    b->setFrame({0, y, width, kButtonHeight});
+  for (int i = 0; i < numberOfButtons(); ++i) {
+    if (!buttonScrolls(i)) continue;
+    buttonViews_[static_cast<size_t>(i)]->setFrame({0, y, width, kButtonHeight});
+    y += kButtonHeight;
+  }
+  const bool cancel = cancelIndex_ >= 0 && cancelIndex_ < static_cast<int>(buttonViews_.size());
+  const double foot = cancel ? kButtonHeight : 0;
+  const double maxHeight = w ? w->bounds().height() - kTopMargin : y + foot;
+  y = fitBody(width, y, foot, maxHeight);
+  if (cancel) {
+    buttonViews_[static_cast<size_t>(cancelIndex_)]->setFrame({0, y, width, kButtonHeight});
     y += kButtonHeight;
   }
   if (w) {

@@ -26,6 +26,8 @@ class ActionSheetDelegate {
 
 // A sheet of buttons at the bottom of the screen. Indexes: the destructive
 // button (if any) first, then the other buttons, then the cancel button.
+// More buttons than the screen holds scroll under the title, the cancel
+// button staying at the foot.
 class ActionSheet : public AlertPanel {
  public:
   static constexpr double kButtonHeight = 44;
@@ -50,6 +52,7 @@ class ActionSheet : public AlertPanel {
   void describeTexts(AlertInfo& info) const override { info.title = title_; }
   void buildContent() override;
   Font buttonFont(int index) const override;
+  bool buttonScrolls(int index) const override { return index != cancelIndex_; }
   void styleButton(Button& button, int index) override;
   void willPresent() override;
   void didPresent() override;

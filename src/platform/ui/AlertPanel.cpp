@@ -1,8 +1,11 @@
 #include "platform/ui/AlertPanel.h"
 
+#include <algorithm>
+
 #include "platform/ui/AlertPresenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 
 namespace mirevo::ui {
 
@@ -46,6 +49,8 @@ void AlertPanel::rebuildIfShown() {
 void AlertPanel::build() {
   for (auto& v : std::vector(subviews())) v->removeFromSuperview();
   buttonViews_.clear();
+  body_ = std::make_shared<ScrollView>();
+  addSubview(body_);
   buildContent();
   std::weak_ptr<AlertPanel> weak = std::static_pointer_cast<AlertPanel>(shared_from_this());
   for (int i = 0; i < numberOfButtons(); ++i) {
@@ -59,10 +64,23 @@ void AlertPanel::build() {
           if (auto p = weak.lock()) p->tapped(i);
         },
         kControlEventTouchUpInside);
-    addSubview(b);
+    if (buttonScrolls(i)) {
+      body_->addSubview(b);
+    } else {
+      addSubview(b);
+    }
     buttonViews_.push_back(b);
   }
   setNeedsLayout();
+}
+
+double AlertPanel::fitBody(double width, double contentHeight, double footHeight, double maxHeight) {
+  const double height = std::clamp(maxHeight - footHeight, 0.0, contentHeight);
+  body_->setContentSize({width, contentHeight});
+  body_->setFrame({0, 0, width, height});
+  // A body that fits does not move under a finger.
+  body_->scrollEnabled = contentHeight > height;
+  return height;
 }
 
 void AlertPanel::show() {

@@ -10,6 +10,7 @@
 namespace mirevo::ui {
 
 class Button;
+class ScrollView;
 
 // What an alert or action sheet shows.
 struct AlertInfo {
@@ -24,7 +25,9 @@ struct AlertInfo {
 // What alerts and action sheets share: numbered buttons, shown in front by
 // the alert presenter. A tap on a button tells the subclass's delegate that
 // it was clicked, then that the panel will go; the panel goes, and then
-// that it went.
+// that it went. A panel never grows past what its window leaves it: its
+// body (its texts, and the buttons a subclass lets scroll) lies in a scroll
+// view cut to fit, above a foot (the other buttons) that stays in reach.
 class AlertPanel : public View {
  public:
   using View::View;
@@ -43,8 +46,11 @@ class AlertPanel : public View {
  protected:
   // The panel's own texts, for `info`.
   virtual void describeTexts(AlertInfo&) const {}
-  // Adds the panel's own parts (labels, fields) before the buttons.
+  // Adds the panel's own parts (labels, fields) before the buttons; what
+  // scrolls goes into `body()`.
   virtual void buildContent() = 0;
+  // Whether a button scrolls with the body rather than standing at the foot.
+  virtual bool buttonScrolls(int) const { return false; }
   virtual Font buttonFont(int index) const = 0;
   virtual void styleButton(Button&, int) {}
   virtual void willPresent() {}
@@ -53,6 +59,11 @@ class AlertPanel : public View {
   virtual void willDismiss(int) {}
   virtual void didDismiss(int) {}
   void rebuildIfShown();
+  const std::shared_ptr<ScrollView>& body() const { return body_; }
+  // Lays the body at the panel's top, `width` wide, holding `contentHeight`
+  // and as tall as that, but cut so that, with `footHeight` below it, the
+  // panel stays within `maxHeight`; returns the body's height.
+  double fitBody(double width, double contentHeight, double footHeight, double maxHeight);
 
   std::vector<std::string> buttons_;
   std::vector<std::shared_ptr<Button>> buttonViews_;
@@ -60,6 +71,7 @@ class AlertPanel : public View {
  private:
   void build();
   void tapped(int index);
+  std::shared_ptr<ScrollView> body_;
   bool visible_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr double kPadding = 16;
 constexpr double kFieldHeight = 30;
+constexpr double kFieldGap = 8;
+// What the alert leaves of its window above and below it.
+constexpr double kScreenMargin = 20;
 
 }  // namespace
 
@@ -78,13 +82,13 @@ void AlertView::buildContent() {
   titleLabel_->setTextAlignment(TextAlignment::Center);
   titleLabel_->setNumberOfLines(0);
   titleLabel_->setText(title_);
-  addSubview(titleLabel_);
+  body()->addSubview(titleLabel_);
   messageLabel_ = std::make_shared<Label>();
   messageLabel_->setFont(Font::systemFont(13));
   messageLabel_->setTextAlignment(TextAlignment::Center);
   messageLabel_->setNumberOfLines(0);
   messageLabel_->setText(message_);
-  addSubview(messageLabel_);
+  body()->addSubview(messageLabel_);
   for (auto& f : fields_) addSubview(f);
 }
 
@@ -95,18 +99,25 @@ Font AlertView::buttonFont(int index) const {
 void AlertView::layoutSubviews() {
   if (!titleLabel_) return;
   const double inner = kWidth - 2 * kPadding;
+  // The texts, in the body.
   double y = kPadding;
   const Size ts = titleLabel_->sizeThatFits({inner, 0});
   titleLabel_->setFrame({kPadding, y, inner, ts.height});
   y += ts.height + (message_.empty() ? 0 : 4);
   const Size ms = messageLabel_->sizeThatFits({inner, 0});
   messageLabel_->setFrame({kPadding, y, inner, ms.height});
-  y += ms.height + kPadding;
+  const double texts = y + ms.height + kPadding;
+  // The fields and buttons, at the foot.
+  const int n = static_cast<int>(buttonViews_.size());
+  const double buttons = (n == 2 ? 1 : n) * kButtonHeight;
+  const double foot = static_cast<double>(fields_.size()) * (kFieldHeight + kFieldGap) + buttons;
+  const Window* w = window();
+  const double maxHeight = w ? w->bounds().height() - 2 * kScreenMargin : texts + foot;
+  y = fitBody(kWidth, texts, foot, maxHeight);
   for (auto& f : fields_) {
     f->setFrame({kPadding, y, inner, kFieldHeight});
-    y += kFieldHeight + 8;
+    y += kFieldHeight + kFieldGap;
   }
-  const int n = static_cast<int>(buttonViews_.size());
   if (n == 2) {
     // Side by side; index 0 (the cancel button when there is one) on the left.
     buttonViews_[0]->setFrame({0, y, kWidth / 2, kButtonHeight});
@@ -124,7 +135,7 @@ void AlertView::layoutSubviews() {
     }
   }
   // Centred on the screen of the window it is in.
-  if (auto* w = window()) {
+  if (w) {
     const Rect wb = w->bounds();
     Rect f{(wb.width() - kWidth) / 2, (wb.height() - y) / 2, kWidth, y};
     if (frame() != f) setFrame(f);

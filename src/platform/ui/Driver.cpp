@@ -644,6 +644,11 @@ bool Driver::tapAlertButton(const std::string& title) {
     }
   }
   if (!button) return fail("alert: no button \"" + utf8::echoed(title) + "\"");
+  // A button a long sheet's list holds out of sight is scrolled to first,
+  // as a finger scrolls to it.
+  if (auto list = std::dynamic_pointer_cast<ScrollView>(button->superview())) {
+    list->scrollRectToVisible(button->frame(), false);
+  }
   return tap(button);
 }
 

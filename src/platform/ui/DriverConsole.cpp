@@ -274,7 +274,8 @@ std::optional<std::string> runScroll(Driver& driver, const std::string& argument
   if (const auto words = wordsOf(arguments); words.size() == 2) {
     const auto by = moveOf(words);
     if (!by) return std::nullopt;
-    if (!driver.frontmost<ScrollView>()) {
+    // In front, an alert whose texts fit has nothing to scroll.
+    if (const auto front = driver.frontmost<ScrollView>(); !front || !front->scrollEnabled) {
       if (auto refused = DriverConsole::refusedBehindAlert(driver)) return refused;
     }
     return answer(driver.scrollFrontmost(*by), driver);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
 
 #include "platform/sys/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UrlSyntax.h"
 
@@ -16,15 +16,18 @@ WebView::OutlineReader& outlineReader() {
   return reader;
 }
 
-bool isFetched(const std::string& url) {
-  const auto startsWith = [&url](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+// What a web view does with an address, by its scheme.
+enum class SchemeUse { Fetched, Local, Phone, Script, Unsupported };
+
+SchemeUse schemeUse(const std::string& url) {
+  std::string scheme = url.substr(0, url.find(':'));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (scheme == "http" || scheme == "https") return SchemeUse::Fetched;
+  if (scheme == "about") return SchemeUse::Local;
+  if (scheme == "tel" || scheme == "sms" || scheme == "mailto") return SchemeUse::Phone;
+  if (scheme == "javascript") return SchemeUse::Script;
+  return SchemeUse::Unsupported;
 }
 
 }  // namespace
@@ -60,7 +63,7 @@ std::optional<URLRequest> WebView::request() const {
 
 void WebView::loadRequest(const URLRequest& request) {
   if (!URLRequest::withURL(request.url)) return;  // not an address: nothing loads
-  navigate(request.url, WebViewNavigationType::Other, -1);
+  open(request.url, WebViewNavigationType::Other);
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL) {
@@ -84,7 +87,7 @@ void WebView::stopLoading() { cancelRunning(); }
 
 void WebView::simulateNavigation(const std::string& url, WebViewNavigationType type) {
   if (!URLRequest::withURL(url)) return;
-  navigate(url, type, -1);
+  open(url, type);
 }
 
 void WebView::simulateLoadFailure(const sys::Error& error) {
@@ -132,16 +135,37 @@ std::string WebView::resolveLink(const std::string& base, const std::string& hre
   return origin + path.substr(0, path.rfind('/') + 1) + (path.empty() ? "/" : "") + href;
 }
 
+bool WebView::delegateAllows(const std::string& url, WebViewNavigationType type) {
+  auto d = delegate.lock();
+  return !d || d->shouldStartLoadWithRequest(*this, URLRequest{url}, type);
+}
+
+void WebView::open(const std::string& url, WebViewNavigationType type) {
+  const SchemeUse use = schemeUse(url);
+  if (use == SchemeUse::Fetched || use == SchemeUse::Local) {
+    navigate(url, type, -1);
+    return;
+  }
+  if (use == SchemeUse::Script) return;
+  auto keep = weak_from_this().lock();
+  if (!delegateAllows(url, type)) return;
+  if (use == SchemeUse::Phone) {
+    Application::sharedApplication().openURL(url);
+    return;
+  }
+  if (auto d = delegate.lock()) d->didFailLoadWithError(*this, {kURLErrorDomain, kURLErrorUnsupportedURL, "unsupported URL"});
+}
+
 void WebView::navigate(const std::string& url, WebViewNavigationType type, int targetIndex, bool fetch) {
   auto keep = weak_from_this().lock();
-  if (auto d = delegate.lock(); d && !d->shouldStartLoadWithRequest(*this, URLRequest{url}, type)) return;
+  if (!delegateAllows(url, type)) return;
   cancelRunning();
   const uint64_t gen = ++generation_;
   loading_ = Pending{url, targetIndex, gen, std::nullopt};
   if (auto d = delegate.lock()) d->webViewDidStartLoad(*this);
   // The delegate may have started another load meanwhile.
   if (!loading_ || loading_->generation != gen) return;
-  if (fetch && isFetched(url)) {
+  if (fetch && schemeUse(url) == SchemeUse::Fetched) {
     startFetch(gen);
     return;
   }

@@ -26,6 +26,7 @@ enum class WebViewNavigationType { LinkClicked, FormSubmitted, BackForward, Relo
 
 inline constexpr const char* kURLErrorDomain = "NSURLErrorDomain";
 inline constexpr int kURLErrorCancelled = -999;
+inline constexpr int kURLErrorUnsupportedURL = -1002;
 
 class WebViewDelegate {
  public:
@@ -54,13 +55,19 @@ struct WebPageOutline {
 // is fetched through the HTTP client (the transfer runs off the main
 // thread, the outcome arrives on the main loop): any reply finishes the
 // load with its body as the page, a transfer failure fails it with the
-// client's error. Other loads (an HTML string, "about:") finish on the next
-// turn of the run loop. The history moves on when a load finishes. The
-// stand-in draws no page: the outline reader the application installs
-// reads a finished page's title and links, which the dump shows and a link
-// click follows (`followLink`). Every navigation, of any kind, asks the
-// delegate first with its absolute address. A new load while one runs
-// cancels the running one (it fails with the cancelled error).
+// client's error. An HTML string and "about:" finish on the next turn of
+// the run loop. The history moves on when a load finishes. The stand-in
+// draws no page: the outline reader the application installs reads a
+// finished page's title and links, which the dump shows and a link click
+// follows (`followLink`). Every navigation, of any kind, asks the delegate
+// first with its absolute address. A new load while one runs cancels the
+// running one (it fails with the cancelled error).
+// As a phone's web view, it loads no other address: once the delegate has
+// allowed it, "tel:", "sms:" and "mailto:" go to the phone
+// (`Application::openURL`) and any other scheme ("file:" among them) fails
+// with the unsupported-address error, while the page shown and a load
+// running stay as they were. A "javascript:" link runs in the page, which
+// runs no script here: it navigates nowhere and asks no delegate.
 class WebView : public View {
  public:
   using OutlineReader = std::function<WebPageOutline(const std::string& markup)>;
@@ -111,6 +118,9 @@ class WebView : public View {
     uint64_t generation;
     std::optional<sys::HttpRequestId> fetch;
   };
+  bool delegateAllows(const std::string& url, WebViewNavigationType type);
+  // A new address: loaded, handed to the phone or refused by its scheme.
+  void open(const std::string& url, WebViewNavigationType type);
   void navigate(const std::string& url, WebViewNavigationType type, int targetIndex, bool fetch = true);
   void startFetch(uint64_t generation);
   void fetched(uint64_t generation, const sys::HttpResult& result);

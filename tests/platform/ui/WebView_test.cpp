@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Announcements.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/platform/ui/FakeHttpClient.h"
 #include "tests/platform/ui/UiTestSupport.h"
@@ -83,6 +85,7 @@ TEST_F(WebViewTest, ARefusedLoadDoesNotStartAndAnInvalidAddressLoadsNothing) {
   ASSERT_TRUE(driver.followLink(web, "tel://4006"));
   EXPECT_FALSE(web->isLoading());
   EXPECT_TRUE(watcher->events.empty());
+  EXPECT_TRUE(Application::sharedApplication().openedURLs().empty()) << "a refused call goes nowhere";
   EXPECT_FALSE(URLRequest::withURL("not an address"));
   EXPECT_EQ(watcher->asked.size(), 1u);
 }
@@ -188,6 +191,92 @@ TEST_F(WebViewTest, ARefusedLoadFetchesNothingAndAStoppedOrGoneOneIsCancelled) {
   answer();
   EXPECT_EQ(http->cancelled, (std::set<sys::HttpRequestId>{1, 2}));
   EXPECT_EQ(watcher->events.back(), "start") << "the gone page reports nothing more";
+}
+
+// A web view fetches only web addresses. Asked first, as for any
+// navigation, the delegate may stop a link; a call, a message or a mail then
+// goes to the phone, a script link runs in the page and navigates nowhere,
+// and any other scheme fails to load. Whichever it is, the page stays as it
+// was: its address, title and links.
+TEST_F(WebViewTest, OnlyWebAddressesLoadAndEveryOtherLinkLeavesThePageAsItWas) {
+  WebView::setOutlineReader(barOutline);
+  const std::string page = "https://shop.test/contact";
+  const std::string markup =
+      "联系我们|拨打=tel:400-606-5500|短信=sms:10086|邮件=mailto:help@shop.test|脚本=javascript:void(0)"
+      "|文件=file:///etc/passwd|应用=weixin://dl/chat|大写=TEL:4006065501|空白=about:blank";
+  http->replies[page] = {200, markup};
+  std::vector<std::string> told;
+  Announcements::shared().setListener([&told](const std::string& line) { told.push_back(line); });
+  web->loadRequest(*URLRequest::withURL(page));
+  answer();
+  ASSERT_EQ(web->request()->url, page);
+  const auto links = web->outline().links;
+  ASSERT_EQ(links.size(), 8u);
+  struct Case {
+    const char* link;
+    const char* opened;  // what the phone is handed; none: nothing
+    bool asked;          // the delegate is asked about the navigation
+    bool fails;          // the delegate hears that the load failed
+  };
+  const Case cases[] = {
+      {"拨打", "tel:400-606-5500", true, false},
+      {"短信", "sms:10086", true, false},
+      {"邮件", "mailto:help@shop.test", true, false},
+      {"大写", "TEL:4006065501", true, false},
+      {"脚本", nullptr, false, false},
+      {"文件", nullptr, true, true},
+      {"应用", nullptr, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    watcher->asked.clear();
+    watcher->events.clear();
+    told.clear();
+    const size_t openedBefore = Application::sharedApplication().openedURLs().size();
+    ASSERT_TRUE(driver.followLink(c.link)) << driver.lastError();
+    answer();
+    EXPECT_EQ(web->request()->url, page);
+    EXPECT_EQ(web->history(), std::vector<std::string>{page});
+    EXPECT_FALSE(web->isLoading());
+    EXPECT_EQ(web->outline().title, "联系我们");
+    EXPECT_EQ(web->outline().links, links);
+    EXPECT_EQ(web->html(), markup);
+    const std::string dump = driver.dump();
+    EXPECT_NE(dump.find("url=" + page), std::string::npos) << dump;
+    EXPECT_NE(dump.find("title=联系我们"), std::string::npos) << dump;
+    EXPECT_EQ(watcher->asked.size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(watcher->events, c.fails ? std::vector<std::string>{"fail " + std::to_string(kURLErrorUnsupportedURL)}
+                                       : std::vector<std::string>{});
+    const auto& opened = Application::sharedApplication().openedURLs();
+    if (c.opened) {
+      ASSERT_EQ(opened.size(), openedBefore + 1);
+      EXPECT_EQ(opened.back(), c.opened);
+      EXPECT_EQ(told, std::vector<std::string>{std::string("open: ") + c.opened});
+    } else {
+      EXPECT_EQ(opened.size(), openedBefore);
+      EXPECT_TRUE(told.empty()) << told.front();
+    }
+  }
+  EXPECT_EQ(http->sent, std::vector<std::string>{page}) << "nothing but the page was fetched";
+  // The web view's own blank page still loads.
+  ASSERT_TRUE(driver.followLink("空白"));
+  answer();
+  EXPECT_EQ(web->request()->url, "about:blank");
+}
+
+// A page still loading goes on loading when a link hands an address to the
+// phone or fails for its scheme.
+TEST_F(WebViewTest, ALinkThatLoadsNoPageLeavesARunningLoadToFinish) {
+  web->loadRequest(*URLRequest::withURL("https://a.test/"));
+  for (const char* link : {"tel:4006", "file:///tmp/x", "javascript:alert(1)"}) {
+    SCOPED_TRACE(link);
+    ASSERT_TRUE(driver.followLink(web, link));
+    EXPECT_TRUE(web->isLoading());
+  }
+  answer();
+  EXPECT_EQ(watcher->events.front(), "start");
+  EXPECT_EQ(watcher->events.back(), "finish https://a.test/");
+  EXPECT_EQ(web->request()->url, "https://a.test/");
 }
 
 TEST_F(WebViewTest, LinksResolveAgainstThePageAddress) {
