@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "platform/sys/RunLoop.h"
@@ -82,10 +83,21 @@ bool moreFollows(int fd) {
   return ::poll(&p, 1, kFollowingInputMs) > 0;
 }
 
+// A byte-order mark that an editor put at the start of a saved script is
+// not part of its first line. False while the input so far could still
+// start with one: its lines wait for the rest.
+bool dropByteOrderMark(std::string& input, bool ended) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (input.size() < kByteOrderMark.size() && !ended && kByteOrderMark.starts_with(input)) return false;
+  if (input.starts_with(kByteOrderMark)) input.erase(0, kByteOrderMark.size());
+  return true;
+}
+
 void readLines(int fd, const std::shared_ptr<Lines>& lines) {
   std::string pending;
   char buffer[4096];
   bool ended = false;
+  bool started = false;
   while (!ended) {
     // Blocks for the next input, then takes what follows at once with it.
     do {
@@ -96,6 +108,7 @@ void readLines(int fd, const std::shared_ptr<Lines>& lines) {
       }
       pending.append(buffer, static_cast<size_t>(n));
     } while (moreFollows(fd));
+    if (!started && !(started = dropByteOrderMark(pending, ended))) continue;
     std::deque<std::string> complete;
     for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
       complete.push_back(pending.substr(0, end));

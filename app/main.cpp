@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "ApplicationCommands.h"
@@ -21,6 +25,7 @@
 #include "platform/sys/PeerAddresses.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
+#include "platform/sys/Settings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Driver.h"
 
@@ -44,6 +49,20 @@ std::atomic<int> stoppedBy{0};
   }
 }
 
+// Tells whoever started the application (scripts/run.sh) that its stop
+// signals are its own from now on, with a line on the descriptor the
+// STARTED_FD setting names, left open: a signal sent earlier could reach a
+// process that is not yet the application, and be lost.
+void announceStart() {
+  const std::string descriptor = mirevo::sys::Settings::get("STARTED_FD", "");
+  int fd = -1;
+  const auto* end = descriptor.data() + descriptor.size();
+  if (descriptor.empty() || std::from_chars(descriptor.data(), end, fd).ptr != end || fd < 0) return;
+  constexpr std::string_view kLine = "started\n";
+  while (::write(fd, kLine.data(), kLine.size()) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -61,6 +80,7 @@ int main() {
   sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   std::thread(watchInterrupts, signals).detach();
+  announceStart();
 
   auto& loop = RunLoop::main();
   loop.bindToCurrentThread();

@@ -84,5 +84,21 @@ TEST_F(ConsoleInputTest, APipedScriptRunsEveryLineAndItsEndStopsTheLoop) {
   EXPECT_EQ(ordersSent, 2);
 }
 
+// A script an editor saved with a byte-order mark runs from its first line;
+// only the mark that starts the input goes, one inside a line is a character
+// of it, which the answer shows escaped.
+TEST_F(ConsoleInputTest, AByteOrderMarkThatStartsTheInputIsDropped) {
+  EXPECT_EQ(pipeScript("\xEF\xBB\xBFtap 提交订单\n\xEF\xBB\xBFhelp\n"),
+            (std::vector<std::string>{"tap 提交订单", "\xEF\xBB\xBFhelp"}));
+  EXPECT_EQ(ordersSent, 1);
+  EXPECT_NE(out.str().find("error: unknown command \\uFEFFhelp"), std::string::npos) << out.str();
+}
+
+// A mark alone, or the start of one cut by the input's end, is what was given.
+TEST_F(ConsoleInputTest, AnInputShorterThanAByteOrderMarkIsKept) {
+  EXPECT_EQ(pipeScript("\xEF\xBB\xBF"), std::vector<std::string>{});
+  EXPECT_EQ(pipeScript("\xEF\xBB"), std::vector<std::string>{"\xEF\xBB"});
+}
+
 }  // namespace
 }  // namespace mirevo::testing

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/sys/Settings.h"
+#include "platform/sys/Utf8.h"
 
 namespace mirevo::sys {
 namespace {
@@ -184,9 +185,12 @@ void Log::write(Level level, std::string_view component, std::string_view messag
     sink(level, line);
     return;
   }
+  // Escaped as the prompt's printer escapes a log line: a message may carry
+  // text from outside (a setting, a server's words).
+  const std::string shown = printableUtf8(line);
   static std::mutex standardErrorMutex;  // whole lines, never interleaved
   std::lock_guard lock(standardErrorMutex);
-  std::cerr << line << '\n';
+  std::cerr << shown << '\n';
 }
 
 }  // namespace mirevo::sys

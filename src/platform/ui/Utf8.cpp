@@ -1,5 +1,7 @@
 #include "platform/ui/Utf8.h"
 
+#include "platform/sys/Utf8.h"
+
 namespace mirevo::ui::utf8 {
 namespace {
 
@@ -63,84 +65,14 @@ size_t offsetOf(std::string_view s, size_t index) {
   return i;
 }
 
-// The length of the well-formed UTF-8 sequence at `i` (no overlong form, no
-// surrogate, nothing past U+10FFFF); 0 when the byte there starts none.
-size_t wellFormedAt(std::string_view s, size_t i) {
-  const auto byte = [&](size_t k) { return i + k < s.size() ? static_cast<unsigned char>(s[i + k]) : 0u; };
-  const unsigned b0 = byte(0);
-  if (b0 < 0x80) return 1;
-  size_t need = 0;
-  unsigned low = 0x80;
-  unsigned high = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 1;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 2;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 3;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (size_t k = 2; k <= need; ++k) {
-    if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
-  }
-  return need + 1;
-}
-
-// U+202A to U+202E (embeddings and overrides) and U+2066 to U+2069 (isolates).
-bool isBidirectionalControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
-
-// One character of `printable`, or the escape of a byte that starts none.
-void appendPrintable(std::string_view s, size_t& i, std::string& out) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const size_t n = wellFormedAt(s, i);
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (n == 0 || b0 < 0x20 || b0 == 0x7F) {
-    if (b0 == '\n') {
-      out += "\\n";
-    } else if (b0 == '\t') {
-      out += "\\t";
-    } else if (b0 == '\r') {
-      out += "\\r";
-    } else {
-      out += "\\x";
-      out += kHex[b0 >> 4];
-      out += kHex[b0 & 0xF];
-    }
-    ++i;
-    return;
-  }
-  // The C1 controls (U+0080 to U+009F), which some terminals obey as well,
-  // and the bidirectional embeddings, overrides and isolates, with which a
-  // text could reorder what the terminal shows around it.
-  size_t at = i;
-  if (const char32_t c = next(s, at); (c >= 0x80 && c <= 0x9F) || isBidirectionalControl(c)) {
-    out += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
-  } else {
-    out += s.substr(i, n);
-  }
-  i += n;
-}
-
 }  // namespace
 
-std::string printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) appendPrintable(text, i, out);
-  return out;
-}
+std::string printable(std::string_view text) { return sys::printableUtf8(text); }
 
 std::string echoed(std::string_view text, size_t limit) {
   std::string out;
   size_t i = 0;
-  for (size_t shown = 0; i < text.size() && shown < limit; ++shown) appendPrintable(text, i, out);
+  for (size_t shown = 0; i < text.size() && shown < limit; ++shown) i = sys::appendPrintableUtf8(text, i, out);
   if (i < text.size()) out += "…";
   return out;
 }

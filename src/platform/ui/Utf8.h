@@ -27,11 +27,8 @@ std::vector<std::string> keys(std::string_view text);
 
 // How much of what a person typed an answer echoes, in characters.
 constexpr size_t kEchoedCharacters = 80;
-// `text` safe to print on a terminal: control characters (C0, DEL, C1), the
-// bidirectional embeddings, overrides and isolates, and bytes that do not
-// form UTF-8 written as escapes ("\n", "\x1B", "\xFF", "\u009B", "\u202E"),
-// so that nothing printed drives the terminal or reorders what it shows; the
-// rest as it is.
+// `text` safe to print on a terminal, as `sys::printableUtf8` writes it
+// (the log's own lines pass the same escaping).
 std::string printable(std::string_view text);
 // What a person typed, as an answer echoes it: printable, and cut after
 // `limit` characters (at a character's end) with "…".

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <iostream>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "platform/sys/AppPaths.h"
@@ -74,6 +76,18 @@ TEST(Log, SinkRunsOutsideTheLogsLock) {
   Log::info("test", "line");
   other.wait();
   EXPECT_TRUE(otherLogged);
+}
+
+// Before the prompt starts and after it ends, no sink is set: a line with a
+// text from outside (a setting, a server's message) reaches the terminal as
+// printable as the prompt prints it.
+TEST(Log, WithoutASinkALineReachesStandardErrorPrintable) {
+  Log::setSinkForTesting({});
+  std::ostringstream captured;
+  auto* const standardError = std::cerr.rdbuf(captured.rdbuf());
+  Log::info("reachability", "network x\x1B[2J\xE2\x80\xAE ok\nnext");
+  std::cerr.rdbuf(standardError);
+  EXPECT_EQ(captured.str(), "[info] reachability: network x\\x1B[2J\\u202E ok\\nnext\n");
 }
 
 TEST(AppPaths, DataFolderIsNarrowedToItsOwnerAlsoWhenItExists) {

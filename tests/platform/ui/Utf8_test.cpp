@@ -25,10 +25,42 @@ TEST(Utf8Printable, EscapesWhatWouldDriveOrReorderTheTerminal) {
       {"the first letter after the C1 controls", "\xC2\xA0", "\xC2\xA0"},
       {"embeddings and overrides", "\xE2\x80\xAA" "a\xE2\x80\xAE" "b", "\\u202Aa\\u202Eb"},
       {"isolates", "\xE2\x81\xA6x\xE2\x81\xA9", "\\u2066x\\u2069"},
-      {"the neighbours of the bidirectional controls", "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
-       "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},
+      {"the neighbours of the bidirectional controls", "\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
+       "\xE2\x80\xA7\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},
+      // Invisible format characters, with which a text could hide what it
+      // holds ("unknown command help" for a line that is not "help").
+      {"zero-width spaces, joiners and marks", "a\u200Bb\u200Cc\u200Dd\u200Ee\u200Ff",
+       "a\\u200Bb\\u200Cc\\u200Dd\\u200Ee\\u200Ff"},
+      {"line and paragraph separators", "a\u2028b\u2029c", "a\\u2028b\\u2029c"},
+      {"the word joiner and the invisible operators", "\u2060\u2061\u2062\u2063\u2064",
+       "\\u2060\\u2061\\u2062\\u2063\\u2064"},
+      {"a byte-order mark", "\uFEFFhelp", "\\uFEFFhelp"},
+      {"the neighbours of the invisible characters", "\u200A\u2010\u205F\u2065\uFEFC\uFF01",
+       "\u200A\u2010\u205F\u2065\uFEFC\uFF01"},
       {"bytes that are not UTF-8", "\xFF\xC0\x9B", "\\xFF\\xC0\\x9B"},
       {"a four-byte character", "\xF0\x9F\x8C\xB8", "\xF0\x9F\x8C\xB8"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8::printable(c.text), c.shown) << c.what;
+}
+
+// A zero-width joiner that joins two pictographs (each with the variation
+// selector or skin tone a keyboard enters after it) is part of an emoji the
+// terminal draws as one; anywhere else it is invisible, and escaped.
+TEST(Utf8Printable, KeepsAJoinerOnlyInsideAnEmojiSequence) {
+  const PrintableCase cases[] = {
+      {"a family", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F468\u200D\U0001F469\u200D\U0001F467"},
+      {"after a skin tone", "\U0001F469\U0001F3FD\u200D\U0001F4BB", "\U0001F469\U0001F3FD\u200D\U0001F4BB"},
+      {"after a variation selector, to a symbol of the older blocks", "\u2764\uFE0F\u200D\U0001F525 \U0001F3F4\u200D\u2620\uFE0F",
+       "\u2764\uFE0F\u200D\U0001F525 \U0001F3F4\u200D\u2620\uFE0F"},
+      {"between letters", "a\u200Db", "a\\u200Db"},
+      {"between Chinese characters", "确\u200D认", "确\\u200D认"},
+      {"from a letter to a pictograph", "a\u200D\U0001F469", "a\\u200D\U0001F469"},
+      {"from a pictograph to a letter", "\U0001F469\u200Db", "\U0001F469\\u200Db"},
+      {"at the start and the end", "\u200D\U0001F469\u200D", "\\u200D\U0001F469\\u200D"},
+      {"two in a row", "\U0001F468\u200D\u200D\U0001F469", "\U0001F468\\u200D\\u200D\U0001F469"},
+      {"after a variation selector of a letter", "a\uFE0F\u200D\U0001F469", "a\uFE0F\\u200D\U0001F469"},
+      {"from a regional indicator", "\U0001F1E8\u200D\U0001F469", "\U0001F1E8\\u200D\U0001F469"},
+      {"after a byte that is not UTF-8", "\xF0\x9F\x91\u200D\U0001F469", "\\xF0\\x9F\\x91\\u200D\U0001F469"},
   };
   for (const auto& c : cases) EXPECT_EQ(utf8::printable(c.text), c.shown) << c.what;
 }
