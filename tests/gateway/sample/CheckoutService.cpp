@@ -241,8 +241,14 @@ class CheckoutService {
       Json& book = bookkeeping(world);
       const long long n = book.value("nextUnique", 1LL);
       book["nextUnique"] = n + 1;
-      const std::string token = "mrv-settle-" + std::to_string(n);
-      book["uniques"][token] = Json{{"cartUuid", cartUuid}, {"used", false}, {"discountCode", accepted ? code : ""}};
+      const auto tokenNumbered = [](long long number) { return "mrv-settle-" + std::to_string(number); };
+      const std::string token = tokenNumbered(n);
+      Json& uniques = book["uniques"];
+      uniques[token] = Json{{"cartUuid", cartUuid}, {"used", false}, {"discountCode", accepted ? code : ""}};
+      // Tokens are numbered in order, so the one that falls out of the kept
+      // span is the one to forget; a world kept with more never grows.
+      const long long forgotten = n - static_cast<long long>(sample::kKeptSettlementTokens);
+      if (forgotten > 0) uniques.erase(tokenNumbered(forgotten));
       return token;
     });
     Json result{{"cartVO", Json{{"productVOList", products}}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "tests/gateway/sample/SamplePeers.h"
@@ -16,6 +17,12 @@ namespace mirevo::testing {
 // slot has not begun). Its own
 // bookkeeping (issued tokens, order ids) lives under "checkout".
 void installCheckoutService(SamplePeers& peers);
+
+namespace sample {
+// How many of the latest settlement tokens stay usable; an older one is
+// forgotten and refused, as a real server lets it expire.
+inline constexpr size_t kKeptSettlementTokens = 50;
+}  // namespace sample
 
 // A fault the next answer of a checkout operation shows, once.
 enum class CheckoutFault {
