@@ -497,9 +497,7 @@ bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
     // steps of a command: what was typed stays, the rest is dropped.
     if (loop.isStopRequested()) {
       settle();
-      const size_t left = utf8::keys(std::string_view(text).substr(offset)).size();
-      return fail("type: stopped after " + std::to_string(typed) + " of " + std::to_string(typed + left) +
-                  " characters");
+      return fail("type: stopped after " + std::to_string(typed) + " characters");
     }
     input->insertText(utf8::nextKey(text, offset));
   }

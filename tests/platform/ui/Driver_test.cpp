@@ -126,7 +126,7 @@ TEST_F(DriverTest, AStopAskedForWhileTypingEndsTheTypingThere) {
   for (size_t i = 0; i < kTyped; ++i) text += i % 2 ? "果" : "a";
 
   EXPECT_FALSE(driver.type(field, text));
-  EXPECT_EQ(driver.lastError(), "type: stopped after 1500 of 20000 characters");
+  EXPECT_EQ(driver.lastError(), "type: stopped after 1500 characters");
   // Compared by length and start, so a failure prints two numbers rather than the whole text.
   EXPECT_EQ(utf8::length(field->text()), kStopAt);
   EXPECT_TRUE(text.starts_with(field->text()));
