@@ -248,6 +248,10 @@ size_t RunLoop::runUntilIdle() {
       ++ran;
       continue;
     }
+    // A stopping application fires no more timers: a flood of them that
+    // fell due (a report for every key of a long text) would hold the stop
+    // off, and what they start (a fetch, a retry) is not wanted any more.
+    if (isStopRequested()) break;
     auto timer = nextDueTimer(now());
     if (!timer) break;
     fireTimer(timer);

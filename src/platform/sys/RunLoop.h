@@ -111,7 +111,8 @@ class RunLoop {
   void wake();
   // A stop was asked for and not yet taken by `run`.
   bool isStopRequested() const;
-  // Runs posted tasks and due timers until none is left; never waits.
+  // Runs posted tasks and due timers until none is left; never waits. Once
+  // a stop is asked for, posted tasks still run but no timer fires.
   size_t runUntilIdle();
   // Runs the loop until `condition` holds, `timeout` of real time passes or
   // a stop is requested (which the enclosing `run` then takes); returns the

@@ -490,7 +490,17 @@ TextInput* Driver::editedInput(const std::shared_ptr<View>& field, const std::st
 bool Driver::type(const std::shared_ptr<View>& field, const std::string& text) {
   TextInput* input = editedInput(field, "type");
   if (!input) return false;
-  for (const auto& key : utf8::keys(text)) input->insertText(key);
+  auto& loop = sys::RunLoop::main();
+  size_t typed = 0;
+  for (size_t offset = 0; offset < text.size(); ++typed) {
+    // A stop (Ctrl-C, a signal) is taken between keys, as between the other
+    // steps of a command: what was typed stays, the rest is dropped.
+    if (loop.isStopRequested()) {
+      settle();
+      return fail("type: stopped after " + std::to_string(typed) + " characters");
+    }
+    input->insertText(utf8::nextKey(text, offset));
+  }
   settle();
   return true;
 }

@@ -104,7 +104,8 @@ class Driver {
   bool scrollFrontmost(Point delta);
 
   // --- typing (the view is tapped first when it is not being edited); each
-  // whole character is one key (see utf8::keys)
+  // whole character is one key (see utf8::keys). A stop asked of the main
+  // loop ends a type between two keys: it fails, saying how many were typed.
   bool type(const std::shared_ptr<View>& field, const std::string& text);
   bool compose(const std::shared_ptr<View>& field, const std::string& marked);
   bool deleteBackward(const std::shared_ptr<View>& field, int count = 1);

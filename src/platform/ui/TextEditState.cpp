@@ -1,11 +1,13 @@
 #include "platform/ui/TextEditState.h"
 
+#include <algorithm>
+
 #include "platform/ui/Utf8.h"
 
 namespace mirevo::ui {
 
 TextEditState::Edit TextEditState::insert(const std::string& typed) {
-  Range range{utf8::length(text), 0};
+  Range range{length_, 0};
   if (marked) {
     range = *marked;
     marked.reset();
@@ -24,20 +26,18 @@ std::optional<TextEditState::Edit> TextEditState::deleteBackward() {
     if (marked->length == 0) marked.reset();
     return Edit{r, "", false};
   }
-  const size_t len = utf8::length(text);
-  if (len == 0) return std::nullopt;
-  return Edit{{len - 1, 1}, "", true};
+  if (length_ == 0) return std::nullopt;
+  return Edit{{length_ - 1, 1}, "", true};
 }
 
 std::optional<TextEditState::Edit> TextEditState::deleteAll() {
-  const size_t len = utf8::length(text);
   marked.reset();
-  if (len == 0) return std::nullopt;
-  return Edit{{0, len}, "", true};
+  if (length_ == 0) return std::nullopt;
+  return Edit{{0, length_}, "", true};
 }
 
 TextEditState::Edit TextEditState::mark(const std::string& composing) {
-  const Range range = marked ? *marked : Range{utf8::length(text), 0};
+  const Range range = marked ? *marked : Range{length_, 0};
   if (composing.empty()) {
     marked.reset();
   } else {
@@ -47,11 +47,18 @@ TextEditState::Edit TextEditState::mark(const std::string& composing) {
 }
 
 void TextEditState::apply(const Edit& edit) {
-  text = utf8::replace(text, edit.range.location, edit.range.length, edit.replacement);
+  const size_t from = std::min(edit.range.location, length_);
+  const size_t count = std::min(edit.range.length, length_ - from);
+  // Edits come at the cursor, which stays at the end: found from there.
+  const size_t begin = from <= length_ - from ? utf8::offsetAfter(text_, 0, from)
+                                              : utf8::offsetBefore(text_, text_.size(), length_ - from);
+  const size_t end = utf8::offsetAfter(text_, begin, count);
+  length_ = utf8::replaceBytes(text_, length_, begin, end, edit.replacement);
 }
 
 void TextEditState::reset(std::string newText) {
-  text = std::move(newText);
+  text_ = std::move(newText);
+  length_ = utf8::length(text_);
   marked.reset();
 }
 

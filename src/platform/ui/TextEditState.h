@@ -10,7 +10,9 @@ namespace mirevo::ui {
 // The text of a field or text view being edited, with its marked
 // (composing) part; the cursor stays at the end. Each user action becomes
 // an edit: a range to replace and what replaces it, and whether the
-// delegate is asked first (composing is not asked about).
+// delegate is asked first (composing is not asked about). The length is
+// kept as the text changes and an edit is placed from the nearer end, so a
+// key costs the same however long the text already is.
 class TextEditState {
  public:
   struct Edit {
@@ -19,8 +21,11 @@ class TextEditState {
     bool askDelegate = true;
   };
 
-  std::string text;
   std::optional<Range> marked;
+
+  const std::string& text() const { return text_; }
+  // In characters, as `utf8::length` counts them.
+  size_t length() const { return length_; }
 
   // Typed or chosen text: replaces the marked text, else goes at the end.
   Edit insert(const std::string& typed);
@@ -33,6 +38,10 @@ class TextEditState {
   Edit mark(const std::string& composing);
   void apply(const Edit& edit);
   void reset(std::string newText);
+
+ private:
+  std::string text_;
+  size_t length_ = 0;
 };
 
 }  // namespace mirevo::ui

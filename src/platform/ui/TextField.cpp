@@ -129,9 +129,9 @@ void TextField::pressReturn() {
 void TextField::pressClearButton() {
   auto keep = weak_from_this().lock();
   if (auto d = delegate.lock(); d && d->textFieldShouldClear(*this) == false) return;
-  if (edit_.text.empty()) return;
+  if (edit_.text().empty()) return;
   edit_.marked.reset();
-  userEdit({{0, utf8::length(edit_.text)}, "", false});
+  userEdit({{0, edit_.length()}, "", false});
 }
 
 // ---------------------------------------------------------------- layout and drawing
@@ -172,7 +172,7 @@ Rect TextField::textRectForBounds(const Rect& b) const {
   }
   if (leftView_ && modeShows(leftViewMode)) left = std::max(left, leftViewRectForBounds(b).maxX());
   if (rightView_ && modeShows(rightViewMode)) right = std::min(right, rightViewRectForBounds(b).minX());
-  if (modeShows(clearButtonMode) && !edit_.text.empty()) right = std::min(right, clearButtonRectForBounds(b).minX());
+  if (modeShows(clearButtonMode) && !edit_.text().empty()) right = std::min(right, clearButtonRectForBounds(b).minX());
   return {left, b.minY(), std::max(0.0, right - left), b.height()};
 }
 
@@ -186,7 +186,7 @@ void TextField::layoutSubviews() {
     rightView_->setFrame(rightViewRectForBounds(b));
     rightView_->setHidden(!modeShows(rightViewMode));
   }
-  const bool showClear = modeShows(clearButtonMode) && !edit_.text.empty();
+  const bool showClear = modeShows(clearButtonMode) && !edit_.text().empty();
   if (showClear && !clearButton_) {
     clearButton_ = std::make_shared<Button>(ButtonType::Custom);
     clearButton_->accessibilityLabel = "Clear text";
@@ -206,7 +206,7 @@ void TextField::layoutSubviews() {
 
 void TextField::drawTextInRect(const Rect& rect) {
   auto* ctx = GraphicsContext::current();
-  if (!ctx || edit_.text.empty()) return;
+  if (!ctx || edit_.text().empty()) return;
   const double h = font_.lineHeight();
   ctx->drawText(shownText(), {rect.minX(), rect.minY() + (rect.height() - h) / 2, rect.width(), h}, font_, textColor_,
                 alignment_);
@@ -222,7 +222,7 @@ void TextField::drawPlaceholderInRect(const Rect& rect) {
 
 void TextField::drawRect(const Rect&) {
   const Rect b = bounds();
-  if (edit_.text.empty()) {
+  if (edit_.text().empty()) {
     drawPlaceholderInRect(placeholderRectForBounds(b));
   } else {
     drawTextInRect(isEditing() ? editingRectForBounds(b) : textRectForBounds(b));
@@ -232,8 +232,8 @@ void TextField::drawRect(const Rect&) {
 // ---------------------------------------------------------------- driver
 
 std::string TextField::shownText() const {
-  if (!traits.secureTextEntry) return edit_.text;
-  const size_t characters = utf8::length(edit_.text);
+  if (!traits.secureTextEntry) return edit_.text();
+  const size_t characters = edit_.length();
   std::string dots;
   dots.reserve(characters * kSecureDot.size());
   for (size_t i = 0; i < characters; ++i) dots += kSecureDot;
@@ -241,13 +241,13 @@ std::string TextField::shownText() const {
 }
 
 std::optional<std::string> TextField::displayedText() const {
-  if (edit_.text.empty()) return std::nullopt;
+  if (edit_.text().empty()) return std::nullopt;
   return shownText();
 }
 
 bool TextField::showsText(const std::string& text) const {
-  if (edit_.text.empty()) return !placeholder_.empty() && placeholder_ == text;
-  return !traits.secureTextEntry && edit_.text == text;
+  if (edit_.text().empty()) return !placeholder_.empty() && placeholder_ == text;
+  return !traits.secureTextEntry && edit_.text() == text;
 }
 
 void TextField::describeState(std::vector<std::string>& out) const {

@@ -54,7 +54,7 @@ class TextField : public Control, public TextInput {
 
   std::weak_ptr<TextFieldDelegate> delegate;
 
-  const std::string& text() const { return edit_.text; }
+  const std::string& text() const { return edit_.text(); }
   void setText(std::string text);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string placeholder);

@@ -48,12 +48,12 @@ void TextView::setPlaceholder(std::string placeholder) {
 
 TextLayout TextView::textLayout() const {
   const double width = std::max(0.0, bounds().width() - 2 * kLinePadding);
-  return TextMetrics::layout(edit_.text, font_, width, LineBreakMode::WordWrap);
+  return TextMetrics::layout(edit_.text(), font_, width, LineBreakMode::WordWrap);
 }
 
 Size TextView::sizeThatFits(Size size) const {
   const double width = std::max(0.0, size.width - 2 * kLinePadding);
-  const auto layout = TextMetrics::layout(edit_.text.empty() ? std::string(" ") : edit_.text, font_, width);
+  const auto layout = TextMetrics::layout(edit_.text().empty() ? std::string(" ") : edit_.text(), font_, width);
   return {size.width, std::ceil(layout.size.height + 2 * kInsetTopBottom - 1e-9)};
 }
 
@@ -71,7 +71,7 @@ void TextView::drawRect(const Rect&) {
   const double x = kLinePadding;
   double y = kInsetTopBottom;
   const double w = std::max(0.0, bounds().width() - 2 * kLinePadding);
-  if (edit_.text.empty()) {
+  if (edit_.text().empty()) {
     if (!placeholder_.empty()) ctx->drawText(placeholder_, {x, y, w, font_.lineHeight()}, font_, placeholderColor);
     return;
   }
@@ -124,13 +124,13 @@ void TextView::reportTextChanged() {
 }
 
 std::optional<std::string> TextView::displayedText() const {
-  if (edit_.text.empty()) return std::nullopt;
-  return edit_.text;
+  if (edit_.text().empty()) return std::nullopt;
+  return edit_.text();
 }
 
 bool TextView::showsText(const std::string& text) const {
-  if (edit_.text.empty()) return !placeholder_.empty() && placeholder_ == text;
-  return edit_.text == text;
+  if (edit_.text().empty()) return !placeholder_.empty() && placeholder_ == text;
+  return edit_.text() == text;
 }
 
 void TextView::describeState(std::vector<std::string>& out) const {

@@ -51,7 +51,7 @@ class TextView : public ScrollView, public TextInput {
   void setDelegate(std::weak_ptr<TextViewDelegate> d);
   std::shared_ptr<TextViewDelegate> delegate() const { return delegate_.lock(); }
 
-  const std::string& text() const { return edit_.text; }
+  const std::string& text() const { return edit_.text(); }
   void setText(std::string text);
   const Font& font() const { return font_; }
   void setFont(const Font& font);

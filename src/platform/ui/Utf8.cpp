@@ -59,10 +59,48 @@ bool joinsThePrevious(char32_t c) {
 bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
 
 // Byte offset of character `index` (or the end).
-size_t offsetOf(std::string_view s, size_t index) {
-  size_t i = 0;
-  for (size_t n = 0; n < index && i < s.size(); ++n) next(s, i);
-  return i;
+size_t offsetOf(std::string_view s, size_t index) { return offsetAfter(s, 0, index); }
+
+// A byte that may continue a sequence. Every other byte starts a character,
+// whatever comes before it: a lead takes only continuation bytes after it.
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The longest a lead with its continuation bytes can be: in a run of
+// continuation bytes, each at least this far past the run's start stands on
+// its own, as no lead reaches it.
+constexpr size_t kLongestSequence = 4;
+
+// The boundary before `offset` (a boundary, above 0).
+size_t boundaryBefore(std::string_view s, size_t offset) {
+  const size_t floor = offset > kLongestSequence ? offset - kLongestSequence : 0;
+  size_t start = offset - 1;
+  while (start > floor && isContinuation(s[start])) --start;
+  if (start > 0 && isContinuation(s[start])) return offset - 1;
+  // From a byte that surely starts a character, decode up to `offset`.
+  size_t last = start;
+  for (size_t i = start; i < offset; next(s, i)) last = i;
+  return last;
+}
+
+// A boundary at or before `offset` that only the bytes before `offset`
+// decide: what comes at and after `offset` cannot move it.
+size_t settledBoundaryBefore(std::string_view s, size_t offset) {
+  const size_t floor = offset > kLongestSequence ? offset - kLongestSequence : 0;
+  for (size_t at = offset; at > floor; --at) {
+    if (!isContinuation(s[at - 1])) return at - 1;
+  }
+  // The text's start; or four continuation bytes, which no lead before them
+  // reaches past, so that `offset` itself starts a character.
+  return floor == 0 ? 0 : offset;
+}
+
+// A boundary at or after `offset` that nothing before `offset` can move: a
+// byte that starts a character, the end, or a continuation byte beyond the
+// reach of any lead before `offset`.
+size_t settledBoundaryAfter(std::string_view s, size_t offset) {
+  size_t at = offset;
+  while (at < s.size() && at < offset + kLongestSequence - 1 && isContinuation(s[at])) ++at;
+  return at;
 }
 
 }  // namespace
@@ -105,22 +143,27 @@ std::string encode(char32_t c) {
   return out;
 }
 
-std::vector<std::string> keys(std::string_view text) {
-  std::vector<std::string> out;
+std::string nextKey(std::string_view text, size_t& offset) {
+  std::string key;
   char32_t previous = 0;
   // Regional indicators in the key so far: two make a flag.
   int indicators = 0;
-  for (const char32_t c : decode(text)) {
-    const bool joins = !out.empty() && (joinsThePrevious(c) || previous == kZeroWidthJoiner ||
-                                        (isRegionalIndicator(c) && indicators == 1));
-    if (!joins) {
-      out.emplace_back();
-      indicators = 0;
-    }
+  while (offset < text.size()) {
+    size_t after = offset;
+    const char32_t c = next(text, after);
+    const bool joins = joinsThePrevious(c) || previous == kZeroWidthJoiner || (isRegionalIndicator(c) && indicators == 1);
+    if (!key.empty() && !joins) break;
     if (isRegionalIndicator(c)) ++indicators;
-    out.back() += encode(c);
+    key += encode(c);
     previous = c;
+    offset = after;
   }
+  return key;
+}
+
+std::vector<std::string> keys(std::string_view text) {
+  std::vector<std::string> out;
+  for (size_t offset = 0; offset < text.size();) out.push_back(nextKey(text, offset));
   return out;
 }
 
@@ -154,6 +197,29 @@ std::string replace(std::string_view text, size_t from, size_t count, std::strin
   out += replacement;
   out += text.substr(b);
   return out;
+}
+
+size_t offsetAfter(std::string_view text, size_t offset, size_t count) {
+  size_t i = offset;
+  for (size_t n = 0; n < count && i < text.size(); ++n) next(text, i);
+  return i;
+}
+
+size_t offsetBefore(std::string_view text, size_t offset, size_t count) {
+  size_t i = offset;
+  for (size_t n = 0; n < count && i > 0; ++n) i = boundaryBefore(text, i);
+  return i;
+}
+
+size_t replaceBytes(std::string& text, size_t length, size_t begin, size_t end, std::string_view replacement) {
+  // Only the characters about the two edges can change: counted between
+  // boundaries that stand in the old text and the new alike.
+  const size_t from = settledBoundaryBefore(text, begin);
+  const size_t oldTo = settledBoundaryAfter(text, end);
+  const size_t before = utf8::length(std::string_view(text).substr(from, oldTo - from));
+  text.replace(begin, end - begin, replacement);
+  const size_t newTo = oldTo - end + begin + replacement.size();
+  return length - before + utf8::length(std::string_view(text).substr(from, newTo - from));
 }
 
 }  // namespace mirevo::ui::utf8

@@ -151,6 +151,23 @@ TEST_F(RunLoopTest, StopEndsAWaitingRunUntilAndTheRunAroundIt) {
   EXPECT_GE(std::chrono::steady_clock::now() - again, 50ms);
 }
 
+// As when the application is told to quit while a timer set for every key
+// of a long text is due: the stop is taken before the rest of them, while
+// what was posted still runs.
+TEST_F(RunLoopTest, AStopIsTakenBeforeTheTimersThatAreDueButAfterThePostedTasks) {
+  loop.scheduleTimer(0s, false, [&](Timer&) {
+    fired.push_back("stopping");
+    loop.stop();
+    loop.post([&] { fired.push_back("posted"); });
+  });
+  for (int i = 0; i < 3; ++i) loop.scheduleTimer(0s, false, [&](Timer&) { fired.push_back("due"); });
+  loop.run();
+  EXPECT_EQ(fired, (std::vector<std::string>{"stopping", "posted"}));
+  // Taken by the run, the stop holds no timer back any more.
+  loop.runUntilIdle();
+  EXPECT_EQ(fired, (std::vector<std::string>{"stopping", "posted", "due", "due", "due"}));
+}
+
 TEST_F(RunLoopTest, RealClockRunFiresTimersAndStops) {
   loop.useRealClock();
   loop.scheduleTimer(0.02s, false, [&](Timer&) { loop.stop(); });

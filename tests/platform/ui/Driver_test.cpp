@@ -107,6 +107,31 @@ TEST_F(DriverTest, TypingEntersEachWholeCharacterAsOneKey) {
   }
 }
 
+// A stop (a signal to the application) asked for while a long text is
+// typed ends the typing after the key that was being entered: the field
+// keeps what came before, and the typing says it was stopped. The stop is
+// asked for by the field's own change, once it holds `kStopAt` characters.
+TEST_F(DriverTest, AStopAskedForWhileTypingEndsTheTypingThere) {
+  constexpr size_t kTyped = 20000;
+  constexpr size_t kStopAt = 1500;
+  auto field = std::make_shared<TextField>(Rect{20, 100, 220, 29});
+  size_t changes = 0;
+  field->addAction(
+      [&changes](Control&) {
+        if (++changes == kStopAt) sys::RunLoop::main().stop();
+      },
+      kControlEventEditingChanged);
+  rootView()->addSubview(field);
+  std::string text;
+  for (size_t i = 0; i < kTyped; ++i) text += i % 2 ? "果" : "a";
+
+  EXPECT_FALSE(driver.type(field, text));
+  EXPECT_EQ(driver.lastError(), "type: stopped after 1500 characters");
+  // Compared by length and start, so a failure prints two numbers rather than the whole text.
+  EXPECT_EQ(utf8::length(field->text()), kStopAt);
+  EXPECT_TRUE(text.starts_with(field->text()));
+}
+
 // A card as the flower list draws it: a name under a clear button that
 // covers the whole card and opens it.
 class CardTouchTest : public testing::UiTest {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace mirevo::ui {
 namespace {
@@ -63,6 +65,67 @@ TEST(Utf8Printable, KeepsAJoinerOnlyInsideAnEmojiSequence) {
       {"after a byte that is not UTF-8", "\xF0\x9F\x91\u200D\U0001F469", "\\xF0\\x9F\\x91\\u200D\U0001F469"},
   };
   for (const auto& c : cases) EXPECT_EQ(utf8::printable(c.text), c.shown) << c.what;
+}
+
+// Texts whose characters are of every length, and bytes that do not form
+// UTF-8 (a lone continuation byte, a run of them longer than any sequence,
+// a sequence cut short, a lead at the very end), each counting as one.
+const std::string kEditedTexts[] = {
+    "",
+    "a",
+    "苹果a7鲜",
+    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9x",
+    "a\x80\x80\x80\x80\x80\x80" "b",
+    "\xE6\x9E" "a\xF0\x9F\x91" "\xE6",
+    "\x80\x80\xE6\x9E\x9C\x80\x80\x80\x80\xF0",
+    "\xC3\xA9\xFF\xF0\x9F\x91\xA8\x80",
+};
+
+// Found from either end, a place in the text is where counting from its
+// start puts it.
+TEST(Utf8Offsets, FromEitherEndLandWhereCountingFromTheStartDoes) {
+  for (const auto& text : kEditedTexts) {
+    const size_t length = utf8::length(text);
+    for (size_t k = 0; k <= length + 1; ++k) {
+      const size_t fromStart = utf8::offsetAfter(text, 0, std::min(k, length));
+      EXPECT_EQ(utf8::offsetBefore(text, text.size(), length - std::min(k, length)), fromStart)
+          << utf8::printable(text) << " at " << k;
+      EXPECT_EQ(utf8::offsetAfter(text, 0, k), fromStart) << utf8::printable(text) << " at " << k;
+    }
+  }
+}
+
+// Whatever is replaced, by whatever, the count kept is the count of the new
+// text: a sequence cut short that the replacement completes, or that a
+// deletion joins to its continuation bytes, counts as one character.
+TEST(Utf8Offsets, ReplacingBytesKeepsTheCountOfTheNewText) {
+  const std::string replacements[] = {"", "x", "果", "\x9E\x9C", "\xE6", "\xF0", "\xF0\x9F", "\x80\x80\x80\x80\x80z\xE6"};
+  for (const auto& text : kEditedTexts) {
+    const size_t length = utf8::length(text);
+    for (size_t from = 0; from <= length; ++from) {
+      for (size_t to = from; to <= length; ++to) {
+        for (const auto& replacement : replacements) {
+          const size_t begin = utf8::offsetAfter(text, 0, from);
+          const size_t end = utf8::offsetAfter(text, 0, to);
+          std::string edited = text;
+          const size_t counted = utf8::replaceBytes(edited, length, begin, end, replacement);
+          EXPECT_EQ(edited, text.substr(0, begin) + replacement + text.substr(end));
+          EXPECT_EQ(counted, utf8::length(edited)) << utf8::printable(text) << " [" << from << ", " << to
+                                                   << ") by " << utf8::printable(replacement);
+        }
+      }
+    }
+  }
+}
+
+// Key by key from any place, as `type` takes them, the keys are those of
+// the whole text.
+TEST(Utf8Offsets, KeysTakenOneAtATimeAreTheTextsKeys) {
+  const std::string text = "辣🌶️e\u0301👨‍👩‍👧🇨🇳1️⃣\xE6\x9E" "a";
+  std::vector<std::string> taken;
+  for (size_t offset = 0; offset < text.size();) taken.push_back(utf8::nextKey(text, offset));
+  EXPECT_EQ(taken, utf8::keys(text));
+  EXPECT_EQ(taken.size(), 9u);
 }
 
 }  // namespace
