@@ -9,41 +9,14 @@
 #include "loginlib/VQLoginRequestCryptor.h"
 #include "loginlib/VQLoginServices.h"
 #include "loginlib/VQLoginTea.h"
-
-namespace {
+#include "tests/loginlib/PasswordLoginState.h"
 
 using namespace mirevo;
-
-VQLoginTLVInfo loginState() {
-  VQLoginTLVInfo info;
-  info.seq = 0x01020304;
-  info.headerVersion = 273;
-  info.account = "alice@example.com";
-  info.password = "correct horse battery";
-  info.guidVersion = 1;
-  info.terminalType = 2;
-  info.osVer = 0x02010800;
-  info.guid = "0123456789ABCDEF0123456789ABCDEF";
-  info.dbBufVer = 2;
-  info.appID = 121;
-  info.clientType = "apple";
-  info.clientOSVersion = "8.1";
-  info.appClientVer = "1.0.0";
-  info.screen = "640*1136";
-  info.appName = "Mirevo";
-  info.networkType = "WIFI";
-  info.area = "北京";
-  info.uuid = "5F2C0B1E-6F0A-4B7C-9E55-7F3A1A2B3C4D";
-  info.getSig = 3;
-  info.sdkVersion = "1.1.0";
-  return info;
-}
-
-}  // namespace
+using mirevo::testing::passwordLoginState;
 
 int main() {
-  const auto state = std::make_shared<VQLoginSharedTLVInfo>(loginState());
-  const VQLoginTLVInfo info = loginState();
+  const auto state = std::make_shared<VQLoginSharedTLVInfo>(passwordLoginState());
+  const VQLoginTLVInfo info = passwordLoginState();
   const auto command = std::make_shared<VQLoginService0x2x6>(state, 2, 6, 38);
   const VQLoginBytes message = command->requestData(info);
   const uint8_t key[16] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};

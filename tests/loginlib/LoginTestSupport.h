@@ -12,6 +12,7 @@
 #include "loginlib/VQLoginRequestCryptor.h"
 #include "loginlib/VQLoginTLVInfo.h"
 #include "loginlib/VQLoginTea.h"
+#include "tests/loginlib/PasswordLoginState.h"
 #include "tests/support/LogRecorder.h"
 #include "platform/sys/HttpClient.h"
 
@@ -24,32 +25,6 @@ inline VQLoginBytes bytesOf(std::initializer_list<int> values) {
 }
 
 inline VQLoginBytes bytesOf(std::string_view text) { return VQLoginBytes(text.begin(), text.end()); }
-
-// The request state of a password login on a phone, every text set.
-inline VQLoginTLVInfo passwordLoginState() {
-  VQLoginTLVInfo info;
-  info.seq = 0x01020304;
-  info.headerVersion = 273;
-  info.account = "alice@example.com";
-  info.password = "correct horse battery";
-  info.guidVersion = 1;
-  info.terminalType = 2;
-  info.osVer = 0x02010800;
-  info.guid = "0123456789ABCDEF0123456789ABCDEF";
-  info.dbBufVer = 2;
-  info.appID = 121;
-  info.clientType = "apple";
-  info.clientOSVersion = "8.1";
-  info.appClientVer = "1.0.0";
-  info.screen = "640*1136";
-  info.appName = "Mirevo";
-  info.networkType = "WIFI";
-  info.area = "北京";
-  info.uuid = "5F2C0B1E-6F0A-4B7C-9E55-7F3A1A2B3C4D";
-  info.getSig = 3;
-  info.sdkVersion = "1.1.0";
-  return info;
-}
 
 inline VQLoginBytes joined(std::initializer_list<VQLoginBytes> parts) {
   VQLoginBytes out;
