@@ -14,18 +14,13 @@
 namespace mirevo::testing {
 namespace {
 
-std::string roadTranscript(const std::vector<Step>& steps) {
-  std::string text;
-  for (const auto& step : steps) text += "> " + step.line + "\n" + step.shown;
-  return text;
-}
-
 // Runs the lines; each must answer without an error.
-void walkRoad(InProcessApplication& application, const std::vector<std::string>& lines, std::vector<Step>& steps) {
+void walkRoad(InProcessApplication& application, const std::vector<std::string>& lines,
+              std::vector<Step>& steps) {
   for (const auto& line : lines) {
     steps.push_back(application.run(line));
-    ASSERT_EQ(steps.back().shown.find("error"), std::string::npos) << roadTranscript(steps);
-    ASSERT_EQ(steps.back().shown.find("still waiting"), std::string::npos) << roadTranscript(steps);
+    ASSERT_FALSE(isErrorAnswer(steps.back().shown)) << transcriptOf(steps);
+    ASSERT_EQ(steps.back().shown.find("still waiting"), std::string::npos) << transcriptOf(steps);
   }
 }
 
@@ -37,30 +32,38 @@ TEST(CheckoutAfterARestart, AnAddressTheDistanceRuleHidesTakesNoOrder) {
   std::vector<Step> steps;
   {
     // Signed in, the office chosen in the chooser over the home.
-    InProcessApplication first(data, peers, Start{.tutorialSeen = true, .minuteOfDay = kRoadStartMinute});
-    walkRoad(first, {"login", "type #5666 13912345678", "tap 获取验证码", "type #5667 246810", "tap 确认", "row 0 1"},
-         steps);
+    InProcessApplication first(data, peers,
+                               Start{.tutorialSeen = true, .minuteOfDay = kRoadStartMinute});
+    walkRoad(first,
+             {"login", "type #5666 13912345678", "tap 获取验证码", "type #5667 246810", "tap 确认",
+              "row 0 1"},
+             steps);
   }
-  InProcessApplication second(data, peers, Start{.tutorialSeen = true, .minuteOfDay = kRoadStartMinute});
+  InProcessApplication second(data, peers,
+                              Start{.tutorialSeen = true, .minuteOfDay = kRoadStartMinute});
   // The office is no longer current, so the list lets it go; then one
   // supermarket item to the checkout, whose settlement names no address:
   // the server proposes its first one, 家, about a kilometre from the
   // office's place.
-  walkRoad(second,
-       {"tab 2", "tap 管理地址", "swipe 0 0", "tap 删除", "back", "tab 0", "store 2001", "tap 新鲜水果",
-        "tap %supermarket_o2o_butn_add_red_normal 0", "tap 去购物车", "tap 去结算"},
-       steps);
+  walkRoad(
+      second,
+      {"tab 2", "tap 管理地址", "swipe 0 0", "tap 删除", "back", "tab 0", "store 2001",
+       "tap 新鲜水果", "tap %supermarket_o2o_butn_add_red_normal 0", "tap 去购物车", "tap 去结算"},
+      steps);
   const auto settlements = peers.productGateway.calls("order/getCurrentSettlement");
   ASSERT_FALSE(settlements.empty());
-  EXPECT_FALSE(settlements.back().body.value_or(Json()).contains("addressId")) << roadTranscript(steps);
+  EXPECT_FALSE(settlements.back().body.value_or(Json()).contains("addressId"))
+      << transcriptOf(steps);
   walkRoad(second, {"dump"}, steps);
-  EXPECT_NE(steps.back().shown.find("选择收货地址"), std::string::npos) << roadTranscript(steps);
+  EXPECT_NE(steps.back().shown.find("选择收货地址"), std::string::npos) << transcriptOf(steps);
 
   walkRoad(second, {"tap 提交订单"}, steps);
-  EXPECT_NE(steps.back().shown.find("alert: 提示: 请选择收货地址 [知道了]"), std::string::npos) << roadTranscript(steps);
+  EXPECT_NE(steps.back().shown.find("alert: 提示: 请选择收货地址 [知道了]"), std::string::npos)
+      << transcriptOf(steps);
   walkRoad(second, {"alert 知道了", "dump"}, steps);
-  EXPECT_EQ(steps.back().shown.find("您的订单已提交成功!"), std::string::npos) << roadTranscript(steps);
-  EXPECT_TRUE(peers.productGateway.calls("order/submitOrder").empty()) << roadTranscript(steps);
+  EXPECT_EQ(steps.back().shown.find("您的订单已提交成功!"), std::string::npos)
+      << transcriptOf(steps);
+  EXPECT_TRUE(peers.productGateway.calls("order/submitOrder").empty()) << transcriptOf(steps);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/LaunchViewController.h"
@@ -32,6 +33,24 @@ struct Step {
 };
 
 inline void PrintTo(const Step& step, std::ostream* out) { *out << step.line << " → " << step.shown; }
+
+// The lines typed and what each showed, as the terminal showed them.
+inline std::string transcriptOf(const std::vector<Step>& steps) {
+  std::string text;
+  for (const auto& step : steps) text += "> " + step.line + "\n" + step.shown + "\n";
+  return text;
+}
+
+// An answer that says the line did not do what it asks.
+inline bool isErrorAnswer(const std::string& shown) {
+  std::istringstream lines(shown);
+  std::string line;
+  while (std::getline(lines, line)) {
+    while (line.starts_with("> ")) line.erase(0, 2);
+    if (line.starts_with("error")) return true;
+  }
+  return false;
+}
 
 // How the application starts.
 struct Start {

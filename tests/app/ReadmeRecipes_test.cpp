@@ -82,23 +82,6 @@ void PrintTo(const RecipeCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<RecipeCase>& recipeCases();
 
-std::string transcriptOf(const std::vector<Step>& steps) {
-  std::string text;
-  for (const auto& step : steps) text += "> " + step.line + "\n" + step.shown + "\n";
-  return text;
-}
-
-// An answer that says the line did not do what it asks.
-bool isErrorAnswer(const std::string& shown) {
-  std::istringstream lines(shown);
-  std::string line;
-  while (std::getline(lines, line)) {
-    while (line.starts_with("> ")) line.erase(0, 2);
-    if (line.starts_with("error")) return true;
-  }
-  return false;
-}
-
 class ReadmeRecipe : public ::testing::TestWithParam<RecipeCase> {};
 
 TEST_P(ReadmeRecipe, RunsAsWritten) {

@@ -14,8 +14,8 @@ namespace mirevo::testing {
 // places an order of the checked lines of its store in the caller's order
 // book (world key "orders", by pin) and takes those lines out of the cart,
 // the other stores' lines staying (a flower order only while its delivery
-// slot has not begun). Its own
-// bookkeeping (issued tokens, order ids) lives under "checkout".
+// slot has not begun). Its own bookkeeping (issued tokens, order ids) lives
+// under "checkout".
 void installCheckoutService(SamplePeers& peers);
 
 namespace sample {

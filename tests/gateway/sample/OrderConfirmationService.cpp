@@ -369,6 +369,7 @@ Json bookedOrder(long long orderId, const Json& state, const Json& price, const 
   const double goods = price["orderPrimitivePrice"].get<double>();
   const double freight = price["orderTotalFee"].get<double>();
   const double due = price["factPrice"].get<double>();
+  const long long dueCents = std::llround(due * 100);
   const bool online = state["paymentId"] != "1";
   Json order{{"orderId", orderId},
              {"specialServiceTag", "vexo_cs"},
@@ -387,11 +388,11 @@ Json bookedOrder(long long orderId, const Json& state, const Json& price, const 
              {"price", std::llround(goods * 100)},
              {"totalfee", std::llround(freight * 100)},
              {"discount", std::llround((goods + freight - due) * 100)},
-             {"shouldpay", std::llround(due * 100)},
+             {"shouldpay", dueCents},
              {"servicePhone", kServicePhone},
              {"dateSubmit", server_clock::secondText(server_clock::now())},
              {"orderProductList", lines}};
-  if (online && std::llround(due * 100) == 0) sample::markPaid(order);
+  if (online && dueCents == 0) sample::markPaid(order);
   return order;
 }
 

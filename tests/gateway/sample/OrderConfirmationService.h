@@ -37,9 +37,10 @@ inline constexpr const char* kWrongPasswordMessage = "支付密码错误";
 // A placed order goes, to the address it was confirmed for, into the order
 // book of the account the maker account is bound to, where the orders tab
 // lists it; paid online, it awaits its payment there, with a step "已付款"
-// ahead, or stands at that step when its assets paid it in full. It uses up what it was given (the coupon is spent and gone, each
-// card's balance falls by what it paid, the beans are spent), noted beside
-// the confirmation so that a kept world remembers it.
+// ahead, or stands at that step when its assets paid it in full. It uses
+// up what it was given (the coupon is spent and gone, each card's balance
+// falls by what it paid, the beans are spent), noted beside the
+// confirmation so that a kept world remembers it.
 void installOrderConfirmationService(SamplePeers& peers);
 
 // The confirmation state of a pin as a new session finds it.

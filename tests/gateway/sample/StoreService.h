@@ -13,8 +13,8 @@ namespace mirevo::testing {
 // cart per "cartUuid" (world key "carts"): every cart operation over real
 // lines of catalogue goods, new lines checked, each line at its catalogue
 // price with its promotion; an operation that names a store acts on and
-// answers with the lines of the goods that store sells. Pictures and activity pages are on the picture
-// host.
+// answers with the lines of the goods that store sells. Pictures and
+// activity pages are on the picture host.
 void installStoreService(SamplePeers& peers);
 
 // Puts into a cart what the goods list cannot add: a second vendor's line
