@@ -30,12 +30,14 @@ notes_each_stop='for name in TERM INT HUP; do
   trap "echo $name >>\"\$RUN_TEST_NOTES/stopped-by\"; exit $((128 + $(kill -l $name)))" $name
 done'
 
-# Servers that note their pid, are ready at once and run until a TERM.
+# Servers that note their pid, run what $2 says before they are ready (at
+# once without it) and run until a TERM.
 write_servers_stand_in() {
   # shellcheck disable=SC2016
   write_stand_in "$1" '
 echo $$ >"$RUN_TEST_NOTES/gateway-pid"
 trap "exit 0" TERM
+'"${2:-}"'
 echo ready
 while true; do sleep 0.05; done'
 }
@@ -199,16 +201,12 @@ PATH=${PATH#*:}
 exec '"$helper"' "$@"'
     done
     # shellcheck disable=SC2016
-    write_stand_in "$work/build/tests/gateway/mirevo-gateway" '
-echo $$ >"$RUN_TEST_NOTES/gateway-pid"
-trap "exit 0" TERM
+    write_servers_stand_in "$work/build/tests/gateway/mirevo-gateway" '
 if [ "$RUN_TEST_MOMENT" = servers ]; then
   echo $$ >"$RUN_TEST_NOTES/servers-pid"
   read -r _ <"$RUN_TEST_NOTES/gate"
 fi
-echo MIREVO_EXAMPLE_URL=http://127.0.0.1:1
-echo ready
-while true; do sleep 0.05; done'
+echo MIREVO_EXAMPLE_URL=http://127.0.0.1:1'
     # shellcheck disable=SC2016
     write_stand_in "$work/build/app/mirevo" '
 echo $$ >"$RUN_TEST_NOTES/app-pid"
