@@ -9,6 +9,7 @@
 #include "Classes/Address/AddressManager.h"
 #include "Classes/Store/StoreManager.h"
 #include "tests/Classes/Address/AddressTestSupport.h"
+#include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/PassingMessages.h"
@@ -155,6 +156,8 @@ class FlowerService : public AddressScreenTest {
 };
 
 TEST_F(FlowerService, TheShopAnswersListsBannerCategoriesAndSlots) {
+  // Before today's first slot, so that today is still offered.
+  server_clock::SetForTesting shopMorning(server_clock::todayAt(8, 0));
   auto& manager = FlowerDataManager::sharedFlowerDataManager();
   std::optional<size_t> recommended, banners, categories, roses;
   std::vector<std::string> days;
