@@ -4,15 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/sys/HttpClient.h"
-#include "platform/sys/RunLoop.h"
 #include "tests/gateway/ServerClock.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/HttpExchange.h"
 
 namespace mirevo::testing {
 namespace {
@@ -55,9 +54,7 @@ TEST(AccessLog, NotesEachAnsweredRequestOnceWithoutItsQueryOrBody) {
       request.body = c.body;
       request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     }
-    std::optional<sys::HttpResult> answer;
-    sys::HttpClient::shared().send(request, [&answer](const sys::HttpResult& r) { answer = r; });
-    ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return answer.has_value(); }, sys::Seconds(30))) << c.url;
+    ASSERT_TRUE(exchange(request).has_value()) << c.url;
   }
 
   const auto lines = linesOf(out.str());
@@ -75,11 +72,9 @@ TEST(AccessLog, NotesNothingOnceItEnds) {
   std::ostringstream out;
   SamplePeers peers;
   { const AccessLog log(out); }
-  std::optional<sys::HttpResult> answer;
   sys::HttpRequest request;
   request.url = peers.pictures.url("/ware/100001.png");
-  sys::HttpClient::shared().send(request, [&answer](const sys::HttpResult& r) { answer = r; });
-  ASSERT_TRUE(sys::RunLoop::main().runUntil([&] { return answer.has_value(); }, sys::Seconds(30)));
+  ASSERT_TRUE(exchange(request).has_value());
   EXPECT_EQ(out.str(), "");
 }
 

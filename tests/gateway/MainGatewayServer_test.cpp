@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/sys/HttpClient.h"
-#include "platform/sys/RunLoop.h"
+#include "tests/support/HttpExchange.h"
 
 namespace mirevo::testing {
 namespace {
@@ -55,9 +55,8 @@ class MainGatewayChecks : public ::testing::Test {
       request.url = address;
       request.form = fields;
     }
-    std::optional<sys::HttpResult> result;
-    sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) { result = r; });
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(30)));
+    const auto result = exchange(request);
+    EXPECT_TRUE(result.has_value());
     call = gateway.calls().back();
     gateway.clearCalls();
     return result && result->ok() ? result->value().body : "";

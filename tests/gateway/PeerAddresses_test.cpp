@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/sys/HttpClient.h"
-#include "platform/sys/RunLoop.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/HttpExchange.h"
 
 namespace mirevo::testing {
 namespace {
@@ -136,12 +136,9 @@ class PeerAddresses : public ::testing::Test {
   }
   // The body of a GET of `address`, or nothing.
   std::optional<sys::HttpResult> fetch(const std::string& address) {
-    std::optional<sys::HttpResult> out;
     sys::HttpRequest request;
     request.url = address;
-    sys::HttpClient::shared().send(request, [&out](const sys::HttpResult& r) { out = r; });
-    sys::RunLoop::main().runUntil([&] { return out.has_value(); }, sys::Seconds(30));
-    return out;
+    return exchange(request);
   }
 
   SamplePeers peers;

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <map>
 #include <string>
 
 #include "platform/sys/HttpClient.h"
-#include "platform/sys/RunLoop.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/HttpExchange.h"
 
 namespace mirevo::testing {
 namespace {
@@ -50,11 +49,7 @@ bool send(const std::string& address, size_t count) {
     request.url = address;
     request.body = "n=" + std::to_string(i);
     request.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
-    std::optional<sys::HttpResult> result;
-    sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) { result = r; });
-    if (!sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(30)) || !result->ok()) {
-      return false;
-    }
+    if (const auto result = exchange(request); !result || !result->ok()) return false;
   }
   return true;
 }

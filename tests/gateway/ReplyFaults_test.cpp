@@ -15,6 +15,7 @@
 #include "platform/sys/HttpClient.h"
 #include "platform/sys/Json.h"
 #include "platform/sys/RunLoop.h"
+#include "tests/support/HttpExchange.h"
 
 namespace mirevo::testing {
 namespace {
@@ -66,9 +67,8 @@ class SpoiledExchange : public ::testing::Test {
   sys::HttpResult get(const std::string& path) {
     sys::HttpRequest request;
     request.url = server.url(path);
-    std::optional<sys::HttpResult> result;
-    sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) { result = r; });
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(30)));
+    const auto result = exchange(request);
+    EXPECT_TRUE(result.has_value());
     return result.value_or(sys::HttpResult(sys::Error{"test", 0, "no answer"}));
   }
   LoopbackServer server;

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "platform/sys/HttpClient.h"
-#include "platform/sys/RunLoop.h"
 #include "tests/gateway/sample/FlowerService.h"
 #include "tests/gateway/sample/OrderService.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/support/HttpExchange.h"
 
 namespace mirevo::testing {
 namespace {
@@ -31,9 +31,8 @@ class WebCashier : public ::testing::Test {
   std::string get(const std::string& url) {
     sys::HttpRequest request;
     request.url = url;
-    std::optional<sys::HttpResult> result;
-    sys::HttpClient::shared().send(request, [&](const sys::HttpResult& r) { result = r; });
-    EXPECT_TRUE(sys::RunLoop::main().runUntil([&] { return result.has_value(); }, sys::Seconds(30)));
+    const auto result = exchange(request);
+    EXPECT_TRUE(result.has_value());
     return result && result->ok() ? result->value().body : "";
   }
   std::string payUrl(const Json& fields) {
