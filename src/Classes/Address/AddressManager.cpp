@@ -124,6 +124,9 @@ void AddressManager::saveCurrentAddressWithModel(const std::shared_ptr<AddressMo
   longitude = model ? model->longitude.value_or("") : "";
   latitude = model ? model->latitude.value_or("") : "";
   addrModel = model;
+  // A saved address made current is where the user is from now on, whatever
+  // a channel tapped while logged out said before.
+  if (model) isFromGps = false;
 }
 
 void AddressManager::removeCurrentAddress() {

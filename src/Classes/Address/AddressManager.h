@@ -57,6 +57,9 @@ class AddressManager : public std::enable_shared_from_this<AddressManager> {
   std::string lastAddress;
   std::string lastLatitude;
   std::string lastLongitude;
+  // Whether distances are measured from the device position rather than
+  // the current saved address: set by a channel tapped while logged out,
+  // cleared once a saved address (or the last-used one) becomes current.
   std::atomic<bool> isFromGps{false};
   std::atomic<bool> isGetAddress{false};
 
@@ -65,6 +68,8 @@ class AddressManager : public std::enable_shared_from_this<AddressManager> {
   std::string getCurrentLocation() const;
   std::string getCurrentAddress() const { return address; }
   std::shared_ptr<AddressModel> getCurrentAddressModel() const { return addrModel; }
+  // Makes a saved address the current one (and the user's position); no
+  // model unsets the current address.
   void saveCurrentAddressWithModel(const std::shared_ptr<AddressModel>& model);
   void removeCurrentAddress();
 

@@ -193,6 +193,8 @@ void FirstStartApp::write(LocationWrite where) const {
       delivery.longitude = delivery.lastLongitude;
       delivery.latitude = delivery.lastLatitude;
       delivery.poiAddress = delivery.lastAddress;
+      // The position is a saved address now, not the device's fix.
+      delivery.isFromGps = false;
       return;
     case LocationWrite::Cleared:
       delivery.longitude.clear();

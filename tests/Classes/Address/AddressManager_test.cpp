@@ -62,6 +62,18 @@ TEST(DeliveryContext, SavingAnAddressMakesItCurrentAndKeepsThePlaceName) {
   EXPECT_EQ(context.getCurrentAddress(), "");
 }
 
+// The flag says distances are measured from the device's fix; a saved
+// address made current is the user's position from then on.
+TEST(DeliveryContext, ASavedAddressMadeCurrentIsThePositionRatherThanTheDevicesFix) {
+  auto& context = AddressManager::sharedAddressManager();
+  context.isFromGps = true;
+  context.saveCurrentAddressWithModel(nullptr);
+  EXPECT_TRUE(context.isFromGps) << "no address chosen leaves the position as it was";
+  context.saveCurrentAddressWithModel(
+      AddressModel::initWithJsonDictionary(Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}}));
+  EXPECT_FALSE(context.isFromGps);
+}
+
 TEST(DeliveryContext, SavingNoAddressUnsetsTheCurrentOne) {
   auto& context = AddressManager::sharedAddressManager();
   auto model = AddressModel::initWithJsonDictionary(Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}});

@@ -32,6 +32,23 @@ class DevicePosition : public HomeScreenTest {
   sys::ScopedObserver observer_;
 };
 
+// A channel tapped while logged out measures from the device's fix; the
+// last-used address taken once signed in is the position from then on.
+TEST_F(DevicePosition, TheLastUsedAddressTakenAfterASignInIsThePositionRatherThanTheDevicesFix) {
+  delivery().isFromGps = true;
+  FirstStartApp::shareInstance().netWorkResuccess();
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_TRUE(delivery().isFromGps) << "logged out, the position stays the device's";
+
+  signIn();
+  delivery().lastLatitude = "39.908823";
+  delivery().lastLongitude = "116.460556";
+  FirstStartApp::shareInstance().netWorkResuccess();
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(delivery().latitude, "39.908823");
+  EXPECT_FALSE(delivery().isFromGps);
+}
+
 TEST_F(DevicePosition, AFixIsGeocodedOnceAndAnnouncedOnce) {
   app->getGps();
   sys::LocationSource::shared().deliverFixAt({sample::kGuomaoLatitude, sample::kGuomaoLongitude});
