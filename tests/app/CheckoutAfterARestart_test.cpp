@@ -14,15 +14,6 @@
 namespace mirevo::testing {
 namespace {
 
-// Runs the lines; each must answer without an error.
-void walkRoad(InProcessApplication& application, const std::vector<std::string>& lines,
-              std::vector<Step>& steps) {
-  for (const auto& line : lines) {
-    steps.push_back(application.run(line));
-    ASSERT_FALSE(isErrorAnswer(steps.back().shown)) << transcriptOf(steps);
-    ASSERT_EQ(steps.back().shown.find("still waiting"), std::string::npos) << transcriptOf(steps);
-  }
-}
 
 constexpr int kRoadStartMinute = 9 * 60 + 30;
 

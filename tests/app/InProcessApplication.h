@@ -2,6 +2,8 @@
 // starts it, on the virtual clock against fresh sample peers.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -132,5 +134,16 @@ class InProcessApplication {
   std::shared_ptr<AppDelegate> delegate_;
   std::unique_ptr<console::Prompt> prompt_;
 };
+
+// Runs the lines; each must answer without an error, and none may still be
+// waiting when the prompt comes back.
+inline void walkRoad(InProcessApplication& application, const std::vector<std::string>& lines,
+                     std::vector<Step>& steps) {
+  for (const auto& line : lines) {
+    steps.push_back(application.run(line));
+    ASSERT_FALSE(isErrorAnswer(steps.back().shown)) << transcriptOf(steps);
+    ASSERT_EQ(steps.back().shown.find("still waiting"), std::string::npos) << transcriptOf(steps);
+  }
+}
 
 }  // namespace mirevo::testing

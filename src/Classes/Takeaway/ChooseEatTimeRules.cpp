@@ -153,6 +153,10 @@ std::string linkmanOf(const std::string& name) {
   return codec::prefixOfUtf16Units(name, kLinkmanLimit);
 }
 
+bool showsAddress(const std::optional<std::string>& fullAddress, bool isFromGps, bool afterAddressChange) {
+  return !missing(fullAddress) && (afterAddressChange || !isFromGps);
+}
+
 std::optional<std::string> validationFailure(const OrderInputs& in) {
   if (missing(in.shownTime)) return "请选择用餐时间";
   const bool incomplete = in.cityId.empty() || in.areaId.empty() || in.restaurantId.empty() ||

@@ -78,6 +78,12 @@ std::string filterRemark(const std::string& text, bool composing, const std::str
 // cut to the first five.
 std::string linkmanOf(const std::string& name);
 
+// Whether the address block shows the current address rather than the
+// reminder "请选择地址": after an address change, any address with a full
+// text; otherwise only while the user's position is not the device's fix.
+// An order carries only an address shown: behind the reminder it has none.
+bool showsAddress(const std::optional<std::string>& fullAddress, bool isFromGps, bool afterAddressChange);
+
 // What an order is made of, gathered from the screen's state.
 struct OrderInputs {
   // Restaurant.

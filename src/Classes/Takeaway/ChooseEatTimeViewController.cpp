@@ -27,8 +27,6 @@ constexpr int kInputSection = 2;
 constexpr int kFeeSection = 3;
 constexpr double kBarsHeight = 64;
 
-bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
-
 std::shared_ptr<ui::View> splitFooter() {
   const double width = ui::Screen::main().bounds().width();
   auto footer = std::make_shared<ui::View>(ui::Rect{0, 0, width, 10});
@@ -61,10 +59,7 @@ void ChooseEatTimeViewController::viewDidLoad() {
     lifetimeObservers_.push_back(observe(name, [](S& s, const auto& n) { s.keyboardAction(n); }));
   }
   for (const char* name : {kUpdateAddressNotification, kEditUpdateAddressNotification}) {
-    lifetimeObservers_.push_back(observe(name, [](S& s, const auto&) {
-      s.updateAddress_ = true;
-      s.table_->reloadSections({kAddressSection}, ui::TableViewRowAnimation::Automatic);
-    }));
+    lifetimeObservers_.push_back(observe(name, [](S& s, const auto&) { s.addressChanged(); }));
   }
   lifetimeObservers_.push_back(observe(ui::kTextFieldTextDidChangeNotification, [](S& s, const auto& n) {
     const auto* sender = std::any_cast<std::shared_ptr<ui::View>>(&n.object);
@@ -198,24 +193,26 @@ int ChooseEatTimeViewController::numberOfRowsInSection(ui::TableView&, int secti
   }
 }
 
+void ChooseEatTimeViewController::addressChanged() {
+  updateAddress_ = true;
+  currentModel = AddressManager::sharedAddressManager().getCurrentAddressModel();
+  table_->reloadSections({kAddressSection}, ui::TableViewRowAnimation::Automatic);
+}
+
+bool ChooseEatTimeViewController::showsAddress() const {
+  return eat_time::showsAddress(currentModel ? currentModel->fullAddress : std::nullopt,
+                                AddressManager::sharedAddressManager().isFromGps, updateAddress_);
+}
+
 void ChooseEatTimeViewController::showAddress(OrderAddressCell& cell) {
-  auto& addresses = AddressManager::sharedAddressManager();
-  if (updateAddress_) {
-    currentModel = addresses.getCurrentAddressModel();
-    const auto full = currentModel ? currentModel->fullAddress : std::nullopt;
-    cell.addAddressRemind->setHidden(hasText(full));
-    if (!currentModel) return;
-    cell.address->setText(full.value_or(""));
-    cell.nameAndTel->setText(currentModel->name.value_or("") + " " + currentModel->mobile.value_or(""));
-    return;
-  }
-  if (!currentModel || !hasText(currentModel->fullAddress) || addresses.isFromGps) {
-    cell.addAddressRemind->setHidden(false);
-    return;
-  }
-  cell.addAddressRemind->setHidden(true);
-  cell.address->setText(*currentModel->fullAddress);
-  cell.nameAndTel->setText(currentModel->name.value_or("") + "  " + currentModel->mobile.value_or(""));
+  const bool shown = showsAddress();
+  cell.addAddressRemind->setHidden(shown);
+  // Behind the reminder the labels keep what they showed, except after an
+  // address change, which writes them whatever it brought.
+  if (!currentModel || !(shown || updateAddress_)) return;
+  cell.address->setText(currentModel->fullAddress.value_or(""));
+  const char* gap = updateAddress_ ? " " : "  ";
+  cell.nameAndTel->setText(currentModel->name.value_or("") + gap + currentModel->mobile.value_or(""));
 }
 
 std::shared_ptr<ui::TableViewCell> ChooseEatTimeViewController::cellForRowAtIndexPath(ui::TableView& table,
@@ -372,7 +369,9 @@ eat_time::OrderInputs ChooseEatTimeViewController::orderInputs() const {
     in.areaId = model->areaId;
     in.restaurantId = model->RestaurantID;
   }
-  if (currentModel) {
+  // Only the address the block shows receives the order; behind the
+  // reminder there is none, and the order is refused as one without.
+  if (currentModel && showsAddress()) {
     in.fullAddress = currentModel->fullAddress;
     in.name = currentModel->name;
     in.mobile = currentModel->mobile;

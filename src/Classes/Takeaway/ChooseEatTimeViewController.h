@@ -85,6 +85,11 @@ class ChooseEatTimeViewController : public BaseViewController,
   void getLastUserAddress();
   void loadData();
   void buildTable();
+  // "update_address" or "edit_update_address": the current address is the
+  // one the block shows from now on.
+  void addressChanged();
+  // Whether the address block shows the current address, not the reminder.
+  bool showsAddress() const;
   void showAddress(class OrderAddressCell& cell);
   void remarkChanged(ui::TextField& field);
   void timeWasSelected(sys::WallTime picked);

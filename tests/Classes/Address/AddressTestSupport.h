@@ -62,11 +62,6 @@ class AddressScreenTest : protected SamplePeersFirst, public ShellTest {
     driver.settle();
   }
 
-  // The text the failure dialog shows now (empty when none shows).
-  static std::string message() {
-    const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
-    return overlay && overlay->window() ? overlay->labelText() : "";
-  }
   std::string alertMessage() const {
     const auto alert = driver.alert();
     return alert ? alert->message : "";

@@ -10,6 +10,7 @@
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/BaseViewController.h"
 #include "Classes/App/LaunchViewController.h"
+#include "Common/WaitDialog.h"
 #include "platform/sys/AppPaths.h"
 #include "platform/sys/Reachability.h"
 #include "platform/sys/RunLoop.h"
@@ -25,6 +26,7 @@
 #include "tests/gateway/StatsCollectorServer.h"
 #include "tests/gateway/sample/SamplePeers.h"
 #include "tests/support/RestWaits.h"
+#include "tests/support/ScreenPrinting.h"
 
 namespace mirevo::testing {
 
@@ -98,6 +100,21 @@ class ShellTest : public ::testing::Test {
     ui::Application::sharedApplication().delegate = app;
     ui::Application::sharedApplication().simulateLaunch();
     driver.settle();
+  }
+
+  // The text the shared dialog shows now (empty when none shows).
+  static std::string message() {
+    const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
+    return overlay && overlay->window() ? overlay->labelText() : "";
+  }
+  // Waits until the shared dialog (loading until its answer is in, or a
+  // failure's message that counts down) has left the screen, so taps reach
+  // what it covered again.
+  static void dialogGone() {
+    EXPECT_TRUE(waitFor([] {
+      const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
+      return !overlay || !overlay->window();
+    })) << message();
   }
 
   // Every record the collector received of a type ("1" page view, "3" click).

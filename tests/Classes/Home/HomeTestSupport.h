@@ -77,19 +77,6 @@ class HomeScreenTest : protected SamplePeersFirst, public ShellTest {
     const auto view = driver.findByText(text);
     return view && driver.isVisible(*view);
   }
-  static std::string message() {
-    const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
-    return overlay && overlay->window() ? overlay->labelText() : "";
-  }
-  // Waits until the shared dialog (loading until its answer is in, or a
-  // failure's message that counts down) has left the screen, so taps reach
-  // it again.
-  void dialogGone() {
-    EXPECT_TRUE(waitFor([] {
-      const auto& overlay = WaitDialog::sharedWaitDialog().HUDialog();
-      return !overlay || !overlay->window();
-    })) << message();
-  }
 };
 
 }  // namespace mirevo::testing

@@ -168,6 +168,25 @@ OrderInputs completeOrder() {
   return in;
 }
 
+TEST(AddressBlock, ShowsTheAddressOnlyWhereThePositionIsNotTheDevicesFixOrAfterAChange) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> fullAddress;
+    bool isFromGps;
+    bool afterChange;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"an address", "朝阳区SOHO现代城B座808", false, false, true},
+      {"the device's fix", "朝阳区SOHO现代城B座808", true, false, false},
+      {"no address", std::nullopt, false, false, false},
+      {"an empty address", "", false, false, false},
+      {"a change shows the chosen one", "朝阳区SOHO现代城B座808", true, true, true},
+      {"a change to an empty one", "", false, true, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(showsAddress(c.fullAddress, c.isFromGps, c.afterChange), c.shown) << c.what;
+}
+
 TEST(OrderSubmission, ChecksRunInTheScreensOrder) {
   struct Case {
     const char* what;

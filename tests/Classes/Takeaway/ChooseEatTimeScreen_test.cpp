@@ -3,6 +3,7 @@
 // network loss that keeps what the user chose.
 #include <gtest/gtest.h>
 
+#include "Classes/Address/AddressNotifications.h"
 #include "Classes/App/AppDelegate.h"
 #include "Classes/Settlement/SubmitOrderSuccessVC.h"
 #include "tests/Classes/Takeaway/TakeawayTestSupport.h"
@@ -278,6 +279,38 @@ TEST_F(TakeawayCheckout, AZeroCodeAloneIsAPlacedOrderAndTheCheckoutSendsNoOther)
   ASSERT_TRUE(driver.waitForRest());
   EXPECT_EQ(orders(), 1u);
   EXPECT_EQ(takeawayOrders().size(), 1u);
+}
+
+// A saved address is current, but the user's position is the device's fix
+// (as a channel tap made while logged out leaves it): the block asks for an
+// address, so no order goes to the one behind it until one is shown.
+TEST_F(TakeawayCheckout, AnAddressBehindTheReminderTakesNoOrderUntilShown) {
+  AddressManager::sharedAddressManager().isFromGps = true;
+  auto checkout = openCheckout(sample::kOpenRestaurantId);
+  ASSERT_TRUE(checkout->currentModel) << "an address is current";
+  const auto reminder = driver.findByText("请选择地址");
+  ASSERT_TRUE(reminder && ui::Driver::isVisible(*reminder)) << driver.dump();
+  EXPECT_FALSE(driver.findByText("北京朝阳区国贸大厦A座1001"));
+
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  EXPECT_EQ(message(), "提交数据有误,请检查");
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_EQ(orders(), 0u);
+  EXPECT_EQ(top(), checkout);
+  dialogGone();
+
+  // The address list's choice reaches the checkout: shown, it is where the order goes.
+  deliverTo("李四");
+  sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification);
+  // The home below reloads for the new address under its loading look.
+  ASSERT_TRUE(driver.waitForRest());
+  dialogGone();
+  EXPECT_FALSE(ui::Driver::isVisible(*reminder));
+  ASSERT_TRUE(driver.findByText("李四 13912345678")) << driver.dump();
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(answeredAfter("ovrameishi/order/create", 0));
+  EXPECT_EQ(bodies("ovrameishi/order/create").back()["Linkman"], "李四");
+  EXPECT_EQ(bodies("ovrameishi/order/create").back()["Address"], "北京朝阳区国贸大厦A座1001");
 }
 
 TEST_F(TakeawayCheckout, MissingDataStopsTheOrderBeforeItIsSent) {
