@@ -41,7 +41,6 @@ bool isPhoneNumber(std::string_view phone) {
 
 SubmitVerdict checkSubmission(const SubmitInputs& inputs) {
   using Kind = SubmitVerdict::Kind;
-  if (inputs.settlementAddressId == 0 || !inputs.addressShown) return {Kind::Alert, kNoAddress};
   if (!inputs.slotChosen) return {Kind::Alert, kNoSlot};
   if (inputs.phone.empty()) return {Kind::Alert, kNoPhone};
   if (!isPhoneNumber(inputs.phone)) return {Kind::Alert, kBadPhone};

@@ -47,20 +47,17 @@ inline constexpr const char* kBadPhone = "电话输入有误";
 bool isPhoneNumber(std::string_view phone);
 
 struct SubmitInputs {
-  // The accepted settlement's address id (0 without one).
-  int64_t settlementAddressId = 0;
   bool slotChosen = false;
   std::string phone;
-  // Whether the address row shows that address, not the reminder.
-  bool addressShown = true;
 };
 struct SubmitVerdict {
   enum class Kind { Send, Alert };
   Kind kind = Kind::Send;
   std::string message;  // the alert's message
 };
-// The checks of the submit button, in order: the address (one shown), the
-// slot, the phone given, the phone's pattern.
+// The checks that follow the address's (the submit button asks first for
+// an address shown), in order: the slot, the phone given, the phone's
+// pattern.
 SubmitVerdict checkSubmission(const SubmitInputs& inputs);
 
 // The remark the order carries: the orderer's nickname (when given) and

@@ -489,8 +489,6 @@ void FlowerSettleViewController::commitOrder(const std::shared_ptr<ui::Button>& 
 void FlowerSettleViewController::submitOrder() {
   if (orderRunning_ || orderPlaced_) return;
   FlowerSettleRules::SubmitInputs check;
-  check.settlementAddressId = infoModel && infoModel->addressModel ? infoModel->addressModel->addressID : 0;
-  check.addressShown = !showsAddressReminder();
   check.slotChosen = chosenSlot_ != nullptr;
   check.phone = inputText(Input::Phone);
   const auto verdict = FlowerSettleRules::checkSubmission(check);
@@ -503,7 +501,7 @@ void FlowerSettleViewController::submitOrder() {
     return;
   }
   FlowerSettleRules::OrderInputs order;
-  order.addressId = check.settlementAddressId;
+  order.addressId = infoModel->addressModel->addressID;
   order.storeId = StoreManager::shareInstance().storeId;
   order.remark = FlowerSettleRules::foldRemark(inputText(Input::Nickname), check.phone, inputText(Input::Remark));
   order.unique = infoModel->unique;

@@ -66,7 +66,6 @@ class FlowerSettleViewController : public BaseViewController,
 
   // --- the order
   void commitOrder(const std::shared_ptr<ui::Button>& button);
-  void submitOrder();
   static bool CheckPhoneNumInput(const std::string& phone) { return FlowerSettleRules::isPhoneNumber(phone); }
   void gotoPayOnlineWithResult(const Json& result);
 
@@ -100,6 +99,9 @@ class FlowerSettleViewController : public BaseViewController,
   bool isOrderPlaced() const { return orderPlaced_; }
 
  private:
+  // The checks after the address's and the order; only `commitOrder` calls
+  // it, once an address is shown.
+  void submitOrder();
   void initView();
   void initData();
   void initOutNetView();

@@ -63,12 +63,11 @@ TEST(FlowerSubmitChecks, StopAtTheFirstProblemInTheirOrder) {
     const char* message;
   };
   const Case cases[] = {
-      {"no address, nothing else either", {0, false, ""}, Kind::Alert, kNoAddress},
-      {"an address the reminder hides, all else given", {7, true, "13912345678", false}, Kind::Alert, kNoAddress},
-      {"no slot", {7, false, "13912345678"}, Kind::Alert, kNoSlot},
-      {"no phone", {7, true, ""}, Kind::Alert, kNoPhone},
-      {"bad phone", {7, true, "17012345678"}, Kind::Alert, kBadPhone},
-      {"all given", {7, true, "13912345678"}, Kind::Send, ""},
+      {"no slot, nothing else either", {false, ""}, Kind::Alert, kNoSlot},
+      {"no slot", {false, "13912345678"}, Kind::Alert, kNoSlot},
+      {"no phone", {true, ""}, Kind::Alert, kNoPhone},
+      {"bad phone", {true, "17012345678"}, Kind::Alert, kBadPhone},
+      {"all given", {true, "13912345678"}, Kind::Send, ""},
   };
   for (const auto& c : cases) {
     const auto verdict = checkSubmission(c.inputs);
