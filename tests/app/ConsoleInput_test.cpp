@@ -16,6 +16,7 @@
 #include "Prompt.h"
 #include "platform/sys/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Utf8.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::testing {
@@ -74,7 +75,7 @@ TEST_F(ConsoleInputTest, AStopAskedForWhileALineRunsDropsTheLinesStillWaiting) {
   });
   EXPECT_EQ(ran, std::vector<std::string>{"keyboard en-US"});
   EXPECT_EQ(ordersSent, 0);
-  EXPECT_EQ(out.str().find("tap:"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("tap:"), std::string::npos) << ui::utf8::printable(out.str());
 }
 
 // Without a stop, a piped script runs to its end, and the end of the input
@@ -91,7 +92,7 @@ TEST_F(ConsoleInputTest, AByteOrderMarkThatStartsTheInputIsDropped) {
   EXPECT_EQ(pipeScript("\xEF\xBB\xBFtap 提交订单\n\xEF\xBB\xBFhelp\n"),
             (std::vector<std::string>{"tap 提交订单", "\xEF\xBB\xBFhelp"}));
   EXPECT_EQ(ordersSent, 1);
-  EXPECT_NE(out.str().find("error: unknown command \\uFEFFhelp"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("error: unknown command \\uFEFFhelp"), std::string::npos) << ui::utf8::printable(out.str());
 }
 
 // A mark alone, or the start of one cut by the input's end, is what was given.

@@ -14,6 +14,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/Utf8.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace mirevo::testing {
@@ -97,7 +98,7 @@ TEST_F(PromptTest, RoutesTheLogThroughThePrinterWhileItLives) {
     prompt.start();
     std::thread([] { sys::Log::error("picture", "no such file"); }).join();
     EXPECT_EQ(log.str(), "[error] picture: no such file\n");
-    EXPECT_TRUE(out.str().ends_with("> \n> ")) << out.str();
+    EXPECT_TRUE(out.str().ends_with("> \n> ")) << ui::utf8::printable(out.str());
   }
   sys::Log::error("picture", "after the prompt");
   EXPECT_EQ(log.str(), "[error] picture: no such file\n");
