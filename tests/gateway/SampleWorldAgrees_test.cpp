@@ -2,7 +2,8 @@
 // goods the same in every operation, a promotion the cart applies is taken
 // off by the settlements and orders too, only search results mark their
 // names, every search sorts as asked, the category trees hold every goods
-// type, and the products screens open by fixed ids exist.
+// type, the home's goods name their store's own shop, and the products
+// screens open by fixed ids exist.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -338,6 +339,39 @@ TEST_F(OneWorld, TheTakeawayListHoldsEachRestaurantOnceUnderACategoryOfItsOwn) {
     ASSERT_TRUE(listed.count(id)) << restaurant["name"] << " is on the home but not in the list";
     EXPECT_EQ(listed[id], restaurant["name"]);
   }
+}
+
+// The home hands a floor entry's shop id to the product page, whose
+// recommendations ask for that shop: each entry names the shop of its
+// store's own record, which the recommendations know.
+TEST_F(OneWorld, EachHomeFloorEntryNamesTheShopItsStoreAnswers) {
+  const Json floor = result("address/getMrvFloorInformation",
+                            Json{{"floor", "2"}, {"latitude", "39.908823"}, {"longitude", "116.460556"}, {"page", "1"},
+                                 {"pagesize", "100"}})["goodsSearchResultList"];
+  ASSERT_FALSE(floor.empty());
+  std::map<std::string, Json> stores;  // storeId -> its record
+  std::vector<std::string> wrongShop;
+  std::vector<std::string> refused;
+  for (const auto& entry : floor) {
+    const std::string storeId = idText(entry["storeId"]);
+    if (!stores.count(storeId)) stores[storeId] = result("zone/getStore", Json::object(), {{"storeId", storeId}});
+    const Json& store = stores[storeId];
+    const std::string ware = idText(entry["wareid"]);
+    if (idText(entry.value("shopId", Json())) != idText(store.value("shopId", Json()))) {
+      wrongShop.push_back(ware + " names shop " + entry.value("shopId", Json()).dump() + ", its store " +
+                          store.value("shopId", Json()).dump());
+    }
+    const Json recommended = ask("searchmrv/getRecommendSkus",
+                                 Json{{"key", entry.value("shopId", Json())}, {"storeId", storeId}, {"skuId", ware},
+                                      {"pagesize", "20"}},
+                                 {{"venderId", store.value("venderId", "")}});
+    if (recommended.value("code", Json()) != "0" || recommended.value("result", Json()).empty()) {
+      const std::string why = recommended.value("msg", "");
+      refused.push_back(ware + ": " + (why.empty() ? "no goods" : why));
+    }
+  }
+  EXPECT_EQ(wrongShop, std::vector<std::string>{});
+  EXPECT_EQ(refused, std::vector<std::string>{}) << "the recommendations of a floor entry's shop";
 }
 
 TEST_F(OneWorld, TheProductThePrototypeHomeOpensCanBeShownAndBought) {

@@ -12,6 +12,8 @@
 #include "Classes/Settlement/SettlementViewController.h"
 #include "Classes/Store/StoreManager.h"
 #include "Classes/Takeaway/TakeOrderVC.h"
+#include "Classes/WareInfoB/WareInfoBVC.h"
+#include "Classes/WareInfoB/WareRecommendView.h"
 #include "Common/ScrLoop.h"
 #include "platform/sys/Singleton.h"
 #include "platform/ui/DriverConsole.h"
@@ -233,13 +235,17 @@ class SignedInHomeRoad : public HomeRoad {
         Json{{"id", *(*book)[index]->addressId}}, nullptr, "POST", [&](bool, const std::string&) { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
   }
+  // Signed in with the office at 国贸 last used, the device about 300 m
+  // from it: the home loads for the office without asking.
+  void launchNearTheOffice() {
+    sys::Settings::overrideForTesting("LOCATION", "39.911500,116.460556");
+    lastUsed(0);
+    launchToHome();
+  }
 };
 
 TEST_F(SignedInHomeRoad, TheLastUsedAddressNearTheDeviceIsWhereGoodsGo) {
-  // About 300 m from 国贸.
-  sys::Settings::overrideForTesting("LOCATION", "39.911500,116.460556");
-  lastUsed(0);
-  launchToHome();
+  launchNearTheOffice();
   ASSERT_TRUE(loaded());
   EXPECT_TRUE(shows("送至：国贸大厦")) << driver.dump();
   EXPECT_FALSE(driver.find<SendAddressView>());
@@ -257,6 +263,29 @@ TEST_F(SignedInHomeRoad, AFarLastUsedAddressLetsTheUserChooseAndThePickReloads) 
   ASSERT_TRUE(loaded());
   EXPECT_FALSE(driver.find<SendAddressView>());
   EXPECT_TRUE(shows("送至：国贸大厦")) << driver.dump();
+}
+
+// A goods of the home's floor opens its product page, which asks for the
+// store's recommendations by the shop the floor named and shows them.
+TEST_F(SignedInHomeRoad, AGoodsOfTheHomeFloorOpensAPageThatShowsItsRecommendations) {
+  launchNearTheOffice();
+  ASSERT_TRUE(loaded());
+  ASSERT_TRUE(shows("送至：国贸大厦")) << driver.dump();
+
+  ASSERT_EQ(run("tap %supermarket_frame 0"), "ok");
+  std::shared_ptr<WareInfoBVC> product;
+  ASSERT_TRUE(waitForThenRest([&] {
+    product = std::dynamic_pointer_cast<WareInfoBVC>(top());
+    return product && !calls(WareRecommendView::kFunctionId).empty();
+  })) << driver.dump();
+  EXPECT_EQ(product->storeId, sample::kSupermarketStoreId);
+  EXPECT_EQ(calls(WareRecommendView::kFunctionId).back().body.value_or(Json())["key"],
+            std::string(sample::kSupermarketShopId));
+  EXPECT_TRUE(shows(WareRecommendView::kTitle)) << driver.dump();
+  const auto recommend = product->recommendView();
+  ASSERT_TRUE(recommend);
+  EXPECT_FALSE(recommend->isEmpty);
+  EXPECT_FALSE(recommend->backgroundScroll()->subviews().empty()) << "its row of goods";
 }
 
 // No sample store reaches 中关村: the lookup names no supermarket there, and
@@ -291,10 +320,7 @@ TEST_F(SignedInHomeRoad, AtAnAddressNoStoreServesTheSupermarketEntrySaysThereIsN
 
 TEST_F(SignedInHomeRoad, StartUpLogsNoPositionPlacePinOrGeocoderKey) {
   LogRecorder log;
-  // About 300 m from 国贸.
-  sys::Settings::overrideForTesting("LOCATION", "39.911500,116.460556");
-  lastUsed(0);
-  launchToHome();
+  launchNearTheOffice();
   ASSERT_TRUE(loaded());
   ASSERT_TRUE(shows("送至：国贸大厦"));
   ASSERT_FALSE(peers.geocoder.requests().empty()) << "the device position was named";

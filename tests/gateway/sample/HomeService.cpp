@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "tests/gateway/sample/GoodsCatalogue.h"
 #include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/gateway/sample/SampleStores.h"
 
 namespace mirevo::testing {
 namespace {
@@ -60,13 +62,17 @@ Json goodsPage(const PictureServer& pictures, int page, int size) {
   const auto goods = goodsSoldAt(sample::kSupermarketStoreId);
   Json list = Json::array();
   for (const auto* shown : pageOf(goods, page, size)) {
-    list.push_back(Json{{"wareid", shown->skuId},
-                        {"warename", floorName(*shown)},
-                        {"dredisprice", priceValue(*shown)},
-                        {"imageurl", pictures.url(picturePath(*shown))},
-                        {"venderId", shown->venderId},
-                        {"storeId", shown->storeId},
-                        {"shopId", shown->storeId}});
+    Json entry{{"wareid", shown->skuId},
+               {"warename", floorName(*shown)},
+               {"dredisprice", priceValue(*shown)},
+               {"imageurl", pictures.url(picturePath(*shown))},
+               {"venderId", shown->venderId},
+               {"storeId", shown->storeId}};
+    // The product page asks for recommendations by this shop, so it is the
+    // one the store's own record names (none where the store has none).
+    const SampleStore* store = sampleStore(shown->storeId);
+    if (store && *store->shopId) entry["shopId"] = store->shopId;
+    list.push_back(std::move(entry));
   }
   return Json{{"count", goods.size()}, {"goodsSearchResultList", list}};
 }

@@ -14,8 +14,9 @@ class SamplePeers;
 //                                     "freightPrice" "5.5", "delayTime" "30";
 //                                     floor "2": the supermarket's goods of
 //                                     the catalogue ("count" 52), paged by
-//                                     "page" and "pagesize"; far places get
-//                                     empty floors
+//                                     "page" and "pagesize", each with the
+//                                     "shopId" of its store's record; far
+//                                     places get empty floors
 // Pictures and the banners' activity pages are addresses on the sample
 // picture and page host.
 void installHomeService(SamplePeers& peers);
