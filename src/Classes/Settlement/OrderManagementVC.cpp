@@ -119,6 +119,7 @@ void OrderManagementVC::viewWillAppear(bool) {
 void OrderManagementVC::viewWillDisappear(bool) {
   keyboardShowObserver_.reset();
   keyboardHideObserver_.reset();
+  shown_.requestEnded();
   // The password does not outlive the screen's showing.
   if (auto row = securityPayView()) row->clearPassword();
 }
@@ -134,6 +135,7 @@ void OrderManagementVC::getLastInfo() {
                                           OrderConfirmRequests::PinPlace::AdditionalField);
   if (order) order->waitDailog(true, false);
   start(network_, order);
+  if (order && network_->requestSetup() == order) shown_.orderAsked();
   auto password = OrderConfirmRequests::make(kCheckPassword, Json{{"checkPwdType", "1"}},
                                              OrderConfirmRequests::PinPlace::AdditionalField);
   if (password) password->waitDailog(true, false);
@@ -141,12 +143,14 @@ void OrderManagementVC::getLastInfo() {
 }
 
 void OrderManagementVC::oneHourChanged(bool checked) {
+  shown_.orderChanged();
   start(network_, OrderConfirmRequests::make(kSaveShipment, Json{{"selectOneHour", checked}, {"paymentId", paymentTypeNow_}},
                                              OrderConfirmRequests::PinPlace::AdditionalField));
 }
 
 void OrderManagementVC::paymentTypeChanged(const std::string& typeId) {
   paymentTypeWant_ = typeId;
+  shown_.paymentTapped();
   const bool oneHour = settlementModel_ && settlementModel_->selectOneHour;
   auto setup = OrderConfirmRequests::make(kSavePayment, Json{{"selectOneHour", oneHour}, {"paymentId", typeId}},
                                           OrderConfirmRequests::PinPlace::AdditionalField);
@@ -154,12 +158,19 @@ void OrderManagementVC::paymentTypeChanged(const std::string& typeId) {
   start(network_, setup);
 }
 
-void OrderManagementVC::assetsChanged() { getLastInfo(); }
+void OrderManagementVC::assetsChanged() {
+  shown_.orderChanged();
+  getLastInfo();
+}
 
-void OrderManagementVC::inWareListOneHourChanged() { getLastInfo(); }
+void OrderManagementVC::inWareListOneHourChanged() {
+  shown_.orderChanged();
+  getLastInfo();
+}
 
 void OrderManagementVC::handleReply(NetworkController& controller, const QZRequestSetup& setup,
                                     const std::optional<Json>& components, const std::optional<NetworkControllerError>& msg) {
+  if (&controller == network_.get()) shown_.requestEnded();
   if (!components) {
     // Of the failed transfers only the submission's lost connection shows.
     if (&controller == networkSumbitOrder_.get() && msg && commonUtilityTable.isConnectionFailureOrTimeout(msg->error)) {
@@ -178,6 +189,7 @@ void OrderManagementVC::orderArrived(const Json& components) {
   if (!components.is_object()) return;
   settlementModel_ = SettlementModel::initWithDic(components);
   if (!settlementModel_) return;
+  shown_.orderShown();
   personalInfoView_->setData(settlementModel_->address);
   shipmentTypeView_->setData(settlementModel_, paymentTypeNow_);
   paymentTypeView_->setData(settlementModel_, paymentTypeNow_);
@@ -215,6 +227,7 @@ void OrderManagementVC::paymentSaved(const Json& components) {
   } else {
     WaitDialog::sharedWaitDialog().showFailDialogWithTitle("修改支付方式失败", reply.msg);
   }
+  shown_.paymentAnswered();
   paymentTypeWant_.reset();
   paymentTypeView_->setPaymentType(paymentTypeNow_);
 }
@@ -247,9 +260,30 @@ void OrderManagementVC::setShowSecurityPayView() {
   contentView_->reloadData();
 }
 
+bool OrderManagementVC::keepsOrderBack() {
+  using Step = ShownConfirmation::Step;
+  const auto typeShown = paymentTypeView_->checkedPaymentType();
+  switch (shown_.tapOnSubmit(!network_->isAvailable(), typeShown, paymentTypeNow_)) {
+    case Step::Submit:
+      return false;
+    case Step::Wait:
+      return true;
+    case Step::SavePayment:
+      paymentTypeChanged(*typeShown);
+      break;
+    case Step::Reload:
+      getLastInfo();
+      break;
+  }
+  // Without a pin or an address nothing went: the tap goes on to what
+  // the screen answers then, and no order can go either.
+  return !network_->isAvailable();
+}
+
 void OrderManagementVC::checkoutOrder() {
   // A placed order is not placed again.
   if (placedOrderId_) return;
+  if (keepsOrderBack()) return;
   const auto row = securityPayView();
   const std::string password = row ? row->getPayPasswords() : "";
   if (const auto refusal = OrderConfirmRules::refusal(needPayPwd_, payPwdState_, row != nullptr, password)) {

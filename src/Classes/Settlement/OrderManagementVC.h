@@ -14,6 +14,7 @@
 #include "Classes/Settlement/PaymentTypeView.h"
 #include "Classes/Settlement/SettlementModel.h"
 #include "Classes/Settlement/ShipmentTypeView.h"
+#include "Classes/Settlement/ShownConfirmation.h"
 #include "Common/NetworkCommon/NetworkController.h"
 #include "Common/QZContentView.h"
 #include "platform/sys/NotificationCenter.h"
@@ -29,7 +30,8 @@ class SecurityPayView;
 // delivery address, shows the consignee, delivery (with the one-hour
 // option), payment types, the row to the assets page and, when assets pay
 // part of the order and the buyer has a payment password, the password
-// row; saves each choice on the server and submits with "order/submit".
+// row; saves each choice on the server and submits with "order/submit",
+// which places the order only as the screen shows it.
 // Without a login session's pin or an address id it sends nothing.
 class OrderManagementVC : public ui::ViewController,
                           public QZContentViewDataSource,
@@ -89,6 +91,10 @@ class OrderManagementVC : public ui::ViewController,
   void shipmentSaved(const Json& components);
   void paymentSaved(const Json& components);
   void submitted(const Json& components);
+  // A tap on submit while the screen may not show the gateway's order: the
+  // tap waits or brings the screen up to that order, and true says no
+  // order is to go now.
+  bool keepsOrderBack();
   void keyboardWillShow(const sys::Notification& note);
   void keyboardWillHide(const sys::Notification& note);
 
@@ -108,6 +114,7 @@ class OrderManagementVC : public ui::ViewController,
   std::optional<std::string> paymentTypeWant_;
   ui::Rect priorFrame_;
   std::optional<int64_t> placedOrderId_;
+  ShownConfirmation shown_;
   sys::ScopedObserver keyboardShowObserver_;
   sys::ScopedObserver keyboardHideObserver_;
 };

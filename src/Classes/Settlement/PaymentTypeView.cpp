@@ -69,6 +69,14 @@ std::vector<std::shared_ptr<QZCheckBox>> PaymentTypeView::radios() const {
   return found;
 }
 
+std::optional<std::string> PaymentTypeView::checkedPaymentType() const {
+  for (size_t i = 0; i < paymentList_.size(); ++i) {
+    const auto radio = radioWithTag(kFirstRadioTag + static_cast<int>(i));
+    if (radio && radio->checked()) return paymentList_[i]->id;
+  }
+  return std::nullopt;
+}
+
 void PaymentTypeView::setPaymentType(const std::string& typeId) {
   for (size_t i = 0; i < paymentList_.size(); ++i) {
     if (auto radio = radioWithTag(kFirstRadioTag + static_cast<int>(i))) radio->setChecked(paymentList_[i]->id == typeId);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class PaymentTypeView : public QZContentItem {
 
   // The radios in list order (hidden types have none).
   std::vector<std::shared_ptr<QZCheckBox>> radios() const;
+  // The id of the type whose radio is checked; none while no radio is.
+  std::optional<std::string> checkedPaymentType() const;
 
   std::weak_ptr<PaymentTypeViewDelegate> changeDelegate;
 

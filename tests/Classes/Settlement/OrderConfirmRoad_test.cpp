@@ -580,3 +580,180 @@ TEST_F(OrderConfirmRoad, BeanRowRefusalsAndTheBusyControllerDroppingATap) {
 
 }  // namespace
 }  // namespace mirevo::testing
+
+namespace mirevo::testing {
+namespace {
+
+// What the confirmation shows of the order its submit places.
+struct ShownOrder {
+  std::string amount;    // the bar's amount to pay
+  bool oneHour = false;  // the one-hour box
+  std::string payment;   // the checked payment type's name
+};
+
+class ShownOrderRoad;
+
+// A way the order under confirmation comes apart on the server from the one
+// the screen shows: `drift` brings it about on the opened screen; the first
+// tap on submit answers with `catchUp`, the request that brings the screen
+// up to the server's order, or none while a change is under way, which
+// `settle` then lets end.
+struct OrderApart {
+  const char* name;
+  std::function<void(ShownOrderRoad&)> drift;
+  const char* catchUp;
+  std::function<void(ShownOrderRoad&)> settle;
+};
+
+void PrintTo(const OrderApart& apart, std::ostream* out) { *out << apart.name; }
+
+class ShownOrderRoad : public OrderConfirmRoad, public ::testing::WithParamInterface<OrderApart> {
+ public:
+  // What the cases drive.
+  using OrderConfirmRoad::driver;
+  using OrderConfirmRoad::gatewayAnswered;
+  using OrderConfirmRoad::gatewayCalls;
+  using OrderConfirmRoad::peers;
+  using OrderConfirmRoad::screen;
+
+  // The screen's blocks, found on it whether or not it is in front.
+  std::shared_ptr<ShipmentTypeView> delivery() const {
+    return std::dynamic_pointer_cast<ShipmentTypeView>(screen->contentView()->sectionAtIndex(1));
+  }
+  std::shared_ptr<PaymentTypeView> payment() const {
+    return std::dynamic_pointer_cast<PaymentTypeView>(screen->contentView()->sectionAtIndex(2));
+  }
+  ShownOrder shownOrder() const {
+    ShownOrder shown{screen->checkoutBar()->priceLabel()->text(), delivery()->oneHourBox()->checked(), ""};
+    for (const auto& radio : payment()->radios()) {
+      if (radio->checked()) shown.payment = radio->title();
+    }
+    return shown;
+  }
+  void networkOff() { ASSERT_EQ(run("network off"), "ok"); }
+  void networkBack() {
+    ASSERT_EQ(run("network wifi"), "ok");
+    // The home behind reloads on the network's return, under its loading look.
+    loadingEnds();
+  }
+  // Closes the failure message a change leaves.
+  void messageGoes() {
+    ASSERT_TRUE(driver.waitForRest());
+    driver.advance(3);
+    ASSERT_TRUE(driver.waitForRest());
+  }
+  void tapOneHour() { ASSERT_TRUE(driver.tap(delivery()->oneHourBox())) << driver.lastError(); }
+  void typePassword() {
+    const auto row = screen->securityPayView();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(driver.scroll(screen->contentView(), {0, 300}));
+    driver.advance(1);
+    ASSERT_TRUE(driver.type(row->passwordField(), sample::kPaymentPassword)) << driver.lastError();
+    driver.dismissKeyboard();
+    driver.advance(1);
+  }
+  // The one order placed holds the amount, payment type and one-hour
+  // option `shown`.
+  void expectPlacedAsShown(const ShownOrder& shown) {
+    const Json placed = confirmationState()["placed"];
+    ASSERT_EQ(placed.size(), 1u);
+    char amount[32];
+    std::snprintf(amount, sizeof amount, "￥%.2f", placed[0]["factPrice"].get<double>());
+    EXPECT_EQ(shown.amount, amount) << "the amount to pay";
+    EXPECT_EQ(shown.payment, placed[0]["paymentId"] == "1" ? "货到付款" : "在线支付") << "the payment type";
+    const Json booked = storedOrder(placed[0].value("orderId", 0LL));
+    EXPECT_EQ(booked["totalfee"], shown.oneHour ? 600 : 500) << "the one-hour option";
+  }
+  void couponOnTheServer(bool selected) {
+    peers.world.locked([&](Json& world) {
+      world["orderConfirmation"][sample::kMakerPin]["coupons"][0]["selected"] = selected;
+    });
+  }
+};
+
+const OrderApart kApart[] = {
+    {"ADeliveryChangeStillOnTheWire",
+     [](ShownOrderRoad& t) {
+       // The gateway has taken the change; its answer has not come.
+       t.peers.mainGateway.hold("order/saveShipment");
+       t.tapOneHour();
+       ASSERT_TRUE(t.driver.waitFor([&] { return t.peers.mainGateway.waitingReplies("order/saveShipment") == 1; }));
+     },
+     nullptr,
+     [](ShownOrderRoad& t) {
+       EXPECT_TRUE(WaitDialog::sharedWaitDialog().isLoading()) << "the tap waits for the change";
+       t.peers.mainGateway.release("order/saveShipment");
+     }},
+    {"ARefusedDeliveryChange",
+     [](ShownOrderRoad& t) {
+       // The box stays as the buyer left it, the order without the option.
+       t.peers.mainGateway.answerRaw("order/saveShipment", Reply::json(R"({"code":"1","msg":"1小时达已约满"})"));
+       t.tapOneHour();
+       t.messageGoes();
+       ASSERT_TRUE(t.delivery()->oneHourBox()->checked());
+     },
+     "order/getCurrentOrder", nullptr},
+    {"APaymentChangeThatGotNoReply",
+     [](ShownOrderRoad& t) {
+       // The radio stays on the type tapped, the order on the type before.
+       t.networkOff();
+       ASSERT_TRUE(t.driver.tap(t.payment()->radios().at(1))) << t.driver.lastError();
+       ASSERT_TRUE(t.driver.waitForRest());
+       t.networkBack();
+       ASSERT_TRUE(t.payment()->radios().at(1)->checked());
+     },
+     "order/savePayment", nullptr},
+    {"AnAssetChangeWhoseOrderGotNoReply",
+     [](ShownOrderRoad& t) {
+       // A coupon shown; the assets page then takes it off, and the order
+       // it asks for on leaving gets no reply.
+       t.couponOnTheServer(true);
+       const size_t loads = t.gatewayCalls("order/getCurrentOrder").size();
+       t.screen->assetsChanged();
+       ASSERT_TRUE(t.gatewayAnswered("order/getCurrentOrder", loads + 1));
+       t.couponOnTheServer(false);
+       t.networkOff();
+       t.screen->assetsChanged();
+       ASSERT_TRUE(t.driver.waitForRest());
+       t.networkBack();
+       t.typePassword();
+     },
+     "order/getCurrentOrder", nullptr},
+};
+
+// Whatever the screen showed when submit was tapped is what the placed
+// order holds: a tap while the order shown may not be the server's sends
+// no order, and the order goes at a later tap, once the screen shows it.
+TEST_P(ShownOrderRoad, SubmitPlacesOnlyTheOrderTheScreenShows) {
+  const auto& apart = GetParam();
+  open();
+  apart.drift(*this);
+  ASSERT_FALSE(HasFatalFailure());
+  const ShownOrder first = shownOrder();
+  const size_t caughtUp = apart.catchUp ? gatewayCalls(apart.catchUp).size() : 0;
+  ASSERT_TRUE(driver.tapText(OrderInfoCheckoutBar::kSubmitTitle)) << driver.lastError();
+  ASSERT_TRUE(driver.waitForRest());
+  if (apart.catchUp) {
+    EXPECT_EQ(gatewayCalls(apart.catchUp).size(), caughtUp + 1) << "the tap brings the screen up";
+  }
+  if (!gatewayCalls("order/submit").empty()) {
+    ADD_FAILURE() << "an order at the first tap";
+    return expectPlacedAsShown(first);
+  }
+  if (apart.settle) apart.settle(*this);
+  loadingEnds();
+  driver.advance(3);
+  ASSERT_TRUE(driver.waitForRest());
+
+  const ShownOrder second = shownOrder();
+  ASSERT_TRUE(driver.tapText(OrderInfoCheckoutBar::kSubmitTitle)) << driver.lastError();
+  ASSERT_TRUE(gatewayAnswered("order/submit", 1));
+  EXPECT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
+  expectPlacedAsShown(second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Apart, ShownOrderRoad, ::testing::ValuesIn(kApart),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mirevo::testing
