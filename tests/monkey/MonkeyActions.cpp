@@ -80,11 +80,12 @@ void addTaps(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
     const bool deeper = leadsDeeper(label);
     const double weight = deeper ? 3 : containsAny(label, kLeavingLabels) ? 0.5 : 1;
     std::weak_ptr<ui::View> weak = view;
+    const ActionSource source = tapSource(view, label);
     out.push_back({"tap " + label, weight,
                    [&driver, weak] {
                      if (auto v = weak.lock()) driver.tap(v);
                    },
-                   {weak, ""}});
+                   source});
     // Quick taps: the second follows at once, mostly before the first's
     // reply has come back, though a quick peer may have answered it already.
     if (deeper) {
@@ -93,7 +94,7 @@ void addTaps(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
                        if (auto v = weak.lock()) driver.tap(v);
                        if (auto v = weak.lock()) driver.tap(v);
                      },
-                     {weak, ""}});
+                     source});
       out.back().taps = 2;
     }
   }

@@ -54,6 +54,15 @@ TEST_P(MonkeySeed, WalkKeepsEveryInvariant) {
 INSTANTIATE_TEST_SUITE_P(MonkeySeeds, MonkeySeed, ::testing::ValuesIn(kFixedSeeds),
                          [](const auto& info) { return "seed_" + std::to_string(info.param); });
 
+// Seeds of the long runs whose walks once met a fault, each walked again to
+// its last step. 362602718 tapped the goods grid's add button in a cell that
+// a new sort had handed to another goods while the first goods' add was
+// still unanswered: a new add, which the walk took for the same one.
+constexpr uint64_t kSeedsThatFoundFaults[] = {362602718};
+
+INSTANTIATE_TEST_SUITE_P(FoundFaults, MonkeySeed, ::testing::ValuesIn(kSeedsThatFoundFaults),
+                         [](const auto& info) { return "seed_" + std::to_string(info.param); });
+
 // MIREVO_MONKEY_SEED=<n> replays walk <n>, printing each action as it starts.
 TEST(MonkeyWalk, SeedFromEnvironment) {
   const char* seed = std::getenv("MIREVO_MONKEY_SEED");

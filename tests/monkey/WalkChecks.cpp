@@ -10,11 +10,13 @@
 #include "platform/ui/AlertPresenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
 
 namespace mirevo::testing {
@@ -80,6 +82,29 @@ bool panelWaitsInFront() {
   const auto panel = presenter.top();
   const auto window = presenter.window();
   return panel && window && !window->isHidden() && panel->superviewPtr() == window.get() && !panel->isHidden();
+}
+
+bool isListCell(const ui::View& view) {
+  return dynamic_cast<const ui::TableViewCell*>(&view) || dynamic_cast<const ui::CollectionViewCell*>(&view);
+}
+
+bool isList(const ui::View& view) {
+  return dynamic_cast<const ui::TableView*>(&view) || dynamic_cast<const ui::CollectionView*>(&view);
+}
+
+ui::View* enclosing(const ui::View& view, bool (*is)(const ui::View&)) {
+  for (ui::View* v = view.superviewPtr(); v; v = v->superviewPtr()) {
+    if (is(*v)) return v;
+  }
+  return nullptr;
+}
+
+// The texts `view` and the views in it show, in the order it holds them,
+// apart from `control`'s own.
+void gatherTexts(const ui::View& view, const ui::View& control, std::string& out) {
+  if (&view == &control || view.isHidden()) return;
+  if (const auto text = view.displayedText(); text && !text->empty()) out += (out.empty() ? "" : " | ") + *text;
+  for (const auto& subview : view.subviews()) gatherTexts(*subview, control, out);
 }
 
 }  // namespace
@@ -180,6 +205,16 @@ std::string ActionSource::describe() const {
   const auto shown = view.lock();
   if (!shown) return part;
   return part.empty() ? shown->className() : shown->className() + " (" + part + ")";
+}
+
+ActionSource tapSource(const std::shared_ptr<ui::View>& control, const std::string& label) {
+  const ui::View* cell = enclosing(*control, isListCell);
+  ui::View* list = cell ? enclosing(*cell, isList) : nullptr;
+  std::string shown;
+  if (list) gatherTexts(*cell, *control, shown);
+  // A cell that shows no text cannot tell one row from another.
+  if (shown.empty()) return {control, ""};
+  return {list->shared_from_this(), label + " showing " + shown};
 }
 
 size_t OncePerTap::begin(ActionSource source, int taps) {

@@ -48,6 +48,15 @@ struct ActionSource {
   std::string describe() const;
 };
 
+// What a tap on `control`, read as `label`, acts on. Outside a list that is
+// the control itself. In a list's cell it is the list and what the cell
+// shows: a list hands its cells to other rows as it reloads or scrolls, so
+// after a new sort one button may stand for another goods, and the same
+// goods may come back in another cell. To the user the add button of
+// another goods is another control, and the same goods' button is the same
+// one wherever its cell now lies.
+ActionSource tapSource(const std::shared_ptr<ui::View>& control, const std::string& label);
+
 // The state-changing requests each action sent, so that one sent twice for
 // one tap, or sent again for an action on the same source while the earlier
 // one was still unanswered, is caught. An action's requests are those that

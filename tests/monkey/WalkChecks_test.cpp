@@ -6,7 +6,11 @@
 
 #include "Common/WaitDialog.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Driver.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerSheet.h"
 #include "platform/ui/Screen.h"
@@ -218,6 +222,62 @@ TEST_F(WalkChecks, AStateChangingRequestIsSentOncePerTap) {
       }
     }
   }
+}
+
+// A goods cell of a list, as the goods grid draws one: a name and an add
+// button.
+struct GoodsCell {
+  std::shared_ptr<ui::Label> name;
+  std::shared_ptr<ui::Button> add;
+};
+
+GoodsCell goodsCellIn(ui::View& list, const std::string& name) {
+  auto cell = std::make_shared<ui::CollectionViewCell>(ui::Rect{0, 0, 150, 200});
+  GoodsCell goods{std::make_shared<ui::Label>(ui::Rect{10, 150, 130, 12}),
+                  std::make_shared<ui::Button>(ui::Rect{100, 110, 37, 37})};
+  goods.name->setText(name);
+  cell->contentView()->addSubview(goods.name);
+  cell->contentView()->addSubview(goods.add);
+  list.addSubview(cell);
+  return goods;
+}
+
+// A list hands a cell to another row as it reloads, and its add button then
+// stands for the goods the cell shows now: a tap on it adds another goods,
+// while the first goods' button, in whichever cell, is the one tapped before.
+TEST_F(WalkChecks, AControlInAListsCellIsKnownByTheListAndWhatTheCellShows) {
+  auto list = std::make_shared<ui::CollectionView>(ui::Rect{0, 0, 320, 400},
+                                                   std::make_shared<ui::CollectionViewFlowLayout>());
+  const auto apple = goodsCellIn(*list, "苹果");
+  const auto first = tapSource(apple.add, "%add");
+  EXPECT_TRUE(first.sameAs(tapSource(apple.add, "%add")));
+  auto remove = std::make_shared<ui::Button>(ui::Rect{10, 110, 37, 37});
+  apple.add->superviewPtr()->addSubview(remove);
+  EXPECT_FALSE(first.sameAs(tapSource(remove, "%remove"))) << "another control of the cell";
+  const auto appleAgain = goodsCellIn(*list, "苹果");
+  EXPECT_TRUE(first.sameAs(tapSource(appleAgain.add, "%add"))) << "the same goods in another cell";
+  auto otherList = std::make_shared<ui::CollectionView>(ui::Rect{0, 0, 320, 400},
+                                                        std::make_shared<ui::CollectionViewFlowLayout>());
+  EXPECT_FALSE(first.sameAs(tapSource(goodsCellIn(*otherList, "苹果").add, "%add"))) << "another list";
+  auto plain = std::make_shared<ui::Button>();
+  EXPECT_EQ(tapSource(plain, "%add").view.lock(), plain) << "outside a list, the control itself";
+
+  // The first add still runs when the list, sorted anew, shows 香蕉 in the
+  // first cell and 苹果 in the second.
+  OncePerTap once;
+  std::vector<FaultedRequest> all;
+  const auto tap = [&](const ActionSource& source) {
+    const size_t action = once.begin(source, 1);
+    FaultedRequest add;
+    add.operation = "cart/addItem";
+    all.push_back(add);
+    return once.check(action, all, all.size() - 1);
+  };
+  EXPECT_FALSE(tap(tapSource(apple.add, "%add")));
+  apple.name->setText("香蕉");
+  const auto banana = tap(tapSource(apple.add, "%add"));
+  EXPECT_FALSE(banana) << "the reused button adds another goods: " << *banana;
+  EXPECT_TRUE(tap(tapSource(appleAgain.add, "%add"))) << "苹果's button, now in the second cell";
 }
 
 TEST_F(WalkChecks, AScreenStillHeldAfterLeavingIsNamed) {

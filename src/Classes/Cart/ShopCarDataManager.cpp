@@ -1,11 +1,13 @@
 #include "Classes/Cart/ShopCarDataManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "Classes/Address/AddressManager.h"
 #include "Classes/App/SystemInfoManager.h"
 #include "Common/CommonUtilityTable.h"
+#include "platform/sys/NotificationCenter.h"
 #include "platform/sys/Singleton.h"
 
 namespace mirevo {
@@ -52,6 +54,9 @@ void ShopCarDataManager::send(CartOperation operation, const CartPlace& place, c
   Json body = cartRequestBody(operation, deviceCartId(), place, items, ipAddress);
   std::string key = std::string(form.functionId) + body.dump();
   if (completion) waiting_[key].push_back(std::move(completion));
+  // Noted before the request starts, so that however soon it ends, its end
+  // finds it.
+  if (operation == CartOperation::AddItem) addGoesOut(key, items);
   auto weak = weak_from_this();
   start(form.functionId, form.method, std::move(body),
         [weak, number, key = std::move(key)](const sys::Result<Json>& outcome) {
@@ -59,6 +64,7 @@ void ShopCarDataManager::send(CartOperation operation, const CartPlace& place, c
           if (!self) return;
           const CartReply reply = readCartReply(outcome);
           if (reply.success) self->applyTotals(reply.totals, number);
+          self->addEnded(key);
           const auto found = self->waiting_.find(key);
           if (found == self->waiting_.end()) return;
           const std::vector<Completion> askers = std::move(found->second);
@@ -173,6 +179,26 @@ void ShopCarDataManager::getSkuIdCountByStoreId(const std::string& storeId, cons
           self->skuIdCount = *count;
           if (cartBlock) cartBlock(*count);
         });
+}
+
+void ShopCarDataManager::addGoesOut(const std::string& key, const CartItems& items) {
+  std::vector<std::string> goods;
+  for (const auto& sku : items.skus) {
+    if (const auto id = sku ? optionalTextOfValue(sku->skuId) : std::nullopt) goods.push_back(*id);
+  }
+  addsOnTheWire_[key] = std::move(goods);
+  sys::NotificationCenter::defaultCenter().post(kAddsChangedNotification);
+}
+
+void ShopCarDataManager::addEnded(const std::string& key) {
+  if (addsOnTheWire_.erase(key) == 0) return;
+  sys::NotificationCenter::defaultCenter().post(kAddsChangedNotification);
+}
+
+bool ShopCarDataManager::isAdding(const std::string& skuId) const {
+  return std::any_of(addsOnTheWire_.begin(), addsOnTheWire_.end(), [&skuId](const auto& add) {
+    return std::find(add.second.begin(), add.second.end(), skuId) != add.second.end();
+  });
 }
 
 std::string ShopCarDataManager::skuModelArrayToString(const SKUModelList& skus) {

@@ -26,6 +26,10 @@ class ShopCarDataManager : public std::enable_shared_from_this<ShopCarDataManage
   using CountBlock = std::function<void(int32_t count)>;
   using StoreId = std::optional<std::string>;
 
+  // Posted when an add to the cart goes out and when it ends, however it
+  // ends; no object.
+  static constexpr const char* kAddsChangedNotification = "ShopCarAddsChanged";
+
   static ShopCarDataManager& sharedShopCarDataManager();
   ShopCarDataManager();
 
@@ -70,6 +74,10 @@ class ShopCarDataManager : public std::enable_shared_from_this<ShopCarDataManage
   void getSkuIdCountByStoreId(const std::string& storeId, const std::string& venderId, const std::string& wareId,
                               CountBlock cartBlock);
 
+  // Whether an add of the goods `skuId` is on its way, from whichever
+  // screen: an add of one goods runs once at a time wherever it shows.
+  bool isAdding(const std::string& skuId) const;
+
   static Json skuModelArrayToArray(const SKUModelList& skus) { return skuItemsOf(skus); }
   static std::string skuModelArrayToString(const SKUModelList& skus);
   static std::string packModelArrayToString(const PackModelList& packs);
@@ -85,6 +93,8 @@ class ShopCarDataManager : public std::enable_shared_from_this<ShopCarDataManage
   void start(const char* functionId, const char* method, Json body,
              std::function<void(const sys::Result<Json>&)> finish);
   void applyTotals(const CartTotals& totals, uint64_t requestNumber);
+  void addGoesOut(const std::string& key, const CartItems& items);
+  void addEnded(const std::string& key);
 
   std::shared_ptr<BrisaNetWork> network_;
   // Who waits for each request on the wire, by its function and body. The
@@ -92,6 +102,9 @@ class ShopCarDataManager : public std::enable_shared_from_this<ShopCarDataManage
   // replaced one never calls back: its askers hear the answer of the request
   // that replaced it, each once.
   std::map<std::string, std::vector<Completion>> waiting_;
+  // The goods each add on the wire names, by the same key: an identical add
+  // shares the entry and the one reply that ends both.
+  std::map<std::string, std::vector<std::string>> addsOnTheWire_;
   // Cart requests are numbered; totals come only from a reply newer than
   // the one applied last, whatever order the replies arrive in.
   uint64_t nextRequestNumber_ = 0;

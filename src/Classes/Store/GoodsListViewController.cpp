@@ -61,6 +61,11 @@ void GoodsListViewController::viewDidLoad() {
       center, center.addObserver(kShopCategorySetNotification, [weak](const sys::Notification& n) {
         if (auto grid = weak.lock()) grid->shopCategory(n);
       }));
+  // A product's add may run from another screen too, the product page's.
+  addsObserver_ = sys::ScopedObserver(
+      center, center.addObserver(ShopCarDataManager::kAddsChangedNotification, [weak](const sys::Notification&) {
+        if (auto grid = weak.lock()) grid->showAddsRunning();
+      }));
   buildCartBar();
   outNetView_ = OutNetBgView::addHiddenTo(*view(), 64, 64);
 }
@@ -310,19 +315,14 @@ void GoodsListViewController::addGoods2ShopCat(ui::Button& sender) {
   }
   if (sender.tag < 0 || static_cast<size_t>(sender.tag) >= resultArray.size()) return;
   const auto record = resultArray[static_cast<size_t>(sender.tag)];
-  const auto wareId = record->wareIdText();
-  if (!wareId || adding_.contains(*wareId)) return;
-  adding_.insert(*wareId);
-  showAddsRunning();
+  if (!record->wareIdText() || addRuns(*record)) return;
   const auto& address = AddressManager::sharedAddressManager();
   std::weak_ptr<GoodsListViewController> weak = self();
   ShopCarDataManager::sharedShopCarDataManager().addShopCarWithSkuModel(
       SKUModel::make(record->wareid, "1"), nullptr, false, address.longitude, address.latitude, shopId, true,
-      [weak, record, wareId](bool success, const std::string& message, const std::optional<ShopCarLines>&) {
+      [weak, record](bool success, const std::string& message, const std::optional<ShopCarLines>&) {
         auto grid = weak.lock();
         if (!grid) return;
-        grid->adding_.erase(*wareId);
-        grid->showAddsRunning();
         if (!success) {
           grid->showFailMessage(message);
           return;
@@ -334,9 +334,9 @@ void GoodsListViewController::addGoods2ShopCat(ui::Button& sender) {
   uploadClick(storeClick("addGoods2ShopCat", ""));
 }
 
-bool GoodsListViewController::addRuns(const GoodsByKeywordModel& record) const {
+bool GoodsListViewController::addRuns(const GoodsByKeywordModel& record) {
   const auto wareId = record.wareIdText();
-  return wareId && adding_.contains(*wareId);
+  return wareId && ShopCarDataManager::sharedShopCarDataManager().isAdding(*wareId);
 }
 
 void GoodsListViewController::showAddsRunning() {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -103,8 +102,9 @@ class GoodsListViewController : public BaseViewController,
   bool searchAgainIfNeeded();
   void showAdd2ShopCutView();
   void setShopCutInfo();
-  // Whether an add of the product runs; its button is disabled meanwhile.
-  bool addRuns(const GoodsByKeywordModel& record) const;
+  // Whether an add of the product runs, from this grid or another screen;
+  // its button is disabled meanwhile.
+  static bool addRuns(const GoodsByKeywordModel& record);
   void showAddsRunning();
   std::shared_ptr<GoodsListViewController> self();
 
@@ -121,6 +121,7 @@ class GoodsListViewController : public BaseViewController,
   std::shared_ptr<OutNetBgView> outNetView_;
   sys::ScopedObserver categoryObserver_;
   sys::ScopedObserver netObserver_;
+  sys::ScopedObserver addsObserver_;
   int64_t searchGeneration_ = 0;
   // The newest search has not ended yet.
   bool searching_ = false;
@@ -129,8 +130,6 @@ class GoodsListViewController : public BaseViewController,
   // page that failed.
   bool lastSearchFailed_ = false;
   int64_t cartGeneration_ = 0;
-  // Products whose add runs: their buttons are disabled meanwhile.
-  std::set<std::string> adding_;
 };
 
 }  // namespace mirevo

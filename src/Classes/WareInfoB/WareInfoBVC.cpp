@@ -63,11 +63,16 @@ void WareInfoBVC::viewDidLoad() {
   cartBar_ = ShoppingCartBarView::init();
   cartBar_->setStoreType(storetype);
   cartBar_->setStoreId(storeId);
-  // The header's add button takes no tap while the bar's add runs.
-  cartBar_->addingChanged = [weak = std::weak_ptr<WareInfoBVC>(me)](bool adding) {
-    const auto page = weak.lock();
-    if (const auto detail = page ? page->header() : nullptr) detail->wareInfoView()->goCarBtn()->setEnabled(!adding);
+  cartBar_->addingChanged = [weak = std::weak_ptr<WareInfoBVC>(me)](bool) {
+    if (const auto page = weak.lock()) page->showAddRuns();
   };
+  auto& center = sys::NotificationCenter::defaultCenter();
+  addsObserver_ = sys::ScopedObserver(
+      center, center.addObserver(ShopCarDataManager::kAddsChangedNotification,
+                                 [weak = std::weak_ptr<WareInfoBVC>(me)](const sys::Notification&) {
+                                   if (const auto page = weak.lock()) page->showAddRuns();
+                                 }));
+  showAddRuns();
   const double lift = commonUtilityTable.systemVersionTimesTen() > 69 ? 64 : 0;
   const double barHeight = ShoppingCartBarView::myHeight();
   cartBar_->setFrame({0, height - 20 - 44 - barHeight + lift, cartBar_->width(), barHeight});
@@ -243,6 +248,14 @@ void WareInfoBVC::showLogin() {
     sys::NotificationCenter::defaultCenter().post(kLoginGoneNotification);
   };
   LoginView::shareInstance().addSelfToVC(self(), backToRoot, backToRoot, [] {});
+}
+
+void WareInfoBVC::showAddRuns() {
+  const auto detail = header();
+  if (!detail) return;
+  const bool runs =
+      cartBar_->isAdding() || (wareId && ShopCarDataManager::sharedShopCarDataManager().isAdding(*wareId));
+  detail->wareInfoView()->goCarBtn()->setEnabled(!runs);
 }
 
 void WareInfoBVC::updateCountLabel(int32_t change) {

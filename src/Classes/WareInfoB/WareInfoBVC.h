@@ -92,6 +92,9 @@ class WareInfoBVC : public BaseViewController,
   void storeArrived(bool success, const std::optional<std::string>& msg,
                     const std::shared_ptr<StoreInfoModel>& record);
   void showLogin();
+  // The header's add takes no tap while an add of this product runs, from
+  // the bar or from another screen (the goods list's).
+  void showAddRuns();
 
   std::vector<std::shared_ptr<ui::View>> sections_;
   std::shared_ptr<QZContentView> contentView_;
@@ -102,6 +105,7 @@ class WareInfoBVC : public BaseViewController,
   std::shared_ptr<ProductDetailDAO> dao_;
   std::shared_ptr<ShopCarDataManager> cartManager_;
   sys::ScopedObserver netObserver_;
+  sys::ScopedObserver addsObserver_;
 };
 
 }  // namespace mirevo

@@ -281,6 +281,49 @@ TEST_F(StoreDecisions, TheGridsAddButtonIgnoresTapsWhileItsAddRuns) {
   ASSERT_TRUE(answered("cart/addItem", 2));
 }
 
+// A goods' add runs from its send until its reply, however the reply ends,
+// also when an identical add replaced it on the wire and it is never
+// answered itself; each start and end is told, and each asker hears once.
+TEST_F(StoreDecisions, AGoodsAddRunsFromItsSendUntilItsReplyHoweverItEnds) {
+  auto& client = ShopCarDataManager::sharedShopCarDataManager();
+  std::vector<bool> told;
+  auto& center = sys::NotificationCenter::defaultCenter();
+  sys::ScopedObserver observer(center, center.addObserver(ShopCarDataManager::kAddsChangedNotification,
+                                                          [&](const auto&) { told.push_back(client.isAdding("100002")); }));
+  Reply cutOff = Reply::json("{}");
+  cutOff.dropAfterBytes = 0;
+  struct Case {
+    AddEnd end;
+    int adds;
+  };
+  const Case cases[] = {{{"accepted", std::nullopt}, 1},
+                        {{"replaced by an identical add", std::nullopt}, 2},
+                        {{"refused", ProductGatewayServer::envelope("1", "库存不足", nullptr)}, 1},
+                        {{"cut off", cutOff}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end.what);
+    holdAdds(c.end);
+    told.clear();
+    int heard = 0;
+    for (int i = 0; i < c.adds; ++i) {
+      client.addShopCarWithSkuModel(SKUModel::make(Json("100002"), std::string("1")), nullptr, false, "116.460556",
+                                    "39.908823", std::string(sample::kSupermarketStoreId), true,
+                                    [&heard](bool, const std::string&, const auto&) { ++heard; });
+    }
+    // A replaced add may reach the gateway or not.
+    ASSERT_TRUE(waitFor([&] { return peers.productGateway.waitingReplies("cart/addItem") >= 1; }));
+    EXPECT_TRUE(client.isAdding("100002"));
+    EXPECT_FALSE(client.isAdding("100001")) << "another goods is free";
+    EXPECT_EQ(told, std::vector<bool>(static_cast<size_t>(c.adds), true));
+    releaseAdds();
+    ASSERT_TRUE(driver.waitForRest());
+    EXPECT_FALSE(client.isAdding("100002"));
+    ASSERT_FALSE(told.empty());
+    EXPECT_FALSE(told.back()) << "the end is told";
+    EXPECT_EQ(heard, c.adds);
+  }
+}
+
 TEST_F(StoreDecisions, TheCartScreenRunsOneChangeAtATime) {
   signIn();
   seedSampleCart(peers, cartUuid());

@@ -13,6 +13,7 @@
 #include "Classes/Cart/ShoppingCartBarView.h"
 #include "Classes/Login/LoginView/LoginView.h"
 #include "Classes/Store/GoodsListMainViewController.h"
+#include "Classes/Store/GoodsListViewCell.h"
 #include "Classes/SuperMarket/SuperMarketInfoViewController.h"
 #include "Classes/WareInfoB/WareBDetailView.h"
 #include "Classes/WareInfoB/WareBImageView.h"
@@ -592,6 +593,66 @@ TEST_F(ProductRoad, TheAddButtonIsDisabledWhileItsAddRuns) {
     if (driver.alert()) {
       EXPECT_EQ(run("alert 确定"), "ok");
     }
+  }
+}
+
+// An add of one goods runs once at a time wherever the goods shows: while
+// the goods list's add of 烟台苹果 runs, the product page opened from its
+// cell takes no add, and while the page's add runs, the list's button of
+// that goods takes none once the shopper is back; other goods stay free.
+// The add's end, whatever it brought, frees both.
+TEST_F(ProductRoad, AGoodsAddRunsOnceWhereverTheGoodsShows) {
+  signIn();
+  openFruit();
+  auto grid = std::dynamic_pointer_cast<GoodsListMainViewController>(top())->grid();
+  const auto gridAdd = [&](int row) {
+    auto cell = std::dynamic_pointer_cast<GoodsListViewCell>(grid->collectionView()->cellForItemAtIndexPath({0, row}));
+    return cell ? cell->add2CatBtn : nullptr;
+  };
+  const int apple = 1;
+  const auto openApple = [&] {
+    EXPECT_EQ(run("item 0 1"), "ok");
+    driver.advance(WareInfoBVC::kFetchDelay);
+    EXPECT_TRUE(waitFor([&] { return page() && page()->wareModel && !loadingShown(); }, 10));
+    driver.advance(1);
+    return page()->header()->wareInfoView()->goCarBtn();
+  };
+  // A refusal shows its message on whichever screen added: it goes before
+  // the next add.
+  const auto messagesGo = [&] {
+    ASSERT_TRUE(waitFor([] { return !loadingShown(); }, 10));
+    if (driver.alert()) {
+      EXPECT_EQ(run("alert 确定"), "ok");
+    }
+    driver.advance(3);
+  };
+  for (const auto& end : addEnds()) {
+    SCOPED_TRACE(end.what);
+    size_t asked = holdAdds(end);
+    ASSERT_TRUE(driver.tap(gridAdd(apple))) << driver.lastError();
+    ASSERT_TRUE(repliesWaiting("cart/addItem", 1));
+    auto pageAdd = openApple();
+    EXPECT_FALSE(pageAdd->isEnabled()) << "the list's add of the goods runs";
+    EXPECT_FALSE(driver.tap(pageAdd));
+    releaseAdds();
+    EXPECT_TRUE(waitFor([&] { return pageAdd->isEnabled(); }, 10)) << "the add's end frees the page's button";
+    EXPECT_EQ(calls("cart/addItem").size(), asked + 1);
+    messagesGo();
+
+    asked = holdAdds(end);
+    ASSERT_TRUE(driver.tap(pageAdd)) << driver.lastError();
+    ASSERT_TRUE(repliesWaiting("cart/addItem", 1));
+    pageAdd.reset();
+    homeStack()->popViewControllerAnimated(false);
+    driver.settle();
+    ASSERT_EQ(top()->className(), "GoodsListMainViewController");
+    EXPECT_FALSE(gridAdd(apple)->isEnabled()) << "the page's add of the goods runs";
+    EXPECT_TRUE(gridAdd(0)->isEnabled()) << "another goods stays free";
+    EXPECT_FALSE(driver.tap(gridAdd(apple)));
+    releaseAdds();
+    EXPECT_TRUE(waitFor([&] { return gridAdd(apple)->isEnabled(); }, 10)) << "the add's end frees the list's button";
+    EXPECT_EQ(calls("cart/addItem").size(), asked + 1);
+    messagesGo();
   }
 }
 
