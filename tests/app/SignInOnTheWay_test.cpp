@@ -40,33 +40,39 @@ std::string addressIdOf(SamplePeers& peers, const std::string& group) {
 // While the restaurants serve.
 constexpr int kLunchMinute = 10 * 60;
 
-// The start both roads share: the tutorial, then a channel tapped logged out.
-const std::vector<std::string> kTutorial = {"scroll 320 0", "scroll 320 0", "tap @learn_start"};
-const std::vector<std::string> kSignIn = {"type #5666 13912345678", "tap 获取验证码", "type #5667 246810",
-                                          "tap 确认"};
+class SignInOnTheWay : public ::testing::Test {
+ protected:
+  void walk(const std::vector<std::string>& lines) { walkRoad(application, lines, steps); }
+  // The tutorial, `browse` (a channel tapped logged out, down to an add
+  // button that asks for the sign-in), the sign-in, and 家 chosen in the
+  // chooser over the home.
+  void signInOnTheWay(const std::vector<std::string>& browse) {
+    walk({"scroll 320 0", "scroll 320 0", "tap @learn_start"});
+    walk(browse);
+    walk({"type #5666 13912345678", "tap 获取验证码", "type #5667 246810", "tap 确认", "row 0 2"});
+  }
+  std::string transcript() const { return transcriptOf(steps); }
 
-TEST(SignInOnTheWay, ATakeawayOrderGoesToTheAddressChosenAndShown) {
   SamplePeers peers;
-  InProcessApplication application(testDataDirectory() / "takeaway", peers,
-                                   Start{.tutorialSeen = false, .minuteOfDay = kLunchMinute});
+  InProcessApplication application{testDataDirectory(), peers,
+                                   Start{.tutorialSeen = false, .minuteOfDay = kLunchMinute}};
   std::vector<Step> steps;
-  // The tutorial, the takeaway channel logged out, a dish whose add button
-  // asks for the sign-in; then 家 in the chooser over the home, and two
-  // dishes of the home's first restaurant to its checkout.
-  walkRoad(application, kTutorial, steps);
-  walkRoad(application, {"tap %cate", "row 0 0", "row 0 0", "tap %plus 0"}, steps);
-  walkRoad(application, kSignIn, steps);
-  walkRoad(application, {"row 0 2", "tap #1200", "tap %plus 0", "tap %plus 3", "tap 去结算", "dump"}, steps);
+};
+
+TEST_F(SignInOnTheWay, ATakeawayOrderGoesToTheAddressChosenAndShown) {
+  // Two dishes of the home's first restaurant to its checkout.
+  signInOnTheWay({"tap %cate", "row 0 0", "row 0 0", "tap %plus 0"});
+  walk({"tap #1200", "tap %plus 0", "tap %plus 3", "tap 去结算", "dump"});
   const std::string& checkout = steps.back().shown;
-  EXPECT_EQ(checkout.find("\"请选择地址\""), std::string::npos) << transcriptOf(steps);
-  EXPECT_NE(checkout.find("\"朝阳区SOHO现代城B座808\""), std::string::npos) << transcriptOf(steps);
-  EXPECT_NE(checkout.find("\"张三  13912345678\""), std::string::npos) << transcriptOf(steps);
+  EXPECT_EQ(checkout.find("\"请选择地址\""), std::string::npos) << transcript();
+  EXPECT_NE(checkout.find("\"朝阳区SOHO现代城B座808\""), std::string::npos) << transcript();
+  EXPECT_NE(checkout.find("\"张三  13912345678\""), std::string::npos) << transcript();
 
   const size_t before = takeawayOrders(peers).size();
-  walkRoad(application, {"scroll 0 200", "tap 提交订单"}, steps);
-  EXPECT_NE(steps.back().shown.find("toast: 提交订单成功"), std::string::npos) << transcriptOf(steps);
+  walk({"scroll 0 200", "tap 提交订单"});
+  EXPECT_NE(steps.back().shown.find("toast: 提交订单成功"), std::string::npos) << transcript();
   const auto orders = takeawayOrders(peers);
-  ASSERT_EQ(orders.size(), before + 1) << transcriptOf(steps);
+  ASSERT_EQ(orders.size(), before + 1) << transcript();
   const Json& placed = orders.back();
   EXPECT_EQ(placed.value("address", ""), "朝阳区SOHO现代城B座808");
   EXPECT_EQ(placed.value("customerName", ""), "张三");
@@ -76,25 +82,17 @@ TEST(SignInOnTheWay, ATakeawayOrderGoesToTheAddressChosenAndShown) {
 // The store is opened by a road that leaves the position as the channel tap
 // set it: the distance rule then measures from the address chosen, which
 // is the one the settlement proposes, so it shows and takes the order.
-TEST(SignInOnTheWay, ASupermarketCheckoutShowsTheAddressChosenAndOrdersToIt) {
-  SamplePeers peers;
-  InProcessApplication application(testDataDirectory() / "supermarket", peers,
-                                   Start{.tutorialSeen = false, .minuteOfDay = kLunchMinute});
-  std::vector<Step> steps;
-  walkRoad(application, kTutorial, steps);
-  walkRoad(application, {"tap %supermarket", "tap 新鲜水果", "tap %supermarket_o2o_butn_add_red_normal 0"}, steps);
-  walkRoad(application, kSignIn, steps);
-  walkRoad(application,
-           {"row 0 2", "store 2001", "tap 新鲜水果", "tap %supermarket_o2o_butn_add_red_normal 0", "tap 去购物车",
-            "tap 去结算", "dump"},
-           steps);
-  EXPECT_EQ(steps.back().shown.find("\"选择收货地址\""), std::string::npos) << transcriptOf(steps);
-  EXPECT_NE(steps.back().shown.find("\"朝阳区SOHO现代城B座808\""), std::string::npos) << transcriptOf(steps);
+TEST_F(SignInOnTheWay, ASupermarketCheckoutShowsTheAddressChosenAndOrdersToIt) {
+  signInOnTheWay({"tap %supermarket", "tap 新鲜水果", "tap %supermarket_o2o_butn_add_red_normal 0"});
+  walk({"store 2001", "tap 新鲜水果", "tap %supermarket_o2o_butn_add_red_normal 0", "tap 去购物车", "tap 去结算",
+        "dump"});
+  EXPECT_EQ(steps.back().shown.find("\"选择收货地址\""), std::string::npos) << transcript();
+  EXPECT_NE(steps.back().shown.find("\"朝阳区SOHO现代城B座808\""), std::string::npos) << transcript();
 
-  walkRoad(application, {"tap 提交订单"}, steps);
-  EXPECT_EQ(steps.back().shown.find("alert:"), std::string::npos) << transcriptOf(steps);
+  walk({"tap 提交订单"});
+  EXPECT_EQ(steps.back().shown.find("alert:"), std::string::npos) << transcript();
   const auto orders = peers.productGateway.calls("order/submitOrder");
-  ASSERT_EQ(orders.size(), 1u) << transcriptOf(steps);
+  ASSERT_EQ(orders.size(), 1u) << transcript();
   EXPECT_EQ(orders.front().body.value_or(Json()).value("addressId", ""), addressIdOf(peers, "家"));
 }
 
