@@ -100,9 +100,10 @@ AddressManager::AddressManager() : brisaNetWork_(std::make_shared<BrisaNetWork>(
         manager.poiAddress = manager.gpsAddress;
         manager.latitude = manager.gpsLatitude;
         manager.longitude = manager.gpsLontitude;
-        // The saved address belongs to the account leaving: no checkout of
-        // the next one may send its id.
+        // The saved addresses belong to the account leaving: no checkout of
+        // the next one may send their ids, nor may its home take them.
         manager.addrModel.reset();
+        manager.rememberLastUsed(nullptr);
       },
       [] {
         const auto& manager = sharedAddressManager();
@@ -134,6 +135,26 @@ void AddressManager::removeCurrentAddress() {
   longitude.clear();
   address.clear();
   addrModel.reset();
+}
+
+void AddressManager::rememberLastUsed(const std::shared_ptr<AddressModel>& model) {
+  lastAddress = model ? model->poi.value_or("") : "";
+  lastLatitude = model ? model->latitude.value_or("") : "";
+  lastLongitude = model ? model->longitude.value_or("") : "";
+  lastUsedModel = model;
+}
+
+void AddressManager::takeLastUsedAsCurrent() {
+  if (lastUsedModel) {
+    saveCurrentAddressWithModel(lastUsedModel);
+  } else {
+    removeCurrentAddress();
+  }
+  longitude = lastLongitude;
+  latitude = lastLatitude;
+  poiAddress = lastAddress;
+  // The position is a saved address now, not the device's fix.
+  isFromGps = false;
 }
 
 void AddressManager::send(const std::string& functionId, const Json& params, const Json& specialParams,
@@ -306,8 +327,12 @@ void AddressManager::updateLastUsedAddressTime(const Json& params, const Json& s
 
 void AddressManager::updateLastUsedTimeOfCurrentAddress(DoneBlock completion) {
   Json params = Json::object();
-  if (addrModel && addrModel->addressId) params["id"] = *addrModel->addressId;
+  if (addrModel && addrModel->addressId && !addrModel->addressId->empty()) params["id"] = *addrModel->addressId;
   updateLastUsedAddressTime(params, nullptr, "POST", std::move(completion));
+}
+
+void AddressManager::reportCurrentAddressUsed() {
+  updateLastUsedTimeOfCurrentAddress([](bool, const std::string&) {});
 }
 
 void AddressManager::getPoiAddressByKeyword(const Json& params, const Json& specialParams,

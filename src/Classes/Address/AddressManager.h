@@ -57,6 +57,10 @@ class AddressManager : public std::enable_shared_from_this<AddressManager> {
   std::string lastAddress;
   std::string lastLatitude;
   std::string lastLongitude;
+  // The saved address behind them, when the server or a choice named one:
+  // taking the last-used address makes it the current one, so that the
+  // home and every checkout agree on where goods go.
+  std::shared_ptr<AddressModel> lastUsedModel;
   // Whether distances are measured from the device position rather than
   // the current saved address: set by a channel tapped while logged out,
   // cleared once a saved address (or the last-used one) becomes current.
@@ -72,6 +76,13 @@ class AddressManager : public std::enable_shared_from_this<AddressManager> {
   // model unsets the current address.
   void saveCurrentAddressWithModel(const std::shared_ptr<AddressModel>& model);
   void removeCurrentAddress();
+  // Makes a saved address the last-used one: its place, coordinates and
+  // record (none empties them).
+  void rememberLastUsed(const std::shared_ptr<AddressModel>& model);
+  // Makes the last-used address the current delivery location: its place
+  // and coordinates, and its record the current address. Without a record
+  // no saved address is current either.
+  void takeLastUsedAsCurrent();
 
   // --- address services (parameters and extra fields are objects, or null
   // for none; the method is passed on unchanged)
@@ -100,6 +111,9 @@ class AddressManager : public std::enable_shared_from_this<AddressManager> {
   // The same for the current delivery address: "id" is its `addressId`
   // (no field without one), sent by POST.
   void updateLastUsedTimeOfCurrentAddress(DoneBlock completion);
+  // Reports the current delivery address as just used, as a choice does:
+  // not awaited, its outcome not shown.
+  void reportCurrentAddressUsed();
   void getPoiAddressByKeyword(const Json& params, const Json& specialParams, const std::string& reqeustMethod,
                               JsonBlock completion);
   void getStroreIdInCoordinatorAndType(const Json& params, const Json& specialParams,

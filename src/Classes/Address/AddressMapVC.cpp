@@ -275,6 +275,9 @@ void AddressMapVC::finishAddOrUpdate(bool added, const std::optional<std::string
   auto stack = navigation ? navigation->viewControllers()
                           : std::vector<std::shared_ptr<ui::ViewController>>();
   manager.saveCurrentAddressWithModel(currentModel);
+  // An address added or moved here is the last-used one, as a chosen one
+  // is: the next start, a pull and the network's return take it again.
+  manager.reportCurrentAddressUsed();
   // The picker and the form under it leave together.
   if (navigation && stack.size() >= 2) {
     stack.resize(stack.size() - 2);

@@ -757,7 +757,11 @@ void NewAddressVC::sendAdd(const std::shared_ptr<AddressModel>& address, bool to
           if (navigation) navigation->popToRootViewControllerAnimated(true);
         } else {
           address->addressId = id;
-          AddressManager::sharedAddressManager().saveCurrentAddressWithModel(address);
+          auto& manager = AddressManager::sharedAddressManager();
+          manager.saveCurrentAddressWithModel(address);
+          // An address added is the last-used one, as a chosen one is: the
+          // next start, a pull and the network's return take it again.
+          manager.reportCurrentAddressUsed();
           self->postSavedAddress(address);
           if (navigation) navigation->popViewControllerAnimated(true);
         }

@@ -223,10 +223,7 @@ void SendAddressView::chooseSavedAddress(const Json& row) {
   manager.saveCurrentAddressWithModel(address);
   if (auto owner = std::dynamic_pointer_cast<SendAddressViewOwner>(tempVc()))
     owner->addressReloading();
-  Json params = Json::object();
-  if (address->addressId && !address->addressId->empty()) params["id"] = *address->addressId;
-  // The report is not awaited: its outcome is neither waited for nor shown.
-  manager.updateLastUsedAddressTime(params, nullptr, "POST", [](bool, const std::string&) {});
+  manager.reportCurrentAddressUsed();
   removeFromSuperview();
 }
 

@@ -109,10 +109,15 @@ void FirstStartApp::getLastAddress() {
         if (!self) return;
         if (flag) {
           auto& delivery = AddressManager::sharedAddressManager();
-          const LastUsedPlace place = readLastUsedPlace(data.value_or(Json()));
+          const Json reply = data.value_or(Json());
+          const LastUsedPlace place = readLastUsedPlace(reply);
           delivery.lastAddress = place.poi;
           delivery.lastLatitude = place.latitude;
           delivery.lastLongitude = place.longitude;
+          // The record itself, so that taking the last-used address makes
+          // it the current one, as a choice does.
+          delivery.lastUsedModel =
+              place.fullAddress ? AddressModel::initWithJsonDictionary(valueForKey(reply, "result")) : nullptr;
           if (place.fullAddress) delivery.address = *place.fullAddress;
         }
         if (auto app = AppDelegate::shared()) app->getGps();
@@ -190,11 +195,7 @@ void FirstStartApp::write(LocationWrite where) const {
       delivery.poiAddress = delivery.gpsAddress;
       return;
     case LocationWrite::LastUsed:
-      delivery.longitude = delivery.lastLongitude;
-      delivery.latitude = delivery.lastLatitude;
-      delivery.poiAddress = delivery.lastAddress;
-      // The position is a saved address now, not the device's fix.
-      delivery.isFromGps = false;
+      delivery.takeLastUsedAsCurrent();
       return;
     case LocationWrite::Cleared:
       delivery.longitude.clear();

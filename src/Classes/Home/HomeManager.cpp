@@ -193,18 +193,16 @@ void HomeManager::updataLatitude(const std::string& latitude, const std::string&
   delivery.poiAddress = address;
 }
 
-void HomeManager::upDataAddress() {
+void HomeManager::upDataAddress() { upDataAddress(AddressManager::sharedAddressManager().addrModel); }
+
+void HomeManager::upDataAddress(const std::shared_ptr<AddressModel>& model) {
   auto& delivery = AddressManager::sharedAddressManager();
-  // Without a picked address every field reads empty, as the chooser left it.
-  const AddressModel none;
-  const AddressModel& model = delivery.addrModel ? *delivery.addrModel : none;
-  delivery.lastAddress = model.poi.value_or("");
-  delivery.lastLatitude = model.latitude.value_or("");
-  delivery.lastLongitude = model.longitude.value_or("");
+  // Without an address every field reads empty, as the chooser left it.
+  delivery.rememberLastUsed(model);
   delivery.latitude = delivery.lastLatitude;
   delivery.longitude = delivery.lastLongitude;
   delivery.poiAddress = delivery.lastAddress;
-  delivery.address = model.fullAddress.value_or("");
+  delivery.address = model ? model->fullAddress.value_or("") : "";
 }
 
 double HomeManager::LantitudeLongitudeDist(double longitude, double latitude) const {

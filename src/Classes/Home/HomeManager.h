@@ -94,6 +94,8 @@ class HomeManager {
   // The address picked in the chooser becomes the last-used and the
   // current delivery location.
   void upDataAddress();
+  // The same for an address just added or edited and made current.
+  void upDataAddress(const std::shared_ptr<AddressModel>& model);
   // Metres from the device position; longitude first.
   double LantitudeLongitudeDist(double longitude, double latitude) const;
 

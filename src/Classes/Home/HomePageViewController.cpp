@@ -464,12 +464,9 @@ void HomePageViewController::exitNotify() {
 
 void HomePageViewController::loadNewAddress(const sys::Notification& notification) {
   const auto* model = std::any_cast<std::shared_ptr<AddressModel>>(&notification.object);
-  if (model && *model) {
-    auto& delivery = AddressManager::sharedAddressManager();
-    delivery.latitude = (*model)->latitude.value_or("");
-    delivery.longitude = (*model)->longitude.value_or("");
-    delivery.poiAddress = (*model)->poi.value_or("");
-  }
+  // An address added or edited is made current, and so the last-used one:
+  // a pull, the network's return and a restart all take it again.
+  if (model && *model) HomeManager::sharedInstance().upDataAddress(*model);
   removeChooser();
   refreshData();
   nav->refreshUI();

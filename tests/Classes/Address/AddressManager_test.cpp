@@ -99,15 +99,18 @@ TEST(DeliveryContext, RemovingTheAddressKeepsThePlaceName) {
   EXPECT_EQ(context.poiAddress, "国贸");
 }
 
-// The saved address belongs to the account leaving; its text stays.
+// The saved addresses belong to the account leaving: neither the current
+// one nor the last-used one is left for the next account to take. The text
+// stays.
 TEST(DeliveryContext, LogoutFallsBackToTheDevicePositionAndDropsTheModel) {
   auto& context = AddressManager::sharedAddressManager();
   context.gpsLontitude = "116.300000";
   context.gpsLatitude = "39.800000";
   context.gpsAddress = "中关村";
   auto model = AddressModel::initWithJsonDictionary(
-      Json{{"fullAddress", "x"}, {"longitude", "116.4"}, {"latitude", "39.9"}});
+      Json{{"fullAddress", "x"}, {"poi", "国贸"}, {"longitude", "116.4"}, {"latitude", "39.9"}});
   context.saveCurrentAddressWithModel(model);
+  context.rememberLastUsed(model);
   context.poiAddress = "国贸";
 
   EXPECT_TRUE(AccountManager::shareInstance().exitAccount());
@@ -115,6 +118,35 @@ TEST(DeliveryContext, LogoutFallsBackToTheDevicePositionAndDropsTheModel) {
   EXPECT_EQ(context.poiAddress, "中关村");
   EXPECT_EQ(context.getCurrentAddressModel(), nullptr);
   EXPECT_EQ(context.address, "x");
+  EXPECT_EQ(context.lastUsedModel, nullptr);
+  EXPECT_EQ(context.lastAddress, "");
+  EXPECT_EQ(context.lastLongitude + context.lastLatitude, "");
+}
+
+// Taking the last-used address makes its record the current address, so the
+// home's place and every checkout's address are one; without a record no
+// saved address stays current behind an empty place.
+TEST(DeliveryContext, TakingTheLastUsedAddressMakesItsRecordCurrent) {
+  auto& context = AddressManager::sharedAddressManager();
+  const auto office = AddressModel::initWithJsonDictionary(Json{
+      {"id", 7}, {"fullAddress", "朝阳区国贸大厦A座1201"}, {"poi", "国贸大厦"}, {"longitude", "116.46"}, {"latitude", "39.91"}});
+  const auto home = AddressModel::initWithJsonDictionary(
+      Json{{"id", 8}, {"fullAddress", "朝阳区SOHO现代城B座808"}, {"poi", "SOHO现代城"}});
+  context.isFromGps = true;
+  context.saveCurrentAddressWithModel(home);
+  context.rememberLastUsed(office);
+  context.takeLastUsedAsCurrent();
+  EXPECT_EQ(context.getCurrentAddressModel(), office);
+  EXPECT_EQ(context.address, "朝阳区国贸大厦A座1201");
+  EXPECT_EQ(context.poiAddress, "国贸大厦");
+  EXPECT_EQ(context.getCurrentLocation(), "116.46_39.91");
+  EXPECT_FALSE(context.isFromGps);
+
+  context.rememberLastUsed(nullptr);
+  context.takeLastUsedAsCurrent();
+  EXPECT_EQ(context.getCurrentAddressModel(), nullptr);
+  EXPECT_EQ(context.poiAddress, "");
+  EXPECT_EQ(context.getCurrentLocation(), "");
 }
 
 }  // namespace

@@ -172,7 +172,10 @@ TEST_F(AddressRoad, ListAddEditImportDeleteAndChoose) {
   EXPECT_EQ(list->rows().size(), 3u);
   EXPECT_LT(rowOf("A座1201"), 0);
 
-  // Home mode: a row becomes current at once and the list goes.
+  // Home mode: a row becomes current at once and the list goes. The home
+  // behind the list may still be loading for the address added above, under
+  // its loading look: the user waits for it.
+  ASSERT_TRUE(waitForRest());
   messageGoes();
   posted.clear();
   const int home = rowOf("B座808");
