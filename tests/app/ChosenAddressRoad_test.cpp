@@ -244,5 +244,24 @@ TEST_P(AfterARestart, TheAddressTheHomeNamesIsTheCurrentOneEverywhere) {
 INSTANTIATE_TEST_SUITE_P(Roads, AfterARestart, ::testing::ValuesIn(kMadeCurrent),
                          [](const auto& info) { return info.param.name; });
 
+// Started without a network, the shopper is asked to choose, but the list of
+// saved addresses could not load: once the network is back it loads again.
+TEST_F(ChosenAddressRoad, TheChooserListsTheSavedAddressesOnceTheNetworkIsBack) {
+  walk(kSignInFromMine);
+  walk({"row 0 1"});
+  restart("none");
+  const std::string& offline = shown("dump");
+  ASSERT_NE(offline.find("\"当前没有定位，请在设置中打开定位\""), std::string::npos) << transcript();
+  ASSERT_EQ(offline.find("\"朝阳区国贸大厦A座1201\""), std::string::npos) << transcript();
+
+  walk({"network wifi"});
+  const std::string& online = shown("dump");
+  ASSERT_NE(online.find("\"朝阳区国贸大厦A座1201\""), std::string::npos) << transcript();
+  ASSERT_NE(online.find("\"朝阳区SOHO现代城B座808\""), std::string::npos) << transcript();
+  const ShownAddress office{"国贸大厦", "朝阳区国贸大厦A座1201", "张三"};
+  walk({"row 0 1"});
+  ASSERT_NO_FATAL_FAILURE(expectHomeNames(office, "after the choice"));
+}
+
 }  // namespace
 }  // namespace mirevo::testing

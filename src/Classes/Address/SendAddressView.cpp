@@ -4,6 +4,7 @@
 #include "Classes/Address/AddressManager.h"
 #include "Classes/Address/NewAddressVC.h"
 #include "Classes/Address/SendAddressRows.h"
+#include "Classes/App/AppDelegate.h"
 #include "Classes/Login/AccountManager.h"
 #include "Common/NetworkCommon/BrisaRequestSetupModel.h"
 #include "Common/UIColorQZCategory.h"
@@ -37,6 +38,12 @@ std::shared_ptr<SendAddressView> SendAddressView::createView() {
 std::shared_ptr<SendAddressView> SendAddressView::makeSharedInstance() {
   auto view = std::make_shared<SendAddressView>(PrivateTag{});
   view->build();
+  auto& center = sys::NotificationCenter::defaultCenter();
+  std::weak_ptr<SendAddressView> weak = view;
+  view->networkObserver_ = sys::ScopedObserver(
+      center, center.addObserver(kNetStatusChangeNotification, [weak](const sys::Notification& notification) {
+        if (auto chooser = weak.lock()) chooser->networkChanged(notification);
+      }));
   return view;
 }
 
@@ -110,14 +117,21 @@ void SendAddressView::getAllAddress() {
         sys::Log::debug("address", "chooser: rows rebuilt");
         chooser->dataArr = std::move(loaded.rows);
         if (loaded.count) chooser->totalAddressCount_ = *loaded.count;
+        chooser->listFailed_ = !loaded.count;
         chooser->table_->reloadData();
         chooser->table_->scrollToRowAtIndexPath({0, 0}, ui::TableViewScrollPosition::Top, false);
       },
       [] {});
 }
 
+void SendAddressView::networkChanged(const sys::Notification& notification) {
+  if (isNetworkLost(notification) || !listFailed_ || !superview()) return;
+  if (AccountManager::shareInstance().isLogin) getAllAddress();
+}
+
 void SendAddressView::forgetSavedAddresses() {
   ++loadGeneration_;
+  listFailed_ = false;
   if (dataArr.size() > 1) dataArr.resize(1);
   totalAddressCount_ = 0;
   table_->reloadData();

@@ -8,6 +8,7 @@
 #include "Classes/App/BaseUIView.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "platform/sys/Json.h"
+#include "platform/sys/NotificationCenter.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -51,6 +52,9 @@ class SendAddressView : public BaseUIView,
 
   void newAddressTapped();
   void outsideTapped();
+  // The network works again: a list that failed to load while the chooser
+  // shows loads again, so the shopper is not left with the position alone.
+  void networkChanged(const sys::Notification& notification);
 
   int numberOfRowsInSection(ui::TableView&, int) override {
     return static_cast<int>(dataArr.size());
@@ -76,6 +80,9 @@ class SendAddressView : public BaseUIView,
   bool isFirstAppear_ = true;
   int32_t totalAddressCount_ = 0;
   uint64_t loadGeneration_ = 0;
+  // The latest load of the saved addresses failed.
+  bool listFailed_ = false;
+  sys::ScopedObserver networkObserver_;
   std::shared_ptr<ui::ImageView> backView_;
   std::shared_ptr<ui::TableView> table_;
   std::shared_ptr<BrisaNetWork> brisaNetWork_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/Address/NewAddressVC.h"
+#include "Classes/App/AppDelegate.h"
 #include "Classes/Address/SendAddressRows.h"
 #include "platform/sys/Log.h"
 #include "tests/Classes/Address/AddressTestSupport.h"
@@ -124,6 +125,31 @@ TEST_F(ChooserTest, AFailedLoadKeepsTheCountOfTheLastGoodOne) {
   peers.productGateway.answer("addressmrv/getAddressList", Json{{"not", "a list"}});
   show();
   EXPECT_EQ(chooser->totalAddressCount(), 0) << "a result that is no list counts no address";
+}
+
+// A list that failed to load is asked for again once the network works,
+// while the chooser shows; a listed one, or a chooser put away, is not.
+TEST_F(ChooserTest, TheNetworksReturnLoadsAgainAListThatFailedWhileItShows) {
+  signIn();
+  const auto networkWorks = [this] {
+    sys::NotificationCenter::defaultCenter().post(kNetStatusChangeNotification, std::string("work"));
+    return driver.waitForRest();
+  };
+  peers.productGateway.answerRaw("addressmrv/getAddressList", Reply::text("<html>"));
+  show();
+  ASSERT_EQ(chooser->dataArr.size(), 1u);
+  chooser->removeFromSuperview();
+  ASSERT_TRUE(networkWorks());
+  EXPECT_EQ(calls("addressmrv/getAddressList").size(), 1u) << "put away: nothing to show it in";
+
+  chooser->addSelfToVC(owner);
+  ASSERT_TRUE(answered("addressmrv/getAddressList", 2));
+  peers.productGateway.answer("addressmrv/getAddressList", savedAddresses(2));
+  ASSERT_TRUE(networkWorks());
+  ASSERT_TRUE(answered("addressmrv/getAddressList", 3));
+  EXPECT_EQ(chooser->dataArr.size(), 3u);
+  ASSERT_TRUE(networkWorks());
+  EXPECT_EQ(calls("addressmrv/getAddressList").size(), 3u) << "listed: nothing to load again";
 }
 
 TEST_F(ChooserTest, OnlyTheLatestLoadDecidesTheRows) {
