@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Address/AddressErrorView.h"
 #include "tests/app/InProcessApplication.h"
 #include "tests/gateway/sample/SampleWorld.h"
 #include "tests/support/TestEnvironment.h"
@@ -49,8 +50,11 @@ class SignInOnTheWay : public ::testing::Test {
   void signInOnTheWay(const std::vector<std::string>& browse) {
     walk({"scroll 320 0", "scroll 320 0", "tap @learn_start"});
     walk(browse);
-    walk({"type #5666 13912345678", "tap 获取验证码", "type #5667 246810", "tap 确认", "row 0 2"});
+    signIn();
+    walk({"row 0 2"});
   }
+  // The phone sign-in on the overlay some screen opened.
+  void signIn() { walk({"type #5666 13912345678", "tap 获取验证码", "type #5667 246810", "tap 确认"}); }
   std::string transcript() const { return transcriptOf(steps); }
 
   SamplePeers peers;
@@ -77,6 +81,25 @@ TEST_F(SignInOnTheWay, ATakeawayOrderGoesToTheAddressChosenAndShown) {
   EXPECT_EQ(placed.value("address", ""), "朝阳区SOHO现代城B座808");
   EXPECT_EQ(placed.value("customerName", ""), "张三");
   EXPECT_EQ(placed.value("mobile", ""), "13912345678");
+}
+
+// Signed in from the Mine tab and 家 chosen over the home, the takeaway
+// channel serves the place the home's 附近外卖 lists restaurants for.
+TEST_F(SignInOnTheWay, TheTakeawayChannelListsTheAreasServingTheAddressChosen) {
+  walk({"scroll 320 0", "scroll 320 0", "tap @learn_start", "tab 2", "tap @登录"});
+  signIn();
+  walk({"tab 0", "row 0 2", "dump"});
+  for (const char* shown : {"\"附近外卖\"", "\"川味小馆\""}) {
+    EXPECT_NE(steps.back().shown.find(shown), std::string::npos) << shown << "\n" << transcript();
+  }
+  walk({"tap %cate", "dump"});
+  const std::string& finder = steps.back().shown;
+  std::vector<std::string> missing;
+  for (const char* shown : {"<TakeWayHomeVC>", "\"SOHO现代城\"", "\"国贸商城\"", "\"国贸大厦\"", "\"建外SOHO\""}) {
+    if (finder.find(shown) == std::string::npos) missing.push_back(shown);
+  }
+  EXPECT_EQ(missing, std::vector<std::string>{}) << finder;
+  EXPECT_EQ(finder.find(AddressErrorView::kDefaultMessage), std::string::npos) << finder;
 }
 
 // The store is opened by a road that leaves the position as the channel tap

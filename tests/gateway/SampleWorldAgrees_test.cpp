@@ -2,8 +2,9 @@
 // goods the same in every operation, a promotion the cart applies is taken
 // off by the settlements and orders too, only search results mark their
 // names, every search sorts as asked, the category trees hold every goods
-// type, the home's goods name their store's own shop, and the products
-// screens open by fixed ids exist.
+// type, the home's goods name their store's own shop, the home lists
+// restaurants exactly where the takeaway serves, and the products screens
+// open by fixed ids exist.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -312,13 +313,11 @@ TEST_F(OneWorld, TheCategoryPanelListsEveryGoodsTypeAndEveryGoodsHasOne) {
 // with its spending per head, no category empty, whichever area asks; the
 // home's nearby restaurants are among them, named alike.
 TEST_F(OneWorld, TheTakeawayListHoldsEachRestaurantOnceUnderACategoryOfItsOwn) {
-  std::vector<std::string> areas{std::to_string(sample::kSingleAreaId)};
-  for (const int area : sample::kTakeawayAreaIds) areas.push_back(std::to_string(area));
   std::map<std::string, std::string> listed;  // id -> name
-  for (const auto& area : areas) {
-    SCOPED_TRACE("area " + area);
+  for (const auto& area : takeawayAreas()) {
+    SCOPED_TRACE(std::string("area ") + area.name);
     const Json list = result("meishiovra/restaurant/getRestaurantList",
-                             Json{{"cityID", std::to_string(sample::kTakeawayCityId)}, {"areaID", area}});
+                             Json{{"cityID", std::to_string(area.cityId)}, {"areaID", std::to_string(area.areaId)}});
     std::set<std::string> seen;
     for (const auto& category : list["restaurantCatagoryItems"]) {
       const Json restaurants = category.value("restaurantItems", Json::array());
@@ -339,6 +338,117 @@ TEST_F(OneWorld, TheTakeawayListHoldsEachRestaurantOnceUnderACategoryOfItsOwn) {
     ASSERT_TRUE(listed.count(id)) << restaurant["name"] << " is on the home but not in the list";
     EXPECT_EQ(listed[id], restaurant["name"]);
   }
+}
+
+// A place of the sample world a delivery can go to: what it is, the place
+// name the finder sends for it, and its coordinates as the client sends them.
+struct DeliveryPlace {
+  std::string what;
+  std::string name;
+  std::string latitude;
+  std::string longitude;
+};
+
+std::string degreesText(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+// The restaurants a takeaway area lists, by id, keyed by "city/area".
+using AreaLists = std::map<std::string, std::set<std::string>>;
+
+std::string areaKey(const Json& city, const Json& area) { return idText(city) + "/" + idText(area); }
+
+std::set<std::string> restaurantIdsOf(const Json& list) {
+  std::set<std::string> ids;
+  for (const auto& category : list.value("restaurantCatagoryItems", Json::array())) {
+    for (const auto& restaurant : category.value("restaurantItems", Json::array())) {
+      ids.insert(idText(restaurant["restaurantID"]));
+    }
+  }
+  return ids;
+}
+
+class TakeawayAtEveryPlace : public OneWorld {
+ protected:
+  // Where the sample account's addresses, the maker account's addresses
+  // that have coordinates, the device's start, the single-area place and an
+  // address naming no sample place lie.
+  std::vector<DeliveryPlace> samplePlaces() {
+    std::vector<DeliveryPlace> places;
+    const auto add = [&](const std::string& what, const Json& address) {
+      if (!address.contains("latitude") || !address.contains("longitude")) return;
+      const std::string group = address.value("groupName", "");
+      places.push_back({group.empty() ? what : what + " " + group, address.value("poi", ""),
+                        degreesText(address["latitude"]), degreesText(address["longitude"])});
+    };
+    for (const auto& address : result("addressmrv/getAddressList", Json::object())) add("the account's", address);
+    for (const auto& address : result("addressmrv/getQZAddressList", Json{{"pin", sample::kMakerPin}})) {
+      add("the maker account's", address);
+    }
+    const std::string start = sample::kSampleLocation;
+    places.push_back({"the device's start", "国贸大厦", start.substr(0, start.find(',')), start.substr(start.find(',') + 1)});
+    places.push_back({"the single-area place", "天安门", std::to_string(sample::kSingleAreaLatitude),
+                      std::to_string(sample::kSingleAreaLongitude)});
+    const Json elsewhere = result("local/getLL", Json{{"address", "北京市某小区"}})["location"];
+    places.push_back({"an address naming no sample place", "某小区", degreesText(elsewhere["lat"]),
+                      degreesText(elsewhere["lng"])});
+    return places;
+  }
+
+  // The areas the finder's lookup answers for a place, as the finder asks
+  // (by its name first), with their restaurants; none when it is refused.
+  AreaLists areasAnswered(const DeliveryPlace& place) {
+    const Json reply = ask("meishiovra/restaurant/getRestaurantListByLL",
+                           Json{{"longitude", place.longitude}, {"latitude", place.latitude}, {"coordType", "2"},
+                                {"address", place.name}});
+    AreaLists lists;
+    if (reply.value("code", Json()) != "0") return lists;
+    const Json answered = reply.value("result", Json::object());
+    if (reply.value("detail", "") == "restaurant") {
+      lists[areaKey(answered["cityId"], answered["areaId"])] = restaurantIdsOf(answered);
+      return lists;
+    }
+    EXPECT_EQ(reply.value("detail", ""), "address") << reply.dump();
+    for (const auto& area : answered.value("addressItems", Json::array())) {
+      const Json list = result("meishiovra/restaurant/getRestaurantList",
+                               Json{{"cityID", idText(answered["cityId"])}, {"areaID", idText(area["areaID"])}});
+      lists[areaKey(answered["cityId"], area["areaID"])] = restaurantIdsOf(list);
+    }
+    return lists;
+  }
+};
+
+// The home's 附近外卖 and the takeaway channel decide alike: wherever the
+// home lists restaurants, the finder answers areas, and the area the home
+// hands to a restaurant's menu is one of them and lists every restaurant
+// the home shows; wherever the finder refuses, the home lists none.
+TEST_F(TakeawayAtEveryPlace, TheHomeListsRestaurantsExactlyWhereTheFinderAnswersAreasHoldingThem) {
+  size_t served = 0;
+  size_t unserved = 0;
+  for (const auto& place : samplePlaces()) {
+    SCOPED_TRACE(place.what + " " + place.name + " at " + place.latitude + "," + place.longitude);
+    const Json floor = result("address/getMrvFloorInformation",
+                              Json{{"floor", "1"}, {"latitude", place.latitude}, {"longitude", place.longitude}});
+    const Json onHome = floor.value("restaurantItems", Json::array());
+    const AreaLists areas = areasAnswered(place);
+    EXPECT_EQ(onHome.empty(), areas.empty()) << "the home lists " << onHome.size() << " restaurants, the finder "
+                                             << areas.size() << " areas";
+    if (onHome.empty() || areas.empty()) {
+      ++unserved;
+      continue;
+    }
+    ++served;
+    const std::string homeKey = areaKey(floor.value("cityId", Json()), floor.value("areaId", Json()));
+    const auto homeArea = areas.find(homeKey);
+    if (homeArea == areas.end()) {
+      ADD_FAILURE() << "the home's area " << homeKey << " is not among the finder's";
+      continue;
+    }
+    for (const auto& restaurant : onHome) {
+      EXPECT_TRUE(homeArea->second.count(idText(restaurant["restaurantID"])))
+          << restaurant["name"] << " is on the home but not in its area's list";
+    }
+  }
+  EXPECT_GT(served, 1u) << "places the takeaway serves";
+  EXPECT_GT(unserved, 0u) << "places it does not";
 }
 
 // The home hands a floor entry's shop id to the product page, whose

@@ -18,6 +18,7 @@
 #include "platform/sys/Singleton.h"
 #include "platform/ui/DriverConsole.h"
 #include "tests/Classes/Home/HomeTestSupport.h"
+#include "tests/gateway/sample/TakeawayAreas.h"
 #include "tests/support/LogRecorder.h"
 
 namespace mirevo::testing {
@@ -110,7 +111,7 @@ TEST_F(HomeRoad, FreshInstallLoggedOutAtTheSamplePlaceWalksEveryHandOff) {
   ASSERT_TRUE(menu);
   EXPECT_EQ(menu->takewayModel->RestaurantID, "3001");
   EXPECT_EQ(menu->takewayModel->cityId, "1");
-  EXPECT_EQ(menu->takewayModel->areaId, "72");
+  EXPECT_EQ(menu->takewayModel->areaId, std::to_string(sample::kTakeawayAreaIds[0]));
   EXPECT_DOUBLE_EQ(menu->takewayModel->freightPrice.value_or(-1), 5.5);
   EXPECT_DOUBLE_EQ(menu->takewayModel->delayTime.value_or(-1), 30);
   ASSERT_EQ(run("back"), "ok");

@@ -156,30 +156,38 @@ TEST_F(TakewayFinder, OneServingAreaListsItsRestaurantsAtOnce) {
   EXPECT_TRUE(calls("meishiovra/restaurant/getRestaurantList").empty());
 }
 
-TEST_F(TakewayFinder, AnUnknownPlaceAsksAgainWithTheFullAddress) {
+TEST_F(TakewayFinder, ARefusedPlaceIsAskedAgainWithTheFullAddress) {
   struct Case {
+    const char* what;
+    double latitude;
+    double longitude;
+    bool firstRefused;  // by the service, once, where it would serve
     const char* address;
     size_t requests;
     size_t areas;
     bool placeholder;
   };
   const Case cases[] = {
-      {"北京朝阳区国贸大厦A座", 2, 3, false},
-      {"", 1, 0, false},
-      {"上海浦东陆家嘴", 2, 0, true},
+      {"served the second time", sample::kGuomaoLatitude, sample::kGuomaoLongitude, true, "北京朝阳区国贸大厦A座", 2,
+       3, false},
+      {"no full address", 31.2397, 121.4998, false, "", 1, 0, false},
+      {"served by no area", 31.2397, 121.4998, false, "上海浦东陆家嘴", 2, 0, true},
   };
   for (const auto& c : cases) {
-    placeAt(31.2397, 121.4998, "某小区", c.address);
+    placeAt(c.latitude, c.longitude, "某小区", c.address);
+    if (c.firstRefused) {
+      injectTakeawayFault(peers, "meishiovra/restaurant/getRestaurantListByLL", TakeawayFault::CodeOne);
+    }
     const size_t before = calls("meishiovra/restaurant/getRestaurantListByLL").size();
     auto finder = openFinder(c.requests);
     ASSERT_TRUE(driver.waitForRest());
     const auto sent = bodies("meishiovra/restaurant/getRestaurantListByLL");
-    EXPECT_EQ(sent.size() - before, c.requests) << c.address;
+    EXPECT_EQ(sent.size() - before, c.requests) << c.what;
     if (c.requests == 2) {
-      EXPECT_EQ(sent.back()["address"], c.address);
+      EXPECT_EQ(sent.back()["address"], c.address) << c.what;
     }
-    EXPECT_EQ(finder->areas().size(), c.areas) << c.address;
-    EXPECT_EQ(ui::Driver::isVisible(*finder->errorView()), c.placeholder) << c.address;
+    EXPECT_EQ(finder->areas().size(), c.areas) << c.what;
+    EXPECT_EQ(ui::Driver::isVisible(*finder->errorView()), c.placeholder) << c.what;
     homeStack()->popToRootViewControllerAnimated(false);
     driver.advance(1);
   }

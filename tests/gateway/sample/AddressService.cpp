@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/gateway/sample/Replies.h"
+#include "tests/gateway/sample/TakeawayAreas.h"
 
 namespace mirevo::testing {
 namespace {
@@ -22,10 +23,8 @@ constexpr size_t kMaxAddresses = 20;
 // Where a text naming no sample place lands: the centre of the served city.
 constexpr double kCityCentreLatitude = 39.904200;
 constexpr double kCityCentreLongitude = 116.407400;
-// How far from 国贸 the sample stores and restaurants deliver, in degrees
-// (roughly 8 km and 5 km).
+// How far from 国贸 the sample stores deliver, in degrees (roughly 8 km).
 constexpr double kStoreReach = 0.075;
-constexpr double kTakeawayReach = 0.045;
 
 struct Place {
   const char* id;
@@ -349,7 +348,7 @@ class AddressService {
     on("ovrameishi/address/checkarea", [](Json& world, const std::string& pin, const Json& body) {
       const Json* address = findAddress(addressesOf(world, pin), field(body, "addressId"));
       if (!address) return refuse("地址不存在");
-      return success(nearGuomao(*address, "latitude", "longitude", kTakeawayReach));
+      return success(!takeawayAreasServing(*address).empty());
     });
   }
 

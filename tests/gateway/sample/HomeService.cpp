@@ -9,6 +9,7 @@
 #include "tests/gateway/sample/Replies.h"
 #include "tests/gateway/sample/SamplePeers.h"
 #include "tests/gateway/sample/SampleStores.h"
+#include "tests/gateway/sample/TakeawayAreas.h"
 
 namespace mirevo::testing {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 using replies::fieldText;
 using replies::success;
 
-// How far from 国贸 the home's floors reach, in degrees (roughly 8 km).
+// How far from 国贸 the home's banners and goods reach, in degrees (roughly
+// 8 km, as far as the sample stores deliver).
 constexpr double kFloorReach = 0.075;
 
 const Json& bodyOf(const GatewayCall& call) {
@@ -119,18 +121,18 @@ void installHomeService(SamplePeers& peers) {
   });
   peers.productGateway.on("address/getMrvFloorInformation", [&pictures](const GatewayCall& call) {
     const Json& body = bodyOf(call);
-    const bool near = nearGuomao(body);
     if (fieldText(body, "floor") == "1") {
-      Json floor{{"restaurantItems", near ? restaurants(pictures) : Json::array()}};
-      if (near) {
-        floor["cityId"] = 1;
-        floor["areaId"] = 72;
-        floor["freightPrice"] = "5.5";
-        floor["delayTime"] = "30";
-      }
-      return success(floor);
+      // Restaurants are near where a takeaway area delivers; the home hands
+      // that area to a restaurant's menu.
+      const auto serving = takeawayAreasServing(body);
+      if (serving.empty()) return success(Json{{"restaurantItems", Json::array()}});
+      return success(Json{{"restaurantItems", restaurants(pictures)},
+                          {"cityId", serving[0].cityId},
+                          {"areaId", serving[0].areaId},
+                          {"freightPrice", "5.5"},
+                          {"delayTime", "30"}});
     }
-    if (!near) return success(Json{{"count", 0}, {"goodsSearchResultList", Json::array()}});
+    if (!nearGuomao(body)) return success(Json{{"count", 0}, {"goodsSearchResultList", Json::array()}});
     return success(goodsPage(pictures, number(body, "page", 1), number(body, "pagesize", 20)));
   });
 }

@@ -11,12 +11,16 @@ class SamplePeers;
 //   "banner/getBannerByPosition"      near 国贸: three banners (the last
 //                                     without "activityUrl"); else none
 //   "address/getMrvFloorInformation"  floor "1": five restaurants with
-//                                     "freightPrice" "5.5", "delayTime" "30";
+//                                     "freightPrice" "5.5", "delayTime" "30"
+//                                     and the city and area of the first
+//                                     takeaway area serving the place;
 //                                     floor "2": the supermarket's goods of
 //                                     the catalogue ("count" 52), paged by
 //                                     "page" and "pagesize", each with the
-//                                     "shopId" of its store's record; far
-//                                     places get empty floors
+//                                     "shopId" of its store's record; a
+//                                     place no takeaway area serves gets no
+//                                     restaurants, one beyond the stores no
+//                                     goods
 // Pictures and the banners' activity pages are addresses on the sample
 // picture and page host.
 void installHomeService(SamplePeers& peers);

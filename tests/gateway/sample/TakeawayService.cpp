@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -136,13 +135,6 @@ Json restaurantList(long long cityId, long long areaId, bool uneven) {
               {"areaId", areaId}};
 }
 
-bool near(const Json& body, double latitude, double longitude) {
-  const std::string lat = body.value("latitude", "");
-  const std::string lng = body.value("longitude", "");
-  if (lat.empty() || lng.empty()) return false;
-  return std::hypot(std::strtod(lat.c_str(), nullptr) - latitude, std::strtod(lng.c_str(), nullptr) - longitude) <= 0.01;
-}
-
 bool isText(const Json& body, const char* key) { return body.contains(key) && body[key].is_string(); }
 
 // The first field of a priced dish that is not as the service takes it:
@@ -218,16 +210,16 @@ class TakeawayService {
     if (call.raw.method != "POST") return refuse("请用POST提交");
     const Json body = call.body.value_or(Json::object());
     if (body.value("coordType", "") != "2") return refuse("坐标类型有误");
-    if (near(body, sample::kSingleAreaLatitude, sample::kSingleAreaLongitude)) {
-      return withDetail("restaurant", restaurantList(sample::kTakeawayCityId, sample::kSingleAreaId, unevenList()));
+    // The service goes by where the point lies; the place name sent beside
+    // it decides nothing.
+    const auto serving = takeawayAreasServing(body);
+    if (serving.empty()) return refuse("当前位置不在配送范围内");
+    if (serving.size() == 1) {
+      return withDetail("restaurant", restaurantList(serving[0].cityId, serving[0].areaId, unevenList()));
     }
-    // The service knows its areas by the place's name.
-    if (body.value("address", "").find("国贸") == std::string::npos) return refuse("当前位置不在配送范围内");
     Json items = Json::array();
-    for (size_t i = 0; i < std::size(sample::kTakeawayAreaIds); ++i) {
-      items.push_back(Json{{"address", sample::kTakeawayAreaNames[i]}, {"areaID", sample::kTakeawayAreaIds[i]}});
-    }
-    return withDetail("address", Json{{"addressItems", items}, {"cityId", sample::kTakeawayCityId}});
+    for (const auto& area : serving) items.push_back(Json{{"address", area.name}, {"areaID", area.areaId}});
+    return withDetail("address", Json{{"addressItems", items}, {"cityId", serving[0].cityId}});
   }
 
   Reply restaurants(const GatewayCall& call) {

@@ -3,13 +3,15 @@
 #include <string>
 
 #include "tests/gateway/sample/SamplePeers.h"
+#include "tests/gateway/sample/TakeawayAreas.h"
 
 namespace mirevo::testing {
 
 // The sample takeaway on the product gateway: the restaurant finder's areas
-// ("meishiovra/restaurant/getRestaurantListByLL": three areas at 国贸, the
-// restaurant list at once at the single-area place, otherwise three areas
-// for a place whose name holds 国贸 and code "1" for any other) and restaurant lists
+// ("meishiovra/restaurant/getRestaurantListByLL": the areas that serve the
+// coordinates sent (TakeawayAreas), the one area's restaurant list at once
+// where only one does, as at the single-area place, and code "1" where none
+// does) and restaurant lists
 // ("meishiovra/restaurant/getRestaurantList"), the menus of the home's
 // nearby restaurants ("ovrameishi/address/foodlist"), the pricing of a dish
 // selection with the restaurant's ordering windows ("ovrameishi/order/account",
@@ -50,14 +52,6 @@ inline constexpr int kLongMenuRestaurantId = 3004;
 inline constexpr int kEmptyMenuRestaurantId = 3005;
 inline constexpr const char* kEmptyMenuMessage = "餐厅暂无菜品";
 inline constexpr const char* kTakeawayServicePhone = "400-606 5500";
-// The areas the finder offers at 国贸, in order, all of city 1.
-inline constexpr int kTakeawayCityId = 1;
-inline constexpr int kTakeawayAreaIds[] = {11, 12, 13};
-inline constexpr const char* kTakeawayAreaNames[] = {"国贸商城", "国贸大厦", "建外SOHO"};
-// A place one area serves: the finder lists its restaurants at once.
-inline constexpr double kSingleAreaLatitude = 39.915119;
-inline constexpr double kSingleAreaLongitude = 116.403963;
-inline constexpr int kSingleAreaId = 21;
 // The list's categories, each restaurant in one: 川湘菜 (1: 3001, 3006),
 // 粤菜 (2: 3002), 日料 (3: 3003), 点心 (4: 3005), 京菜 (5: 3004).
 inline constexpr int kSpicyCategoryId = 1;
