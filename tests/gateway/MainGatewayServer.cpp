@@ -4,6 +4,7 @@
 #include <openssl/hmac.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 #include "tests/gateway/ProductGatewayServer.h"
@@ -87,6 +88,15 @@ std::optional<Reply> MainGatewayServer::answerInternally(const std::string& oper
 
 void MainGatewayServer::answerRaw(const std::string& operation, Reply reply) {
   on(operation, [reply = std::move(reply)](const MainGatewayCall&) { return reply; });
+}
+
+void MainGatewayServer::answerRawOnce(const std::string& operation, Reply reply) {
+  std::lock_guard lock(mutex_);
+  Handler& handler = handlers_[operation];
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  handler = [reply = std::move(reply), before = std::move(handler), answered](const MainGatewayCall& call) {
+    return answered->exchange(true) && before ? before(call) : reply;
+  };
 }
 
 void MainGatewayServer::setProfile(const std::string& pin, Json profile) {

@@ -79,6 +79,9 @@ class MainGatewayServer {
   std::optional<Reply> answerInternally(const std::string& operation, const MainGatewayCall& call) const;
   // The same raw reply each time.
   void answerRaw(const std::string& operation, Reply reply);
+  // The raw reply to the next call only; later calls go to the handler
+  // that answered before.
+  void answerRawOnce(const std::string& operation, Reply reply);
   // The profile "newUserInfo" answers for a pin, in place of the sample one.
   void setProfile(const std::string& pin, Json profile);
   // The sample world's profile of a pin: the reply envelope with the

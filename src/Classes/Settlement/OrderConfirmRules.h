@@ -34,6 +34,15 @@ struct OrderConfirmRules {
   // when it may go.
   static std::optional<std::string> refusal(int32_t needPayPwd, int64_t payPwdState, bool rowShown,
                                             const std::string& typedPassword);
+  // Whether a tap refused because the password rule is not known asks
+  // again for what would tell it: the order while the need is unknown, or
+  // the password state while that is, each when its request is not under
+  // way. Before the first load went nothing is asked for early.
+  static bool asksAgain(bool loadWent, int32_t needPayPwd, bool orderUnderWay, int64_t payPwdState,
+                        bool stateUnderWay) {
+    if (!loadWent) return false;
+    return (needPayPwd == kNeedUnknown && !orderUnderWay) || (payPwdState == kPwdUnknown && !stateUnderWay);
+  }
   // The body of "order/submit": the password's MD5 (lower hex) only with a
   // password, "lnglatType" "1", and "lng"/"lat" from a location "lng_lat"
   // that splits into two parts or more.

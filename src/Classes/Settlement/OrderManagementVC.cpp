@@ -119,9 +119,8 @@ void OrderManagementVC::viewWillAppear(bool) {
 void OrderManagementVC::viewWillDisappear(bool) {
   keyboardShowObserver_.reset();
   keyboardHideObserver_.reset();
-  shown_.requestEnded();
-  // The password does not outlive the screen's showing.
-  if (auto row = securityPayView()) row->clearPassword();
+  // A tap's save no longer places the order once the screen has left.
+  (void)shown_.requestEnded();
 }
 
 void OrderManagementVC::start(const std::shared_ptr<NetworkController>& controller,
@@ -131,6 +130,7 @@ void OrderManagementVC::start(const std::shared_ptr<NetworkController>& controll
 
 void OrderManagementVC::getLastInfo() {
   if (!currentAddress || currentAddress->addressId.value_or("").empty()) return;
+  loadAsked_ = true;
   auto order = OrderConfirmRequests::make(kGetOrder, OrderConfirmRules::orderBody(*currentAddress),
                                           OrderConfirmRequests::PinPlace::AdditionalField);
   if (order) order->waitDailog(true, false);
@@ -150,7 +150,6 @@ void OrderManagementVC::oneHourChanged(bool checked) {
 
 void OrderManagementVC::paymentTypeChanged(const std::string& typeId) {
   paymentTypeWant_ = typeId;
-  shown_.paymentTapped();
   const bool oneHour = settlementModel_ && settlementModel_->selectOneHour;
   auto setup = OrderConfirmRequests::make(kSavePayment, Json{{"selectOneHour", oneHour}, {"paymentId", typeId}},
                                           OrderConfirmRequests::PinPlace::AdditionalField);
@@ -170,7 +169,8 @@ void OrderManagementVC::inWareListOneHourChanged() {
 
 void OrderManagementVC::handleReply(NetworkController& controller, const QZRequestSetup& setup,
                                     const std::optional<Json>& components, const std::optional<NetworkControllerError>& msg) {
-  if (&controller == network_.get()) shown_.requestEnded();
+  std::optional<std::string> typeToPlace;
+  if (&controller == network_.get()) typeToPlace = shown_.requestEnded();
   if (!components) {
     // Of the failed transfers only the submission's lost connection shows.
     if (&controller == networkSumbitOrder_.get() && msg && commonUtilityTable.isConnectionFailureOrTimeout(msg->error)) {
@@ -182,7 +182,7 @@ void OrderManagementVC::handleReply(NetworkController& controller, const QZReque
   if (&controller == networkSumbitOrder_.get()) return submitted(*components);
   if (setup.functionId == kGetOrder) return orderArrived(*components);
   if (setup.functionId == kSaveShipment) return shipmentSaved(*components);
-  if (setup.functionId == kSavePayment) return paymentSaved(*components);
+  if (setup.functionId == kSavePayment) return paymentSaved(*components, typeToPlace);
 }
 
 void OrderManagementVC::orderArrived(const Json& components) {
@@ -216,7 +216,7 @@ void OrderManagementVC::shipmentSaved(const Json& components) {
   }
 }
 
-void OrderManagementVC::paymentSaved(const Json& components) {
+void OrderManagementVC::paymentSaved(const Json& components, const std::optional<std::string>& typeToPlace) {
   const auto reply = OrderConfirmRequests::read(components);
   if (reply.kind == Kind::NoReply) {
     WaitDialog::sharedWaitDialog().showFailDialogWithTitle(kNetworkTitle, kNetworkDetail);
@@ -227,9 +227,11 @@ void OrderManagementVC::paymentSaved(const Json& components) {
   } else {
     WaitDialog::sharedWaitDialog().showFailDialogWithTitle("修改支付方式失败", reply.msg);
   }
-  shown_.paymentAnswered();
   paymentTypeWant_.reset();
   paymentTypeView_->setPaymentType(paymentTypeNow_);
+  if (reply.kind == Kind::Accepted && shown_.placesAfterSave(typeToPlace, paymentTypeView_->checkedPaymentType())) {
+    placeOrder();
+  }
 }
 
 void OrderManagementVC::submitted(const Json& components) {
@@ -260,38 +262,51 @@ void OrderManagementVC::setShowSecurityPayView() {
   contentView_->reloadData();
 }
 
-bool OrderManagementVC::keepsOrderBack() {
+void OrderManagementVC::checkoutOrder() {
+  // A placed order is not placed again, nor one on its way sent twice.
+  if (placedOrderId_ || submitting()) return;
+  if (const auto refusal = submissionRefusal()) {
+    // A load that failed is asked for again, so that a later tap can order.
+    if (OrderConfirmRules::asksAgain(loadAsked_, needPayPwd_, !network_->isAvailable(), payPwdState_,
+                                     !networkChkPwd_->isAvailable())) {
+      getLastInfo();
+    }
+    return showRefusal(*refusal);
+  }
   using Step = ShownConfirmation::Step;
   const auto typeShown = paymentTypeView_->checkedPaymentType();
-  switch (shown_.tapOnSubmit(!network_->isAvailable(), typeShown, paymentTypeNow_)) {
-    case Step::Submit:
-      return false;
+  switch (shown_.tapOnSubmit(!network_->isAvailable(), typeShown.has_value())) {
     case Step::Wait:
-      return true;
-    case Step::SavePayment:
-      paymentTypeChanged(*typeShown);
-      break;
+      return;
     case Step::Reload:
-      getLastInfo();
-      break;
+      return getLastInfo();
+    case Step::SaveShownType:
+      // The gateway may hold another type than the one shown: it is made to
+      // hold that one, and the order goes when it has accepted it.
+      paymentTypeChanged(*typeShown);
+      if (!network_->isAvailable()) shown_.savingToPlace(*typeShown);
+      return;
+    case Step::Submit:
+      return placeOrder();
   }
-  // Without a pin or an address nothing went: the tap goes on to what
-  // the screen answers then, and no order can go either.
-  return !network_->isAvailable();
 }
 
-void OrderManagementVC::checkoutOrder() {
-  // A placed order is not placed again.
-  if (placedOrderId_) return;
-  if (keepsOrderBack()) return;
+std::optional<std::string> OrderManagementVC::submissionRefusal() const {
+  const auto row = securityPayView();
+  return OrderConfirmRules::refusal(needPayPwd_, payPwdState_, row != nullptr, row ? row->getPayPasswords() : "");
+}
+
+void OrderManagementVC::showRefusal(const std::string& text) {
+  auto alert = ui::AlertView::make("提示", text, std::static_pointer_cast<ui::AlertViewDelegate>(self<OrderManagementVC>()), "确定");
+  alert->tag = kSubmitAlertTag;
+  alert->show();
+}
+
+void OrderManagementVC::placeOrder() {
+  if (placedOrderId_ || submitting()) return;
+  if (const auto refusal = submissionRefusal()) return showRefusal(*refusal);
   const auto row = securityPayView();
   const std::string password = row ? row->getPayPasswords() : "";
-  if (const auto refusal = OrderConfirmRules::refusal(needPayPwd_, payPwdState_, row != nullptr, password)) {
-    auto alert = ui::AlertView::make("提示", *refusal, std::static_pointer_cast<ui::AlertViewDelegate>(self<OrderManagementVC>()), "确定");
-    alert->tag = kSubmitAlertTag;
-    alert->show();
-    return;
-  }
   auto setup = OrderConfirmRequests::make(
       kSubmit, OrderConfirmRules::submitBody(password, AddressManager::sharedAddressManager().getCurrentLocation()),
       OrderConfirmRequests::PinPlace::AdditionalField);

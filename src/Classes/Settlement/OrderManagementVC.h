@@ -89,12 +89,15 @@ class OrderManagementVC : public ui::ViewController,
   void orderArrived(const Json& components);
   void passwordStateArrived(const Json& components);
   void shipmentSaved(const Json& components);
-  void paymentSaved(const Json& components);
+  // `typeToPlace`: the type a tap on submit saved, when this is its save.
+  void paymentSaved(const Json& components, const std::optional<std::string>& typeToPlace);
   void submitted(const Json& components);
-  // A tap on submit while the screen may not show the gateway's order: the
-  // tap waits or brings the screen up to that order, and true says no
-  // order is to go now.
-  bool keepsOrderBack();
+  // Why the order cannot go now, if it cannot (the password rules).
+  std::optional<std::string> submissionRefusal() const;
+  void showRefusal(const std::string& text);
+  // Sends the order as the screen shows it, unless a rule refuses it.
+  void placeOrder();
+  bool submitting() const { return networkSumbitOrder_ && !networkSumbitOrder_->isAvailable(); }
   void keyboardWillShow(const sys::Notification& note);
   void keyboardWillHide(const sys::Notification& note);
 
@@ -114,6 +117,8 @@ class OrderManagementVC : public ui::ViewController,
   std::optional<std::string> paymentTypeWant_;
   ui::Rect priorFrame_;
   std::optional<int64_t> placedOrderId_;
+  // The order and the password state were asked for once at least.
+  bool loadAsked_ = false;
   ShownConfirmation shown_;
   sys::ScopedObserver keyboardShowObserver_;
   sys::ScopedObserver keyboardHideObserver_;

@@ -14,7 +14,8 @@ namespace mirevo {
 // The payment-password row of the order confirmation: a hidden-entry field
 // the order's submission reads. The password stays in the field only: it
 // is never logged or kept elsewhere, and the screen empties it after each
-// submission and when it leaves.
+// submission; it stays while a page is pushed over the screen (the assets
+// page), which the buyer returns from to order.
 class SecurityPayView : public ui::View, public ui::TextFieldDelegate {
  public:
   static constexpr int kFieldTag = 1181145;

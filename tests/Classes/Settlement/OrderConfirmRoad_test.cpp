@@ -131,7 +131,7 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   ASSERT_TRUE(tapAndAnswer(cod, "order/savePayment"));
   EXPECT_EQ(gatewayCalls("order/savePayment").back().body->value("paymentId", ""), "1");
   EXPECT_EQ(screen->paymentTypeNow(), "1");
-  peers.mainGateway.answerRaw("order/savePayment", Reply::json(R"({"code":"1","msg":"该地址不支持在线支付"})"));
+  peers.mainGateway.answerRawOnce("order/savePayment", Reply::json(R"({"code":"1","msg":"该地址不支持在线支付"})"));
   shown.take();
   ASSERT_TRUE(tapAndAnswer(block<PaymentTypeView>()->radios().at(0), "order/savePayment"));
   EXPECT_EQ(shown.take(), std::vector<std::string>{"修改支付方式失败: 该地址不支持在线支付"});
@@ -260,7 +260,10 @@ TEST_F(OrderConfirmRoad, FromDeliveryThroughAssetsToAPlacedOrder) {
   EXPECT_EQ(submit.body->value("lat", ""), "39.908823");
   EXPECT_EQ(submit.field("pin"), sample::kMakerPin);
   EXPECT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
-  EXPECT_EQ(confirmationState()["placed"].size(), 1u);
+  ASSERT_EQ(confirmationState()["placed"].size(), 1u);
+  EXPECT_EQ(gatewayCalls("order/savePayment").back().body->value("paymentId", ""), "1")
+      << "the type shown saved with the tap";
+  EXPECT_EQ(confirmationState()["placed"][0]["paymentId"], "1") << "cash on delivery, as its radio shows";
   EXPECT_EQ(row->getPayPasswords(), "") << "the password is emptied after the submission";
   screen->checkoutOrder();
   ASSERT_TRUE(driver.waitForRest());
@@ -413,7 +416,7 @@ TEST_F(OrderConfirmRoad, TheSubmissionCannotBeCancelledFromItsDialog) {
   EXPECT_NE(std::dynamic_pointer_cast<SubmitOrderSuccessVC>(top()), nullptr);
 }
 
-TEST_F(OrderConfirmRoad, AWrongPasswordIsRefusedAndThePasswordNeverOutlivesTheScreensShowing) {
+TEST_F(OrderConfirmRoad, AWrongPasswordIsRefusedAndThePasswordOutlivesOnlyTheScreensShowing) {
   peers.world.locked([](Json& world) {
     world["orderConfirmation"][sample::kMakerPin]["coupons"][0]["selected"] = true;
   });
@@ -437,7 +440,7 @@ TEST_F(OrderConfirmRoad, AWrongPasswordIsRefusedAndThePasswordNeverOutlivesTheSc
   ASSERT_TRUE(driver.type(row->passwordField(), "123456"));
   driver.dismissKeyboard();
   push(std::make_shared<ui::ViewController>());
-  EXPECT_EQ(row->getPayPasswords(), "") << "emptied when the screen leaves";
+  EXPECT_EQ(row->getPayPasswords(), "123456") << "kept while another screen covers it";
 }
 
 TEST_F(OrderConfirmRoad, TheAssetsPageReloadsTheOrderAtEveryDisappearance) {
@@ -597,12 +600,14 @@ class ShownOrderRoad;
 // the screen shows: `drift` brings it about on the opened screen; the first
 // tap on submit answers with `catchUp`, the request that brings the screen
 // up to the server's order, or none while a change is under way, which
-// `settle` then lets end.
+// `settle` then lets end. A payment type the server lost needs no second
+// tap: the tap saves the type shown and the order goes with it.
 struct OrderApart {
   const char* name;
   std::function<void(ShownOrderRoad&)> drift;
   const char* catchUp;
   std::function<void(ShownOrderRoad&)> settle;
+  bool placedAtTheFirstTap = false;
 };
 
 void PrintTo(const OrderApart& apart, std::ostream* out) { *out << apart.name; }
@@ -702,7 +707,7 @@ const OrderApart kApart[] = {
        t.networkBack();
        ASSERT_TRUE(t.payment()->radios().at(1)->checked());
      },
-     "order/savePayment", nullptr},
+     "order/savePayment", nullptr, true},
     {"AnAssetChangeWhoseOrderGotNoReply",
      [](ShownOrderRoad& t) {
        // A coupon shown; the assets page then takes it off, and the order
@@ -723,7 +728,8 @@ const OrderApart kApart[] = {
 
 // Whatever the screen showed when submit was tapped is what the placed
 // order holds: a tap while the order shown may not be the server's sends
-// no order, and the order goes at a later tap, once the screen shows it.
+// no order, and the order goes at a later tap, once the screen shows it;
+// a payment type shown goes with the tap that saves it.
 TEST_P(ShownOrderRoad, SubmitPlacesOnlyTheOrderTheScreenShows) {
   const auto& apart = GetParam();
   open();
@@ -736,8 +742,9 @@ TEST_P(ShownOrderRoad, SubmitPlacesOnlyTheOrderTheScreenShows) {
   if (apart.catchUp) {
     EXPECT_EQ(gatewayCalls(apart.catchUp).size(), caughtUp + 1) << "the tap brings the screen up";
   }
-  if (!gatewayCalls("order/submit").empty()) {
-    ADD_FAILURE() << "an order at the first tap";
+  if (apart.placedAtTheFirstTap || !gatewayCalls("order/submit").empty()) {
+    EXPECT_TRUE(apart.placedAtTheFirstTap) << "an order at the first tap";
+    ASSERT_TRUE(gatewayAnswered("order/submit", 1));
     return expectPlacedAsShown(first);
   }
   if (apart.settle) apart.settle(*this);

@@ -42,6 +42,33 @@ TEST(OrderConfirmRules, RefusalsFollowTheirOrderLaterOnesWinning) {
   }
 }
 
+// A refused tap asks again for what a failed load left unknown, never for
+// what is known or under way, and nothing before the first load.
+TEST(OrderConfirmRules, ARefusedTapAsksAgainOnlyForWhatAFailedLoadLeftUnknown) {
+  struct Case {
+    const char* what;
+    bool loadWent;
+    int32_t need;
+    bool orderUnderWay;
+    int64_t state;
+    bool stateUnderWay;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"both failed", true, R::kNeedUnknown, false, R::kPwdUnknown, false, true},
+      {"the order failed", true, R::kNeedUnknown, false, R::kPwdSet, false, true},
+      {"the state failed", true, R::kNeedNo, false, R::kPwdUnknown, false, true},
+      {"the state failed, the order under way", true, R::kNeedNo, true, R::kPwdUnknown, false, true},
+      {"both under way", true, R::kNeedUnknown, true, R::kPwdUnknown, true, false},
+      {"the order under way, the state known", true, R::kNeedUnknown, true, R::kPwdSet, false, false},
+      {"both known", true, R::kNeedYes, false, R::kPwdNone, false, false},
+      {"before the first load", false, R::kNeedUnknown, false, R::kPwdUnknown, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(R::asksAgain(c.loadWent, c.need, c.orderUnderWay, c.state, c.stateUnderWay), c.asks) << c.what;
+  }
+}
+
 TEST(OrderConfirmRules, SubmitBodyCarriesTheDigestAndASplitLocation) {
   struct Case {
     const char* password;
