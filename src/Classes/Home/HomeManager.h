@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Classes/Address/AddressModel.h"
 #include "Classes/Home/DeviceDistance.h"
 #include "Common/NetworkCommon/BrisaNetWork.h"
 #include "platform/sys/Error.h"
