@@ -98,6 +98,10 @@ class SettlementViewController : public BaseViewController {
   // Whether the order may go to the address the block shows; answers the
   // tap with the no-address alert when it may not.
   bool orderAddressShown();
+  // Whether another store has been made current since the settlement shown
+  // was asked for: the tap then asks for the new store's settlement, and
+  // no order goes until it shows.
+  bool settlesForStoreMadeCurrent();
   void addNotification();
   void removeNotification();
   void initOutNetView();
@@ -128,6 +132,10 @@ class SettlementViewController : public BaseViewController {
   std::optional<SettlementRules::LineKey> lastRemarkLine_;
   double scrollViewOriginHeight_ = 0;
   uint64_t requestNumber_ = 0;
+  // The store the newest settlement request was for, and that of the
+  // settlement shown (none before the first).
+  std::string askedStoreId_;
+  std::optional<std::string> settledStoreId_;
   std::vector<sys::ScopedObserver> lifetimeObservers_;
   std::vector<sys::ScopedObserver> shownObservers_;
   bool keyboardObserved_ = false;

@@ -629,6 +629,37 @@ TEST_F(SettlementRoad, ATapWhileAChangedAddressIsSettledWaitsAndTheOrderTakesTha
   EXPECT_EQ(sent["unique"], screen->infoModel->unique);
 }
 
+// The checkout was opened for one store and another became the current one
+// while it waited under other screens (the home's supermarket button, the
+// console's "store"): its amounts are that first store's, so a tap must
+// not order the new store's lines. It settles for the new store, and the
+// next tap orders what that settlement shows.
+TEST_F(SettlementRoad, AStoreMadeCurrentUnderTheCheckoutIsSettledBeforeItsGoodsAreOrdered) {
+  StoreManager::shareInstance().storeId = sample::kFlowerStoreId;
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("storeId", ""), sample::kFlowerStoreId);
+  ASSERT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 5.00") << "none of the cart's lines is the flower shop's";
+
+  StoreManager::shareInstance().storeId = sample::kSupermarketStoreId;
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(driver.waitForRest());
+  driver.advance(1);
+  EXPECT_TRUE(calls("order/submitOrder").empty()) << "the screen showed ¥ 5.00";
+  ASSERT_EQ(calls("order/getCurrentSettlement").size(), 2u) << "the tap settles for the store now current";
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("storeId", ""), sample::kSupermarketStoreId);
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 86.70");
+
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder"));
+  driver.advance(1);
+  EXPECT_EQ(calls("order/submitOrder").front().body->value("produceStationNo", ""), sample::kSupermarketStoreId);
+  peers.world.locked([](Json& world) {
+    ASSERT_EQ(world["orders"][kUserPin].size(), 1u);
+    EXPECT_EQ(world["orders"][kUserPin][0]["shouldpay"], Json(8670)) << "what the screen showed";
+  });
+}
+
 TEST_F(SettlementRoad, AFailedSettlementOfAChangedAddressIsShownAndTheNextTapSettlesAgain) {
   PassingMessages shown;
   auto screen = openCheckout();
