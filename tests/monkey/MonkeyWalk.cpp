@@ -53,6 +53,8 @@ constexpr double kPastEveryTimeout = 61;
 constexpr auto kRestLimit = std::chrono::seconds(30);
 // Shares of spoiled replies a walk may draw: some walks meet none and go deep.
 constexpr std::array kFaultRates = {0.0, 0.05, 0.12, 0.25};
+// How `ui::Rest` names a passing message among what keeps it from rest.
+constexpr std::string_view kPassingMessage = "a passing message";
 // The text of the controls that send an order.
 constexpr const char* kSubmitLabel = "提交订单";
 // The requests that add, change or choose a saved address.
@@ -90,6 +92,11 @@ class Walk {
   bool comeToRest();
   // A held reply a thread is blocked on: the tag of its request.
   std::optional<std::string> heldReplyToLetGo() const;
+  // Whether all that keeps the application from rest is a passing message
+  // that does not count down while replies are held: shown over a loading
+  // look, it waits for the end of the request that owns the look, as the
+  // look would, and the walk lets that reply go in its own time.
+  bool messageWaitsForAHeldReply() const;
   // Lets held replies go one at a time, as long as `next` lets one go, each
   // followed by rest; what each sets going counts for the action whose
   // request it answers.
@@ -252,6 +259,12 @@ std::optional<std::string> Walk::heldReplyToLetGo() const {
   return std::nullopt;
 }
 
+bool Walk::messageWaitsForAHeldReply() const {
+  if (faults_.held() == 0) return false;
+  const auto runs = ui::Rest::whatRuns();
+  return runs.size() == 1 && runs.front().starts_with(kPassingMessage);
+}
+
 bool Walk::comeToRest() {
   const auto deadline = std::chrono::steady_clock::now() + kRestLimit;
   while (!stopped_) {
@@ -260,7 +273,9 @@ bool Walk::comeToRest() {
     bool reached = false;
     // Such a reply is looked for first: it goes even when the rest of the
     // application has come to rest.
-    const auto restOrAReplyToLetGo = [&] { return (letGoOf = heldReplyToLetGo()) || ui::Rest::isAtRest(); };
+    const auto restOrAReplyToLetGo = [&] {
+      return (letGoOf = heldReplyToLetGo()) || ui::Rest::isAtRest() || messageWaitsForAHeldReply();
+    };
     if (!guarded([&] { reached = left > 0 && driver_.waitFor(restOrAReplyToLetGo, left); })) return false;
     if (!reached) break;
     if (!letGoOf) return true;
