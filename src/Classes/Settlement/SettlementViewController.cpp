@@ -117,7 +117,7 @@ void SettlementViewController::removeNotification() { shownObservers_.clear(); }
 void SettlementViewController::getCurrentSettlement() {
   auto setup = CurrentSettlement::request(coupon_);
   const uint64_t number = ++requestNumber_;
-  askedStoreId_ = StoreManager::shareInstance().storeId;
+  basis_.asked();
   std::weak_ptr<SettlementViewController> weak = self();
   net_->startWithSetup(
       setup,
@@ -149,7 +149,7 @@ void SettlementViewController::settlementReplied(uint64_t number, const sys::Res
     // The remarks written so far stay with their lines.
     if (infoModel) SettlementRules::carryRemarksOver(infoModel->wareList, fresh->wareList);
     infoModel = fresh;
-    settledStoreId_ = askedStoreId_;
+    basis_.taken();
     initSubViews();
     layoutSubViews();
   }
@@ -358,8 +358,8 @@ bool SettlementViewController::holdsOrderForAddress() {
   return addressSettlement_.holdsOrder([this] { getCurrentSettlement(); });
 }
 
-bool SettlementViewController::settlesForStoreMadeCurrent() {
-  if (!settledStoreId_ || *settledStoreId_ == StoreManager::shareInstance().storeId) return false;
+bool SettlementViewController::settlesAgainIfBehind() {
+  if (!basis_.shownIsBehind()) return false;
   getCurrentSettlement();
   return true;
 }
@@ -368,7 +368,7 @@ void SettlementViewController::submitOrder() {
   if (orderPlaced_) return;
   // The address shown is settled before anything is asked about it.
   if (holdsOrderForAddress()) return;
-  if (settlesForStoreMadeCurrent()) return;
+  if (settlesAgainIfBehind()) return;
   if (!orderAddressShown()) return;
   const auto address = infoModel->addressModel;
   AddressModel candidate;
@@ -393,8 +393,8 @@ void SettlementViewController::submitOrder(std::nullptr_t) {
   if (!orderAddressShown()) return;
   const auto address = infoModel->addressModel;
   if (isSubmittingOrder_ || orderPlaced_) return;
-  // The address or the store changed while the range check ran: its settlement comes first.
-  if (holdsOrderForAddress() || settlesForStoreMadeCurrent()) return;
+  // The address, the store or the cart changed while the range check ran: its settlement comes first.
+  if (holdsOrderForAddress() || settlesAgainIfBehind()) return;
   // Without its token the server cannot take the order: fetch a fresh settlement.
   if (infoModel->unique.is_null() || (infoModel->unique.is_string() && infoModel->unique.get<std::string>().empty())) {
     showFailMessage(std::nullopt);
