@@ -5,9 +5,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "Classes/Address/AddressManager.h"
+#include "Classes/Home/HomePageViewController.h"
 #include "Classes/Login/AccountManager.h"
 #include "Classes/Login/LoginView/LoginView.h"
 #include "Classes/Login/LoginView/TwoTypeLoginView.h"
+#include "Classes/Login/UserManager.h"
 #include "OpenableScreens.h"
 #include "platform/ui/AlertPresenter.h"
 #include "platform/ui/Application.h"
@@ -323,6 +326,114 @@ void addConsoleWays(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
   out.push_back({"login", 0.2, [showLogin] { showLogin(); }});
 }
 
+// A road a shopper takes to a screen where orders go or addresses change,
+// as the prompt's lines walk it: the walk reaches those screens often and
+// goes on from there by chance. Beside the driver's commands a road knows
+// "store <id>" and "open <Screen>" (the console's ways), "root <tab>" (the
+// tab, back to its first screen) and "header" (a tap on the home header's
+// delivery line, which opens the address chooser).
+struct Road {
+  const char* name;
+  std::vector<std::string> lines;
+  double weight;
+};
+
+// The home header's delivery line that shows.
+std::shared_ptr<ui::View> homeHeaderLine(const std::shared_ptr<ui::NavigationController>& homeTab) {
+  const auto home = homeTab && !homeTab->viewControllers().empty()
+                        ? std::dynamic_pointer_cast<HomePageViewController>(homeTab->viewControllers().front())
+                        : nullptr;
+  if (!home || !home->nav) return nullptr;
+  for (const auto& line : {home->nav->addressLabel, home->nav->noAddressLabel}) {
+    if (line && !line->isHidden()) return line;
+  }
+  return nullptr;
+}
+
+// Back, screen by screen, to the first screen of the tab shown; a screen
+// whose bar offers no back button is left as its own button would leave it.
+bool backToFirstScreen(MonkeyScene& scene) {
+  for (int i = 0; i < 10; ++i) {
+    const auto stack = scene.shownStack();
+    if (!stack || stack->viewControllers().size() <= 1) return true;
+    if (!scene.driver.goBack()) stack->popViewControllerAnimated(false);
+    scene.driver.settle();
+    if (!scene.comeToRest()) return false;
+  }
+  return false;
+}
+
+// Runs one line of a road; whether it went as a user's would.
+bool walkLine(MonkeyScene& scene, const std::string& line) {
+  auto& driver = scene.driver;
+  if (line.starts_with("store ")) {
+    console::openStore(line.substr(6), scene.shownStack());
+  } else if (line.starts_with("open ")) {
+    console::openScreen(line.substr(5), scene.shownStack());
+  } else if (line.starts_with("root ")) {
+    // Back to the first screen of the tab shown, where the tab bar shows,
+    // then to the tab and back to its first screen.
+    if (!backToFirstScreen(scene) || !driver.switchTab(static_cast<size_t>(std::stoul(line.substr(5)))) ||
+        !scene.comeToRest() || !backToFirstScreen(scene)) {
+      return false;
+    }
+  } else if (line == "header") {
+    const auto header = homeHeaderLine(scene.shownStack());
+    if (!header || !driver.tap(header)) return false;
+  } else if (ui::DriverConsole(driver).run(line).starts_with("error")) {
+    return false;
+  }
+  driver.settle();
+  return scene.comeToRest();
+}
+
+void addRoads(MonkeyScene& scene, std::vector<MonkeyAction>& out) {
+  if (!AccountManager::shareInstance().isLogin || scene.driver.alert()) return;
+  static constexpr const char* kChooserRows[] = {"row 0 0", "row 0 1", "row 0 2"};
+  const std::vector<std::string> addressForm = {"root 2",          "tap 管理地址",         "tap @add-address",
+                                                "type #1 王五",    "type #2 13912345678",  "tap 请选择城市和区域",
+                                                "pick 1 0",        "tap 确定"};
+  std::vector<std::string> suggested = addressForm;
+  suggested.insert(suggested.end(), {"tap #4", "type #4 国贸", "row 0 0", "type #3 B座2008", "tap 保存"});
+  // Without a suggestion picked the form asks the map picker where the place is.
+  std::vector<std::string> onTheMap = addressForm;
+  onTheMap.insert(onTheMap.end(), {"type #3 B座2008", "tap 保存"});
+  std::vector<Road> roads = {
+      {"to the supermarket checkout",
+       {"store 2001", "tap 新鲜水果", "tap %supermarket_o2o_butn_add_red_normal 0", "tap 去购物车", "tap 去结算"},
+       0.2},
+      {"to the takeaway checkout",
+       {"root 0", "tap %cate", "row 0 0", "row 0 0", "tap %plus 0", "tap %plus 2", "tap 去结算"},
+       0.2},
+      {"to the flower checkout, a slot and the orderer's phone given",
+       {"root 0", "tap %FreshFlowers", "tap 去看看", "tap 加入购物车", "tap %ShopCarLeftCorner", "tap 去结算",
+        "row 2 0", "tap Done", "type @手机 13912345678", "tap 完成"},
+       0.2},
+      {"add an address in the form", suggested, 0.1},
+      {"add an address in the form and the map picker", onTheMap, 0.1},
+      {"choose an address over the home", {"root 0", "header", kChooserRows[scene.random.below(3)]}, 0.2},
+  };
+  // The older confirmation needs the maker account's session and an address.
+  if (UserManager::sharedUserManager().getUserPin() &&
+      AddressManager::sharedAddressManager().getCurrentAddressModel()) {
+    roads.push_back({"to the older confirmation", {"open OrderManagementVC"}, 0.2});
+  }
+  for (auto& road : roads) {
+    std::string text = std::string("road ") + road.name + " (";
+    for (size_t i = 0; i < road.lines.size(); ++i) text += (i ? ", " : "") + road.lines[i];
+    text += ")";
+    // Each road is a journey of its own: another run of it taps other controls.
+    const ActionSource source{{}, text + " at step " + std::to_string(scene.step)};
+    out.push_back({text, road.weight,
+                   [&scene, lines = std::move(road.lines)] {
+                     for (const auto& line : lines) {
+                       if (!walkLine(scene, line)) return;
+                     }
+                   },
+                   source});
+  }
+}
+
 }  // namespace
 
 bool leadsDeeper(const std::string& label) { return containsAny(label, kDeeperLabels); }
@@ -350,6 +461,7 @@ std::vector<MonkeyAction> availableActions(MonkeyScene& scene) {
   addNavigation(scene, out);
   addDeviceEvents(scene, out);
   addConsoleWays(scene, out);
+  addRoads(scene, out);
   return out;
 }
 

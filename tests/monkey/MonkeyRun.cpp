@@ -54,7 +54,10 @@ struct Tally {
   size_t actions = 0;
   double longestTaskMs = 0;
   uint64_t longestTaskSeed = 0;
-  std::set<std::string> screens;
+  // Walks that reached each screen.
+  std::map<std::string, size_t> screens;
+  // What the walks did of note: walks that did it, and how often in all.
+  std::map<std::string, std::pair<size_t, size_t>> did;
   std::vector<Found> faults;
   std::map<std::string, size_t> known;
   std::map<std::string, size_t> spoiled;
@@ -136,6 +139,7 @@ void record(uint64_t seed, const std::string& output, int status, const Settings
   std::vector<std::string> known;
   std::set<std::string> screens;
   std::map<std::string, size_t> spoiled;
+  std::map<std::string, size_t> did;
   size_t actions = 0;
   double longest = 0;
   bool summarised = false;
@@ -153,13 +157,13 @@ void record(uint64_t seed, const std::string& output, int status, const Settings
     if (key == "screen") screens.insert(rest);
     if (key == "fault") faults.push_back(rest);
     if (key == "known") known.push_back(rest.substr(0, rest.find(" |")));
-    if (key == "spoiled") {
+    if (key == "spoiled" || key == "did") {
       std::istringstream count(rest);
       size_t n = 0;
       std::string kind;
       count >> n;
       std::getline(count, kind);
-      spoiled[kind.empty() ? kind : kind.substr(1)] += n;
+      (key == "did" ? did : spoiled)[kind.empty() ? kind : kind.substr(1)] += n;
     }
   }
   const bool crashed = !WIFEXITED(status) || (!summarised && WEXITSTATUS(status) != 0);
@@ -188,7 +192,11 @@ void record(uint64_t seed, const std::string& output, int status, const Settings
     tally.longestTaskMs = longest;
     tally.longestTaskSeed = seed;
   }
-  tally.screens.insert(screens.begin(), screens.end());
+  for (const auto& screen : screens) ++tally.screens[screen];
+  for (const auto& [what, n] : did) {
+    ++tally.did[what].first;
+    tally.did[what].second += n;
+  }
   for (const auto& name : known) ++tally.known[name];
   for (const auto& [kind, n] : spoiled) tally.spoiled[kind] += n;
   for (const auto& what : faults) tally.faults.push_back({seed, what, log});
@@ -223,9 +231,18 @@ void summarise(const Tally& tally, const Settings& settings, double seconds) {
   std::cout << "monkey: replies spoiled:";
   for (const auto& [kind, n] : tally.spoiled) std::cout << ' ' << kind << " " << n << ';';
   const auto reached = std::count_if(all.begin(), all.end(), [&](const auto& screen) { return tally.screens.contains(screen); });
-  std::cout << "\nmonkey: screens reached: " << reached << " of " << all.size() << '\n';
+  std::cout << "\nmonkey: screens reached: " << reached << " of " << all.size() << " (walks that reached each)\n";
   for (const auto& screen : all) {
-    std::cout << "  " << (tally.screens.contains(screen) ? "reached      " : "not reached  ") << screen << '\n';
+    const auto walks = tally.screens.find(screen);
+    if (walks == tally.screens.end()) {
+      std::cout << "  not reached  " << screen << '\n';
+    } else {
+      std::cout << "  reached      " << screen << " (" << walks->second << ")\n";
+    }
+  }
+  std::cout << "monkey: what walks did (walks that did it, times in all):\n";
+  for (const auto& [what, counts] : tally.did) {
+    std::cout << "  " << what << ": " << counts.first << " walks, " << counts.second << " times\n";
   }
   std::cout << "monkey: known faults met:";
   if (tally.known.empty()) std::cout << " none";

@@ -10,8 +10,12 @@
 #include <memory>
 #include <sstream>
 
+#include "Classes/Address/AddressManager.h"
+#include "Classes/Address/SendAddressView.h"
 #include "Classes/App/AppDelegate.h"
 #include "Classes/App/LaunchViewController.h"
+#include "Classes/Home/HomePageViewController.h"
+#include "Classes/Login/AccountManager.h"
 #include "Classes/Login/LoginView/LoginView.h"
 #include "platform/sys/AppPaths.h"
 #include "platform/sys/CurlHttpClient.h"
@@ -32,9 +36,11 @@
 #include "tests/gateway/ReplyFaults.h"
 #include "tests/gateway/sample/SamplePeers.h"
 #include "tests/monkey/TaggingHttpClient.h"
+#include "tests/monkey/HomeChecks.h"
 #include "tests/monkey/KnownFaults.h"
 #include "tests/monkey/MonkeyActions.h"
 #include "tests/monkey/MonkeyRandom.h"
+#include "tests/monkey/OrderChecks.h"
 #include "tests/monkey/WalkChecks.h"
 
 namespace mirevo::testing {
@@ -47,6 +53,13 @@ constexpr double kPastEveryTimeout = 61;
 constexpr auto kRestLimit = std::chrono::seconds(30);
 // Shares of spoiled replies a walk may draw: some walks meet none and go deep.
 constexpr std::array kFaultRates = {0.0, 0.05, 0.12, 0.25};
+// How `ui::Rest` names a passing message among what keeps it from rest.
+constexpr std::string_view kPassingMessage = "a passing message";
+// The text of the controls that send an order.
+constexpr const char* kSubmitLabel = "提交订单";
+// The requests that add, change or choose a saved address.
+constexpr std::array<std::string_view, 3> kAddressChanges = {"addressmrv/addAddress", "addressmrv/updateAddress",
+                                                             "addressmrv/updateLastUsedTime"};
 
 double faultRateOf(uint64_t seed) {
   MonkeyRandom draw(~seed);
@@ -79,6 +92,11 @@ class Walk {
   bool comeToRest();
   // A held reply a thread is blocked on: the tag of its request.
   std::optional<std::string> heldReplyToLetGo() const;
+  // Whether all that keeps the application from rest is a passing message
+  // that does not count down while replies are held: shown over a loading
+  // look, it waits for the end of the request that owns the look, as the
+  // look would, and the walk lets that reply go in its own time.
+  bool messageWaitsForAHeldReply() const;
   // Lets held replies go one at a time, as long as `next` lets one go, each
   // followed by rest; what each sets going counts for the action whose
   // request it answers.
@@ -89,10 +107,18 @@ class Walk {
   // nothing did.
   bool guarded(const std::function<void()>& work);
   void fail(std::string what);
-  // The state-changing requests since `first` came of `action`.
+  // The state-changing requests since `first`, and the orders placed
+  // since the last look, came of `action`.
   void checkRequests(size_t action, size_t first);
   // What holds at rest, with replies still held.
   void checkAtRest();
+  // The home's header names the current address, once no reply is held:
+  // until then a decision may still wait for its answer.
+  void checkHomeHeader();
+  // The sample world's order books, by pin.
+  Json orderBooks();
+  // The places of the signed-in account's saved addresses.
+  std::vector<std::string> savedPlaces();
   // What holds once every reply is in and the time-outs are past, at the
   // fixed steps and at the end.
   void checkQuiet();
@@ -113,6 +139,7 @@ class Walk {
   ui::Driver driver_;
   ScreenWatch screens_;
   OncePerTap oncePerTap_;
+  std::optional<OrderWatch> orders_;
   WalkReport report_;
   size_t step_ = 0;
   bool stopped_ = false;
@@ -164,7 +191,12 @@ WalkReport Walk::run() {
     report_.failures.push_back({report_.longestTaskStep, text + (", in: " + report_.longestTaskAction), std::nullopt});
   }
   report_.screens = screens_.classesSeen();
+  for (const auto& [screen, placed] : orders_->placedFrom()) report_.did["placed " + screen] = placed;
   for (const auto& request : faults_.requests()) {
+    const auto& op = request.operation;
+    if (!request.bare && std::find(kAddressChanges.begin(), kAddressChanges.end(), op) != kAddressChanges.end()) {
+      ++report_.did["sent " + op];
+    }
     if (request.fault == ReplyFault::None) continue;
     ++report_.faults[std::string(faultName(request.fault))];
     report_.spoiledRequests.push_back("step " + std::to_string(request.step) + ": " + request.operation + " #" +
@@ -204,7 +236,9 @@ void Walk::startApplication() {
   (void)sys::AppPaths::writeFileAtomically(LaunchViewController::tutorialMarkerPath(), "");
   ui::Keyboard::shared().inputLanguage = "en-US";
   report_.actions.push_back("(start: launch, locate at the sample location)");
+  orders_.emplace(orderBooks());
   const size_t launch = oncePerTap_.begin({{}, "the launch"}, 1);
+  orders_->begin(launch, "the launch", std::nullopt);
   app_ = std::make_shared<AppDelegate>();
   ui::Application::sharedApplication().delegate = app_;
   if (!guarded([] { ui::Application::sharedApplication().simulateLaunch(); })) return;
@@ -225,6 +259,12 @@ std::optional<std::string> Walk::heldReplyToLetGo() const {
   return std::nullopt;
 }
 
+bool Walk::messageWaitsForAHeldReply() const {
+  if (faults_.held() == 0) return false;
+  const auto runs = ui::Rest::whatRuns();
+  return runs.size() == 1 && runs.front().starts_with(kPassingMessage);
+}
+
 bool Walk::comeToRest() {
   const auto deadline = std::chrono::steady_clock::now() + kRestLimit;
   while (!stopped_) {
@@ -233,7 +273,9 @@ bool Walk::comeToRest() {
     bool reached = false;
     // Such a reply is looked for first: it goes even when the rest of the
     // application has come to rest.
-    const auto restOrAReplyToLetGo = [&] { return (letGoOf = heldReplyToLetGo()) || ui::Rest::isAtRest(); };
+    const auto restOrAReplyToLetGo = [&] {
+      return (letGoOf = heldReplyToLetGo()) || ui::Rest::isAtRest() || messageWaitsForAHeldReply();
+    };
     if (!guarded([&] { reached = left > 0 && driver_.waitFor(restOrAReplyToLetGo, left); })) return false;
     if (!reached) break;
     if (!letGoOf) return true;
@@ -258,7 +300,13 @@ void Walk::letGo(const std::function<std::optional<size_t>()>& next) {
 bool Walk::perform(const MonkeyAction& action) {
   report_.actions.push_back(action.text);
   if (options_.printProgress) std::cout << "monkey: step " << step_ << ": " << action.text << std::endl;
+  auto shown = shownOrderOf(frontmost());
+  if (shown && action.text.find(kSubmitLabel) != std::string::npos) ++report_.did["submit " + shown->screen];
+  if (const auto chooser = driver_.find<SendAddressView>(); chooser && chooser->window() && !chooser->isHidden()) {
+    ++report_.did["step with SendAddressView"];
+  }
   const size_t number = oncePerTap_.begin(action.source, action.taps);
+  orders_->begin(number, action.text, std::move(shown));
   const size_t first = faults_.requests().size();
   if (guarded(action.perform) && comeToRest()) checkRequests(number, first);
   return !stopped_;
@@ -291,13 +339,55 @@ void Walk::fail(std::string what) {
 }
 
 void Walk::checkRequests(size_t action, size_t first) {
-  if (auto twice = oncePerTap_.check(action, faults_.requests(), first)) fail(*twice);
+  const auto requests = faults_.requests();
+  if (auto twice = oncePerTap_.check(action, requests, first)) return fail(*twice);
+  if (auto order = orders_->check(action, requests, first, orderBooks())) fail(*order);
+}
+
+Json Walk::orderBooks() {
+  return peers_->world.locked([](Json& world) { return world.value("orders", Json::object()); });
+}
+
+std::vector<std::string> Walk::savedPlaces() {
+  const std::string pin = AccountManager::shareInstance().pin();
+  return peers_->world.locked([&pin](Json& world) {
+    std::vector<std::string> places;
+    const Json books = world.value("addressBooks", Json::object());
+    if (!books.contains(pin)) return places;
+    for (const auto& address : books[pin].value("addresses", Json::array())) {
+      if (address.is_object()) places.push_back(address.value("poi", ""));
+    }
+    return places;
+  });
 }
 
 void Walk::checkAtRest() {
   if (stopped_) return;
   if (auto rows = staleRows(driver_)) return fail(*rows);
-  if (auto unanswering = unansweringScreen(driver_, frontmost())) fail(*unanswering);
+  if (auto unanswering = unansweringScreen(driver_, frontmost())) return fail(*unanswering);
+  checkHomeHeader();
+}
+
+void Walk::checkHomeHeader() {
+  const auto requests = faults_.requests();
+  if (std::any_of(requests.begin(), requests.end(), [](const FaultedRequest& r) { return !r.answered; })) return;
+  const auto tabs = app_ ? app_->tabbarController : nullptr;
+  const auto homeTab = tabs && !tabs->viewControllers().empty()
+                           ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front())
+                           : nullptr;
+  const auto home = homeTab && !homeTab->viewControllers().empty()
+                        ? std::dynamic_pointer_cast<HomePageViewController>(homeTab->viewControllers().front())
+                        : nullptr;
+  if (!home || !home->nav) return;
+  const auto& delivery = AddressManager::sharedAddressManager();
+  HomeHeader header;
+  header.signedIn = AccountManager::shareInstance().isLogin;
+  header.deliverTo = deliverToShownBy(*home->nav);
+  if (!header.signedIn || !header.deliverTo) return;
+  if (const auto current = delivery.getCurrentAddressModel()) header.currentPlace = current->poi.value_or("");
+  header.devicePlace = delivery.gpsAddress;
+  header.savedPlaces = savedPlaces();
+  if (auto disagrees = headerDisagrees(header)) fail(*disagrees);
 }
 
 void Walk::checkQuiet() {
@@ -420,6 +510,7 @@ std::string WalkReport::summaryLines() const {
   out << "monkey-summary longest-task-ms " << longestTaskMs << '\n';
   for (const auto& screen : screens) out << "monkey-summary screen " << screen << '\n';
   for (const auto& [kind, count] : faults) out << "monkey-summary spoiled " << count << ' ' << kind << '\n';
+  for (const auto& [what, count] : did) out << "monkey-summary did " << count << ' ' << what << '\n';
   for (const auto& failure : failures) {
     out << "monkey-summary " << (failure.known ? "known " + *failure.known + " |" : std::string("fault")) << ' '
         << failure.what << '\n';

@@ -43,6 +43,11 @@ struct WalkReport {
   std::string longestTaskAction;
   // Replies spoiled, by kind, and each with its step and operation.
   std::map<std::string, size_t> faults;
+  // What the walk did of note, counted: taps on an order screen's submit
+  // ("submit <screen>"), orders placed from it ("placed <screen>"), steps
+  // taken with the home's address chooser up, and address requests sent
+  // ("sent <operation>"), so a long run can tell how often walks get there.
+  std::map<std::string, size_t> did;
   std::vector<std::string> spoiledRequests;
   // The screen as text when the first failure was seen.
   std::string screenAtFailure;

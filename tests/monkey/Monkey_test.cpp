@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(MonkeySeeds, MonkeySeed, ::testing::ValuesIn(kFixedSeed
 // its last step. 362602718 tapped the goods grid's add button in a cell that
 // a new sort had handed to another goods while the first goods' add was
 // still unanswered: a new add, which the walk took for the same one.
-constexpr uint64_t kSeedsThatFoundFaults[] = {362602718};
+// 593895526 and 423590998 changed the cart while a supermarket checkout
+// waited under other screens, and its submit ordered the cart's lines at
+// other amounts than it showed (¥ 21.50 shown, 18.60 ordered; ¥ 145.30
+// shown, 45.50 ordered).
+constexpr uint64_t kSeedsThatFoundFaults[] = {362602718, 593895526, 423590998};
 
 INSTANTIATE_TEST_SUITE_P(FoundFaults, MonkeySeed, ::testing::ValuesIn(kSeedsThatFoundFaults),
                          [](const auto& info) { return "seed_" + std::to_string(info.param); });

@@ -57,11 +57,13 @@ bool insideWaitingCover(const ui::View& view, const std::string& screen) {
 }
 
 // A loading look over the screen shows that it waits for its work; whether
-// the work ever ends is the loading-look check's matter.
+// the work ever ends is the loading-look check's matter. So does a message
+// shown over a loading look: at rest it is one that waits for the end of
+// that look's work before it counts down.
 bool insideLoadingLook(const ui::View& view) {
   for (const ui::View* v = &view; v; v = v->superviewPtr()) {
     const auto* overlay = dynamic_cast<const ui::ProgressOverlay*>(v);
-    if (overlay && overlay->mode() == ui::ProgressOverlayMode::Indeterminate) return true;
+    if (overlay && (overlay->mode() == ui::ProgressOverlayMode::Indeterminate || overlay->loading)) return true;
   }
   return false;
 }

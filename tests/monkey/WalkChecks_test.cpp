@@ -119,6 +119,15 @@ TEST_F(WalkChecks, ALoadingLookLeftOnScreenIsStuckWhileTheScreenUnderItWaits) {
   EXPECT_FALSE(stuckLoadingLook(driver)) << "a passing message goes by itself";
   ASSERT_TRUE(driver.waitForRest());
 
+  // A message shown over a loading look waits for the look's work before it
+  // counts down: the screen under it waits too.
+  dialog.startLoading();
+  dialog.showFailDialogWithMsg("网络异常，请检查网络设置");
+  driver.settle();
+  EXPECT_FALSE(unansweringScreen(driver, screen)) << *unansweringScreen(driver, screen);
+  dialog.endLoading();
+  ASSERT_TRUE(driver.waitForRest());
+
   auto spinner = std::make_shared<ui::ActivityIndicatorView>();
   screen->view()->addSubview(spinner);
   spinner->startAnimating();

@@ -57,11 +57,14 @@ void ShopCarDataManager::send(CartOperation operation, const CartPlace& place, c
   // Noted before the request starts, so that however soon it ends, its end
   // finds it.
   if (operation == CartOperation::AddItem) addGoesOut(key, items);
+  const bool changes = operation != CartOperation::Query && operation != CartOperation::Sum;
+  if (changes) ++cartChanges_;
   auto weak = weak_from_this();
   start(form.functionId, form.method, std::move(body),
-        [weak, number, key = std::move(key)](const sys::Result<Json>& outcome) {
+        [weak, number, key = std::move(key), changes](const sys::Result<Json>& outcome) {
           const auto self = weak.lock();
           if (!self) return;
+          if (changes) ++self->cartChanges_;
           const CartReply reply = readCartReply(outcome);
           if (reply.success) self->applyTotals(reply.totals, number);
           self->addEnded(key);

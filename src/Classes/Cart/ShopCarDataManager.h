@@ -77,6 +77,9 @@ class ShopCarDataManager : public std::enable_shared_from_this<ShopCarDataManage
   // Whether an add of the goods `skuId` is on its way, from whichever
   // screen: an add of one goods runs once at a time wherever it shows.
   bool isAdding(const std::string& skuId) const;
+  // How often a change of the cart has gone out or ended so far: what was
+  // read of the cart before the latest may be behind it.
+  uint64_t cartChanges() const { return cartChanges_; }
 
   static Json skuModelArrayToArray(const SKUModelList& skus) { return skuItemsOf(skus); }
   static std::string skuModelArrayToString(const SKUModelList& skus);
@@ -109,6 +112,7 @@ class ShopCarDataManager : public std::enable_shared_from_this<ShopCarDataManage
   // the one applied last, whatever order the replies arrive in.
   uint64_t nextRequestNumber_ = 0;
   uint64_t appliedRequestNumber_ = 0;
+  uint64_t cartChanges_ = 0;
 };
 
 }  // namespace mirevo

@@ -146,6 +146,7 @@ void FlowerSettleViewController::removeNotification() { shownObservers_.clear();
 void FlowerSettleViewController::getCurrentSettlement() {
   auto setup = CurrentSettlement::request(coupon_);
   const uint64_t number = ++requestNumber_;
+  basis_.asked();
   netWork_ = std::make_shared<BrisaNetWork>();
   std::weak_ptr<FlowerSettleViewController> weak = self<FlowerSettleViewController>();
   netWork_->startWithSetup(
@@ -175,6 +176,7 @@ void FlowerSettleViewController::settlementReplied(uint64_t number, const sys::R
   const bool taken = couponOutcome.adoptSettlement && fresh;
   if (taken) {
     infoModel = fresh;
+    basis_.taken();
     priceView_->setViewWithModel(*infoModel);
   }
   addressSettlement_.settlementTaken(taken);
@@ -478,6 +480,11 @@ void FlowerSettleViewController::commitOrder(const std::shared_ptr<ui::Button>& 
   // The address shown is settled before anything is asked about it; the
   // settlement is sent at once and `this` is alive throughout.
   if (addressSettlement_.holdsOrder([this] { getCurrentSettlement(); })) return;
+  // A settlement behind the store or the cart is asked again; the next tap orders what it shows.
+  if (basis_.shownIsBehind()) {
+    getCurrentSettlement();
+    return;
+  }
   const auto settled = infoModel ? infoModel->addressModel : nullptr;
   if (!SettlementRules::mayOrderWithAddress(settled.get(), !showsAddressReminder())) {
     showAlert("提示", FlowerSettleRules::kNoAddress, "知道了");

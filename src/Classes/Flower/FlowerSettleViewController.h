@@ -12,6 +12,7 @@
 #include "Classes/Flower/FlowerSettleInputCell.h"
 #include "Classes/Flower/FlowerSettlePriceView.h"
 #include "Classes/Flower/FlowerSettleRules.h"
+#include "Classes/Settlement/SettlementBasis.h"
 #include "Classes/Settlement/SettlementInfoModel.h"
 #include "Classes/Settlement/SettlementRules.h"
 #include "Classes/Settlement/ShownAddressSettlement.h"
@@ -141,6 +142,8 @@ class FlowerSettleViewController : public BaseViewController,
   // The address shown after a change, until a settlement for it is taken.
   std::shared_ptr<SettlementAddressModel> shownAddress_;
   ShownAddressSettlement addressSettlement_;
+  // The store and the cart the settlement shown was asked for from.
+  SettlementBasis basis_;
   // Each settlement has its own client; the order keeps its own until its
   // reply, so no settlement can drop it.
   std::shared_ptr<BrisaNetWork> netWork_;

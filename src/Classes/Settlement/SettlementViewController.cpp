@@ -117,6 +117,7 @@ void SettlementViewController::removeNotification() { shownObservers_.clear(); }
 void SettlementViewController::getCurrentSettlement() {
   auto setup = CurrentSettlement::request(coupon_);
   const uint64_t number = ++requestNumber_;
+  basis_.asked();
   std::weak_ptr<SettlementViewController> weak = self();
   net_->startWithSetup(
       setup,
@@ -148,6 +149,7 @@ void SettlementViewController::settlementReplied(uint64_t number, const sys::Res
     // The remarks written so far stay with their lines.
     if (infoModel) SettlementRules::carryRemarksOver(infoModel->wareList, fresh->wareList);
     infoModel = fresh;
+    basis_.taken();
     initSubViews();
     layoutSubViews();
   }
@@ -356,10 +358,17 @@ bool SettlementViewController::holdsOrderForAddress() {
   return addressSettlement_.holdsOrder([this] { getCurrentSettlement(); });
 }
 
+bool SettlementViewController::settlesAgainIfBehind() {
+  if (!basis_.shownIsBehind()) return false;
+  getCurrentSettlement();
+  return true;
+}
+
 void SettlementViewController::submitOrder() {
   if (orderPlaced_) return;
   // The address shown is settled before anything is asked about it.
   if (holdsOrderForAddress()) return;
+  if (settlesAgainIfBehind()) return;
   if (!orderAddressShown()) return;
   const auto address = infoModel->addressModel;
   AddressModel candidate;
@@ -384,8 +393,8 @@ void SettlementViewController::submitOrder(std::nullptr_t) {
   if (!orderAddressShown()) return;
   const auto address = infoModel->addressModel;
   if (isSubmittingOrder_ || orderPlaced_) return;
-  // The address changed while the range check ran: its settlement comes first.
-  if (holdsOrderForAddress()) return;
+  // The address, the store or the cart changed while the range check ran: its settlement comes first.
+  if (holdsOrderForAddress() || settlesAgainIfBehind()) return;
   // Without its token the server cannot take the order: fetch a fresh settlement.
   if (infoModel->unique.is_null() || (infoModel->unique.is_string() && infoModel->unique.get<std::string>().empty())) {
     showFailMessage(std::nullopt);

@@ -10,6 +10,7 @@
 #include "Classes/App/BaseViewController.h"
 #include "Classes/Settlement/RemarkAnimationView.h"
 #include "Classes/Settlement/SettlementAddressView.h"
+#include "Classes/Settlement/SettlementBasis.h"
 #include "Classes/Settlement/SettlementCouponView.h"
 #include "Classes/Settlement/SettlementInfoModel.h"
 #include "Classes/Settlement/SettlementPriceView.h"
@@ -98,6 +99,9 @@ class SettlementViewController : public BaseViewController {
   // Whether the order may go to the address the block shows; answers the
   // tap with the no-address alert when it may not.
   bool orderAddressShown();
+  // Whether the settlement shown is behind the store or the cart: the tap
+  // then asks for a new settlement, and no order goes until it shows.
+  bool settlesAgainIfBehind();
   void addNotification();
   void removeNotification();
   void initOutNetView();
@@ -128,6 +132,7 @@ class SettlementViewController : public BaseViewController {
   std::optional<SettlementRules::LineKey> lastRemarkLine_;
   double scrollViewOriginHeight_ = 0;
   uint64_t requestNumber_ = 0;
+  SettlementBasis basis_;
   std::vector<sys::ScopedObserver> lifetimeObservers_;
   std::vector<sys::ScopedObserver> shownObservers_;
   bool keyboardObserved_ = false;

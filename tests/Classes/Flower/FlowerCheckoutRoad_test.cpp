@@ -7,6 +7,7 @@
 
 #include "Classes/Address/AddressNotifications.h"
 #include "Classes/App/WebViewController.h"
+#include "Classes/Cart/ShopCarDataManager.h"
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Flower/FlowerSettleInfoCell.h"
 #include "Classes/Flower/FlowerOrderDetailVC.h"
@@ -615,6 +616,40 @@ TEST_F(FlowerCheckoutRoad, AnOrderForASlotBegunMeanwhileIsRefused) {
   ASSERT_TRUE(answered("order/submitOrder", 2));
   EXPECT_EQ(calls("order/submitOrder").back().body->value("sendTime", ""), slotDate(0) + " 14:00:00");
   EXPECT_TRUE(screen->isOrderPlaced());
+}
+
+// The cart changed while the checkout waited under other screens: a tap
+// settles again and orders nothing at the amounts shown before; the next
+// tap orders what the new settlement shows.
+TEST_F(FlowerCheckoutRoad, ACartChangedUnderTheCheckoutIsSettledBeforeItIsOrdered) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  fillOrder();
+  const std::string before = screen->priceView()->shouldPayLabel()->text();
+
+  // A second bunch of roses, as the cart's stepper sends it.
+  bool changed = false;
+  ShopCarDataManager::sharedShopCarDataManager().changeNumShopCarSkuWithSkuModel(
+      SKUModel::make(Json(kRoses), std::string("2")), nullptr, false, "", "", sample::kFlowerStoreId, true,
+      [&changed](bool success, const std::string&, const auto&) { changed = success; });
+  ASSERT_TRUE(driver.waitFor([&] { return changed; }));
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(driver.waitForRest());
+  driver.advance(1);
+  EXPECT_TRUE(calls("order/submitOrder").empty()) << "the screen showed " << before;
+  ASSERT_EQ(calls("order/getCurrentSettlement").size(), 2u) << "the tap settles again";
+  const std::string after = screen->priceView()->shouldPayLabel()->text();
+  EXPECT_NE(after, before);
+
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder"));
+  driver.advance(1);
+  peers.world.locked([&after](Json& world) {
+    ASSERT_EQ(world["orders"][kUserPin].size(), 1u);
+    char due[32];
+    std::snprintf(due, sizeof due, "¥ %.2f", world["orders"][kUserPin][0]["shouldpay"].get<double>() / 100);
+    EXPECT_EQ(due, after) << "what the screen showed";
+  });
 }
 
 TEST_F(FlowerCheckoutRoad, TheOrderOutlivesASettlementAndOnlyItsFailureOpensTheButtonAgain) {

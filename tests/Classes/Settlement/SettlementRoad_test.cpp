@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Classes/Cart/ShopCarDataManager.h"
 #include "Classes/Cart/ShoppingCarVC.h"
 #include "Classes/Settlement/SettlementViewController.h"
 #include "Classes/Settlement/SettlementWareCell.h"
@@ -627,6 +628,69 @@ TEST_F(SettlementRoad, ATapWhileAChangedAddressIsSettledWaitsAndTheOrderTakesTha
   const Json sent = *calls("order/submitOrder").front().body;
   EXPECT_EQ(sent.value("addressId", ""), "3004");
   EXPECT_EQ(sent["unique"], screen->infoModel->unique);
+}
+
+// The checkout was opened for one store and another became the current one
+// while it waited under other screens (the home's supermarket button, the
+// console's "store"): its amounts are that first store's, so a tap must
+// not order the new store's lines. It settles for the new store, and the
+// next tap orders what that settlement shows.
+TEST_F(SettlementRoad, AStoreMadeCurrentUnderTheCheckoutIsSettledBeforeItsGoodsAreOrdered) {
+  StoreManager::shareInstance().storeId = sample::kFlowerStoreId;
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("storeId", ""), sample::kFlowerStoreId);
+  ASSERT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 5.00") << "none of the cart's lines is the flower shop's";
+
+  StoreManager::shareInstance().storeId = sample::kSupermarketStoreId;
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(driver.waitForRest());
+  driver.advance(1);
+  EXPECT_TRUE(calls("order/submitOrder").empty()) << "the screen showed ¥ 5.00";
+  ASSERT_EQ(calls("order/getCurrentSettlement").size(), 2u) << "the tap settles for the store now current";
+  EXPECT_EQ(bodies("order/getCurrentSettlement").back().value("storeId", ""), sample::kSupermarketStoreId);
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 86.70");
+
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder"));
+  driver.advance(1);
+  EXPECT_EQ(calls("order/submitOrder").front().body->value("produceStationNo", ""), sample::kSupermarketStoreId);
+  peers.world.locked([](Json& world) {
+    ASSERT_EQ(world["orders"][kUserPin].size(), 1u);
+    EXPECT_EQ(world["orders"][kUserPin][0]["shouldpay"], Json(8670)) << "what the screen showed";
+  });
+}
+
+// The cart changed while the checkout waited under other screens (the cart
+// tab, a goods list's add button): the server orders the cart's checked
+// lines as they stand, so a tap must not order them at the amounts of the
+// settlement shown before. It settles again, and the next tap orders what
+// the new settlement shows.
+TEST_F(SettlementRoad, ACartChangedUnderTheCheckoutIsSettledBeforeItIsOrdered) {
+  auto screen = openCheckout();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 86.70");
+
+  // One more 59.90, as the cart tab's stepper sends it.
+  bool changed = false;
+  ShopCarDataManager::sharedShopCarDataManager().changeNumShopCarSkuWithSkuModel(
+      SKUModel::make(Json("200001"), std::string("2")), nullptr, false, "", "", sample::kSupermarketStoreId, true,
+      [&changed](bool success, const std::string&, const auto&) { changed = success; });
+  ASSERT_TRUE(driver.waitFor([&] { return changed; }));
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(driver.waitForRest());
+  driver.advance(1);
+  EXPECT_TRUE(calls("order/submitOrder").empty()) << "the screen showed ¥ 86.70";
+  ASSERT_EQ(calls("order/getCurrentSettlement").size(), 2u) << "the tap settles again";
+  EXPECT_EQ(screen->priceView()->shouldPayLabel()->text(), "¥ 146.60");
+
+  ASSERT_TRUE(tapSubmit()) << driver.lastError();
+  ASSERT_TRUE(answered("order/submitOrder"));
+  driver.advance(1);
+  peers.world.locked([](Json& world) {
+    ASSERT_EQ(world["orders"][kUserPin].size(), 1u);
+    EXPECT_EQ(world["orders"][kUserPin][0]["shouldpay"], Json(14660)) << "what the screen showed";
+  });
 }
 
 TEST_F(SettlementRoad, AFailedSettlementOfAChangedAddressIsShownAndTheNextTapSettlesAgain) {
