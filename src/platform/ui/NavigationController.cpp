@@ -20,6 +20,15 @@ class NavigationControllerView : public View {
   void layoutSubviews() override {
     if (auto* nav = dynamic_cast<NavigationController*>(owningController())) nav->layoutContent();
   }
+  // While a screen slides in or out, the container takes the touches itself
+  // and nothing in it answers them, as on a phone: a quick second tap on the
+  // control that pushed a screen never reaches what that screen shows there.
+  std::shared_ptr<View> hitTest(Point p, const Event* event) override {
+    auto hit = View::hitTest(p, event);
+    auto* nav = dynamic_cast<NavigationController*>(owningController());
+    if (hit && nav && nav->isTransitioning()) return shared_from_this();
+    return hit;
+  }
   bool gestureRecognizerShouldBegin(GestureRecognizer& gr) override {
     auto* nav = dynamic_cast<NavigationController*>(owningController());
     if (nav && nav->interactivePopGestureRecognizer().get() == &gr) {

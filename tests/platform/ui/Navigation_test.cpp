@@ -64,6 +64,32 @@ TEST_F(NavigationTest, ANewPushCompletesTheRunningAnimatedOne) {
   EXPECT_EQ(nav->topViewController(), c);
 }
 
+// As on a phone, a screen sliding in takes no touch until it has come to
+// rest: a quick second tap on a button that pushes a screen does not reach
+// whatever the coming screen shows at the same place.
+TEST_F(NavigationTest, TouchesWaitForAnAnimatedPushToEnd) {
+  auto a = make("A"), b = make("B");
+  auto nav = NavigationController::withRootViewController(a);
+  show(nav);
+  const Rect place{10, 480, 300, 44};
+  auto next = std::make_shared<Button>(place);
+  next->setTitle("next");
+  next->addAction([&nav, &b](Control&) { nav->pushViewController(b, true); }, kControlEventTouchUpInside);
+  a->view()->addSubview(next);
+  int ordered = 0;
+  auto order = std::make_shared<Button>(place);
+  order->setTitle("order");
+  order->addAction([&ordered](Control&) { ++ordered; }, kControlEventTouchUpInside);
+  b->view()->addSubview(order);
+
+  EXPECT_TRUE(driver.tap(next));
+  EXPECT_FALSE(driver.tap(next)) << "the second tap of a double tap";
+  EXPECT_EQ(ordered, 0);
+  ASSERT_TRUE(driver.waitForRest());
+  EXPECT_TRUE(driver.tap(order));
+  EXPECT_EQ(ordered, 1);
+}
+
 // A screen that, once loaded, puts another root in the window (as a launch
 // screen that goes straight on to the application's tabs).
 class RootSwitcher : public RecordingController {
