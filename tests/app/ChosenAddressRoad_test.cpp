@@ -60,6 +60,8 @@ class ChosenAddressRoad : public ::testing::Test {
     const auto backToTheRoot = [this] {
       for (int i = 0; i < 8; ++i) {
         steps.push_back(application->run("back"));
+        // Leaving a restaurant's menu asks first.
+        if (steps.back().shown.find("alert: 如果离开当前餐厅") != std::string::npos) walk({"alert 确认"});
         if (isErrorAnswer(steps.back().shown)) return;
       }
     };
@@ -261,6 +263,19 @@ TEST_F(ChosenAddressRoad, TheChooserListsTheSavedAddressesOnceTheNetworkIsBack) 
   const ShownAddress office{"国贸大厦", "朝阳区国贸大厦A座1201", "张三"};
   walk({"row 0 1"});
   ASSERT_NO_FATAL_FAILURE(expectHomeNames(office, "after the choice"));
+}
+
+// Signed in again on the way to a takeaway checkout, without a choice: the
+// checkout takes the account's last-used address, and so does the home.
+TEST_F(ChosenAddressRoad, TheLastUsedAddressATakeawayCheckoutTakesIsTheHomesToo) {
+  walk(kSignInFromMine);
+  walk({"row 0 2", "tab 2", "tap 退出登录", "tab 0"});
+  walk({"tap %cate", "row 0 0", "row 0 0", "login", "type #5666 13912345678", "type #5667 246810", "tap 确认",
+        "tap %plus 0", "tap 去结算"});
+  const ShownAddress home{"SOHO现代城", "朝阳区SOHO现代城B座808", "张三"};
+  ASSERT_NE(shown("dump").find("\"" + home.fullAddress + "\""), std::string::npos) << transcript();
+  backToTheHome();
+  ASSERT_NO_FATAL_FAILURE(expectHomeNames(home, "after the takeaway checkout took the last-used address"));
 }
 
 }  // namespace

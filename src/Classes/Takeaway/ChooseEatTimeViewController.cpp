@@ -143,7 +143,10 @@ void ChooseEatTimeViewController::getLastUserAddress() {
         if (!address) return;
         screen->currentModel = address;
         AddressManager::sharedAddressManager().saveCurrentAddressWithModel(address);
-        screen->table_->reloadSections({kAddressSection}, ui::TableViewRowAnimation::Automatic);
+        // Made current for the whole application, as a choice in the address
+        // list is: the home takes it too, so it names where this order goes.
+        // This screen hears it as well and shows the address.
+        sys::NotificationCenter::defaultCenter().post(kUpdateAddressNotification, screen);
       });
 }
 
@@ -212,7 +215,9 @@ void ChooseEatTimeViewController::showAddress(OrderAddressCell& cell) {
   if (!currentModel || !(shown || updateAddress_)) return;
   cell.address->setText(currentModel->fullAddress.value_or(""));
   const char* gap = updateAddress_ ? " " : "  ";
-  cell.nameAndTel->setText(currentModel->name.value_or("") + gap + currentModel->mobile.value_or(""));
+  // The receiver as the order names it (a long name is cut there).
+  cell.nameAndTel->setText(eat_time::linkmanOf(currentModel->name.value_or("")) + gap +
+                           currentModel->mobile.value_or(""));
 }
 
 std::shared_ptr<ui::TableViewCell> ChooseEatTimeViewController::cellForRowAtIndexPath(ui::TableView& table,

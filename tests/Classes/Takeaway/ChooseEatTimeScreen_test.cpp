@@ -313,6 +313,18 @@ TEST_F(TakeawayCheckout, AnAddressBehindTheReminderTakesNoOrderUntilShown) {
   EXPECT_EQ(bodies("ovrameishi/order/create").back()["Address"], "北京朝阳区国贸大厦A座1001");
 }
 
+// The order takes a receiver's name of six characters or more as its first
+// five: the row shows the receiver as the order names it.
+TEST_F(TakeawayCheckout, TheRowShowsTheReceiverAsTheOrderNamesIt) {
+  deliverTo("王五长长长长");
+  openCheckout(sample::kOpenRestaurantId);
+  EXPECT_FALSE(driver.findByText("王五长长长长  13912345678"));
+  ASSERT_TRUE(driver.findByText("王五长长长  13912345678")) << driver.dump();
+  ASSERT_EQ(run("tap 提交订单"), "ok");
+  ASSERT_TRUE(answeredAfter("ovrameishi/order/create", 0));
+  EXPECT_EQ(bodies("ovrameishi/order/create").back()["Linkman"], "王五长长长");
+}
+
 TEST_F(TakeawayCheckout, MissingDataStopsTheOrderBeforeItIsSent) {
   struct Case {
     const char* what;
