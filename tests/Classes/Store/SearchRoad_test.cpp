@@ -33,7 +33,8 @@ class SearchRoad : public StoreScreenTest {
  protected:
   std::shared_ptr<SearchInfoVC> openSearch() {
     EXPECT_EQ(console::openScreen("SearchInfoVC", homeStack()), "ok");
-    driver.settle();
+    // As at the prompt: the screen has slid in before the user types.
+    EXPECT_TRUE(driver.waitForRest());
     return std::dynamic_pointer_cast<SearchInfoVC>(top());
   }
   // Types `text` into the entry screen's box and presses return.
@@ -50,10 +51,12 @@ class SearchRoad : public StoreScreenTest {
     return pushResults(type, title, catId);
   }
   void tapBack() {
+    // The screen has slid in before the user goes back.
+    ASSERT_TRUE(driver.waitForRest());
     const auto backs = driver.findAllByImage("actions_back_default");
     ASSERT_FALSE(backs.empty());
     ASSERT_TRUE(driver.tap(backs.front())) << driver.lastError();
-    driver.settle();
+    ASSERT_TRUE(driver.waitForRest());
   }
   // Waits for the screen's list to hold `count` hits and nothing to run.
   bool shows(const SearchResultVC& screen, size_t count) {

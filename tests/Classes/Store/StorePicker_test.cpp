@@ -58,7 +58,8 @@ class StorePicker : public StoreScreenTest {
   }
   std::shared_ptr<StoreListVC> open() {
     EXPECT_EQ(console::openScreen("StoreListVC", homeStack()), "ok");
-    driver.settle();
+    // As at the prompt: the screen has slid in before the user types.
+    EXPECT_TRUE(driver.waitForRest());
     return std::dynamic_pointer_cast<StoreListVC>(top());
   }
   std::vector<GatewayCall> suggestions() const { return calls(kStorePickerPath); }
