@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(MonkeySeeds, MonkeySeed, ::testing::ValuesIn(kFixedSeed
 // waited under other screens, and its submit ordered the cart's lines at
 // other amounts than it showed (¥ 21.50 shown, 18.60 ordered; ¥ 145.30
 // shown, 45.50 ordered). 476419806 and 871711351 left the home's header on
-// "送至：" after a pull while an address was current: the address made
-// current was never the last-used one. 113738508 placed a takeaway order for
+// "送至：" while an address was current, once the home had settled its place
+// again: the address made current was never the last-used one. 113738508 placed a takeaway order for
 // "王五长长长" while its checkout showed the receiver "王五长长长长".
 constexpr uint64_t kSeedsThatFoundFaults[] = {362602718, 593895526, 423590998, 476419806, 871711351, 113738508};
 
