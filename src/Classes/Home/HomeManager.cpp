@@ -199,10 +199,7 @@ void HomeManager::upDataAddress(const std::shared_ptr<AddressModel>& model) {
   auto& delivery = AddressManager::sharedAddressManager();
   // Without an address every field reads empty, as the chooser left it.
   delivery.rememberLastUsed(model);
-  delivery.latitude = delivery.lastLatitude;
-  delivery.longitude = delivery.lastLongitude;
-  delivery.poiAddress = delivery.lastAddress;
-  delivery.address = model ? model->fullAddress.value_or("") : "";
+  delivery.takeLastUsedAsCurrent();
 }
 
 double HomeManager::LantitudeLongitudeDist(double longitude, double latitude) const {
