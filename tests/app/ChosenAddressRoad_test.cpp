@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/app/InProcessApplication.h"
+#include "tests/app/SampleAccountBooks.h"
 #include "tests/gateway/sample/SampleWorld.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -70,24 +71,11 @@ class ChosenAddressRoad : public ::testing::Test {
     backToTheRoot();
   }
 
-  std::string addressIdOf(const std::string& fullAddress) {
-    std::string id;
-    peers.world.locked([&](Json& world) {
-      for (const auto& address : world["addressBooks"][sample::kAccountPin]["addresses"]) {
-        if (address.value("fullAddress", "") == fullAddress) id = std::to_string(address["id"].get<long long>());
-      }
-    });
-    return id;
-  }
-
+  std::string addressIdOf(const std::string& fullAddress) { return addressIdWhere(peers, "fullAddress", fullAddress); }
   std::optional<Json> lastTakeawayOrder() {
-    std::optional<Json> out;
-    peers.world.locked([&](Json& world) {
-      for (const auto& entry : world["orders"][sample::kAccountPin]) {
-        if (entry.value("specialServiceTag", "") == "vexo_wm") out = entry;
-      }
-    });
-    return out;
+    const auto orders = takeawayOrdersOf(peers);
+    if (orders.empty()) return std::nullopt;
+    return orders.back();
   }
   std::string lastSubmittedAddressId() {
     const auto orders = peers.productGateway.calls("order/submitOrder");

@@ -9,34 +9,12 @@
 
 #include "Classes/Address/AddressErrorView.h"
 #include "tests/app/InProcessApplication.h"
+#include "tests/app/SampleAccountBooks.h"
 #include "tests/gateway/sample/SampleWorld.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace mirevo::testing {
 namespace {
-
-
-// The takeaway orders the sample account's order book holds.
-std::vector<Json> takeawayOrders(SamplePeers& peers) {
-  std::vector<Json> out;
-  peers.world.locked([&](Json& world) {
-    for (const auto& entry : world["orders"][sample::kAccountPin]) {
-      if (entry.value("specialServiceTag", "") == "vexo_wm") out.push_back(entry);
-    }
-  });
-  return out;
-}
-
-// The id of the sample account's address of a group ("家", "公司"), as text.
-std::string addressIdOf(SamplePeers& peers, const std::string& group) {
-  std::string id;
-  peers.world.locked([&](Json& world) {
-    for (const auto& address : world["addressBooks"][sample::kAccountPin]["addresses"]) {
-      if (address.value("groupName", "") == group) id = std::to_string(address["id"].get<long long>());
-    }
-  });
-  return id;
-}
 
 // While the restaurants serve.
 constexpr int kLunchMinute = 10 * 60;
@@ -72,10 +50,10 @@ TEST_F(SignInOnTheWay, ATakeawayOrderGoesToTheAddressChosenAndShown) {
   EXPECT_NE(checkout.find("\"朝阳区SOHO现代城B座808\""), std::string::npos) << transcript();
   EXPECT_NE(checkout.find("\"张三  13912345678\""), std::string::npos) << transcript();
 
-  const size_t before = takeawayOrders(peers).size();
+  const size_t before = takeawayOrdersOf(peers).size();
   walk({"scroll 0 200", "tap 提交订单"});
   EXPECT_NE(steps.back().shown.find("toast: 提交订单成功"), std::string::npos) << transcript();
-  const auto orders = takeawayOrders(peers);
+  const auto orders = takeawayOrdersOf(peers);
   ASSERT_EQ(orders.size(), before + 1) << transcript();
   const Json& placed = orders.back();
   EXPECT_EQ(placed.value("address", ""), "朝阳区SOHO现代城B座808");
@@ -116,7 +94,7 @@ TEST_F(SignInOnTheWay, ASupermarketCheckoutShowsTheAddressChosenAndOrdersToIt) {
   EXPECT_EQ(steps.back().shown.find("alert:"), std::string::npos) << transcript();
   const auto orders = peers.productGateway.calls("order/submitOrder");
   ASSERT_EQ(orders.size(), 1u) << transcript();
-  EXPECT_EQ(orders.front().body.value_or(Json()).value("addressId", ""), addressIdOf(peers, "家"));
+  EXPECT_EQ(orders.front().body.value_or(Json()).value("addressId", ""), addressIdWhere(peers, "groupName", "家"));
 }
 
 }  // namespace
